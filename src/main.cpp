@@ -1,0 +1,21 @@
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "src/startup/command_line.hpp"
+#include "src/startup/version.hpp"
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  auto line = tessaryn::app::parse_command_line(args);
+  if (!line) {
+    std::cerr << "tessaryn: " << line.error() << "\n" << tessaryn::app::usage_text() << "\n";
+    return 2;
+  }
+  if (line->show_version) {
+    std::cout << tessaryn::app::kVersion << "\n";
+    return 0;
+  }
+  std::cerr << "tessaryn: the application start-up is not built yet; try --version\n";
+  return 1;
+}
