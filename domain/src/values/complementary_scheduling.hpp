@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "domain/src/values/enum_names.hpp"
+
+namespace tessaryn::domain {
+
+enum class ComplementaryScheduling : std::uint8_t { Independent, Together };
+
+// The names in declaration order, which is also the order of the values.
+inline constexpr std::array<std::string_view, 2> kComplementarySchedulingNames = {"Independent",
+                                                                                  "Together"};
+
+constexpr std::string_view name_of(ComplementaryScheduling value) {
+  return enum_name(kComplementarySchedulingNames, value);
+}
+constexpr std::optional<ComplementaryScheduling> complementary_scheduling_from_name(
+    std::string_view text) {
+  return enum_from_name<ComplementaryScheduling>(kComplementarySchedulingNames, text);
+}
+
+}  // namespace tessaryn::domain
