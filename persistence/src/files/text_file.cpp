@@ -1,0 +1,34 @@
+#include "persistence/src/files/text_file.hpp"
+
+#include "persistence/src/files/gzip.hpp"
+#include "persistence/src/files/utf8_text.hpp"
+
+namespace tessaryn::persistence {
+
+std::expected<void, StoreError> require_utf8(std::string_view bytes,
+                                             const std::filesystem::path& path) {
+  if (is_valid_utf8(bytes)) return {};
+  return std::unexpected(StoreError::io(path.string() + ": stream did not contain valid UTF-8"));
+}
+
+std::expected<std::optional<std::string>, StoreError> read_text_file(
+    FileSystem& files, const std::filesystem::path& path) {
+  auto content = files.read_file(path);
+  if (!content || !*content) return content;
+  if (auto valid = require_utf8(**content, path); !valid) return std::unexpected(valid.error());
+  return content;
+}
+
+std::expected<std::optional<std::string>, StoreError> read_gzip_text_file(
+    FileSystem& files, const std::filesystem::path& path) {
+  auto content = files.read_file(path);
+  if (!content || !*content) return content;
+  auto text = gzip_decompress(**content);
+  if (!text) {
+    return std::unexpected(StoreError::io(path.string() + ": " + text.error().description()));
+  }
+  if (auto valid = require_utf8(*text, path); !valid) return std::unexpected(valid.error());
+  return std::optional<std::string>(std::move(*text));
+}
+
+}  // namespace tessaryn::persistence
