@@ -1,7 +1,7 @@
 #include "persistence/src/files/log_file.hpp"
 
+#include "domain/src/values/unicode_text.hpp"
 #include "persistence/src/files/text_file.hpp"
-#include "persistence/src/files/utf8_text.hpp"
 
 namespace tessaryn::persistence {
 
@@ -22,7 +22,7 @@ std::expected<LogContents, StoreError> split_log(std::string_view content,
     const std::size_t feed = complete.find('\n', start);
     std::string_view line = complete.substr(start, feed - start);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (!is_blank(line)) log.lines.push_back({std::string(line), feed + 1});
+    if (!domain::trim_white_space(line).empty()) log.lines.push_back({std::string(line), feed + 1});
     start = feed + 1;
   }
   return log;

@@ -1,13 +1,13 @@
 #include "persistence/src/files/text_file.hpp"
 
+#include "domain/src/values/unicode_text.hpp"
 #include "persistence/src/files/gzip.hpp"
-#include "persistence/src/files/utf8_text.hpp"
 
 namespace tessaryn::persistence {
 
 std::expected<void, StoreError> require_utf8(std::string_view bytes,
                                              const std::filesystem::path& path) {
-  if (is_valid_utf8(bytes)) return {};
+  if (domain::is_valid_utf8(bytes)) return {};
   return std::unexpected(StoreError::io(path.string() + ": stream did not contain valid UTF-8"));
 }
 
