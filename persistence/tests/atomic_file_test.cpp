@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "persistence/src/files/gzip.hpp"
-#include "persistence/src/files/posix_file_system.hpp"
+#include "persistence/src/platform/posix_file_system.hpp"
 #include "persistence/tests/support/fault_injecting_file_system.hpp"
 #include "persistence/tests/support/file_helpers.hpp"
 #include "persistence/tests/support/temporary_folder.hpp"

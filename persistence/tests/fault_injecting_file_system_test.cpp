@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "persistence/src/files/posix_file_system.hpp"
+#include "persistence/src/platform/posix_file_system.hpp"
 #include "persistence/tests/support/file_helpers.hpp"
 #include "persistence/tests/support/temporary_folder.hpp"
 

@@ -1,4 +1,4 @@
-#include "persistence/src/files/posix_file_system.hpp"
+#include "persistence/src/platform/posix_file_system.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
-#include "persistence/src/files/posix_file_system.hpp"
+#if !defined(_WIN32)
+
+#include "persistence/src/platform/posix_file_system.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+
+#include "persistence/src/platform/platform_file_system.hpp"
 
 namespace tessaryn::persistence {
 namespace {
@@ -224,4 +228,10 @@ std::expected<void, StoreError> PosixFileSystem::remove_all(const fs::path& path
   return sync_directory(parent_of(path));
 }
 
+std::unique_ptr<FileSystem> make_platform_file_system() {
+  return std::make_unique<PosixFileSystem>();
+}
+
 }  // namespace tessaryn::persistence
+
+#endif
