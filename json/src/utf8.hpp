@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessaryn::json {
+
+// One decoded code point and the number of bytes it took.
+struct DecodedCodePoint {
+  char32_t code_point = 0;
+  std::size_t length = 0;
+};
+
+// Why a UTF-8 sequence could not be decoded.
+enum class Utf8Fault { invalid, truncated };
+
+// Decodes the well-formed UTF-8 sequence that starts `text` (no overlong forms, no
+// surrogates, nothing above U+10FFFF). `truncated` means the text ends inside a sequence
+// that could still have been valid.
+struct Utf8Decoding {
+  std::optional<DecodedCodePoint> decoded;
+  Utf8Fault fault = Utf8Fault::invalid;
+};
+Utf8Decoding decode_utf8(std::string_view text);
+
+bool is_valid_utf8(std::string_view text);
+
+// The Unicode White_Space property.
+bool is_unicode_white_space(char32_t code_point);
+
+// True when the text holds nothing but White_Space characters (or nothing at all).
+bool is_blank(std::string_view text);
+
+void append_utf8(std::string& out, char32_t code_point);
+
+// The longest prefix of `text` of at most `limit` bytes that does not split a sequence.
+std::string_view utf8_prefix(std::string_view text, std::size_t limit);
+
+}  // namespace tessaryn::json

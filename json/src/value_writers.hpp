@@ -1,0 +1,54 @@
+#pragma once
+
+#include <concepts>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/src/value.hpp"
+#include "json/src/writer.hpp"
+
+namespace tessaryn::json {
+
+// The writers that record tables use when a field names none: found by argument-dependent
+// lookup, so a type of another namespace takes part by declaring
+// `void write_json_value(json::Writer&, const T&)` next to it.
+inline void write_json_value(Writer& writer, std::string_view text) { writer.string(text); }
+inline void write_json_value(Writer& writer, const std::string& text) { writer.string(text); }
+inline void write_json_value(Writer& writer, bool value) { writer.boolean(value); }
+inline void write_json_value(Writer& writer, double value) { writer.number(value); }
+inline void write_json_value(Writer& writer, const Value& value) { writer.value(value); }
+
+template <std::integral I>
+requires(!std::same_as<I, bool>) void write_json_value(Writer& writer, I value) {
+  if constexpr (std::is_signed_v<I>) {
+    writer.integer(value);
+  } else {
+    writer.unsigned_integer(value);
+  }
+}
+
+template <class T>
+void write_json_value(Writer& writer, const std::optional<T>& value);
+template <class T>
+void write_json_value(Writer& writer, const std::vector<T>& list);
+
+// An absent optional value is written as null.
+template <class T>
+void write_json_value(Writer& writer, const std::optional<T>& value) {
+  if (!value) {
+    writer.null();
+  } else {
+    write_json_value(writer, *value);
+  }
+}
+
+template <class T>
+void write_json_value(Writer& writer, const std::vector<T>& list) {
+  writer.begin_array();
+  for (const T& element : list) write_json_value(writer, element);
+  writer.end_array();
+}
+
+}  // namespace tessaryn::json
