@@ -1,0 +1,232 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "domain/src/school/bell_schedule.hpp"
+#include "domain/src/school/block_pattern/block_pattern.hpp"
+#include "domain/src/school/class_group.hpp"
+#include "domain/src/school/complementary_activity.hpp"
+#include "domain/src/school/department.hpp"
+#include "domain/src/school/domain_error.hpp"
+#include "domain/src/school/elective_block.hpp"
+#include "domain/src/school/follows_group.hpp"
+#include "domain/src/school/group_member.hpp"
+#include "domain/src/school/room.hpp"
+#include "domain/src/school/roster_pin.hpp"
+#include "domain/src/school/rostering_objectives.hpp"
+#include "domain/src/school/simultaneous_group.hpp"
+#include "domain/src/school/slot_entries.hpp"
+#include "domain/src/school/subject.hpp"
+#include "domain/src/school/teacher.hpp"
+#include "domain/src/school/turn.hpp"
+#include "domain/src/values/entity_id.hpp"
+#include "domain/src/values/teacher_slot_avoidance_level.hpp"
+
+namespace tessaryn::domain {
+
+// What a simultaneous member stands for: its weekly slots and the class groups it involves
+// (an elective block's participants in id order, or the one class group).
+struct ResolvedMember {
+  std::int32_t weekly_slots = 0;
+  std::vector<EntityId> class_group_ids;
+};
+
+// The in-memory aggregate of one school. Every collection is an ordered map or set keyed by
+// ids in EntityId order, and every list derived from it follows that order. The school is read
+// through the accessors below and changed only through its change methods, each of which checks
+// every rule before changing anything and returns the first broken rule.
+class School {
+ public:
+  using AvoidanceKey = std::pair<EntityId, EntityId>;  // (teacher id, time slot id)
+
+  // A school without entities, with the default objectives.
+  School(EntityId id, std::string name);
+
+  const EntityId& id() const { return id_; }
+  const std::string& name() const { return name_; }
+  const RosteringObjectives& rostering_objectives() const { return rostering_objectives_; }
+  const BellSchedule& schedule() const { return schedule_; }
+
+  // The stored collections.
+  const std::map<EntityId, Department>& departments_by_id() const { return departments_; }
+  const std::map<EntityId, Subject>& subjects_by_id() const { return subjects_; }
+  const std::map<EntityId, Teacher>& teachers_by_id() const { return teachers_; }
+  const std::map<EntityId, ClassGroup>& class_groups_by_id() const { return class_groups_; }
+  const std::map<EntityId, Room>& rooms_by_id() const { return rooms_; }
+  const std::map<EntityId, ElectiveBlock>& elective_blocks_by_id() const { return electives_; }
+  const std::map<EntityId, SimultaneousGroup>& simultaneous_groups_by_id() const {
+    return simultaneous_groups_;
+  }
+  const std::map<EntityId, FollowsGroup>& follows_groups_by_id() const { return follows_groups_; }
+  const std::map<EntityId, ComplementaryActivity>& complementary_activities_by_id() const {
+    return complementary_activities_;
+  }
+  const std::map<EntityId, Turn>& turns_by_id() const { return turns_; }
+  const std::map<AvoidanceKey, TeacherSlotAvoidanceLevel>& teacher_slot_avoidance_map() const {
+    return teacher_slot_avoidances_;
+  }
+  const std::set<ClassGroupSlotBlock>& class_group_slot_block_set() const {
+    return class_group_slot_blocks_;
+  }
+  const std::set<RosterPin>& roster_pin_set() const { return roster_pins_; }
+
+  // Read accessors: views in id order, valid until the school next changes.
+  std::vector<const Department*> departments() const;
+  std::vector<const Subject*> subjects() const;
+  std::vector<const Teacher*> teachers() const;
+  std::vector<const ClassGroup*> class_groups() const;
+  std::vector<const Room*> rooms() const;
+  std::vector<const ElectiveBlock*> elective_blocks() const;
+  std::vector<const SimultaneousGroup*> simultaneous_groups() const;
+  std::vector<const FollowsGroup*> follows_groups() const;
+  std::vector<const ComplementaryActivity*> complementary_activities() const;
+  // By position (signed), equal positions in id order.
+  std::vector<const Turn*> turns() const;
+  // Copies, by teacher then time slot; by class group then time slot; in pin order.
+  std::vector<TeacherSlotAvoidance> teacher_slot_avoidances() const;
+  std::vector<ClassGroupSlotBlock> class_group_slot_blocks() const;
+  std::vector<RosterPin> roster_pins() const;
+
+  // Single entities by id; null when there is none.
+  const Department* find_department(const EntityId& id) const;
+  const Subject* find_subject(const EntityId& id) const;
+  const Teacher* find_teacher(const EntityId& id) const;
+  const ClassGroup* find_class_group(const EntityId& id) const;
+  const Room* find_room(const EntityId& id) const;
+  const TimeSlot* find_time_slot(const EntityId& id) const;
+  const ElectiveBlock* find_elective_block(const EntityId& id) const;
+  const SimultaneousGroup* find_simultaneous_group(const EntityId& id) const;
+  const FollowsGroup* find_follows_group(const EntityId& id) const;
+  const ComplementaryActivity* find_complementary_activity(const EntityId& id) const;
+  const Turn* find_turn(const EntityId& id) const;
+  const WeeklySubjectRequirement* find_requirement(const EntityId& class_group_id,
+                                                   const EntityId& subject_id) const;
+  bool is_slot_blocked(const EntityId& class_group_id, const EntityId& time_slot_id) const;
+
+  // Class days and class slots of the bell schedule.
+  std::uint32_t class_days() const;
+  // Time slots of kind Class in the whole week.
+  std::uint64_t class_slot_count() const;
+  // Whether weekly slots exceed the class slots of a schedule that has any.
+  bool weekly_slots_exceed_schedule_capacity(std::int32_t weekly_slots) const;
+
+  // Block patterns.
+  BlockPattern default_block_pattern(std::int32_t weekly_slots) const;
+  DomainResult set_subject_requirement_block_pattern(const EntityId& class_group_id,
+                                                     const EntityId& subject_id,
+                                                     const BlockPattern& pattern);
+  DomainResult set_elective_block_block_pattern(const EntityId& block_id,
+                                                const BlockPattern& pattern);
+
+  // Roster pins.
+  DomainResult pin_roster_slot(const RosterPin& pin);
+  void unpin_roster_slot(const RosterPin& pin);
+  void clear_roster_pins();
+  // Drops, without an error, the pins that no longer hold; earlier pins in pin order win.
+  void prune_roster_pins();
+  bool pin_still_valid(const RosterPin& pin) const;
+  std::set<EntityId> pin_class_groups(const RosterPin& pin) const;
+  std::vector<EntityId> session_pin_slots(const EntityId& class_group_id,
+                                          const EntityId& subject_id) const;
+  std::vector<EntityId> elective_block_pin_slots(const EntityId& block_id) const;
+
+  // Simultaneous groups.
+  DomainResult add_simultaneous_group(const EntityId& id, std::string name,
+                                      std::vector<SimultaneousMember> members);
+  DomainResult remove_simultaneous_group(const EntityId& id);
+  DomainResult rename_simultaneous_group(const EntityId& id, std::string name);
+  DomainResult set_simultaneous_group_members(const EntityId& id,
+                                              std::vector<SimultaneousMember> members);
+  // Sets the pattern on each member in turn; a failing member leaves the earlier ones changed.
+  DomainResult set_simultaneous_group_pattern(const EntityId& id, const BlockPattern& pattern);
+  DomainResult check_simultaneous_members(const std::vector<SimultaneousMember>& members,
+                                          const std::optional<EntityId>& replaced_group) const;
+  std::expected<ResolvedMember, DomainError> resolve_simultaneous_member(
+      const SimultaneousMember& member) const;
+  // The group holding the member, searched in id order; null when none does.
+  const SimultaneousGroup* simultaneous_group_containing(const SimultaneousMember& member) const;
+  // Drops members that no longer resolve and groups left with fewer than two.
+  void prune_simultaneous_groups();
+
+  // Follows groups.
+  DomainResult add_follows_group(const EntityId& id, std::string name, const FollowsMember& before,
+                                 const FollowsMember& after, bool allow_break);
+  DomainResult remove_follows_group(const EntityId& id);
+  DomainResult rename_follows_group(const EntityId& id, std::string name);
+  DomainResult set_follows_group_members(const EntityId& id, const FollowsMember& before,
+                                         const FollowsMember& after);
+  DomainResult set_follows_group_allow_break(const EntityId& id, bool allow_break);
+  DomainResult check_follows_members(const FollowsMember& before, const FollowsMember& after) const;
+  std::expected<std::vector<EntityId>, DomainError> follows_member_class_groups(
+      const FollowsMember& member) const;
+  // Deletes the follows groups whose members no longer resolve.
+  void clean_up_follows_groups();
+
+  // Elective blocks.
+  DomainResult add_elective_block(const EntityId& id, std::string name,
+                                  std::vector<ElectiveSubjectAssignment> subject_assignments,
+                                  std::set<EntityId> participating_class_group_ids,
+                                  std::int32_t weekly_slots);
+  DomainResult rename_elective_block(const EntityId& id, std::string name);
+  DomainResult remove_elective_block(const EntityId& id);
+  DomainResult set_elective_block_subjects(
+      const EntityId& id, std::vector<ElectiveSubjectAssignment> subject_assignments);
+  DomainResult set_elective_block_participants(const EntityId& id,
+                                               std::set<EntityId> participating_class_group_ids);
+  DomainResult set_elective_block_weekly_slots(const EntityId& id, std::int32_t weekly_slots);
+  DomainResult set_elective_block_subject_teacher(const EntityId& block_id,
+                                                  const EntityId& subject_id,
+                                                  const std::optional<EntityId>& teacher_id);
+  DomainResult assign_co_teacher_to_elective_subject(const EntityId& block_id,
+                                                     const EntityId& subject_id,
+                                                     const EntityId& co_teacher_id);
+  DomainResult remove_co_teacher_from_elective_subject(const EntityId& block_id,
+                                                       const EntityId& subject_id);
+  DomainResult check_elective_assignments(
+      const std::vector<ElectiveSubjectAssignment>& subject_assignments) const;
+
+  // Rostering objectives: normalised, then stored. Never fails.
+  void set_rostering_objectives(const RosteringObjectives& objectives);
+
+  friend bool operator==(const School&, const School&) = default;
+
+ private:
+  // Lets tests build a school's contents directly.
+  friend struct SchoolTestAccess;
+
+  // The owner's weekly slots, pattern and one-lesson-per-day flag of a pin; none when the
+  // owner does not exist.
+  struct PinOwner {
+    std::int32_t weekly_slots;
+    const BlockPattern* pattern;
+    bool one_lesson_per_day;
+  };
+  std::optional<PinOwner> pin_owner(const RosterPin& pin) const;
+
+  EntityId id_;
+  std::string name_;
+  RosteringObjectives rostering_objectives_;
+  std::map<EntityId, Department> departments_;
+  std::map<EntityId, Subject> subjects_;
+  std::map<EntityId, Teacher> teachers_;
+  std::map<EntityId, ClassGroup> class_groups_;
+  std::map<EntityId, Room> rooms_;
+  BellSchedule schedule_;
+  std::map<EntityId, ElectiveBlock> electives_;
+  std::map<EntityId, SimultaneousGroup> simultaneous_groups_;
+  std::map<EntityId, FollowsGroup> follows_groups_;
+  std::map<AvoidanceKey, TeacherSlotAvoidanceLevel> teacher_slot_avoidances_;
+  std::set<ClassGroupSlotBlock> class_group_slot_blocks_;
+  std::set<RosterPin> roster_pins_;
+  std::map<EntityId, ComplementaryActivity> complementary_activities_;
+  std::map<EntityId, Turn> turns_;
+};
+
+}  // namespace tessaryn::domain

@@ -1,0 +1,60 @@
+#include "domain/src/subject_color/subject_code.hpp"
+
+#include "domain/src/values/unicode_text.hpp"
+
+namespace tessaryn::domain {
+namespace {
+
+constexpr std::size_t kMaxCodeLength = 4;
+constexpr std::uint32_t kLetters = 26;
+
+char32_t letter(std::uint32_t number) { return U'A' + number; }
+
+std::string with_letters(std::u32string_view prefix, std::initializer_list<char32_t> letters) {
+  std::u32string code(prefix);
+  code.append(letters);
+  return to_utf8(code);
+}
+
+}  // namespace
+
+SubjectCode derive_subject_code(std::string_view name, const std::optional<SubjectCode>& preferred,
+                                const std::set<SubjectCode>& in_use) {
+  if (preferred && !in_use.contains(*preferred)) return *preferred;
+
+  std::string letters;
+  for (const char32_t code_point : to_code_points(name)) {
+    if (is_alphabetic(code_point)) append_utf8(letters, code_point);
+  }
+  std::u32string base = to_code_points(to_upper_full(letters));
+  if (base.size() > kMaxCodeLength) base.resize(kMaxCodeLength);
+  if (base.empty()) base = U"SUBJ";
+  const SubjectCode base_code = to_utf8(base);
+  if (!in_use.contains(base_code)) return base_code;
+
+  const std::u32string_view prefix = std::u32string_view(base).substr(0, 3);
+  for (std::uint32_t last = 0; last < kLetters; ++last) {
+    SubjectCode candidate = with_letters(prefix, {letter(last)});
+    if (!in_use.contains(candidate)) return candidate;
+  }
+  for (std::uint32_t n = 0; n < kLetters * kLetters * kLetters * kLetters; ++n) {
+    SubjectCode candidate = with_letters({}, {letter(n / 17'576), letter(n / 676 % kLetters),
+                                              letter(n / 26 % kLetters), letter(n % kLetters)});
+    if (!in_use.contains(candidate)) return candidate;
+  }
+  return base_code;
+}
+
+std::expected<SubjectCode, DomainError> parse_code(std::string_view text) {
+  const std::string upper = to_upper_full(trim_white_space(text));
+  const std::u32string code_points = to_code_points(upper);
+  if (code_points.empty() || code_points.size() > kMaxCodeLength) {
+    return domain_error(DomainError::Kind::InvalidSubjectCode);
+  }
+  for (const char32_t code_point : code_points) {
+    if (!is_alphabetic(code_point)) return domain_error(DomainError::Kind::InvalidSubjectCode);
+  }
+  return upper;
+}
+
+}  // namespace tessaryn::domain

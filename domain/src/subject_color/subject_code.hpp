@@ -1,0 +1,24 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "domain/src/school/domain_error.hpp"
+
+namespace tessaryn::domain {
+
+// One to four upper-case letters (Unicode Alphabetic), held as ordinary text.
+using SubjectCode = std::string;
+
+// A code for a new subject or activity: the preferred code when it is free, else one made
+// from the letters of the name that is not in use. Never fails.
+SubjectCode derive_subject_code(std::string_view name, const std::optional<SubjectCode>& preferred,
+                                const std::set<SubjectCode>& in_use);
+
+// Trims, upper-cases and checks a typed code; fails with InvalidSubjectCode.
+std::expected<SubjectCode, DomainError> parse_code(std::string_view text);
+
+}  // namespace tessaryn::domain
