@@ -16,8 +16,6 @@ struct Error {
   std::string message;
   // One past the byte at which reading stopped, in the text that was parsed.
   std::optional<std::size_t> offset = std::nullopt;
-  // The text ended inside a value: what a torn write leaves behind.
-  bool end_of_input = false;
 
   // "invalid type: {found}, expected {expected}"
   static Error invalid_type(const Value& found, std::string_view expected);

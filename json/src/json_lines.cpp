@@ -7,15 +7,13 @@ namespace tessaryn::json {
 std::vector<LogLine> nonblank_lines(std::string_view log) {
   std::vector<LogLine> lines;
   std::size_t number = 0;
-  while (!log.empty()) {
+  for (std::size_t line_feed = log.find('\n'); line_feed != std::string_view::npos;
+       line_feed = log.find('\n')) {
     ++number;
-    const std::size_t line_feed = log.find('\n');
-    const bool terminated = line_feed != std::string_view::npos;
-    std::string_view text = log.substr(0, terminated ? line_feed : log.size());
-    log.remove_prefix(terminated ? line_feed + 1 : log.size());
-    if (terminated && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-    if (is_blank(text)) continue;
-    lines.push_back(LogLine{.number = number, .text = text, .terminated = terminated});
+    std::string_view text = log.substr(0, line_feed);
+    log.remove_prefix(line_feed + 1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (!is_blank(text)) lines.push_back(LogLine{.number = number, .text = text});
   }
   return lines;
 }

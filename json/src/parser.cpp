@@ -47,7 +47,7 @@ class Parser {
     return Error{.message = std::move(message), .offset = std::min(at + 1, text_.size())};
   }
   Error error_at_end(std::string message) const {
-    return Error{.message = std::move(message), .offset = text_.size(), .end_of_input = true};
+    return Error{.message = std::move(message), .offset = text_.size()};
   }
 
   Result<Value> parse_value() {

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,6 +33,16 @@ class UnitEnum {
       names_.push_back(std::move(name));
       values_.push_back(value);
     }
+  }
+
+  // Names by position: names[i] is the name of static_cast<E>(i).
+  template <class Names>
+  static UnitEnum indexed(const Names& names) {
+    std::vector<std::pair<std::string, E>> entries;
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+      entries.emplace_back(std::string(names[i]), static_cast<E>(i));
+    }
+    return UnitEnum(std::move(entries));
   }
 
   std::span<const std::string> names() const { return names_; }
