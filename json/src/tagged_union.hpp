@@ -67,6 +67,11 @@ class TaggedUnion {
     add<Kind>(std::move(tag), "", {});
     return std::move(*this);
   }
+  template <class Kind>
+  TaggedUnion& unit(std::string tag) & {
+    add<Kind>(std::move(tag), "", {});
+    return *this;
+  }
 
   // On the event road (Context::event()), also take an unsigned integer tag as the kind's
   // position in declaration order.
