@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "json/src/value_readers.hpp"
 #include "persistence/src/files/text_file.hpp"
 #include "persistence/src/platform/posix_file_system.hpp"
 #include "persistence/tests/support/fault_injecting_file_system.hpp"
@@ -15,96 +16,112 @@ using testing::contents_of;
 using testing::mode_of;
 using testing::put_file;
 
-std::vector<std::string> texts(const LogContents& log) {
-  std::vector<std::string> out;
-  for (const LogLine& line : log.lines) out.push_back(line.text);
-  return out;
-}
-
-TEST(SplitLog, KeepsTerminatedNonBlankLines) {
-  struct Case {
-    std::string content;
-    std::vector<std::string> lines;
-    bool torn;
-  };
-  const Case cases[] = {
-      {"", {}, false},
-      {"\n\n", {}, false},
-      {"a\nb\n", {"a", "b"}, false},
-      {"a\r\nb\r\n", {"a", "b"}, false},
-      {"a\r\r\n", {"a\r"}, false},  // only the carriage return before the feed goes
-      {"a\n \t\n\n\xC2\xA0\xE3\x80\x80\nb\n", {"a", "b"}, false},  // blanks, NBSP, ideographic
-      {"a\n {} \n", {"a", " {} "}, false},
-      {"a\nb", {"a"}, true},  // a torn append
-      {"{\"version\":1", {}, true},
-      {"a\n\xE3\x80", {"a"}, true},  // a torn tail may end inside a character
-  };
-  for (const Case& c : cases) {
-    auto log = split_log(c.content, "log");
-    ASSERT_TRUE(log.has_value()) << c.content;
-    EXPECT_EQ(texts(*log), c.lines) << c.content;
-    EXPECT_EQ(log->torn_tail, c.torn) << c.content;
-  }
-}
-
-TEST(SplitLog, GivesEachLineItsEndAndTheCompleteSize) {
-  auto log = split_log("ab\n\ncd\r\nef", "log").value();
-  ASSERT_EQ(log.lines.size(), 2u);
-  EXPECT_EQ(log.lines[0].end_offset, 3u);
-  EXPECT_EQ(log.lines[1].end_offset, 8u);
-  EXPECT_EQ(log.complete_size, 8u);
-}
-
-TEST(SplitLog, RefusesInvalidUtf8InTerminatedLines) {
-  for (std::string bad : {"\xFF\n", "a\n\xC0\xAF\n", "\xED\xA0\x80\n", "\xF4\x90\x80\x80\n"}) {
-    auto log = split_log(bad, "/d/events.jsonl");
-    ASSERT_FALSE(log.has_value());
-    EXPECT_EQ(log.error().message(), "io: /d/events.jsonl: stream did not contain valid UTF-8");
-  }
+// Reads {"v": n}.
+json::Result<std::uint64_t> read_v(const json::Value& value) {
+  if (const json::Value* v = value.find("v")) return json::read_u64(*v);
+  return std::unexpected(json::Error::missing_field("v", value));
 }
 
 class LogFileTest : public ::testing::Test {
  protected:
+  std::expected<std::vector<std::uint64_t>, StoreError> read() {
+    return read_json_lines(files_, log_, read_v);
+  }
+
   testing::TemporaryFolder folder_;
   PosixFileSystem files_;
   std::filesystem::path log_ = folder_.path() / "events.jsonl";
 };
 
-TEST_F(LogFileTest, MissingLogIsEmpty) {
-  EXPECT_TRUE(read_log(files_, log_).value().lines.empty());
+TEST_F(LogFileTest, ReadsRecordsSkippingBlankLinesAndATornTail) {
+  struct Case {
+    std::string content;
+    std::vector<std::uint64_t> records;
+    std::uint64_t count;
+  };
+  const Case cases[] = {
+      {"", {}, 0},
+      {"\n \t\n", {}, 0},
+      {"{\"v\":1}\n{\"v\":2}\n", {1, 2}, 2},
+      {"{\"v\":1}\r\n{\"v\":2}\r\n", {1, 2}, 2},
+      {"{\"v\":1}\n\n  \n\xC2\xA0\xE3\x80\x80\n {\"v\":2} \n", {1, 2}, 2},  // NBSP, U+3000
+      {"{\"v\":1}\n{\"v\":2}", {1, 2}, 2},              // a whole last line needs no line feed
+      {"{\"v\":1}\n{\"v\":", {1}, 1},                   // a torn append
+      {"{\"v\":1}\n{\"v\":1,\"n\":\"Llu\xC3", {1}, 1},  // torn inside a character
+      {"{\"v\":", {}, 0},
+  };
+  for (const Case& c : cases) {
+    put_file(log_, c.content);
+    auto records = read();
+    ASSERT_TRUE(records.has_value()) << c.content << ": " << records.error().message();
+    EXPECT_EQ(*records, c.records) << c.content;
+    EXPECT_EQ(count_nonblank_lines(files_, log_).value(), c.count) << c.content;
+  }
+}
+
+TEST_F(LogFileTest, AMissingLogIsEmpty) {
+  EXPECT_TRUE(read().value().empty());
   EXPECT_EQ(count_nonblank_lines(files_, log_).value(), 0u);
 }
 
-TEST_F(LogFileTest, AppendsOneTerminatedLineEach) {
-  ASSERT_TRUE(append_line(files_, log_, R"({"version":1})").has_value());
-  ASSERT_TRUE(append_line(files_, log_, R"({"version":2})").has_value());
-  EXPECT_EQ(contents_of(log_), "{\"version\":1}\n{\"version\":2}\n");
+TEST_F(LogFileTest, AMalformedLineFailsTheWholeRead) {
+  struct Case {
+    std::string content;
+    std::string message;
+    std::uint64_t count;  // counting does not parse
+  };
+  const Case cases[] = {
+      {"{\"v\":1}\nnot json\n{\"v\":3}\n", "json: expected ident at line 2 column 2", 3},
+      {"{\"v\":1}\n{\"v\":\"2\"}\n",
+       "json: invalid type: string \"2\", expected u64 at line 2 column 8", 2},
+      {"{\"v\":1}\n{\"v\":2}}", "json: trailing characters at line 2 column 8", 2},
+  };
+  for (const Case& c : cases) {
+    put_file(log_, c.content);
+    auto records = read();
+    ASSERT_FALSE(records.has_value()) << c.content;
+    EXPECT_EQ(records.error().message(), c.message);
+    EXPECT_EQ(count_nonblank_lines(files_, log_).value(), c.count);
+  }
+}
+
+TEST_F(LogFileTest, TextThatIsNotUtf8IsIo) {
+  for (std::string bad : {"\xFF\n", "{\"v\":1}\n\xC0\xAF\n", "{\"v\":1}\n\"\xED\xA0\x80\""}) {
+    put_file(log_, bad);
+    auto records = read();
+    ASSERT_FALSE(records.has_value());
+    EXPECT_EQ(records.error().message(),
+              "io: " + log_.string() + ": stream did not contain valid UTF-8");
+  }
+}
+
+TEST_F(LogFileTest, AppendsOneTerminatedPrivateLineEach) {
+  ASSERT_TRUE(append_json_line(files_, log_, R"({"v":1})").has_value());
+  ASSERT_TRUE(append_json_line(files_, log_, R"({"v":2})").has_value());
+  EXPECT_EQ(contents_of(log_), "{\"v\":1}\n{\"v\":2}\n");
   EXPECT_EQ(mode_of(log_), 0600u);
-  EXPECT_EQ(count_nonblank_lines(files_, log_).value(), 2u);
 
-  EXPECT_FALSE(append_line(files_, log_, "two\nlines").has_value());
-  EXPECT_EQ(count_nonblank_lines(files_, log_).value(), 2u);
+  EXPECT_FALSE(append_json_line(files_, log_, "{\"v\":\n3}").has_value());
+  EXPECT_EQ(contents_of(log_), "{\"v\":1}\n{\"v\":2}\n");
 }
 
-TEST_F(LogFileTest, ATornAppendIsIgnoredAndCutBeforeTheNextAppend) {
-  ASSERT_TRUE(append_line(files_, log_, "one").has_value());
+TEST_F(LogFileTest, ATornAppendIsIgnoredThenCutByTheNextAppend) {
+  ASSERT_TRUE(append_json_line(files_, log_, R"({"v":1})").has_value());
   testing::FaultInjectingFileSystem faulty(files_, {.fail_at_step = 1, .torn = true});
-  ASSERT_FALSE(append_line(faulty, log_, "two-two").has_value());
-  EXPECT_EQ(contents_of(log_), "one\ntwo-") << "half of \"two-two\\n\"";
+  ASSERT_FALSE(append_json_line(faulty, log_, R"({"v":2222})").has_value());
+  EXPECT_EQ(contents_of(log_), "{\"v\":1}\n{\"v\":") << "half of the line";
 
-  auto log = read_log(files_, log_).value();
-  EXPECT_EQ(texts(log), std::vector<std::string>{"one"});
-  EXPECT_TRUE(log.torn_tail);
-  EXPECT_EQ(count_nonblank_lines(files_, log_).value(), 1u);
+  EXPECT_EQ(read().value(), std::vector<std::uint64_t>{1});
+  EXPECT_TRUE(read_log(files_, log_).value().has_torn_tail());
 
-  ASSERT_TRUE(append_line(files_, log_, "three").has_value());
-  EXPECT_EQ(contents_of(log_), "one\nthree\n");
+  ASSERT_TRUE(append_json_line(files_, log_, R"({"v":3})").has_value());
+  EXPECT_EQ(contents_of(log_), "{\"v\":1}\n{\"v\":3}\n");
 }
 
-TEST_F(LogFileTest, ALogWithoutAnyFeedIsCutWhole) {
-  put_file(log_, "torn");
-  ASSERT_TRUE(append_line(files_, log_, "first").has_value());
-  EXPECT_EQ(contents_of(log_), "first\n");
+TEST_F(LogFileTest, AWholeUnterminatedLineIsKeptOnItsOwnLine) {
+  put_file(log_, "{\"v\":1}");
+  ASSERT_TRUE(append_json_line(files_, log_, R"({"v":2})").has_value());
+  EXPECT_EQ(read().value(), (std::vector<std::uint64_t>{1, 2}));
 }
 
 TEST_F(LogFileTest, TextFilesMustBeUtf8) {

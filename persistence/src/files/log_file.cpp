@@ -1,65 +1,64 @@
 #include "persistence/src/files/log_file.hpp"
 
-#include "domain/src/values/unicode_text.hpp"
+#include "json/src/parser.hpp"
 #include "persistence/src/files/text_file.hpp"
 
 namespace tessaryn::persistence {
+namespace {
 
-std::expected<LogContents, StoreError> split_log(std::string_view content,
-                                                 const std::filesystem::path& path) {
-  LogContents log;
-  const std::size_t last_feed = content.rfind('\n');
-  if (last_feed == std::string_view::npos) {
-    log.torn_tail = !content.empty();
-    return log;
-  }
-  log.complete_size = last_feed + 1;
-  log.torn_tail = log.complete_size < content.size();
-  const std::string_view complete = content.substr(0, log.complete_size);
-  if (auto valid = require_utf8(complete, path); !valid) return std::unexpected(valid.error());
-
-  for (std::size_t start = 0; start < complete.size();) {
-    const std::size_t feed = complete.find('\n', start);
-    std::string_view line = complete.substr(start, feed - start);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (!domain::trim_white_space(line).empty()) log.lines.push_back({std::string(line), feed + 1});
-    start = feed + 1;
-  }
-  return log;
+// Where the final segment without line feed begins (the size when there is none).
+std::size_t final_segment_start(std::string_view text) {
+  const std::size_t last_feed = text.rfind('\n');
+  return last_feed == std::string_view::npos ? 0 : last_feed + 1;
 }
 
-std::expected<LogContents, StoreError> read_log(FileSystem& files,
-                                                const std::filesystem::path& path) {
+bool is_torn(std::string_view segment) {
+  if (segment.empty()) return false;
+  auto value = json::parse(segment);
+  return !value && value.error().end_of_input;
+}
+
+}  // namespace
+
+std::expected<LogText, StoreError> read_log(FileSystem& files, const std::filesystem::path& path) {
   auto content = files.read_file(path);
   if (!content) return std::unexpected(content.error());
-  if (!*content) return LogContents{};
-  return split_log(**content, path);
+  LogText log;
+  if (!*content) return log;
+  log.text = std::move(**content);
+  const std::size_t tail = final_segment_start(log.text);
+  log.usable_size = is_torn(std::string_view(log.text).substr(tail)) ? tail : log.text.size();
+  if (auto valid = require_utf8(log.usable(), path); !valid) return std::unexpected(valid.error());
+  return log;
 }
 
 std::expected<std::uint64_t, StoreError> count_nonblank_lines(FileSystem& files,
                                                               const std::filesystem::path& path) {
   auto log = read_log(files, path);
   if (!log) return std::unexpected(log.error());
-  return log->lines.size();
+  return json::count_nonblank_lines(log->usable());
 }
 
-std::expected<void, StoreError> append_line(FileSystem& files, const std::filesystem::path& path,
-                                            std::string_view line) {
-  if (line.find('\n') != std::string_view::npos) {
+std::expected<void, StoreError> append_json_line(FileSystem& files,
+                                                 const std::filesystem::path& path,
+                                                 std::string_view record_text) {
+  if (record_text.find('\n') != std::string_view::npos) {
     return std::unexpected(StoreError::io(path.string() + ": a log line cannot hold a line feed"));
   }
   auto content = files.read_file(path);
   if (!content) return std::unexpected(content.error());
+  std::string line;
   if (*content && !(*content)->empty() && !(*content)->ends_with('\n')) {
-    const std::size_t last_feed = (*content)->rfind('\n');
-    const std::uint64_t keep = last_feed == std::string::npos ? 0 : last_feed + 1;
-    if (auto cut = files.truncate_file(path, keep); !cut) return cut;
+    const std::string_view text = **content;
+    const std::size_t tail = final_segment_start(text);
+    if (is_torn(text.substr(tail))) {
+      if (auto cut = files.truncate_file(path, tail); !cut) return cut;
+    } else {
+      line.push_back('\n');
+    }
   }
-  std::string record;
-  record.reserve(line.size() + 1);
-  record.append(line);
-  record.push_back('\n');
-  return files.append_to_file(path, record);
+  line += json::json_line(record_text);
+  return files.append_to_file(path, line);
 }
 
 }  // namespace tessaryn::persistence

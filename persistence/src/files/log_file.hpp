@@ -7,42 +7,50 @@
 #include <string_view>
 #include <vector>
 
+#include "json/src/context.hpp"
+#include "json/src/json_lines.hpp"
 #include "persistence/src/errors/store_error.hpp"
 #include "persistence/src/files/file_system.hpp"
 
 namespace tessaryn::persistence {
 
-// One non-blank, line-feed-terminated line of a log.
-struct LogLine {
-  std::string text;          // without the line feed and a carriage return directly before it
-  std::uint64_t end_offset;  // the file offset just past its line feed
+// A JSON Lines log read whole. A final segment without line feed that ends inside a JSON value
+// is a torn append (an append that failed while writing); it is left out, never an error. A
+// final segment that holds a whole value counts like any other line.
+struct LogText {
+  std::string text;             // the whole file
+  std::size_t usable_size = 0;  // where a torn final segment begins, else the whole size
+
+  std::string_view usable() const { return std::string_view(text).substr(0, usable_size); }
+  bool has_torn_tail() const { return usable_size < text.size(); }
 };
 
-// A log as its readers see it. Every completed append ends in a line feed, so text after the
-// last line feed is a torn append: it is left out, never an error.
-struct LogContents {
-  std::vector<LogLine> lines;       // in file order; blank lines skipped
-  std::uint64_t complete_size = 0;  // bytes up to and including the last line feed
-  bool torn_tail = false;           // bytes follow the last line feed
-};
+// Reads a log; a missing log is empty. Io when its usable part is not valid UTF-8.
+std::expected<LogText, StoreError> read_log(FileSystem& files, const std::filesystem::path& path);
 
-// Splits log text into its lines. Io when the terminated part is not valid UTF-8 (a torn tail
-// may end inside a character and is not checked).
-std::expected<LogContents, StoreError> split_log(std::string_view content,
-                                                 const std::filesystem::path& path);
-
-// Reads a log; a missing log is empty.
-std::expected<LogContents, StoreError> read_log(FileSystem& files,
-                                                const std::filesystem::path& path);
-
-// The number of non-blank terminated lines; a missing log counts 0.
+// The number of non-blank lines, a torn final segment not counted; a missing log counts 0.
+// The lines are not parsed.
 std::expected<std::uint64_t, StoreError> count_nonblank_lines(FileSystem& files,
                                                               const std::filesystem::path& path);
 
-// Appends the line and a line feed in one write, flushed to the device; the log is created
-// when missing. A torn tail left by an earlier failed append is cut off first, so the new line
-// never joins it.
-std::expected<void, StoreError> append_line(FileSystem& files, const std::filesystem::path& path,
-                                            std::string_view line);
+// Appends one compact record and a line feed in one write, flushed to the device; the log is
+// created when missing. A torn final segment is cut off first, and a whole one is ended with a
+// line feed, so the new line never joins an earlier one.
+std::expected<void, StoreError> append_json_line(FileSystem& files,
+                                                 const std::filesystem::path& path,
+                                                 std::string_view record_text);
+
+// Every non-blank line of a log read with `reader`, in file order; a missing log is empty. The
+// first line that fails ends the read with Json; no partial list is returned.
+template <class R>
+std::expected<std::vector<json::read_type_t<R>>, StoreError> read_json_lines(
+    FileSystem& files, const std::filesystem::path& path, const R& reader,
+    const json::Context& context = json::Context::stored()) {
+  auto log = read_log(files, path);
+  if (!log) return std::unexpected(log.error());
+  auto records = json::read_json_lines(log->usable(), reader, context);
+  if (!records) return std::unexpected(StoreError::json(records.error().message));
+  return std::move(*records);
+}
 
 }  // namespace tessaryn::persistence
