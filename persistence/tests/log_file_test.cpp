@@ -45,8 +45,9 @@ TEST_F(LogFileTest, ReadsRecordsSkippingBlankLinesAndATornTail) {
       {"{\"v\":1}\n{\"v\":2}\n", {1, 2}, 2},
       {"{\"v\":1}\r\n{\"v\":2}\r\n", {1, 2}, 2},
       {"{\"v\":1}\n\n  \n\xC2\xA0\xE3\x80\x80\n {\"v\":2} \n", {1, 2}, 2},  // NBSP, U+3000
-      {"{\"v\":1}\n{\"v\":2}", {1, 2}, 2},              // a whole last line needs no line feed
-      {"{\"v\":1}\n{\"v\":", {1}, 1},                   // a torn append
+      {"{\"v\":1}\n{\"v\":", {1}, 1},                                       // a torn append
+      {"{\"v\":1}\n{\"v\":2}", {1}, 1},  // torn just before its line feed
+      {"{\"v\":1}\n{\"v\":2}}", {1}, 1},
       {"{\"v\":1}\n{\"v\":1,\"n\":\"Llu\xC3", {1}, 1},  // torn inside a character
       {"{\"v\":", {}, 0},
   };
@@ -74,7 +75,7 @@ TEST_F(LogFileTest, AMalformedLineFailsTheWholeRead) {
       {"{\"v\":1}\nnot json\n{\"v\":3}\n", "json: expected ident at line 2 column 2", 3},
       {"{\"v\":1}\n{\"v\":\"2\"}\n",
        "json: invalid type: string \"2\", expected u64 at line 2 column 8", 2},
-      {"{\"v\":1}\n{\"v\":2}}", "json: trailing characters at line 2 column 8", 2},
+      {"{\"v\":1}\n{\"v\":2}}\n", "json: trailing characters at line 2 column 8", 2},
   };
   for (const Case& c : cases) {
     put_file(log_, c.content);
@@ -86,7 +87,7 @@ TEST_F(LogFileTest, AMalformedLineFailsTheWholeRead) {
 }
 
 TEST_F(LogFileTest, TextThatIsNotUtf8IsIo) {
-  for (std::string bad : {"\xFF\n", "{\"v\":1}\n\xC0\xAF\n", "{\"v\":1}\n\"\xED\xA0\x80\""}) {
+  for (std::string bad : {"\xFF\n", "{\"v\":1}\n\xC0\xAF\n", "{\"v\":1}\n\"\xED\xA0\x80\"\n"}) {
     put_file(log_, bad);
     auto records = read();
     ASSERT_FALSE(records.has_value());
@@ -118,10 +119,10 @@ TEST_F(LogFileTest, ATornAppendIsIgnoredThenCutByTheNextAppend) {
   EXPECT_EQ(contents_of(log_), "{\"v\":1}\n{\"v\":3}\n");
 }
 
-TEST_F(LogFileTest, AWholeUnterminatedLineIsKeptOnItsOwnLine) {
+TEST_F(LogFileTest, ALogWithoutAnyLineFeedIsCutWhole) {
   put_file(log_, "{\"v\":1}");
   ASSERT_TRUE(append_json_line(files_, log_, R"({"v":2})").has_value());
-  EXPECT_EQ(read().value(), (std::vector<std::uint64_t>{1, 2}));
+  EXPECT_EQ(contents_of(log_), "{\"v\":2}\n");
 }
 
 TEST_F(LogFileTest, TextFilesMustBeUtf8) {

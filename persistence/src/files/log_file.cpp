@@ -1,21 +1,14 @@
 #include "persistence/src/files/log_file.hpp"
 
-#include "json/src/parser.hpp"
 #include "persistence/src/files/text_file.hpp"
 
 namespace tessaryn::persistence {
 namespace {
 
-// Where the final segment without line feed begins (the size when there is none).
-std::size_t final_segment_start(std::string_view text) {
+// Where the final segment without line feed begins: just past the last line feed.
+std::size_t torn_tail_start(std::string_view text) {
   const std::size_t last_feed = text.rfind('\n');
   return last_feed == std::string_view::npos ? 0 : last_feed + 1;
-}
-
-bool is_torn(std::string_view segment) {
-  if (segment.empty()) return false;
-  auto value = json::parse(segment);
-  return !value && value.error().end_of_input;
 }
 
 }  // namespace
@@ -26,8 +19,7 @@ std::expected<LogText, StoreError> read_log(FileSystem& files, const std::filesy
   LogText log;
   if (!*content) return log;
   log.text = std::move(**content);
-  const std::size_t tail = final_segment_start(log.text);
-  log.usable_size = is_torn(std::string_view(log.text).substr(tail)) ? tail : log.text.size();
+  log.usable_size = torn_tail_start(log.text);
   if (auto valid = require_utf8(log.usable(), path); !valid) return std::unexpected(valid.error());
   return log;
 }
@@ -47,18 +39,10 @@ std::expected<void, StoreError> append_json_line(FileSystem& files,
   }
   auto content = files.read_file(path);
   if (!content) return std::unexpected(content.error());
-  std::string line;
-  if (*content && !(*content)->empty() && !(*content)->ends_with('\n')) {
-    const std::string_view text = **content;
-    const std::size_t tail = final_segment_start(text);
-    if (is_torn(text.substr(tail))) {
-      if (auto cut = files.truncate_file(path, tail); !cut) return cut;
-    } else {
-      line.push_back('\n');
-    }
+  if (*content && torn_tail_start(**content) < (*content)->size()) {
+    if (auto cut = files.truncate_file(path, torn_tail_start(**content)); !cut) return cut;
   }
-  line += json::json_line(record_text);
-  return files.append_to_file(path, line);
+  return files.append_to_file(path, json::json_line(record_text));
 }
 
 }  // namespace tessaryn::persistence

@@ -14,12 +14,11 @@
 
 namespace tessaryn::persistence {
 
-// A JSON Lines log read whole. A final segment without line feed that ends inside a JSON value
-// is a torn append (an append that failed while writing); it is left out, never an error. A
-// final segment that holds a whole value counts like any other line.
+// A JSON Lines log read whole. Every completed append ends with a line feed, so a final segment
+// without one is left by an append that failed (and said so): it is left out, never an error.
 struct LogText {
   std::string text;             // the whole file
-  std::size_t usable_size = 0;  // where a torn final segment begins, else the whole size
+  std::size_t usable_size = 0;  // up to and including the last line feed
 
   std::string_view usable() const { return std::string_view(text).substr(0, usable_size); }
   bool has_torn_tail() const { return usable_size < text.size(); }
@@ -34,8 +33,7 @@ std::expected<std::uint64_t, StoreError> count_nonblank_lines(FileSystem& files,
                                                               const std::filesystem::path& path);
 
 // Appends one compact record and a line feed in one write, flushed to the device; the log is
-// created when missing. A torn final segment is cut off first, and a whole one is ended with a
-// line feed, so the new line never joins an earlier one.
+// created when missing. A torn final segment is cut off first, so the new line never joins it.
 std::expected<void, StoreError> append_json_line(FileSystem& files,
                                                  const std::filesystem::path& path,
                                                  std::string_view record_text);
