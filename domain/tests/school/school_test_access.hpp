@@ -95,6 +95,13 @@ inline EntityId slot_id(DayOfWeek day, std::uint16_t position) {
   return test_id(kSlotTag, static_cast<std::uint16_t>(static_cast<int>(day) * 16 + position));
 }
 
+inline GroupMember requirement_member(std::uint16_t group, std::uint16_t subject) {
+  return GroupMember::requirement(class_group_id(group), subject_id(subject));
+}
+inline GroupMember block_member(std::uint16_t n) {
+  return GroupMember::elective_block(block_id(n));
+}
+
 // A school whose week has `days` days (from Monday) of `slots_per_day` class slots each,
 // starting at 08:00, one an hour.
 inline School school_with_week(std::uint32_t days, std::uint16_t slots_per_day) {
