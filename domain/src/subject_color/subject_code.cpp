@@ -29,7 +29,7 @@ SubjectCode derive_subject_code(std::string_view name, const std::optional<Subje
   std::u32string base = to_code_points(to_upper_full(letters));
   if (base.size() > kMaxCodeLength) base.resize(kMaxCodeLength);
   if (base.empty()) base = U"SUBJ";
-  const SubjectCode base_code = to_utf8(base);
+  SubjectCode base_code = to_utf8(base);
   if (!in_use.contains(base_code)) return base_code;
 
   const std::u32string_view prefix = std::u32string_view(base).substr(0, 3);

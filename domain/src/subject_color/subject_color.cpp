@@ -60,14 +60,14 @@ SubjectColor derived_color(std::uint32_t index) {
 }
 
 SubjectColor pick_default_color(const std::set<SubjectColor>& in_use) {
-  for (const SubjectColor& color : kSubjectColourPalette) {
+  for (const SubjectColor& color : subject_colour_palette) {
     if (!in_use.contains(color)) return color;
   }
   for (std::uint32_t index = 0; index < kDerivedHueCycle; ++index) {
     const SubjectColor color = derived_color(index);
     if (!in_use.contains(color)) return color;
   }
-  return kSubjectColourPalette.front();
+  return subject_colour_palette.front();
 }
 
 std::expected<SubjectColor, DomainError> parse_color(std::string_view text) {

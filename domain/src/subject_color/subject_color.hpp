@@ -23,7 +23,7 @@ struct SubjectColor {
 };
 
 // The default palette, in the order defaults are taken from it.
-inline constexpr std::array<SubjectColor, 12> kSubjectColourPalette = {{
+inline constexpr std::array<SubjectColor, 12> subject_colour_palette = {{
     {0x2f, 0x4e, 0xa8},
     {0x08, 0x91, 0xb2},
     {0x05, 0x96, 0x69},

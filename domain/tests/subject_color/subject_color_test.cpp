@@ -25,7 +25,7 @@ TEST(SubjectColorTest, TakesThePaletteInOrderThenDerivedColours) {
   EXPECT_EQ(color_to_hex(pick_default_color(in_use)), "#2f4ea8");
   in_use.insert(color("#2f4ea8"));
   EXPECT_EQ(color_to_hex(pick_default_color(in_use)), "#0891b2");
-  in_use.insert(kSubjectColourPalette.begin(), kSubjectColourPalette.end());
+  in_use.insert(subject_colour_palette.begin(), subject_colour_palette.end());
   EXPECT_EQ(color_to_hex(pick_default_color(in_use)), "#b23434");
   in_use.insert(color("#b23434"));
   EXPECT_EQ(color_to_hex(pick_default_color(in_use)), "#34b258");
@@ -37,10 +37,10 @@ TEST(SubjectColorTest, DerivedSequenceStartsAsKnown) {
 }
 
 TEST(SubjectColorTest, EndsWithTheFirstPaletteColourWhenEverythingIsTaken) {
-  std::set<SubjectColor> in_use(kSubjectColourPalette.begin(), kSubjectColourPalette.end());
+  std::set<SubjectColor> in_use(subject_colour_palette.begin(), subject_colour_palette.end());
   for (std::uint32_t i = 0; i < 2000; ++i) in_use.insert(derived_color(i));
   EXPECT_EQ(in_use.size(), 12u + 756u);
-  EXPECT_EQ(pick_default_color(in_use), kSubjectColourPalette.front());
+  EXPECT_EQ(pick_default_color(in_use), subject_colour_palette.front());
 }
 
 }  // namespace
