@@ -10,7 +10,7 @@ namespace {
 constexpr int kLevel = 6;
 constexpr int kGzipWindow = 15 + 16;  // 32 KiB window, gzip wrapper
 constexpr int kMemoryLevel = 8;
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 StoreError zlib_failure(std::string_view what, const z_stream& stream, int code) {
   std::string text = "gzip: " + std::string(what);
