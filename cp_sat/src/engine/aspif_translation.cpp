@@ -1,0 +1,259 @@
+// Translation of a checked model into clasp's aspif format:
+// - every variable [lo, hi] becomes hi - lo order atoms [x >= lo + k], all free in one choice
+//   rule, with [x >= k + 1] -> [x >= k];
+// - every linear constraint and at_most_one becomes integrity constraints over weight bodies
+//   with positive weights (negative ones move onto the negated atom), the common divisor
+//   taken out, and short forms for bodies that are plain clauses;
+// - the objective becomes one minimize statement, the hint domain-heuristic sign modifiers;
+// - each atom is shown under its own number, so that printed models list the true atoms.
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+
+#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/text.hpp"
+
+namespace tessaryn::cp_sat::engine {
+namespace {
+
+constexpr Int128 kMaxClaspWeight = INT32_MAX;
+
+Int128 gcd(Int128 a, Int128 b) {
+  while (b != 0) {
+    const Int128 rest = a % b;
+    a = b;
+    b = rest;
+  }
+  return a;
+}
+
+class AspifWriter {
+ public:
+  explicit AspifWriter(std::string& out) : out_(out) {}
+
+  AspifWriter& number(Int128 value) {
+    char buffer[48];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+    out_.append(buffer, result.ptr);
+    out_.push_back(' ');
+    return *this;
+  }
+  void end_line() {
+    if (!out_.empty() && out_.back() == ' ') out_.pop_back();
+    out_.push_back('\n');
+  }
+
+ private:
+  std::string& out_;
+};
+
+class Translator {
+ public:
+  explicit Translator(const CpModelProto& model) : model_(model) {}
+
+  std::expected<AspifProgram, std::string> translate() {
+    const std::int32_t atoms = encode_variables();
+    program_.text.reserve(static_cast<std::size_t>(atoms) * 24 + 64);
+    program_.text += "asp 1 0 0\n";
+    write_choice_rule(atoms);
+    write_order_rules();
+    WeightedSumBuilder sums(program_.variables, atoms);
+    for (int index = 0; index < model_.constraints_size(); ++index) {
+      const ConstraintProto& constraint = model_.constraints(index);
+      const std::string owner = concat("constraint ", index);
+      std::optional<std::string> error;
+      if (constraint.has_linear()) {
+        const LinearConstraintProto& linear = constraint.linear();
+        error = write_range(sums.build(as_span(linear.vars()), as_span(linear.coeffs())),
+                            linear.domain(0), linear.domain(1), owner);
+      } else if (constraint.has_at_most_one()) {
+        error = write_range(sums.build_from_literals(as_span(constraint.at_most_one().literals())),
+                            INT64_MIN, 1, owner);
+      }
+      if (error) return std::unexpected(*error);
+    }
+    if (model_.has_objective()) {
+      if (auto error = write_objective(sums)) return std::unexpected(*error);
+    }
+    write_hint();
+    write_show_statements(atoms);
+    program_.text += "0\n";
+    return std::move(program_);
+  }
+
+ private:
+  std::int32_t encode_variables() {
+    std::int32_t next_atom = 1;
+    program_.atom_variable.push_back(-1);
+    for (int var = 0; var < model_.variables_size(); ++var) {
+      const auto& domain = model_.variables(var).domain();
+      const auto count = static_cast<std::int32_t>(domain[1] - domain[0]);
+      program_.variables.push_back({domain[0], next_atom, count});
+      program_.atom_variable.insert(program_.atom_variable.end(), count, var);
+      next_atom += count;
+    }
+    return next_atom - 1;
+  }
+
+  void write_choice_rule(std::int32_t atoms) {
+    if (atoms == 0) return;
+    AspifWriter line(program_.text);
+    line.number(1).number(1).number(atoms);
+    for (std::int32_t atom = 1; atom <= atoms; ++atom) line.number(atom);
+    line.number(0).number(0).end_line();
+  }
+
+  void write_order_rules() {
+    AspifWriter line(program_.text);
+    for (const VariableEncoding& encoding : program_.variables) {
+      for (std::int32_t k = 1; k < encoding.atom_count; ++k) {
+        const std::int32_t atom = encoding.first_atom + k;
+        line.number(1).number(0).number(0).number(0).number(2).number(atom).number(-(atom - 1));
+        line.end_line();
+      }
+    }
+  }
+
+  // lo <= sum <= hi as integrity constraints.
+  std::optional<std::string> write_range(const WeightedSum& sum, Int128 lo, Int128 hi,
+                                         const std::string& owner) {
+    Int128 total = 0;
+    for (const WeightedSum::Term& term : sum.terms) total += term.weight;
+    const Int128 lower = lo - sum.constant;
+    const Int128 upper = hi - sum.constant;
+    if (lower > upper || lower > total || upper < 0) {
+      write_falsity();
+      return std::nullopt;
+    }
+    if (lower > 0) {
+      // sum <= lower - 1 is the same as sum(weight * not literal) >= total - lower + 1.
+      std::vector<WeightedSum::Term> negated = sum.terms;
+      for (WeightedSum::Term& term : negated) term.literal = -term.literal;
+      if (auto error = write_forbidden_sum(negated, total - lower + 1, owner)) return error;
+    }
+    if (upper < total) {
+      if (auto error = write_forbidden_sum(sum.terms, upper + 1, owner)) return error;
+    }
+    return std::nullopt;
+  }
+
+  void write_falsity() { program_.text += "1 0 0 0 0\n"; }
+
+  // :- bound <= sum(weight * literal), for 1 <= bound <= the sum of the weights.
+  std::optional<std::string> write_forbidden_sum(std::span<const WeightedSum::Term> terms,
+                                                 Int128 bound, const std::string& owner) {
+    Int128 divisor = 0;
+    for (const WeightedSum::Term& term : terms) divisor = gcd(term.weight, divisor);
+    const Int128 scaled_bound = (bound + divisor - 1) / divisor;
+    weights_.clear();
+    Int128 total = 0;
+    bool every_weight_reaches_bound = true;
+    for (const WeightedSum::Term& term : terms) {
+      const Int128 weight = std::min(term.weight / divisor, scaled_bound);
+      every_weight_reaches_bound = every_weight_reaches_bound && weight == scaled_bound;
+      weights_.push_back(weight);
+      total += weight;
+    }
+    if (total > kMaxClaspWeight) {
+      return concat(owner, " has weights that sum to ", to_text(total),
+                    " after reduction, beyond the solver's 32-bit range");
+    }
+    AspifWriter line(program_.text);
+    if (every_weight_reaches_bound) {
+      for (const WeightedSum::Term& term : terms) {
+        line.number(1).number(0).number(0).number(0).number(1).number(term.literal).end_line();
+      }
+    } else if (scaled_bound == total) {
+      line.number(1).number(0).number(0).number(0).number(static_cast<Int128>(terms.size()));
+      for (const WeightedSum::Term& term : terms) line.number(term.literal);
+      line.end_line();
+    } else {
+      line.number(1).number(0).number(0).number(1).number(scaled_bound);
+      line.number(static_cast<Int128>(terms.size()));
+      for (std::size_t i = 0; i < terms.size(); ++i) {
+        line.number(terms[i].literal).number(weights_[i]);
+      }
+      line.end_line();
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::string> write_objective(WeightedSumBuilder& sums) {
+    const CpObjectiveProto& objective = model_.objective();
+    WeightedSum sum = sums.build(as_span(objective.vars()), as_span(objective.coeffs()));
+    if (!objective.domain().empty()) {
+      if (auto error =
+              write_range(sum, objective.domain(0), objective.domain(1), "the objective domain")) {
+        return error;
+      }
+    }
+    ObjectiveEncoding& encoding = program_.objective;
+    encoding.cost_constant = sum.constant;
+    if (sum.terms.empty()) return std::nullopt;
+    Int128 divisor = 0;
+    for (const WeightedSum::Term& term : sum.terms) divisor = gcd(term.weight, divisor);
+    AspifWriter line(program_.text);
+    line.number(2).number(0).number(static_cast<Int128>(sum.terms.size()));
+    for (const WeightedSum::Term& term : sum.terms) {
+      const Int128 weight = term.weight / divisor;
+      if (weight > kMaxClaspWeight) {
+        return concat("the objective has a weight of ", to_text(weight),
+                      " after reduction, beyond the solver's 32-bit range");
+      }
+      line.number(term.literal).number(weight);
+    }
+    line.end_line();
+    if (divisor > INT64_MAX) {
+      return std::string("the objective's common divisor is beyond the 64-bit range");
+    }
+    encoding.has_minimize = true;
+    encoding.cost_unit = static_cast<std::int64_t>(divisor);
+    return std::nullopt;
+  }
+
+  // Sign modifiers that make the search follow the hint; a repeated variable takes its last value.
+  void write_hint() {
+    if (!model_.has_solution_hint()) return;
+    const PartialVariableAssignment& hint = model_.solution_hint();
+    std::vector<std::optional<std::int64_t>> hinted(program_.variables.size());
+    for (int i = 0; i < hint.vars_size(); ++i) hinted[hint.vars(i)] = hint.values(i);
+    AspifWriter line(program_.text);
+    for (std::size_t var = 0; var < hinted.size(); ++var) {
+      if (!hinted[var]) continue;
+      const VariableEncoding& encoding = program_.variables[var];
+      for (std::int32_t k = 0; k < encoding.atom_count; ++k) {
+        // Atom k stands for x >= lower + k + 1.
+        const bool holds = Int128{*hinted[var]} >= Int128{encoding.lower} + k + 1;
+        line.number(7).number(1).number(encoding.first_atom + k).number(holds ? 1 : -1);
+        line.number(0).number(0).end_line();
+        program_.has_hint = true;
+      }
+    }
+  }
+
+  void write_show_statements(std::int32_t atoms) {
+    char name[16];
+    AspifWriter line(program_.text);
+    for (std::int32_t atom = 1; atom <= atoms; ++atom) {
+      const auto result = std::to_chars(name, name + sizeof name, atom);
+      line.number(4).number(result.ptr - name);
+      program_.text.append(name, result.ptr);
+      program_.text.push_back(' ');
+      line.number(1).number(atom).end_line();
+    }
+  }
+
+  const CpModelProto& model_;
+  AspifProgram program_;
+  std::vector<Int128> weights_;
+};
+
+}  // namespace
+
+std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model) {
+  return Translator(model).translate();
+}
+
+}  // namespace tessaryn::cp_sat::engine

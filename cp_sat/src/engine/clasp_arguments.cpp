@@ -1,0 +1,49 @@
+#include <sched.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "cp_sat/src/engine/engine_state.hpp"
+
+namespace tessaryn::cp_sat::engine {
+
+SearchSettings search_settings(const SatParameters& parameters, int available) {
+  SearchSettings settings;
+  if (parameters.has_max_time_in_seconds() && std::isfinite(parameters.max_time_in_seconds())) {
+    settings.time_limit = parameters.max_time_in_seconds();
+  }
+  settings.log_search_progress = parameters.log_search_progress();
+  settings.optimize_with_core = parameters.optimize_with_core();
+  int threads = parameters.num_workers();
+  if (threads <= 0) threads = std::min(available, kMaxDefaultThreads);
+  settings.threads = std::clamp(threads, 1, kMaxClaspThreads);
+  return settings;
+}
+
+int available_threads() {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return std::max(1, CPU_COUNT(&cpus));
+  return std::max(1U, std::thread::hardware_concurrency());
+}
+
+std::vector<std::string> clasp_arguments(const SearchSettings& settings,
+                                         const AspifProgram& program) {
+  // Every model is printed as it is found; the program comes on standard input.
+  std::vector<std::string> arguments = {"clasp", "--quiet=0"};
+  if (settings.threads > 1)
+    arguments.push_back("--parallel-mode=" + std::to_string(settings.threads));
+  if (settings.optimize_with_core) arguments.push_back("--opt-strategy=usc");
+  if (program.has_hint) arguments.push_back("--heuristic=Domain");
+  if (settings.log_search_progress) arguments.push_back("--stats");
+  if (settings.time_limit) {
+    // Our own deadline ends the search; this only ends a child that outlives us.
+    const double backstop = std::ceil(*settings.time_limit) + 5;
+    arguments.push_back("--time-limit=" +
+                        std::to_string(static_cast<long long>(std::min(backstop, 1e9))));
+  }
+  return arguments;
+}
+
+}  // namespace tessaryn::cp_sat::engine

@@ -1,0 +1,54 @@
+#include <cstdio>
+
+#include "cp_sat/src/engine/engine_state.hpp"
+
+namespace tessaryn::cp_sat::engine {
+namespace {
+
+CpSolverResponse early_response(CpSolverStatus status, std::string info,
+                                std::chrono::steady_clock::time_point start) {
+  CpSolverResponse response;
+  response.set_status(status);
+  response.set_solution_info(std::move(info));
+  response.set_wall_time(
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  return response;
+}
+
+}  // namespace
+
+std::unique_ptr<Engine> Engine::create() {
+  auto wake = WakeSignal::create();
+  if (!wake) return nullptr;
+  return std::unique_ptr<Engine>(new Engine(std::move(*wake)));
+}
+
+CpSolverResponse Engine::solve(const CpModelProto& model) {
+  const auto start = std::chrono::steady_clock::now();
+  if (auto error = find_parameter_error(parameters_)) {
+    return early_response(MODEL_INVALID, *error, start);
+  }
+  if (auto error = find_model_error(model)) return early_response(MODEL_INVALID, *error, start);
+  if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
+  const SearchSettings settings = search_settings(parameters_, available_threads());
+  if (settings.time_limit && *settings.time_limit <= 0) {
+    return early_response(UNKNOWN, "time limit reached before the search", start);
+  }
+  std::expected<AspifProgram, std::string> program = translate_to_aspif(model);
+  if (!program) return early_response(MODEL_INVALID, program.error(), start);
+  std::expected<std::filesystem::path, std::string> clasp = locate_clasp();
+  if (!clasp) {
+    std::fprintf(stderr, "cp_sat: %s\n", clasp.error().c_str());
+    return early_response(UNKNOWN, clasp.error(), start);
+  }
+  if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
+  const SearchContext context{model, *program, settings, callback_, stop_requested_, wake_, start};
+  return run_search(context, *clasp);
+}
+
+void Engine::stop_search() {
+  stop_requested_.store(true);
+  wake_.notify();
+}
+
+}  // namespace tessaryn::cp_sat::engine

@@ -1,0 +1,273 @@
+#pragma once
+
+// The engine behind the native session: it checks a CpModelProto, translates it into an aspif
+// program, runs one clasp child per solve and turns the printed models into responses. This
+// header holds every engine type and the entry point of each engine file.
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cp_sat/proto/cp_model.pb.h"
+#include "cp_sat/proto/sat_parameters.pb.h"
+
+namespace tessaryn::cp_sat::engine {
+
+__extension__ typedef __int128 Int128;
+
+template <class T>
+std::span<const T> as_span(const google::protobuf::RepeatedField<T>& field) {
+  return {field.data(), static_cast<std::size_t>(field.size())};
+}
+
+// ---- model_validation.cpp -------------------------------------------------------------------
+
+// Limits of the order encoding: values of one integer variable, and atoms of the whole program.
+inline constexpr std::int64_t kMaxDomainSize = std::int64_t{1} << 20;
+inline constexpr std::int64_t kMaxAtoms = std::int64_t{1} << 26;
+
+// The reason the model cannot be solved here, or nothing when it is valid.
+std::optional<std::string> find_model_error(const CpModelProto& model);
+std::optional<std::string> find_parameter_error(const SatParameters& parameters);
+
+// ---- aspif_translation.cpp ------------------------------------------------------------------
+
+// Variable k takes the value `lower` plus the number of its true atoms; its atoms are the
+// order atoms [x >= lower + 1], ..., [x >= upper], numbered first_atom, first_atom + 1, ...
+struct VariableEncoding {
+  std::int64_t lower = 0;
+  std::int32_t first_atom = 0;
+  std::int32_t atom_count = 0;
+};
+
+// The inner objective (sum of coeffs * vars) equals cost_unit * clasp's cost + cost_constant.
+struct ObjectiveEncoding {
+  bool has_minimize = false;  // a minimize statement was written
+  std::int64_t cost_unit = 1;
+  Int128 cost_constant = 0;  // also the smallest value the inner objective can take
+};
+
+struct AspifProgram {
+  std::string text;
+  std::vector<VariableEncoding> variables;
+  std::vector<std::int32_t> atom_variable;  // atom -> variable; entry 0 is unused
+  ObjectiveEncoding objective;
+  bool has_hint = false;
+};
+
+// Translates a valid model; fails with a reason when a weight leaves clasp's 32-bit range.
+std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model);
+
+// ---- weighted_sum.cpp -----------------------------------------------------------------------
+
+// sum(weight * literal) + constant over aspif literals (atom or -atom), every weight > 0, each
+// atom at most once.
+struct WeightedSum {
+  struct Term {
+    std::int32_t literal;
+    Int128 weight;
+  };
+  std::vector<Term> terms;
+  Int128 constant = 0;
+};
+
+// Expands linear terms over variables onto their atoms. Reuses its scratch space between calls.
+class WeightedSumBuilder {
+ public:
+  explicit WeightedSumBuilder(std::span<const VariableEncoding> variables, std::int32_t atoms);
+  WeightedSum build(std::span<const std::int32_t> vars, std::span<const std::int64_t> coeffs);
+  // Literals as at_most_one lists them: 1 per true literal.
+  WeightedSum build_from_literals(std::span<const std::int32_t> literals);
+
+ private:
+  void add(std::int32_t var, Int128 coeff, WeightedSum& sum);
+  WeightedSum finish(WeightedSum sum);
+
+  std::span<const VariableEncoding> variables_;
+  std::vector<Int128> atom_weight_;  // accumulated weight per atom, 0 when untouched
+  std::vector<std::int32_t> touched_;
+};
+
+// ---- solution_decoding.cpp ------------------------------------------------------------------
+
+// Values of every model variable from the true atoms of one printed model; nothing when the
+// list names an atom twice or one the program does not have.
+std::optional<std::vector<std::int64_t>> decode_solution(std::span<const std::int32_t> true_atoms,
+                                                         const AspifProgram& program);
+
+// sum(coeffs * values) of the objective, exact.
+Int128 inner_objective(const CpObjectiveProto& objective, std::span<const std::int64_t> values);
+
+// The reported objective: scaling_factor * (inner + offset); a zero factor counts as 1.
+double scaled_objective(const CpObjectiveProto& objective, Int128 inner);
+
+// ---- clasp_output_parser.cpp ----------------------------------------------------------------
+
+enum class ClaspResult { kNone, kSatisfiable, kUnsatisfiable, kOptimumFound, kUnknown };
+
+class ClaspOutputListener {
+ public:
+  virtual ~ClaspOutputListener() = default;
+  virtual void on_model(std::span<const std::int32_t> true_atoms) = 0;
+  // A proven lower bound on clasp's cost.
+  virtual void on_lower_bound(std::int64_t cost) = 0;
+  // Every line that is neither a model nor an answer header.
+  virtual void on_other_line(std::string_view line) = 0;
+};
+
+// Reads clasp's default text output as it arrives, line by line.
+class ClaspOutputParser {
+ public:
+  void feed(std::string_view bytes, ClaspOutputListener& listener);
+  // Handles a last line without its newline once the output has ended.
+  void finish(ClaspOutputListener& listener);
+
+  ClaspResult result() const { return result_; }
+  bool interrupted() const { return interrupted_; }
+  // Set when a model line did not read as a list of atoms.
+  const std::optional<std::string>& format_error() const { return format_error_; }
+
+ private:
+  void handle_line(std::string_view line, ClaspOutputListener& listener);
+  void handle_model_line(std::string_view line, ClaspOutputListener& listener);
+
+  std::string partial_line_;
+  bool expect_model_line_ = false;
+  std::vector<std::int32_t> atoms_;
+  ClaspResult result_ = ClaspResult::kNone;
+  bool interrupted_ = false;
+  std::optional<std::string> format_error_;
+};
+
+// ---- clasp_arguments.cpp --------------------------------------------------------------------
+
+struct SearchSettings {
+  std::optional<double> time_limit;  // seconds
+  bool log_search_progress = false;
+  bool optimize_with_core = false;
+  int threads = 1;
+};
+
+inline constexpr int kMaxClaspThreads = 64;
+inline constexpr int kMaxDefaultThreads = 8;
+
+// num_workers <= 0 or unset: the threads available to the process, at most 8.
+SearchSettings search_settings(const SatParameters& parameters, int available_threads);
+int available_threads();
+std::vector<std::string> clasp_arguments(const SearchSettings& settings,
+                                         const AspifProgram& program);
+
+// ---- solver_program.cpp ---------------------------------------------------------------------
+
+// clasp beside the executable first, then in the absolute directories of PATH.
+std::expected<std::filesystem::path, std::string> locate_clasp(
+    std::string_view path_variable, const std::filesystem::path& executable_directory);
+std::expected<std::filesystem::path, std::string> locate_clasp();
+
+// ---- clasp_process.cpp ----------------------------------------------------------------------
+
+// One clasp child: program on its standard input (a socket, so that a write to a child that
+// has died fails with EPIPE instead of raising SIGPIPE), models on its standard output. The
+// child is always reaped: the destructor kills and waits for one still running.
+class ClaspProcess {
+ public:
+  static std::expected<ClaspProcess, std::string> start(const std::filesystem::path& program,
+                                                        const std::vector<std::string>& arguments);
+  ClaspProcess(ClaspProcess&& other) noexcept;
+  ClaspProcess& operator=(ClaspProcess&&) = delete;
+  ~ClaspProcess();
+
+  int input_fd() const { return input_fd_; }
+  int output_fd() const { return output_fd_; }
+  int error_fd() const { return error_fd_; }
+  void close_input();
+  void close_output();
+  void close_error();
+
+  void send_signal(int signal) const;
+  // Waits for the child to end, killing it when it has not ended by the time given.
+  int wait(std::chrono::steady_clock::time_point kill_at);
+
+ private:
+  ClaspProcess(pid_t pid, int input_fd, int output_fd, int error_fd);
+
+  pid_t pid_ = -1;  // -1 once reaped
+  int input_fd_ = -1;
+  int output_fd_ = -1;
+  int error_fd_ = -1;
+};
+
+// ---- search_run.cpp -------------------------------------------------------------------------
+
+class SolutionCallback {
+ public:
+  virtual ~SolutionCallback() = default;
+  // Called on the solving thread for every strictly improving solution, one at a time.
+  virtual void on_solution(const CpSolverResponse& response) = 0;
+};
+
+// Wakes the search loop of a solve from any thread.
+class WakeSignal {
+ public:
+  static std::expected<WakeSignal, std::string> create();
+  WakeSignal(WakeSignal&& other) noexcept;
+  WakeSignal& operator=(WakeSignal&&) = delete;
+  ~WakeSignal();
+  void notify() const;
+  void drain() const;
+  int fd() const { return fd_; }
+
+ private:
+  explicit WakeSignal(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+struct SearchContext {
+  const CpModelProto& model;
+  const AspifProgram& program;
+  const SearchSettings& settings;
+  SolutionCallback* callback;  // null for none
+  const std::atomic<bool>& stop_requested;
+  const WakeSignal& wake;
+  std::chrono::steady_clock::time_point start;
+};
+
+// Runs clasp on the program until it ends, is stopped or reaches the deadline.
+CpSolverResponse run_search(const SearchContext& context, const std::filesystem::path& clasp);
+
+// ---- engine.cpp -----------------------------------------------------------------------------
+
+// One solver session: parameters, the solution callback, and the sticky stop request.
+class Engine {
+ public:
+  static std::unique_ptr<Engine> create();
+
+  void set_parameters(const SatParameters& parameters) { parameters_ = parameters; }
+  // The callback of the coming solves (null for none); not owned, it must outlive them.
+  void set_solution_callback(SolutionCallback* callback) { callback_ = callback; }
+  // Blocks until the search ends. Validation failures are MODEL_INVALID responses.
+  CpSolverResponse solve(const CpModelProto& model);
+  // Any thread, any time; a stop before the solve keeps the solve from starting.
+  void stop_search();
+
+ private:
+  explicit Engine(WakeSignal wake) : wake_(std::move(wake)) {}
+
+  SatParameters parameters_;
+  SolutionCallback* callback_ = nullptr;
+  std::atomic<bool> stop_requested_{false};
+  WakeSignal wake_;
+};
+
+}  // namespace tessaryn::cp_sat::engine

@@ -1,0 +1,253 @@
+// One search: clasp is started on the program, its output read as it comes, every strictly
+// improving model handed to the callbacks, and the child stopped on request or at the deadline
+// (SIGINT, then SIGKILL a second later) and reaped before the final response is built.
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/text.hpp"
+
+namespace tessaryn::cp_sat::engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kGraceAfterInterrupt = std::chrono::seconds(1);
+constexpr std::size_t kErrorTailBytes = 4096;
+constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
+
+void log_line(std::string_view line) {
+  std::string text = "clasp: ";
+  text.append(line);
+  text.push_back('\n');
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+class SearchRun final : public ClaspOutputListener {
+ public:
+  explicit SearchRun(const SearchContext& context)
+      : context_(context), lower_bound_(context.program.objective.cost_constant) {}
+
+  CpSolverResponse run(const std::filesystem::path& clasp) {
+    const std::vector<std::string> arguments = clasp_arguments(context_.settings, context_.program);
+    if (context_.settings.log_search_progress) {
+      std::string command = clasp.string();
+      for (std::size_t i = 1; i < arguments.size(); ++i) command += " " + arguments[i];
+      log_line(command);
+    }
+    auto process = ClaspProcess::start(clasp, arguments);
+    if (!process) return final_response(process.error());
+    exchange(*process);
+    parser_.finish(*this);
+    process->wait(kill_at_.value_or(Clock::now() + kGraceAfterInterrupt));
+    return final_response(problem_text());
+  }
+
+  void on_model(std::span<const std::int32_t> true_atoms) override {
+    std::optional<std::vector<std::int64_t>> values = decode_solution(true_atoms, context_.program);
+    if (!values) {
+      model_error_ = "clasp printed a model with atoms the program does not have";
+      return;
+    }
+    const Int128 inner =
+        context_.model.has_objective() ? inner_objective(context_.model.objective(), *values) : 0;
+    if (best_values_ && inner >= best_inner_) return;
+    best_values_ = std::move(values);
+    best_inner_ = inner;
+    if (context_.callback != nullptr)
+      context_.callback->on_solution(response_with_solution(FEASIBLE));
+  }
+
+  void on_lower_bound(std::int64_t cost) override {
+    const ObjectiveEncoding& objective = context_.program.objective;
+    if (!objective.has_minimize) return;
+    lower_bound_ =
+        std::max(lower_bound_, Int128{objective.cost_unit} * cost + objective.cost_constant);
+  }
+
+  void on_other_line(std::string_view line) override {
+    if (context_.settings.log_search_progress) log_line(line);
+  }
+
+ private:
+  // Writes the program, reads the output, and interrupts the child when asked to or late.
+  void exchange(ClaspProcess& process) {
+    const std::string& program = context_.program.text;
+    std::size_t written = 0;
+    std::optional<Clock::time_point> deadline;
+    if (context_.settings.time_limit) {
+      deadline = context_.start + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(*context_.settings.time_limit));
+    }
+    bool killed = false;
+    char buffer[1 << 16];
+    while (process.output_fd() >= 0 || process.error_fd() >= 0) {
+      const Clock::time_point now = Clock::now();
+      const bool late = deadline && now >= *deadline;
+      if (!kill_at_ && (context_.stop_requested.load() || late)) {
+        interrupted_ = true;
+        reached_deadline_ = late && !context_.stop_requested.load();
+        process.send_signal(SIGINT);
+        process.close_input();
+        kill_at_ = now + kGraceAfterInterrupt;
+      }
+      if (kill_at_ && !killed && now >= *kill_at_) {
+        process.send_signal(SIGKILL);
+        killed = true;
+      }
+      std::optional<Clock::time_point> wake_at;
+      if (!kill_at_) wake_at = deadline;
+      if (kill_at_ && !killed) wake_at = kill_at_;
+
+      pollfd fds[4];
+      nfds_t count = 0;
+      auto watch = [&](int fd, short events) {
+        if (fd < 0) return -1;
+        fds[count] = {fd, events, 0};
+        return static_cast<int>(count++);
+      };
+      const int wake_slot = watch(context_.wake.fd(), POLLIN);
+      const int output_slot = watch(process.output_fd(), POLLIN);
+      const int error_slot = watch(process.error_fd(), POLLIN);
+      const int input_slot = watch(process.input_fd(), POLLOUT);
+      auto ready = [&](int slot) { return slot >= 0 && fds[slot].revents != 0; };
+
+      timespec timeout{};
+      if (wake_at) {
+        const auto wait = std::max(Clock::duration::zero(), *wake_at - now);
+        const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+        timeout.tv_sec = static_cast<time_t>(nanos / 1'000'000'000);
+        timeout.tv_nsec = static_cast<long>(nanos % 1'000'000'000);
+      }
+      if (::ppoll(fds, count, wake_at ? &timeout : nullptr, nullptr) < 0) {
+        if (errno == EINTR) continue;
+        io_error_ = concat("cannot wait for clasp: ", std::strerror(errno));
+        return;  // the process object kills and reaps the child
+      }
+      if (ready(wake_slot)) context_.wake.drain();
+      if (ready(input_slot)) {
+        const std::size_t chunk = std::min(kWriteChunk, program.size() - written);
+        const ssize_t sent = ::send(process.input_fd(), program.data() + written, chunk,
+                                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) written += static_cast<std::size_t>(sent);
+        // A failed write means the child has gone; its output tells why.
+        if (written == program.size() || (sent < 0 && errno != EAGAIN && errno != EINTR)) {
+          process.close_input();
+        }
+      }
+      if (ready(output_slot)) {
+        const ssize_t got = ::read(process.output_fd(), buffer, sizeof buffer);
+        if (got > 0) {
+          parser_.feed(std::string_view(buffer, static_cast<std::size_t>(got)), *this);
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+          process.close_output();
+        }
+      }
+      if (ready(error_slot)) {
+        const ssize_t got = ::read(process.error_fd(), buffer, sizeof buffer);
+        if (got > 0) {
+          keep_error_output(std::string_view(buffer, static_cast<std::size_t>(got)));
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+          process.close_error();
+        }
+      }
+    }
+  }
+
+  void keep_error_output(std::string_view bytes) {
+    if (context_.settings.log_search_progress) std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+    error_tail_.append(bytes);
+    if (error_tail_.size() > kErrorTailBytes) {
+      error_tail_.erase(0, error_tail_.size() - kErrorTailBytes);
+    }
+  }
+
+  // What went wrong, for solution_info; empty when the run was sound.
+  std::string problem_text() const {
+    if (io_error_) return *io_error_;
+    if (parser_.format_error()) return *parser_.format_error();
+    if (model_error_) return *model_error_;
+    if (interrupted_ || parser_.result() != ClaspResult::kNone) return "";
+    std::string tail = error_tail_;
+    while (!tail.empty() && (tail.back() == '\n' || tail.back() == ' ')) tail.pop_back();
+    return tail.empty() ? "clasp ended without a result" : "clasp failed: " + tail;
+  }
+
+  bool proven_optimal() const {
+    if (!best_values_ || io_error_ || model_error_ || parser_.format_error()) return false;
+    // Without a minimize statement every model is optimal.
+    return !context_.program.objective.has_minimize ||
+           parser_.result() == ClaspResult::kOptimumFound;
+  }
+
+  CpSolverResponse final_response(const std::string& problem) const {
+    CpSolverResponse response;
+    if (best_values_) {
+      response = response_with_solution(proven_optimal() ? OPTIMAL : FEASIBLE);
+    } else if (parser_.result() == ClaspResult::kUnsatisfiable && problem.empty()) {
+      response.set_status(INFEASIBLE);
+    } else {
+      response.set_status(UNKNOWN);
+      response.set_best_objective_bound(bound_value());
+    }
+    std::string info = "clasp";
+    if (reached_deadline_) info += "; time limit reached";
+    if (interrupted_ && !reached_deadline_) info += "; stopped";
+    if (!problem.empty()) info += "; " + problem;
+    response.set_solution_info(info);
+    response.set_wall_time(elapsed_seconds());
+    return response;
+  }
+
+  CpSolverResponse response_with_solution(CpSolverStatus status) const {
+    CpSolverResponse response;
+    response.set_status(status);
+    response.mutable_solution()->Add(best_values_->begin(), best_values_->end());
+    if (context_.model.has_objective()) {
+      const double objective = scaled_objective(context_.model.objective(), best_inner_);
+      response.set_objective_value(objective);
+      response.set_best_objective_bound(status == OPTIMAL ? objective : bound_value());
+    }
+    response.set_wall_time(elapsed_seconds());
+    return response;
+  }
+
+  // The best proven bound, never beyond the best solution found.
+  double bound_value() const {
+    if (!context_.model.has_objective()) return 0;
+    const Int128 bound = best_values_ ? std::min(lower_bound_, best_inner_) : lower_bound_;
+    return scaled_objective(context_.model.objective(), bound);
+  }
+
+  double elapsed_seconds() const {
+    return std::chrono::duration<double>(Clock::now() - context_.start).count();
+  }
+
+  const SearchContext& context_;
+  ClaspOutputParser parser_;
+  std::optional<std::vector<std::int64_t>> best_values_;
+  Int128 best_inner_ = 0;
+  Int128 lower_bound_;  // on the inner objective
+  std::optional<Clock::time_point> kill_at_;
+  bool interrupted_ = false;
+  bool reached_deadline_ = false;
+  std::optional<std::string> io_error_;
+  std::optional<std::string> model_error_;
+  std::string error_tail_;
+};
+
+}  // namespace
+
+CpSolverResponse run_search(const SearchContext& context, const std::filesystem::path& clasp) {
+  return SearchRun(context).run(clasp);
+}
+
+}  // namespace tessaryn::cp_sat::engine

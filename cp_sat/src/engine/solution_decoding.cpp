@@ -1,0 +1,33 @@
+#include "cp_sat/src/engine/engine_state.hpp"
+
+namespace tessaryn::cp_sat::engine {
+
+std::optional<std::vector<std::int64_t>> decode_solution(std::span<const std::int32_t> true_atoms,
+                                                         const AspifProgram& program) {
+  std::vector<std::int64_t> values;
+  values.reserve(program.variables.size());
+  for (const VariableEncoding& encoding : program.variables) values.push_back(encoding.lower);
+  std::vector<bool> seen(program.atom_variable.size(), false);
+  for (std::int32_t atom : true_atoms) {
+    const auto index = static_cast<std::size_t>(atom);
+    if (atom <= 0 || index >= seen.size() || seen[index]) return std::nullopt;
+    seen[index] = true;
+    values[static_cast<std::size_t>(program.atom_variable[index])] += 1;
+  }
+  return values;
+}
+
+Int128 inner_objective(const CpObjectiveProto& objective, std::span<const std::int64_t> values) {
+  Int128 sum = 0;
+  for (int term = 0; term < objective.vars_size(); ++term) {
+    sum += Int128{objective.coeffs(term)} * values[static_cast<std::size_t>(objective.vars(term))];
+  }
+  return sum;
+}
+
+double scaled_objective(const CpObjectiveProto& objective, Int128 inner) {
+  const double factor = objective.scaling_factor() == 0 ? 1.0 : objective.scaling_factor();
+  return factor * (static_cast<double>(inner) + objective.offset());
+}
+
+}  // namespace tessaryn::cp_sat::engine

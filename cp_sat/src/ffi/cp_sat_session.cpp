@@ -1,0 +1,68 @@
+#include "cp_sat/src/ffi/cp_sat_session.hpp"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace tessaryn::cp_sat {
+namespace {
+
+[[noreturn]] void fatal_internal_error(const char* message) {
+  std::fprintf(stderr, "cp_sat: fatal internal error: %s\n", message);
+  std::abort();
+}
+
+CpSolverResponse oversized_message(const char* what) {
+  CpSolverResponse response;
+  response.set_status(MODEL_INVALID);
+  response.set_solution_info(std::string(what) + " is larger than 2^31 - 1 bytes");
+  return response;
+}
+
+}  // namespace
+
+CpSatSession::CpSatSession() {
+  void* native = cp_sat_session_create();
+  if (native == nullptr) fatal_internal_error("cp_sat_session_create returned null");
+  handle_ = std::shared_ptr<void>(native, [](void* session) { cp_sat_session_free(session); });
+}
+
+CpSolverResponse CpSatSession::solve(const CpModelProto& model,
+                                     const SatParameters& parameters) const {
+  return run_native_solve(model, parameters, nullptr, nullptr);
+}
+
+void CpSatSession::stop() const { cp_sat_session_stop(handle_.get()); }
+
+CpSolverResponse CpSatSession::run_native_solve(const CpModelProto& model,
+                                                const SatParameters& parameters, void* user_data,
+                                                SolutionFunction solution_function) const {
+  std::string model_bytes;
+  std::string parameter_bytes;
+  if (!model.SerializeToString(&model_bytes)) fatal_internal_error("the model does not encode");
+  if (!parameters.SerializeToString(&parameter_bytes)) {
+    fatal_internal_error("the parameters do not encode");
+  }
+  if (model_bytes.size() > INT32_MAX) return oversized_message("the model message");
+  if (parameter_bytes.size() > INT32_MAX) return oversized_message("the parameter message");
+  uint64_t length = 0;
+  uint8_t* buffer = cp_sat_session_solve(
+      handle_.get(), reinterpret_cast<const uint8_t*>(model_bytes.data()),
+      static_cast<int32_t>(model_bytes.size()),
+      reinterpret_cast<const uint8_t*>(parameter_bytes.data()),
+      static_cast<int32_t>(parameter_bytes.size()), user_data, solution_function, &length);
+  CpSolverResponse response;
+  if (buffer == nullptr) return response;
+  const bool decoded =
+      length <= INT_MAX && response.ParseFromArray(buffer, static_cast<int>(length));
+  std::free(buffer);
+  if (!decoded) fatal_internal_error("the final response does not decode");
+  return response;
+}
+
+bool CpSatSession::decode_solution(const uint8_t* bytes, uint64_t len, CpSolverResponse& response) {
+  return len <= INT_MAX && response.ParseFromArray(bytes, static_cast<int>(len));
+}
+
+}  // namespace tessaryn::cp_sat

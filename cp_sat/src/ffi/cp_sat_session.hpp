@@ -1,0 +1,88 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "cp_sat/proto/cp_model.pb.h"
+#include "cp_sat/proto/sat_parameters.pb.h"
+#include "cp_sat/src/ffi/native_session.h"
+
+namespace tessaryn::cp_sat {
+
+// One solver session over the native functions. Copies share the same native session, which
+// is released with the last copy; a copy held by another thread can stop a running solve.
+// A session serves one solve.
+class CpSatSession {
+ public:
+  // A native session that cannot be created is a fatal internal error.
+  CpSatSession();
+
+  // Solves and returns the final response; intermediate solutions are not reported.
+  CpSolverResponse solve(const CpModelProto& model, const SatParameters& parameters) const;
+
+  // Solves, calling `callback` with every improving solution on the solving thread. When the
+  // callback throws, the search is stopped, later solutions are skipped, and the exception is
+  // rethrown here once the native solve has returned.
+  template <class Callback>
+  requires std::invocable<Callback&, const CpSolverResponse&> CpSolverResponse solve_with_callback(
+      const CpModelProto& model, const SatParameters& parameters, Callback&& callback)
+  const;
+
+  // Ends the running solve soon, or keeps the next one from starting; any thread.
+  void stop() const;
+
+  void* native_handle() const { return handle_.get(); }
+
+ private:
+  using SolutionFunction = void (*)(void* user_data, const uint8_t* bytes, uint64_t len);
+
+  template <class Callback>
+  struct SolveCallbackState {
+    Callback* callback;
+    void* native_session;
+    std::exception_ptr failure;
+  };
+
+  template <class Callback>
+  static void forward_solution(void* user_data, const uint8_t* bytes, uint64_t len);
+
+  // Encodes the messages, runs the native solve and decodes its response.
+  CpSolverResponse run_native_solve(const CpModelProto& model, const SatParameters& parameters,
+                                    void* user_data, SolutionFunction solution_function) const;
+  // The intermediate response in the bytes, or nothing when they do not decode.
+  static bool decode_solution(const uint8_t* bytes, uint64_t len, CpSolverResponse& response);
+
+  std::shared_ptr<void> handle_;
+};
+
+template <class Callback>
+requires std::invocable<Callback&, const CpSolverResponse&> CpSolverResponse
+CpSatSession::solve_with_callback(const CpModelProto& model, const SatParameters& parameters,
+                                  Callback&& callback)
+const {
+  using Stored = std::remove_reference_t<Callback>;
+  SolveCallbackState<Stored> state{&callback, handle_.get(), nullptr};
+  CpSolverResponse response =
+      run_native_solve(model, parameters, &state, &forward_solution<Stored>);
+  if (state.failure) std::rethrow_exception(state.failure);
+  return response;
+}
+
+template <class Callback>
+void CpSatSession::forward_solution(void* user_data, const uint8_t* bytes, uint64_t len) {
+  auto& state = *static_cast<SolveCallbackState<Callback>*>(user_data);
+  if (state.failure) return;  // after a failure every later solution is skipped
+  CpSolverResponse response;
+  if (!decode_solution(bytes, len, response)) return;
+  try {
+    (*state.callback)(std::as_const(response));
+  } catch (...) {
+    state.failure = std::current_exception();
+    cp_sat_session_stop(state.native_session);
+  }
+}
+
+}  // namespace tessaryn::cp_sat

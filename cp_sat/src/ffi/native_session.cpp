@@ -1,0 +1,112 @@
+#include "cp_sat/src/ffi/native_session.h"
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "cp_sat/src/engine/engine_state.hpp"
+
+namespace tessaryn::cp_sat {
+namespace {
+
+using SolutionFunction = void (*)(void* user_data, const uint8_t* bytes, uint64_t len);
+
+// Hands every solution of the engine to a plain function as serialised bytes.
+class CallbackForwarder final : public engine::SolutionCallback {
+ public:
+  CallbackForwarder(void* user_data, SolutionFunction solution_function)
+      : user_data_(user_data), solution_function_(solution_function) {}
+
+  void on_solution(const CpSolverResponse& response) override {
+    const std::string bytes = response.SerializeAsString();
+    solution_function_(user_data_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  }
+
+ private:
+  void* user_data_;
+  SolutionFunction solution_function_;
+};
+
+struct NativeSession {
+  std::unique_ptr<engine::Engine> engine;
+  // The forwarder of the latest solve that had a solution function.
+  std::unique_ptr<CallbackForwarder> forwarder;
+};
+
+CpSolverResponse invalid_input(const char* what) {
+  CpSolverResponse response;
+  response.set_status(MODEL_INVALID);
+  response.set_solution_info(what);
+  return response;
+}
+
+bool parse(google::protobuf::Message& message, const uint8_t* bytes, int32_t length) {
+  if (length < 0 || (bytes == nullptr && length > 0)) return false;
+  return message.ParseFromArray(bytes, length);
+}
+
+uint8_t* serialise(const CpSolverResponse& response, uint64_t* out_len) {
+  const std::size_t size = response.ByteSizeLong();
+  // malloc(0) may return null, which the caller would read as a failure.
+  auto* buffer = static_cast<uint8_t*>(std::malloc(size == 0 ? 1 : size));
+  if (buffer == nullptr) return nullptr;
+  response.SerializeWithCachedSizesToArray(buffer);
+  *out_len = size;
+  return buffer;
+}
+
+}  // namespace
+}  // namespace tessaryn::cp_sat
+
+using tessaryn::cp_sat::NativeSession;
+
+extern "C" void* cp_sat_session_create(void) {
+  try {
+    auto engine = tessaryn::cp_sat::engine::Engine::create();
+    if (engine == nullptr) return nullptr;
+    return new NativeSession{std::move(engine), nullptr};
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+extern "C" void cp_sat_session_free(void* session) { delete static_cast<NativeSession*>(session); }
+
+extern "C" uint8_t* cp_sat_session_solve(void* session, const uint8_t* model, int32_t model_len,
+                                         const uint8_t* params, int32_t params_len, void* user_data,
+                                         void (*solution_fn)(void*, const uint8_t*, uint64_t),
+                                         uint64_t* out_len) {
+  using namespace tessaryn::cp_sat;
+  if (out_len == nullptr) return nullptr;
+  *out_len = 0;
+  if (session == nullptr) return nullptr;
+  try {
+    auto& native = *static_cast<NativeSession*>(session);
+    CpModelProto model_message;
+    SatParameters parameters;
+    if (!parse(model_message, model, model_len)) {
+      return serialise(invalid_input("the model bytes do not parse as a CpModelProto"), out_len);
+    }
+    if (!parse(parameters, params, params_len)) {
+      return serialise(invalid_input("the parameter bytes do not parse as SatParameters"), out_len);
+    }
+    native.engine->set_parameters(parameters);
+    // Only this solve's function is called: a solve without one calls none.
+    if (solution_fn != nullptr) {
+      native.forwarder = std::make_unique<CallbackForwarder>(user_data, solution_fn);
+      native.engine->set_solution_callback(native.forwarder.get());
+    } else {
+      native.engine->set_solution_callback(nullptr);
+    }
+    return serialise(native.engine->solve(model_message), out_len);
+  } catch (...) {
+    *out_len = 0;
+    return nullptr;
+  }
+}
+
+extern "C" void cp_sat_session_stop(void* session) {
+  if (session == nullptr) return;
+  static_cast<NativeSession*>(session)->engine->stop_search();
+}

@@ -1,0 +1,193 @@
+#include "cp_sat/src/ffi/cp_sat_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "cp_sat/src/model/model_builder.hpp"
+#include "cp_sat/tests/test_models.hpp"
+
+namespace tessaryn::cp_sat {
+namespace {
+
+using testing::long_running_model;
+using testing::workers;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+TEST(CpSatSessionTest, SolvesASmallOptimisationToOptimality) {
+  ModelBuilder builder;
+  const Literal a = builder.new_bool_var();
+  const Literal b = builder.new_bool_var();
+  const Literal c = builder.new_bool_var();
+  builder.add_constraint(AtMostOne{{a, b, c}});
+  LinearExpr at_least_one;
+  for (Literal x : {a, b, c}) at_least_one.add_literal(x);
+  builder.add_linear_constraint(std::move(at_least_one), 1, ModelBuilder::kNoUpperBound);
+  LinearExpr cost = LinearExpr::from_weighted_literal(a, 5);
+  cost.add_expr(LinearExpr::from_weighted_literal(b, 3));
+  cost.add_expr(LinearExpr::from_weighted_literal(c, 4));
+  builder.minimize(std::move(cost));
+
+  const CpSolverResponse response = CpSatSession().solve(builder.model(), workers(1));
+
+  EXPECT_EQ(response.status(), OPTIMAL) << response.solution_info();
+  EXPECT_EQ(response.objective_value(), 3);
+  EXPECT_EQ(response.best_objective_bound(), 3);
+  EXPECT_EQ(std::vector<std::int64_t>(response.solution().begin(), response.solution().end()),
+            (std::vector<std::int64_t>{0, 1, 0}));
+  EXPECT_GT(response.wall_time(), 0);
+}
+
+TEST(CpSatSessionTest, IntegerVariablesOffsetAndScalingReachTheReportedObjective) {
+  ModelBuilder builder;
+  const Literal x = builder.new_int_var(5);
+  const Literal y = builder.new_int_var(4);
+  LinearExpr sum;  // x + y >= 6
+  sum.add_literal(x);
+  sum.add_literal(y);
+  builder.add_linear_constraint(std::move(sum), 6, ModelBuilder::kNoUpperBound);
+  LinearExpr cost = LinearExpr::from_weighted_literal(x, 3);  // 3x + 2y + 7
+  cost.add_expr(LinearExpr::from_weighted_literal(y, 2));
+  LinearExpr constant = LinearExpr::from_weighted_literal(negated(builder.new_bool_var()), 7);
+  constant.add_expr(LinearExpr::from_weighted_literal(2, 7));  // 7(1 - z) + 7z = 7
+  cost.add_expr(std::move(constant));
+  builder.minimize(std::move(cost));
+  CpModelProto model = builder.model();
+  model.mutable_objective()->set_scaling_factor(0.5);
+
+  const CpSolverResponse response = CpSatSession().solve(model, workers(1));
+
+  ASSERT_EQ(response.status(), OPTIMAL) << response.solution_info();
+  EXPECT_EQ(response.solution(0), 2);
+  EXPECT_EQ(response.solution(1), 4);
+  EXPECT_DOUBLE_EQ(response.objective_value(), 0.5 * (6 + 8 + 7));
+  EXPECT_DOUBLE_EQ(response.best_objective_bound(), response.objective_value());
+}
+
+TEST(CpSatSessionTest, ModelWithoutObjectiveIsOptimalOnItsFirstSolution) {
+  ModelBuilder builder;
+  const Literal a = builder.new_bool_var();
+  const Literal b = builder.new_bool_var();
+  builder.add_ge(a, negated(b));  // a or b
+
+  const CpSolverResponse response = CpSatSession().solve(builder.model(), workers(1));
+
+  ASSERT_EQ(response.status(), OPTIMAL);
+  EXPECT_GE(response.solution(0) + response.solution(1), 1);
+  EXPECT_EQ(response.objective_value(), 0);
+}
+
+TEST(CpSatSessionTest, ContradictoryRulesAreInfeasible) {
+  ModelBuilder builder;
+  const Literal a = builder.new_bool_var();
+  const Literal b = builder.new_bool_var();
+  builder.add_constraint(AtMostOne{{a, b}});
+  LinearExpr both;
+  both.add_literal(a);
+  both.add_literal(b);
+  builder.add_linear_constraint(std::move(both), 2, 2);
+  builder.minimize(LinearExpr::from_weighted_literal(a, 1));
+
+  const CpSolverResponse response = CpSatSession().solve(builder.model(), workers(1));
+
+  EXPECT_EQ(response.status(), INFEASIBLE);
+  EXPECT_TRUE(response.solution().empty());
+}
+
+TEST(CpSatSessionTest, EmptyModelIsSolved) {
+  const CpSolverResponse response = CpSatSession().solve(CpModelProto(), SatParameters());
+  EXPECT_EQ(response.status(), OPTIMAL) << response.solution_info();
+  EXPECT_TRUE(response.solution().empty());
+}
+
+TEST(CpSatSessionTest, CallbackSeesStrictlyImprovingSolutionsBeforeTheSolveReturns) {
+  const CpModelProto model = long_running_model();
+  SatParameters parameters = workers(1);
+  parameters.set_max_time_in_seconds(1.5);
+  std::vector<double> objectives;
+  bool solve_returned = false;
+
+  const CpSolverResponse response =
+      CpSatSession().solve_with_callback(model, parameters, [&](const CpSolverResponse& solution) {
+        EXPECT_FALSE(solve_returned);
+        EXPECT_EQ(solution.status(), FEASIBLE);
+        EXPECT_EQ(solution.solution_size(), model.variables_size());
+        EXPECT_LE(solution.best_objective_bound(), solution.objective_value());
+        objectives.push_back(solution.objective_value());
+      });
+  solve_returned = true;
+
+  ASSERT_EQ(response.status(), FEASIBLE) << response.solution_info();
+  ASSERT_FALSE(objectives.empty());
+  for (std::size_t i = 1; i < objectives.size(); ++i) EXPECT_LT(objectives[i], objectives[i - 1]);
+  EXPECT_EQ(response.objective_value(), objectives.back());
+  EXPECT_LE(response.best_objective_bound(), response.objective_value());
+  EXPECT_NEAR(response.wall_time(), 1.5, 0.5);
+}
+
+TEST(CpSatSessionTest, FractionalTimeLimitEndsTheSearch) {
+  const CpModelProto model = long_running_model();
+  SatParameters parameters = workers(2);
+  parameters.set_max_time_in_seconds(0.4);
+  const auto start = Clock::now();
+  const CpSolverResponse response = CpSatSession().solve(model, parameters);
+  EXPECT_GE(seconds_since(start), 0.4);
+  EXPECT_LT(seconds_since(start), 3.0);
+  EXPECT_EQ(response.status(), FEASIBLE);
+  EXPECT_NE(response.solution_info().find("time limit"), std::string::npos);
+}
+
+TEST(CpSatSessionTest, StopFromAnotherThreadEndsTheSolveWithItsBestSolution) {
+  const CpModelProto model = long_running_model();
+  const CpSatSession session;
+  const CpSatSession stop_handle = session;
+  std::thread stopper([stop_handle] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    stop_handle.stop();
+  });
+  const auto start = Clock::now();
+  const CpSolverResponse response = session.solve(model, workers(1));
+  const double elapsed = seconds_since(start);
+  stopper.join();
+
+  EXPECT_LT(elapsed, 3.0);
+  EXPECT_EQ(response.status(), FEASIBLE);
+  EXPECT_FALSE(response.solution().empty());
+  EXPECT_NE(response.solution_info().find("stopped"), std::string::npos);
+}
+
+TEST(CpSatSessionTest, StopBeforeTheSolveIsStickyAndStartsNoSearch) {
+  const CpModelProto model = long_running_model();
+  const CpSatSession session;
+  session.stop();
+  const auto start = Clock::now();
+  const CpSolverResponse first = session.solve(model, workers(1));
+  const CpSolverResponse second = session.solve(model, workers(1));
+  EXPECT_LT(seconds_since(start), 0.5);
+  EXPECT_EQ(first.status(), UNKNOWN);
+  EXPECT_EQ(second.status(), UNKNOWN);
+  EXPECT_TRUE(first.solution().empty());
+}
+
+TEST(CpSatSessionTest, FailingCallbackStopsTheSearchAndIsRethrownAfterTheSolve) {
+  const CpModelProto model = long_running_model();
+  int calls = 0;
+  const auto start = Clock::now();
+  EXPECT_THROW(CpSatSession().solve_with_callback(model, workers(1),
+                                                  [&](const CpSolverResponse&) {
+                                                    ++calls;
+                                                    throw std::runtime_error("sink failed");
+                                                  }),
+               std::runtime_error);
+  EXPECT_EQ(calls, 1);
+  EXPECT_LT(seconds_since(start), 3.0);
+}
+
+}  // namespace
+}  // namespace tessaryn::cp_sat
