@@ -4,10 +4,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "domain/src/school/block_pattern/block_pattern.hpp"
 #include "domain/src/values/entity_id.hpp"
+#include "domain/src/values/record_field.hpp"
 
 namespace tessaryn::domain {
 
@@ -15,6 +17,14 @@ struct ElectiveSubjectAssignment {
   EntityId subject_id;
   std::optional<EntityId> teacher_id;
   std::optional<EntityId> co_teacher_id;
+
+  // The stored keys, in stored order.
+  static constexpr auto fields() {
+    using R = ElectiveSubjectAssignment;
+    return std::tuple{record_field("subjectId", &R::subject_id),
+                      record_field("teacherId", &R::teacher_id),
+                      record_field("coTeacherId", &R::co_teacher_id)};
+  }
 
   friend bool operator==(const ElectiveSubjectAssignment&,
                          const ElectiveSubjectAssignment&) = default;
