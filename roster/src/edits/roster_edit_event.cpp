@@ -1,0 +1,66 @@
+#include "roster/src/edits/roster_edit_event.hpp"
+
+#include "json/src/record_table.hpp"
+#include "roster/src/values/stored_values.hpp"
+
+namespace tessaryn::roster {
+
+const json::TaggedUnion<RosterEditEvent>& RosterEditEvent::table() {
+  using json::required;
+  static const auto table =
+      json::TaggedUnion<RosterEditEvent>("RosterEditEvent", "type")
+          .record<RoomsSwapped>("roomsSwapped", "RoomsSwapped",
+                                {
+                                    required("a", &RoomsSwapped::a, RosterSessionKey::table()),
+                                    required("b", &RoomsSwapped::b, RosterSessionKey::table()),
+                                })
+          .record<RoomChanged>(
+              "roomChanged", "RoomChanged",
+              {
+                  required("session", &RoomChanged::session, RosterSessionKey::table()),
+                  required("roomId", &RoomChanged::room_id, read_entity_id),
+              })
+          .record<OnCallAssigned>(
+              "onCallAssigned", "OnCallAssigned",
+              {
+                  required("slot", &OnCallAssigned::slot, RosteringSlot::from_content),
+                  required("teacherId", &OnCallAssigned::teacher_id, read_entity_id),
+              })
+          .record<OnCallUnassigned>(
+              "onCallUnassigned", "OnCallUnassigned",
+              {
+                  required("dayOfWeek", &OnCallUnassigned::day_of_week, day_of_week_names()),
+                  required("start", &OnCallUnassigned::start, read_time_of_day),
+                  required("teacherId", &OnCallUnassigned::teacher_id, read_entity_id),
+              })
+          .record<ComplementaryAssigned>(
+              "complementaryAssigned", "ComplementaryAssigned",
+              {
+                  required("slot", &ComplementaryAssigned::slot, RosteringSlot::from_content),
+                  required("teacherId", &ComplementaryAssigned::teacher_id, read_entity_id),
+                  required("activityId", &ComplementaryAssigned::activity_id, read_entity_id),
+              })
+          .record<ComplementaryUnassigned>(
+              "complementaryUnassigned", "ComplementaryUnassigned",
+              {
+                  required("dayOfWeek", &ComplementaryUnassigned::day_of_week, day_of_week_names()),
+                  required("start", &ComplementaryUnassigned::start, read_time_of_day),
+                  required("teacherId", &ComplementaryUnassigned::teacher_id, read_entity_id),
+                  required("activityId", &ComplementaryUnassigned::activity_id, read_entity_id),
+              });
+  return table;
+}
+
+void RosterEditEvent::write_json(json::Writer& writer, const RosterEditEvent& event) {
+  table().write(writer, event);
+}
+
+json::Result<RosterEditEvent> RosterEditEvent::read_json(const json::Value& value) {
+  return table().read(value, json::Context::event());
+}
+
+json::Result<std::size_t> RosterEditEvent::match_type(std::string_view tag) {
+  return table().match_tag(tag);
+}
+
+}  // namespace tessaryn::roster

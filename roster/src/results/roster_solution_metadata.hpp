@@ -1,0 +1,37 @@
+#pragma once
+
+#include "json/src/error.hpp"
+#include "json/src/record_table.hpp"
+#include "json/src/value.hpp"
+#include "json/src/writer.hpp"
+#include "roster/src/results/roster_status.hpp"
+
+namespace tessaryn::roster {
+
+// How a run ended and the solver's figures for it. Stored figures are finite: the stored
+// writers refuse any other.
+struct RosterSolutionMetadata {
+  RosterStatus status = RosterStatus::Unknown;
+  double objective_value = 0.0;
+  double best_objective_bound = 0.0;
+  double elapsed_secs = 0.0;
+  double ideal_objective = 0.0;
+  double worst_objective = 0.0;
+
+  // The metadata of a run from the figures the solver reported, made finite: a bound with no
+  // finite value (a solver may report an infinite one) takes the objective value; any other
+  // non-finite figure takes 0.0.
+  static RosterSolutionMetadata of_run(RosterStatus status, double objective_value,
+                                       double best_objective_bound, double elapsed_secs,
+                                       double ideal_objective, double worst_objective);
+
+  static const json::RecordTable<RosterSolutionMetadata>& table();
+
+  friend bool operator==(const RosterSolutionMetadata&, const RosterSolutionMetadata&) = default;
+};
+
+inline void write_json_value(json::Writer& writer, const RosterSolutionMetadata& metadata) {
+  RosterSolutionMetadata::table().write(writer, metadata);
+}
+
+}  // namespace tessaryn::roster
