@@ -34,6 +34,8 @@ CpModelProto valid_model() {
   return builder.model();
 }
 
+void PrintTo(const InvalidCase& invalid, std::ostream* out) { *out << invalid.name; }
+
 class ModelValidationTest : public ::testing::TestWithParam<InvalidCase> {};
 
 TEST_P(ModelValidationTest, IsRefusedWithItsReason) {

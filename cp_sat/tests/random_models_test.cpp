@@ -1,0 +1,295 @@
+// Small random models solved through the whole bridge and compared with a brute-force
+// enumeration of every assignment: status, optimum, and every reported solution.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cp_sat/src/ffi/cp_sat_session.hpp"
+#include "cp_sat/tests/model_checker.hpp"
+
+namespace tessaryn::cp_sat {
+namespace {
+
+using testing::find_violation;
+using testing::Int128;
+using testing::objective_sum;
+
+class RandomModelMaker {
+ public:
+  explicit RandomModelMaker(std::uint32_t seed) : random_(seed) {}
+
+  // A model to be solved alone may scale its objective and bound it by a domain.
+  CpModelProto make(bool alone) {
+    CpModelProto model;
+    const int booleans = pick(1, 6);
+    const int integers = pick(0, 2);
+    for (int i = 0; i < booleans; ++i) add_variable(model, 0, chance(0.1) ? pick(0, 1) : 1);
+    for (int i = 0; i < integers; ++i) {
+      const int lower = pick(-2, 1);
+      add_variable(model, lower, lower + pick(0, 3));
+    }
+    // Booleans first: a literal always names a Boolean variable.
+    const int variables = model.variables_size();
+    for (int count = pick(0, 4); count > 0; --count) add_linear(model, variables);
+    for (int count = pick(0, 2); count > 0; --count) add_at_most_one(model, booleans);
+    if (chance(0.85)) add_objective(model, variables, alone);
+    if (chance(0.3)) add_hint(model, variables);
+    return model;
+  }
+
+  SatParameters parameters() {
+    SatParameters parameters;
+    parameters.set_num_workers(chance(0.1) ? 3 : 1);
+    if (chance(0.2)) parameters.set_optimize_with_core(true);
+    return parameters;
+  }
+
+ private:
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+  bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
+
+  static void add_variable(CpModelProto& model, std::int64_t lo, std::int64_t hi) {
+    IntegerVariableProto* variable = model.add_variables();
+    variable->add_domain(lo);
+    variable->add_domain(hi);
+  }
+
+  // Mixed coefficients; now and then all scaled by a large common factor.
+  void fill_terms(google::protobuf::RepeatedField<std::int32_t>* vars,
+                  google::protobuf::RepeatedField<std::int64_t>* coeffs, int variables,
+                  int max_terms, int max_coeff) {
+    const std::int64_t factor = chance(0.1) ? 100'000'000 : 1;
+    for (int terms = pick(1, max_terms); terms > 0; --terms) {
+      vars->Add(pick(0, variables - 1));
+      coeffs->Add(factor * pick(-max_coeff, max_coeff));
+    }
+  }
+
+  void add_linear(CpModelProto& model, int variables) {
+    LinearConstraintProto* linear = model.add_constraints()->mutable_linear();
+    fill_terms(linear->mutable_vars(), linear->mutable_coeffs(), variables, 4, 4);
+    std::int64_t reach = 0;
+    for (std::int64_t coeff : linear->coeffs()) reach += coeff < 0 ? -coeff : coeff;
+    const std::int64_t spread = reach * 3 + 1;
+    std::int64_t lo = std::uniform_int_distribution<std::int64_t>(-spread, spread)(random_);
+    std::int64_t hi = lo + std::uniform_int_distribution<std::int64_t>(0, spread)(random_);
+    if (chance(0.25)) lo = INT64_MIN;
+    if (chance(0.25)) hi = INT64_MAX;
+    linear->add_domain(lo);
+    linear->add_domain(hi);
+  }
+
+  void add_at_most_one(CpModelProto& model, int booleans) {
+    BoolArgumentProto* literals = model.add_constraints()->mutable_at_most_one();
+    for (int count = pick(2, 4); count > 0; --count) {
+      const int var = pick(0, booleans - 1);
+      literals->add_literals(chance(0.3) ? ~var : var);
+    }
+  }
+
+  void add_objective(CpModelProto& model, int variables, bool alone) {
+    CpObjectiveProto* objective = model.mutable_objective();
+    fill_terms(objective->mutable_vars(), objective->mutable_coeffs(), variables, 5, 5);
+    objective->set_offset(pick(-3, 3));
+    objective->set_scaling_factor(alone && chance(0.15) ? 0.5 : 1.0);
+    if (alone && chance(0.1)) {
+      const int lo = pick(-10, 5);
+      objective->add_domain(lo);
+      objective->add_domain(lo + pick(0, 10));
+    }
+  }
+
+  void add_hint(CpModelProto& model, int variables) {
+    PartialVariableAssignment* hint = model.mutable_solution_hint();
+    for (int count = pick(1, variables); count > 0; --count) {
+      hint->add_vars(pick(0, variables - 1));
+      hint->add_values(pick(-1, 3));
+    }
+  }
+
+  std::mt19937 random_;
+};
+
+struct Optimum {
+  bool feasible = false;
+  Int128 best = 0;  // smallest objective sum over feasible assignments
+};
+
+Optimum enumerate(const CpModelProto& model) {
+  std::vector<std::int64_t> values;
+  for (const IntegerVariableProto& variable : model.variables())
+    values.push_back(variable.domain(0));
+  Optimum optimum;
+  for (;;) {
+    if (!find_violation(model, values)) {
+      const Int128 sum = model.has_objective() ? objective_sum(model, values) : 0;
+      if (!optimum.feasible || sum < optimum.best) optimum.best = sum;
+      optimum.feasible = true;
+    }
+    std::size_t var = 0;
+    while (var < values.size() && values[var] == model.variables(var).domain(1)) {
+      values[var] = model.variables(var).domain(0);
+      ++var;
+    }
+    if (var == values.size()) return optimum;
+    ++values[var];
+  }
+}
+
+double scaled(const CpModelProto& model, Int128 sum) {
+  const double factor = model.objective().scaling_factor();
+  return factor * (static_cast<double>(sum) + model.objective().offset());
+}
+
+// Independent models side by side in one model (variables renumbered, objectives added), so
+// that one solve checks several of them: the combined optimum is optimal for each part.
+struct Batch {
+  CpModelProto model;
+  std::vector<CpModelProto> parts;
+  std::vector<int> first_variable;
+};
+
+Batch make_batch(RandomModelMaker& maker, int size) {
+  Batch batch;
+  for (int i = 0; i < size; ++i) {
+    // Parts of a batch are feasible: one infeasible part would hide all the others.
+    CpModelProto part = maker.make(/*alone=*/size == 1);
+    while (size > 1 && !enumerate(part).feasible) part = maker.make(false);
+    const int shift = batch.model.variables_size();
+    batch.first_variable.push_back(shift);
+    for (const IntegerVariableProto& variable : part.variables())
+      *batch.model.add_variables() = variable;
+    for (ConstraintProto constraint : part.constraints()) {
+      if (constraint.has_linear()) {
+        for (std::int32_t& var : *constraint.mutable_linear()->mutable_vars()) var += shift;
+      } else {
+        for (std::int32_t& literal : *constraint.mutable_at_most_one()->mutable_literals()) {
+          literal = literal >= 0 ? literal + shift : ~(~literal + shift);
+        }
+      }
+      *batch.model.add_constraints() = constraint;
+    }
+    if (part.has_objective()) {
+      CpObjectiveProto* objective = batch.model.mutable_objective();
+      if (size == 1) *objective = part.objective();
+      if (size > 1) {
+        for (int term = 0; term < part.objective().vars_size(); ++term) {
+          objective->add_vars(part.objective().vars(term) + shift);
+          objective->add_coeffs(part.objective().coeffs(term));
+        }
+        objective->set_offset(objective->offset() + part.objective().offset());
+        objective->set_scaling_factor(1);
+      }
+    }
+    for (int pair = 0; pair < part.solution_hint().vars_size(); ++pair) {
+      batch.model.mutable_solution_hint()->add_vars(part.solution_hint().vars(pair) + shift);
+      batch.model.mutable_solution_hint()->add_values(part.solution_hint().values(pair));
+    }
+    batch.parts.push_back(std::move(part));
+  }
+  return batch;
+}
+
+// Everything wrong with one solve of a batch, empty when it agrees with the enumeration.
+std::string check_batch(std::uint32_t seed, int size) {
+  RandomModelMaker maker(seed);
+  const Batch batch = make_batch(maker, size);
+  const CpModelProto& model = batch.model;
+  const SatParameters parameters = maker.parameters();
+  std::vector<Optimum> expected;
+  bool feasible = true;
+  for (const CpModelProto& part : batch.parts) {
+    expected.push_back(enumerate(part));
+    feasible = feasible && expected.back().feasible;
+  }
+  std::string problems;
+  auto complain = [&](const std::string& problem) { problems += "  " + problem + "\n"; };
+
+  std::optional<Int128> last_sum;
+  const CpSolverResponse response =
+      CpSatSession().solve_with_callback(model, parameters, [&](const CpSolverResponse& solution) {
+        const std::span<const std::int64_t> values(solution.solution().data(),
+                                                   solution.solution_size());
+        if (auto violation = find_violation(model, values)) {
+          complain("reported solution: " + *violation);
+          return;
+        }
+        const Int128 sum = model.has_objective() ? objective_sum(model, values) : 0;
+        if (last_sum && sum >= *last_sum) complain("a reported solution did not improve");
+        if (model.has_objective() && solution.objective_value() != scaled(model, sum)) {
+          complain("a reported objective differs from its solution");
+        }
+        if (model.has_objective() && solution.best_objective_bound() > solution.objective_value()) {
+          complain("a reported bound is above its objective");
+        }
+        last_sum = sum;
+      });
+
+  if (!feasible) {
+    if (response.status() != INFEASIBLE) {
+      complain("status " + std::to_string(response.status()) + ", expected INFEASIBLE");
+    }
+    if (last_sum) complain("a solution was reported for an infeasible model");
+  } else if (response.status() != OPTIMAL) {
+    complain("status " + std::to_string(response.status()) + ", expected OPTIMAL (" +
+             response.solution_info() + ")");
+  } else {
+    const std::span<const std::int64_t> values(response.solution().data(),
+                                               response.solution_size());
+    if (auto violation = find_violation(model, values)) complain("final solution: " + *violation);
+    for (std::size_t i = 0; i < batch.parts.size() && problems.empty(); ++i) {
+      const CpModelProto& part = batch.parts[i];
+      if (!part.has_objective()) continue;
+      const auto part_values =
+          values.subspan(static_cast<std::size_t>(batch.first_variable[i]), part.variables_size());
+      if (objective_sum(part, part_values) != expected[i].best) {
+        complain("part " + std::to_string(i) + " is not at its optimum");
+      }
+    }
+    if (model.has_objective() && problems.empty()) {
+      const double optimum = response.objective_value();
+      if (optimum != scaled(model, objective_sum(model, values))) {
+        complain("the objective differs from the final solution's");
+      }
+      if (response.best_objective_bound() != optimum) complain("bound differs from the optimum");
+    }
+    if (!last_sum) complain("no solution reached the callback");
+  }
+  if (problems.empty()) return "";
+  return "seed " + std::to_string(seed) + ", batch of " + std::to_string(size) + ":\n" + problems +
+         model.DebugString();
+}
+
+// Each model alone (with its status, scaling and objective domain), then many more in batches.
+TEST(RandomModelsTest, StatusAndOptimumMatchBruteForce) {
+  constexpr std::uint32_t kAlone = 300;
+  constexpr std::uint32_t kBatches = 50;
+  constexpr int kBatchSize = 40;
+  std::atomic<std::uint32_t> next{0};
+  std::mutex failures_mutex;  // guards failures
+  std::vector<std::string> failures;
+  std::vector<std::thread> workers;
+  for (int worker = 0; worker < 6; ++worker) {
+    workers.emplace_back([&] {
+      for (std::uint32_t job = next++; job < kAlone + kBatches; job = next++) {
+        std::string failure = job < kAlone ? check_batch(job, 1) : check_batch(job, kBatchSize);
+        if (failure.empty()) continue;
+        std::lock_guard lock(failures_mutex);
+        failures.push_back(std::move(failure));
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_TRUE(failures.empty()) << failures.size() << " solves disagree; the first:\n"
+                                << (failures.empty() ? "" : failures.front());
+}
+
+}  // namespace
+}  // namespace tessaryn::cp_sat
