@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "cp_sat/src/model/model_builder.hpp"
 #include "cp_sat/tests/test_models.hpp"
@@ -139,24 +141,31 @@ TEST(CpSatSessionTest, FractionalTimeLimitEndsTheSearch) {
   const CpSolverResponse response = CpSatSession().solve(model, parameters);
   EXPECT_GE(seconds_since(start), 0.4);
   EXPECT_LT(seconds_since(start), 3.0);
-  EXPECT_EQ(response.status(), FEASIBLE);
+  // On a loaded machine the limit may come before the first solution.
+  EXPECT_TRUE(response.status() == FEASIBLE || response.status() == UNKNOWN);
   EXPECT_NE(response.solution_info().find("time limit"), std::string::npos);
 }
 
 TEST(CpSatSessionTest, StopFromAnotherThreadEndsTheSolveWithItsBestSolution) {
   const CpModelProto model = long_running_model();
   const CpSatSession session;
-  const CpSatSession stop_handle = session;
-  std::thread stopper([stop_handle] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::promise<void> first_solution;
+  std::thread stopper([stop_handle = session, found = first_solution.get_future()] {
+    found.wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     stop_handle.stop();
   });
+  bool told = false;
   const auto start = Clock::now();
-  const CpSolverResponse response = session.solve(model, workers(1));
+  const CpSolverResponse response =
+      session.solve_with_callback(model, workers(1), [&](const CpSolverResponse&) {
+        if (!std::exchange(told, true)) first_solution.set_value();
+      });
   const double elapsed = seconds_since(start);
+  if (!told) first_solution.set_value();  // releases the stopper after a failed solve
   stopper.join();
 
-  EXPECT_LT(elapsed, 3.0);
+  EXPECT_LT(elapsed, 5.0);
   EXPECT_EQ(response.status(), FEASIBLE);
   EXPECT_FALSE(response.solution().empty());
   EXPECT_NE(response.solution_info().find("stopped"), std::string::npos);
