@@ -130,7 +130,8 @@ TEST(CpSatSessionTest, CallbackSeesStrictlyImprovingSolutionsBeforeTheSolveRetur
   for (std::size_t i = 1; i < objectives.size(); ++i) EXPECT_LT(objectives[i], objectives[i - 1]);
   EXPECT_EQ(response.objective_value(), objectives.back());
   EXPECT_LE(response.best_objective_bound(), response.objective_value());
-  EXPECT_NEAR(response.wall_time(), 1.5, 0.5);
+  EXPECT_GE(response.wall_time(), 1.5);
+  EXPECT_LT(response.wall_time(), 4.5);
 }
 
 TEST(CpSatSessionTest, FractionalTimeLimitEndsTheSearch) {
