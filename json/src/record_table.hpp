@@ -54,11 +54,6 @@ std::function<Result<void>(const Value&, const Context&, T&)> assign_from(M T::*
   };
 }
 
-template <class T, class M>
-std::function<void(Writer&, const T&)> default_writer(M T::*member) {
-  return [member](Writer& writer, const T& record) { write_json_value(writer, record.*member); };
-}
-
 template <class T, class M, class W>
 std::function<void(Writer&, const T&)> member_writer(M T::*member, W write) {
   return [member, write = std::move(write)](Writer& writer, const T& record) {
@@ -66,17 +61,19 @@ std::function<void(Writer&, const T&)> member_writer(M T::*member, W write) {
   };
 }
 
+// The writer of a field that names none: the `write_json_value` found for the member's type,
+// looked up only when such a field is made.
+struct JsonValueWriter {
+  template <class M>
+  void operator()(Writer& writer, const M& value) const {
+    write_json_value(writer, value);
+  }
+};
+
 }  // namespace detail
 
 // A member that must be present. `reader` reads its value; `writer(Writer&, const M&)`
 // writes it (by default the `write_json_value` found for M).
-template <class T, class M, class R>
-Field<T> required(std::string key, M T::*member, R reader) {
-  return Field<T>{.key = std::move(key),
-                  .presence = Presence::required,
-                  .read = detail::assign_from(member, std::move(reader)),
-                  .write = detail::default_writer(member)};
-}
 template <class T, class M, class R, class W>
 Field<T> required(std::string key, M T::*member, R reader, W writer) {
   return Field<T>{.key = std::move(key),
@@ -84,47 +81,50 @@ Field<T> required(std::string key, M T::*member, R reader, W writer) {
                   .read = detail::assign_from(member, std::move(reader)),
                   .write = detail::member_writer(member, std::move(writer))};
 }
+template <class T, class M, class R>
+Field<T> required(std::string key, M T::*member, R reader) {
+  return required(std::move(key), member, std::move(reader), detail::JsonValueWriter{});
+}
 
 // A member that takes `default_value` when absent. A present null goes to the reader, which
 // refuses it unless it reads null itself.
-template <class T, class M, class R>
-Field<T> defaulted(std::string key, M T::*member, R reader, std::type_identity_t<M> default_value) {
+template <class T, class M, class R, class W>
+Field<T> defaulted(std::string key, M T::*member, R reader, std::type_identity_t<M> default_value,
+                   W writer) {
   return Field<T>{.key = std::move(key),
                   .presence = Presence::defaulted,
                   .read = detail::assign_from(member, std::move(reader)),
                   .apply_default = [member, default_value = std::move(default_value)](
                                        T& record) { record.*member = default_value; },
-                  .write = detail::default_writer(member)};
+                  .write = detail::member_writer(member, std::move(writer))};
 }
-template <class T, class M, class R, class W>
-Field<T> defaulted(std::string key, M T::*member, R reader, std::type_identity_t<M> default_value,
-                   W writer) {
-  Field<T> field = defaulted(std::move(key), member, std::move(reader), std::move(default_value));
-  field.write = detail::member_writer(member, std::move(writer));
-  return field;
+template <class T, class M, class R>
+Field<T> defaulted(std::string key, M T::*member, R reader, std::type_identity_t<M> default_value) {
+  return defaulted(std::move(key), member, std::move(reader), std::move(default_value),
+                   detail::JsonValueWriter{});
 }
 
-// A member that may be absent or null, both giving none; `reader` reads a present value.
+// A member that may be absent or null, both giving none; `reader` reads a present value and
+// `writer(Writer&, const M&)` writes one (by default the `write_json_value` found for M).
 // Written as null when none.
-template <class T, class M, class R>
-Field<T> optional(std::string key, std::optional<M> T::*member, R reader) {
+template <class T, class M, class R, class W>
+Field<T> optional(std::string key, std::optional<M> T::*member, R reader, W writer) {
   return Field<T>{.key = std::move(key),
                   .presence = Presence::optional,
                   .read = detail::assign_from(member, optional_of(std::move(reader))),
                   .apply_default = [member](T& record) { record.*member = std::nullopt; },
-                  .write = detail::default_writer(member)};
+                  .write =
+                      [member, writer = std::move(writer)](Writer& w, const T& record) {
+                        if (record.*member) {
+                          writer(w, *(record.*member));
+                        } else {
+                          w.null();
+                        }
+                      }};
 }
-template <class T, class M, class R, class W>
-Field<T> optional(std::string key, std::optional<M> T::*member, R reader, W writer) {
-  Field<T> field = optional(std::move(key), member, std::move(reader));
-  field.write = [member, writer = std::move(writer)](Writer& w, const T& record) {
-    if (record.*member) {
-      writer(w, *(record.*member));
-    } else {
-      w.null();
-    }
-  };
-  return field;
+template <class T, class M, class R>
+Field<T> optional(std::string key, std::optional<M> T::*member, R reader) {
+  return optional(std::move(key), member, std::move(reader), detail::JsonValueWriter{});
 }
 
 // What a record is read from: the members of an object (in the context's key order) or the

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "json/src/value.hpp"
@@ -49,6 +50,24 @@ void write_json_value(Writer& writer, const std::vector<T>& list) {
   writer.begin_array();
   for (const T& element : list) write_json_value(writer, element);
   writer.end_array();
+}
+
+// A field writer that writes with `table.write(writer, value)`: a record table, a tagged
+// union or a unit enum (copied into the writer).
+template <class Table>
+auto writer_of(Table table) {
+  return
+      [table = std::move(table)](Writer& writer, const auto& value) { table.write(writer, value); };
+}
+
+// A field writer of a list: a JSON array of the elements in order, each written by `element`.
+template <class W>
+auto list_writer(W element) {
+  return [element = std::move(element)](Writer& writer, const auto& list) {
+    writer.begin_array();
+    for (const auto& item : list) element(writer, item);
+    writer.end_array();
+  };
 }
 
 }  // namespace tessaryn::json

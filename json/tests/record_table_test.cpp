@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "json/src/document.hpp"
 #include "json/tests/example_records.hpp"
@@ -137,6 +139,50 @@ TEST(RecordTable, WritesEveryFieldInTableOrder) {
   EXPECT_EQ(std::move(pretty).finish().value(),
             "{\n  \"dayOfWeek\": \"Monday\",\n  \"start\": \"08:00\",\n  \"onCall\": 0,\n"
             "  \"kind\": \"Class\",\n  \"turnId\": null\n}");
+}
+
+// A member type without a `write_json_value` of its own: fields that name their writer take
+// no lookup for it.
+struct Code {
+  std::string text;
+  bool operator==(const Code&) const = default;
+};
+struct Coded {
+  Code code;
+  Code fallback;
+  std::optional<Code> extra;
+  std::vector<Code> more;
+  bool operator==(const Coded&) const = default;
+};
+
+json::Result<Code> read_code(const Value& value) {
+  auto text = read_string(value);
+  if (!text) return std::unexpected(std::move(text.error()));
+  return Code{*text};
+}
+void write_code(Writer& writer, const Code& code) { writer.string(code.text); }
+
+TEST(RecordTable, FieldsWithTheirOwnWritersNeedNoLookup) {
+  const RecordTable<Coded> table(
+      "Coded", {
+                   required("code", &Coded::code, read_code, write_code),
+                   defaulted("fallback", &Coded::fallback, read_code, Code{"F"}, write_code),
+                   optional("extra", &Coded::extra, read_code, write_code),
+                   defaulted("more", &Coded::more, list_of(read_code), {}, list_writer(write_code)),
+               });
+  auto read = read_text(R"({"code":"A","more":["B","C"]})", table);
+  ASSERT_TRUE(read) << read.error().message;
+  EXPECT_EQ(*read, (Coded{Code{"A"}, Code{"F"}, std::nullopt, {Code{"B"}, Code{"C"}}}));
+
+  Writer writer;
+  table.write(writer, *read);
+  EXPECT_EQ(std::move(writer).finish().value(),
+            R"({"code":"A","fallback":"F","extra":null,"more":["B","C"]})");
+
+  Writer nested;
+  writer_of(table)(nested, Coded{Code{"X"}, Code{"Y"}, Code{"Z"}, {}});
+  EXPECT_EQ(std::move(nested).finish().value(),
+            R"({"code":"X","fallback":"Y","extra":"Z","more":[]})");
 }
 
 }  // namespace

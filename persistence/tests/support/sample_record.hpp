@@ -7,7 +7,6 @@
 #include "domain/src/values/entity_id.hpp"
 #include "domain/src/values/time_of_day.hpp"
 #include "json/src/record_table.hpp"
-#include "persistence/src/records/stored_fields.hpp"
 #include "persistence/src/records/stored_values.hpp"
 
 namespace tessaryn::persistence::testing {
@@ -28,13 +27,13 @@ inline const json::RecordTable<Sample>& sample_table() {
       "Sample",
       {
           json::required("id", &Sample::id, read_json_uuid, write_json_uuid),
-          optional_field("room", &Sample::room, read_json_uuid, write_json_uuid),
+          json::optional("room", &Sample::room, read_json_uuid, write_json_uuid),
           json::required("name", &Sample::name, read_json_string),
           json::optional("note", &Sample::note, read_json_string),
           json::required("start", &Sample::start, read_json_time_of_day, write_json_time_of_day),
-          defaulted_field("members", &Sample::members, read_json_uuid_list, {},
+          json::defaulted("members", &Sample::members, read_json_uuid_list, {},
                           write_json_uuid_list),
-          defaulted_field("counts", &Sample::counts, read_json_id_count_map, {},
+          json::defaulted("counts", &Sample::counts, read_json_id_count_map, {},
                           write_json_id_count_map),
       });
   return table;
