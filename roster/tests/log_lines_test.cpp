@@ -5,6 +5,7 @@
 
 #include "roster/src/edits/roster_edit_envelope.hpp"
 #include "roster/src/results/roster_result_summary.hpp"
+#include "roster/tests/support/edit_school.hpp"
 #include "roster/tests/support/roster_fixtures.hpp"
 
 namespace tessaryn::roster {
@@ -70,6 +71,35 @@ TEST(RosterResultSummary, RefusesToWriteWhatHasNoJsonForm) {
   summary.solved_at.reset();
   summary.objective_value = std::numeric_limits<double>::quiet_NaN();
   EXPECT_FALSE(RosterResultSummary::write_json(summary));
+}
+
+TEST(RosterResultSummary, CountsPlacedAndRequiredSessionsInOneUnit) {
+  using Access = domain::SchoolTestAccess;
+  domain::School school = edit_school();
+  auto& requirements = Access::class_groups(school).at(class_group(1)).weekly_subject_requirements;
+  for (const std::int32_t weekly_slots : {4, 0, -3, 36}) {
+    requirements.push_back(domain::WeeklySubjectRequirement{
+        subject(static_cast<std::uint16_t>(requirements.size() + 1)), weekly_slots, {}, {}, {}});
+  }
+  Access::electives(school)[block(1)] =
+      domain::ElectiveBlock{block(1), "Arts", {}, {class_group(1)}, 3, {}};
+  Access::electives(school)[block(2)] =
+      domain::ElectiveBlock{block(2), "Music", {}, {class_group(2)}, 0, {}};
+  RosterSolution roster;
+  roster.metadata = RosterSolutionMetadata{RosterStatus::Incomplete, 9.0, 7.0, 3.0, 1.0, 50.0};
+  roster.assignments.resize(40);
+  roster.elective_sessions.resize(3);
+  const auto summary = RosterResultSummary::of_stored_result(roster, 12, school, utc(kMarchFourth));
+  EXPECT_EQ(summary, (RosterResultSummary{.version = 12,
+                                          .status = RosterStatus::Incomplete,
+                                          .objective_value = 9.0,
+                                          .best_objective_bound = 7.0,
+                                          .ideal_objective = 1.0,
+                                          .worst_objective = 50.0,
+                                          .elapsed_secs = 3.0,
+                                          .solved_at = utc(kMarchFourth),
+                                          .sessions_placed = 43,
+                                          .sessions_total = 43}));
 }
 
 RosterEditEnvelope envelope(std::uint64_t seq, RosterEditEvent event) {

@@ -30,7 +30,7 @@ const json::TaggedUnion<RosterEditEvent>& RosterEditEvent::table() {
               "onCallUnassigned", "OnCallUnassigned",
               {
                   required("dayOfWeek", &OnCallUnassigned::day_of_week, day_of_week_names()),
-                  required("start", &OnCallUnassigned::start, read_time_of_day),
+                  required("start", &OnCallUnassigned::start, read_time_of_day, write_time_of_day),
                   required("teacherId", &OnCallUnassigned::teacher_id, read_entity_id),
               })
           .record<ComplementaryAssigned>(
@@ -44,7 +44,8 @@ const json::TaggedUnion<RosterEditEvent>& RosterEditEvent::table() {
               "complementaryUnassigned", "ComplementaryUnassigned",
               {
                   required("dayOfWeek", &ComplementaryUnassigned::day_of_week, day_of_week_names()),
-                  required("start", &ComplementaryUnassigned::start, read_time_of_day),
+                  required("start", &ComplementaryUnassigned::start, read_time_of_day,
+                           write_time_of_day),
                   required("teacherId", &ComplementaryUnassigned::teacher_id, read_entity_id),
                   required("activityId", &ComplementaryUnassigned::activity_id, read_entity_id),
               });

@@ -60,7 +60,7 @@ const json::TaggedUnion<RosterSessionKey>& RosterSessionKey::table() {
                   required("classGroupId", &AssignmentKey::class_group_id, read_entity_id),
                   required("subjectId", &AssignmentKey::subject_id, read_entity_id),
                   required("dayOfWeek", &AssignmentKey::day_of_week, day_of_week_names()),
-                  required("start", &AssignmentKey::start, read_time_of_day),
+                  required("start", &AssignmentKey::start, read_time_of_day, write_time_of_day),
               })
           .record<ElectiveSubjectKey>(
               "electiveSubject", "ElectiveSubject",
@@ -68,7 +68,8 @@ const json::TaggedUnion<RosterSessionKey>& RosterSessionKey::table() {
                   required("blockId", &ElectiveSubjectKey::block_id, read_entity_id),
                   required("subjectId", &ElectiveSubjectKey::subject_id, read_entity_id),
                   required("dayOfWeek", &ElectiveSubjectKey::day_of_week, day_of_week_names()),
-                  required("start", &ElectiveSubjectKey::start, read_time_of_day),
+                  required("start", &ElectiveSubjectKey::start, read_time_of_day,
+                           write_time_of_day),
               })
           .accept_index_tags();
   return table;

@@ -14,8 +14,8 @@ const json::RecordTable<RosteringSlot>& RosteringSlot::table() {
       "RosteringSlot",
       {
           required("dayOfWeek", &S::day_of_week, day_of_week_names()),
-          required("start", &S::start, read_time_of_day),
-          required("end", &S::end, read_time_of_day),
+          required("start", &S::start, read_time_of_day, write_time_of_day),
+          required("end", &S::end, read_time_of_day, write_time_of_day),
           defaulted("onCallTeachersRequired", &S::on_call_teachers_required, json::read_i32, 0),
           defaulted("kind", &S::kind, slot_kind_names(), domain::SlotKind::Class),
           optional("turnId", &S::turn_id, read_entity_id),

@@ -45,14 +45,12 @@ void write_slot_kind(json::Writer& writer, domain::SlotKind kind);
 
 // The writers the JSON layer's record tables look up for these types when a field names
 // none. They stand in the types' own namespace so that argument-dependent lookup finds them.
-// A Timestamp has none: its text form can fail, so its fields name their writer.
+// A TimeOfDay has none (school records store "HH:MM", roster records the text with seconds)
+// and neither has a Timestamp (its text form can fail): their fields name their writer.
 namespace tessaryn::domain {
 
 inline void write_json_value(json::Writer& writer, const EntityId& id) {
   roster::write_entity_id(writer, id);
-}
-inline void write_json_value(json::Writer& writer, TimeOfDay time) {
-  roster::write_time_of_day(writer, time);
 }
 inline void write_json_value(json::Writer& writer, DayOfWeek day) {
   roster::write_day_of_week(writer, day);

@@ -27,8 +27,8 @@ inline domain::EntityId room(std::uint16_t n) { return test_id(0x60, n); }
 inline domain::EntityId activity(std::uint16_t n) { return test_id(0x70, n); }
 inline domain::EntityId turn(std::uint16_t n) { return test_id(0x80, n); }
 
-inline domain::TimeOfDay at(std::uint32_t hour, std::uint32_t minute = 0,
-                            std::uint32_t second = 0, std::uint32_t nanosecond = 0) {
+inline domain::TimeOfDay at(std::uint32_t hour, std::uint32_t minute = 0, std::uint32_t second = 0,
+                            std::uint32_t nanosecond = 0) {
   return *domain::TimeOfDay::from_hms(hour, minute, second, nanosecond);
 }
 
