@@ -14,7 +14,7 @@ const json::RecordTable<RosterEditEnvelope>& RosterEditEnvelope::table() {
       "RosterEditEnvelope",
       {
           required("seq", &E::seq, json::read_u64),
-          required("eventId", &E::event_id, read_entity_id),
+          required("eventId", &E::event_id, read_entity_id, write_entity_id),
           required("at", &E::at, read_rfc3339_timestamp, write_checked_rfc3339),
           required("actor", &E::actor, json::read_string),
           required("event", &E::event, RosterEditEvent::read_json),

@@ -18,36 +18,44 @@ const json::TaggedUnion<RosterEditEvent>& RosterEditEvent::table() {
               "roomChanged", "RoomChanged",
               {
                   required("session", &RoomChanged::session, RosterSessionKey::table()),
-                  required("roomId", &RoomChanged::room_id, read_entity_id),
+                  required("roomId", &RoomChanged::room_id, read_entity_id, write_entity_id),
               })
           .record<OnCallAssigned>(
               "onCallAssigned", "OnCallAssigned",
               {
                   required("slot", &OnCallAssigned::slot, RosteringSlot::from_content),
-                  required("teacherId", &OnCallAssigned::teacher_id, read_entity_id),
+                  required("teacherId", &OnCallAssigned::teacher_id, read_entity_id,
+                           write_entity_id),
               })
           .record<OnCallUnassigned>(
               "onCallUnassigned", "OnCallUnassigned",
               {
-                  required("dayOfWeek", &OnCallUnassigned::day_of_week, day_of_week_names()),
+                  required("dayOfWeek", &OnCallUnassigned::day_of_week, day_of_week_names(),
+                           write_day_of_week),
                   required("start", &OnCallUnassigned::start, read_time_of_day, write_time_of_day),
-                  required("teacherId", &OnCallUnassigned::teacher_id, read_entity_id),
+                  required("teacherId", &OnCallUnassigned::teacher_id, read_entity_id,
+                           write_entity_id),
               })
           .record<ComplementaryAssigned>(
               "complementaryAssigned", "ComplementaryAssigned",
               {
                   required("slot", &ComplementaryAssigned::slot, RosteringSlot::from_content),
-                  required("teacherId", &ComplementaryAssigned::teacher_id, read_entity_id),
-                  required("activityId", &ComplementaryAssigned::activity_id, read_entity_id),
+                  required("teacherId", &ComplementaryAssigned::teacher_id, read_entity_id,
+                           write_entity_id),
+                  required("activityId", &ComplementaryAssigned::activity_id, read_entity_id,
+                           write_entity_id),
               })
           .record<ComplementaryUnassigned>(
               "complementaryUnassigned", "ComplementaryUnassigned",
               {
-                  required("dayOfWeek", &ComplementaryUnassigned::day_of_week, day_of_week_names()),
+                  required("dayOfWeek", &ComplementaryUnassigned::day_of_week, day_of_week_names(),
+                           write_day_of_week),
                   required("start", &ComplementaryUnassigned::start, read_time_of_day,
                            write_time_of_day),
-                  required("teacherId", &ComplementaryUnassigned::teacher_id, read_entity_id),
-                  required("activityId", &ComplementaryUnassigned::activity_id, read_entity_id),
+                  required("teacherId", &ComplementaryUnassigned::teacher_id, read_entity_id,
+                           write_entity_id),
+                  required("activityId", &ComplementaryUnassigned::activity_id, read_entity_id,
+                           write_entity_id),
               });
   return table;
 }

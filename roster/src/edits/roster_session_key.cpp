@@ -57,20 +57,25 @@ const json::TaggedUnion<RosterSessionKey>& RosterSessionKey::table() {
           .record<AssignmentKey>(
               "assignment", "Assignment",
               {
-                  required("classGroupId", &AssignmentKey::class_group_id, read_entity_id),
-                  required("subjectId", &AssignmentKey::subject_id, read_entity_id),
-                  required("dayOfWeek", &AssignmentKey::day_of_week, day_of_week_names()),
+                  required("classGroupId", &AssignmentKey::class_group_id, read_entity_id,
+                           write_entity_id),
+                  required("subjectId", &AssignmentKey::subject_id, read_entity_id,
+                           write_entity_id),
+                  required("dayOfWeek", &AssignmentKey::day_of_week, day_of_week_names(),
+                           write_day_of_week),
                   required("start", &AssignmentKey::start, read_time_of_day, write_time_of_day),
               })
-          .record<ElectiveSubjectKey>(
-              "electiveSubject", "ElectiveSubject",
-              {
-                  required("blockId", &ElectiveSubjectKey::block_id, read_entity_id),
-                  required("subjectId", &ElectiveSubjectKey::subject_id, read_entity_id),
-                  required("dayOfWeek", &ElectiveSubjectKey::day_of_week, day_of_week_names()),
-                  required("start", &ElectiveSubjectKey::start, read_time_of_day,
-                           write_time_of_day),
-              })
+          .record<ElectiveSubjectKey>("electiveSubject", "ElectiveSubject",
+                                      {
+                                          required("blockId", &ElectiveSubjectKey::block_id,
+                                                   read_entity_id, write_entity_id),
+                                          required("subjectId", &ElectiveSubjectKey::subject_id,
+                                                   read_entity_id, write_entity_id),
+                                          required("dayOfWeek", &ElectiveSubjectKey::day_of_week,
+                                                   day_of_week_names(), write_day_of_week),
+                                          required("start", &ElectiveSubjectKey::start,
+                                                   read_time_of_day, write_time_of_day),
+                                      })
           .accept_index_tags();
   return table;
 }

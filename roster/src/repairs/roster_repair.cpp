@@ -20,7 +20,8 @@ const json::TaggedUnion<RosterRepair>& RosterRepair::table() {
                   required("teacher", &UnblockTeacherSlot::teacher, read_string),
                   required("day", &UnblockTeacherSlot::day, read_u8),
                   required("start", &UnblockTeacherSlot::start, read_string),
-                  optional("teacherId", &UnblockTeacherSlot::teacher_id, read_entity_id),
+                  optional("teacherId", &UnblockTeacherSlot::teacher_id, read_entity_id,
+                           write_entity_id),
               })
           .record<RaiseWeeklyCap>("raiseWeeklyCap", "RaiseWeeklyCap",
                                   {
@@ -39,9 +40,11 @@ const json::TaggedUnion<RosterRepair>& RosterRepair::table() {
               {
                   required("item", &DropSessions::item, read_string),
                   required("count", &DropSessions::count, read_u32),
-                  optional("classGroupId", &DropSessions::class_group_id, read_entity_id),
-                  optional("subjectId", &DropSessions::subject_id, read_entity_id),
-                  optional("electiveBlockId", &DropSessions::elective_block_id, read_entity_id),
+                  optional("classGroupId", &DropSessions::class_group_id, read_entity_id,
+                           write_entity_id),
+                  optional("subjectId", &DropSessions::subject_id, read_entity_id, write_entity_id),
+                  optional("electiveBlockId", &DropSessions::elective_block_id, read_entity_id,
+                           write_entity_id),
               })
           .record<AddOnCallCover>("addOnCallCover", "AddOnCallCover",
                                   {
@@ -54,7 +57,8 @@ const json::TaggedUnion<RosterRepair>& RosterRepair::table() {
               {
                   required("activity", &CompleteActivity::activity, read_string),
                   required("missing", &CompleteActivity::missing, read_u32),
-                  optional("activityId", &CompleteActivity::activity_id, read_entity_id),
+                  optional("activityId", &CompleteActivity::activity_id, read_entity_id,
+                           write_entity_id),
               })
           .record<AddRooms>("addRooms", "AddRooms",
                             {
@@ -67,7 +71,7 @@ const json::TaggedUnion<RosterRepair>& RosterRepair::table() {
               {
                   required("room", &AddRoomCapacity::room, read_string),
                   required("missing", &AddRoomCapacity::missing, read_u32),
-                  optional("roomId", &AddRoomCapacity::room_id, read_entity_id),
+                  optional("roomId", &AddRoomCapacity::room_id, read_entity_id, write_entity_id),
               })
           .record<UnpinSlot>(
               "unpinSlot", "UnpinSlot",
@@ -75,9 +79,11 @@ const json::TaggedUnion<RosterRepair>& RosterRepair::table() {
                   required("label", &UnpinSlot::label, read_string),
                   required("day", &UnpinSlot::day, read_u8),
                   required("start", &UnpinSlot::start, read_string),
-                  optional("classGroupId", &UnpinSlot::class_group_id, read_entity_id),
-                  optional("subjectId", &UnpinSlot::subject_id, read_entity_id),
-                  optional("electiveBlockId", &UnpinSlot::elective_block_id, read_entity_id),
+                  optional("classGroupId", &UnpinSlot::class_group_id, read_entity_id,
+                           write_entity_id),
+                  optional("subjectId", &UnpinSlot::subject_id, read_entity_id, write_entity_id),
+                  optional("electiveBlockId", &UnpinSlot::elective_block_id, read_entity_id,
+                           write_entity_id),
               });
   return table;
 }

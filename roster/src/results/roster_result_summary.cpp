@@ -14,32 +14,6 @@ std::uint32_t counted_slots(std::int32_t weekly_slots) {
   return weekly_slots < 1 ? 0 : static_cast<std::uint32_t>(weekly_slots);
 }
 
-// "solvedAt": null or RFC 3339 text. Written only after `write_json` has checked that the
-// text exists.
-json::Field<Summary> solved_at_field() {
-  static const auto reader = json::optional_of(read_rfc3339_timestamp);
-  return json::Field<Summary>{
-      .key = "solvedAt",
-      .presence = json::Presence::optional,
-      .read = [](const json::Value& value, const json::Context& context,
-                 Summary& summary) -> json::Result<void> {
-        auto time = reader(value, context);
-        if (!time) return std::unexpected(std::move(time.error()));
-        summary.solved_at = *time;
-        return {};
-      },
-      .apply_default = [](Summary& summary) { summary.solved_at.reset(); },
-      .write =
-          [](json::Writer& writer, const Summary& summary) {
-            if (!summary.solved_at) {
-              writer.null();
-            } else {
-              write_checked_rfc3339(writer, *summary.solved_at);
-            }
-          },
-  };
-}
-
 }  // namespace
 
 std::uint32_t required_session_count(const domain::School& school) {
@@ -88,7 +62,9 @@ const json::RecordTable<RosterResultSummary>& RosterResultSummary::table() {
           defaulted("idealObjective", &Summary::ideal_objective, read_f64, 0.0),
           defaulted("worstObjective", &Summary::worst_objective, read_f64, 0.0),
           required("elapsedSecs", &Summary::elapsed_secs, read_f64),
-          solved_at_field(),
+          // Written only after `write_json` has checked that the instant has a text form.
+          json::optional("solvedAt", &Summary::solved_at, read_rfc3339_timestamp,
+                         write_checked_rfc3339),
           defaulted("sessionsPlaced", &Summary::sessions_placed, json::read_u32, 0u),
           defaulted("sessionsTotal", &Summary::sessions_total, json::read_u32, 0u),
       });

@@ -11,14 +11,15 @@ using json::required;
 const json::RecordTable<RosteredAssignment>& RosteredAssignment::table() {
   using A = RosteredAssignment;
   static const json::RecordTable<A> table(
-      "RosteredAssignment", {
-                                required("classGroupId", &A::class_group_id, read_entity_id),
-                                required("subjectId", &A::subject_id, read_entity_id),
-                                required("teacherId", &A::teacher_id, read_entity_id),
-                                optional("coTeacherId", &A::co_teacher_id, read_entity_id),
-                                required("roomId", &A::room_id, read_entity_id),
-                                required("slot", &A::slot, RosteringSlot::table()),
-                            });
+      "RosteredAssignment",
+      {
+          required("classGroupId", &A::class_group_id, read_entity_id, write_entity_id),
+          required("subjectId", &A::subject_id, read_entity_id, write_entity_id),
+          required("teacherId", &A::teacher_id, read_entity_id, write_entity_id),
+          optional("coTeacherId", &A::co_teacher_id, read_entity_id, write_entity_id),
+          required("roomId", &A::room_id, read_entity_id, write_entity_id),
+          required("slot", &A::slot, RosteringSlot::table()),
+      });
   return table;
 }
 
@@ -27,10 +28,10 @@ const json::RecordTable<RosteredElectiveSubjectSession>& RosteredElectiveSubject
   static const json::RecordTable<S> table(
       "RosteredElectiveSubjectSession",
       {
-          required("subjectId", &S::subject_id, read_entity_id),
-          required("teacherId", &S::teacher_id, read_entity_id),
-          optional("coTeacherId", &S::co_teacher_id, read_entity_id),
-          required("roomId", &S::room_id, read_entity_id),
+          required("subjectId", &S::subject_id, read_entity_id, write_entity_id),
+          required("teacherId", &S::teacher_id, read_entity_id, write_entity_id),
+          optional("coTeacherId", &S::co_teacher_id, read_entity_id, write_entity_id),
+          required("roomId", &S::room_id, read_entity_id, write_entity_id),
       });
   return table;
 }
@@ -40,10 +41,10 @@ const json::RecordTable<RosteredElectiveSession>& RosteredElectiveSession::table
   static const json::RecordTable<S> table(
       "RosteredElectiveSession",
       {
-          required("blockId", &S::block_id, read_entity_id),
+          required("blockId", &S::block_id, read_entity_id, write_entity_id),
           required("slot", &S::slot, RosteringSlot::table()),
-          required("participatingClassGroupIds", &S::participating_class_group_ids,
-                   read_entity_ids),
+          required("participatingClassGroupIds", &S::participating_class_group_ids, read_entity_ids,
+                   write_entity_ids),
           required("subjectSessions", &S::subject_sessions,
                    json::list_of(RosteredElectiveSubjectSession::table())),
       });
@@ -53,21 +54,23 @@ const json::RecordTable<RosteredElectiveSession>& RosteredElectiveSession::table
 const json::RecordTable<RosteredOnCallSession>& RosteredOnCallSession::table() {
   using S = RosteredOnCallSession;
   static const json::RecordTable<S> table(
-      "RosteredOnCallSession", {
-                                   required("slot", &S::slot, RosteringSlot::table()),
-                                   required("teacherIds", &S::teacher_ids, read_entity_ids),
-                               });
+      "RosteredOnCallSession",
+      {
+          required("slot", &S::slot, RosteringSlot::table()),
+          required("teacherIds", &S::teacher_ids, read_entity_ids, write_entity_ids),
+      });
   return table;
 }
 
 const json::RecordTable<RosteredComplementarySession>& RosteredComplementarySession::table() {
   using S = RosteredComplementarySession;
   static const json::RecordTable<S> table(
-      "RosteredComplementarySession", {
-                                          required("activityId", &S::activity_id, read_entity_id),
-                                          required("slot", &S::slot, RosteringSlot::table()),
-                                          required("teacherIds", &S::teacher_ids, read_entity_ids),
-                                      });
+      "RosteredComplementarySession",
+      {
+          required("activityId", &S::activity_id, read_entity_id, write_entity_id),
+          required("slot", &S::slot, RosteringSlot::table()),
+          required("teacherIds", &S::teacher_ids, read_entity_ids, write_entity_ids),
+      });
   return table;
 }
 

@@ -13,12 +13,12 @@ const json::RecordTable<RosteringSlot>& RosteringSlot::table() {
   static const json::RecordTable<S> table(
       "RosteringSlot",
       {
-          required("dayOfWeek", &S::day_of_week, day_of_week_names()),
+          required("dayOfWeek", &S::day_of_week, day_of_week_names(), write_day_of_week),
           required("start", &S::start, read_time_of_day, write_time_of_day),
           required("end", &S::end, read_time_of_day, write_time_of_day),
           defaulted("onCallTeachersRequired", &S::on_call_teachers_required, json::read_i32, 0),
-          defaulted("kind", &S::kind, slot_kind_names(), domain::SlotKind::Class),
-          optional("turnId", &S::turn_id, read_entity_id),
+          defaulted("kind", &S::kind, slot_kind_names(), domain::SlotKind::Class, write_slot_kind),
+          optional("turnId", &S::turn_id, read_entity_id, write_entity_id),
       });
   return table;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "json/src/value_readers.hpp"
+#include "json/src/value_writers.hpp"
 
 namespace tessaryn::roster {
 
@@ -26,6 +27,10 @@ json::Result<std::vector<domain::EntityId>> read_entity_ids(const json::Value& v
                                                             const json::Context& context) {
   static const auto reader = json::list_of(read_entity_id);
   return reader(value, context);
+}
+
+void write_entity_ids(json::Writer& writer, const std::vector<domain::EntityId>& ids) {
+  json::list_writer(write_entity_id)(writer, ids);
 }
 
 namespace {

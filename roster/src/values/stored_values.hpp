@@ -22,6 +22,7 @@ void write_entity_id(json::Writer& writer, const domain::EntityId& id);
 
 json::Result<std::vector<domain::EntityId>> read_entity_ids(const json::Value& value,
                                                             const json::Context& context);
+void write_entity_ids(json::Writer& writer, const std::vector<domain::EntityId>& ids);
 
 // A clock time: the text "HH:MM:SS.f" (one or more fraction digits, the first nine counted),
 // or an array of four integers (hour, minute, second, nanosecond). Written as the text, the
@@ -42,21 +43,3 @@ void write_day_of_week(json::Writer& writer, domain::DayOfWeek day);
 void write_slot_kind(json::Writer& writer, domain::SlotKind kind);
 
 }  // namespace tessaryn::roster
-
-// The writers the JSON layer's record tables look up for these types when a field names
-// none. They stand in the types' own namespace so that argument-dependent lookup finds them.
-// A TimeOfDay has none (school records store "HH:MM", roster records the text with seconds)
-// and neither has a Timestamp (its text form can fail): their fields name their writer.
-namespace tessaryn::domain {
-
-inline void write_json_value(json::Writer& writer, const EntityId& id) {
-  roster::write_entity_id(writer, id);
-}
-inline void write_json_value(json::Writer& writer, DayOfWeek day) {
-  roster::write_day_of_week(writer, day);
-}
-inline void write_json_value(json::Writer& writer, SlotKind kind) {
-  roster::write_slot_kind(writer, kind);
-}
-
-}  // namespace tessaryn::domain
