@@ -1,0 +1,37 @@
+#include "persistence/src/records/elective_block_records.hpp"
+
+#include "persistence/src/records/block_pattern_record.hpp"
+#include "persistence/src/records/record_fields.hpp"
+#include "persistence/src/records/stored_values.hpp"
+
+namespace tessaryn::persistence {
+
+const json::RecordTable<domain::ElectiveSubjectAssignmentMemento>& elective_assignment_record() {
+  using R = domain::ElectiveSubjectAssignmentMemento;
+  static const json::RecordTable<R> table("ElectiveSubjectAssignmentMemento",
+                                          {
+                                              id_field("subjectId", &R::subject_id),
+                                              optional_id_field("teacherId", &R::teacher_id),
+                                              optional_id_field("coTeacherId", &R::co_teacher_id),
+                                          });
+  return table;
+}
+
+const json::RecordTable<domain::ElectiveBlockMemento>& elective_block_record() {
+  using R = domain::ElectiveBlockMemento;
+  static const json::RecordTable<R> table(
+      "ElectiveBlockMemento",
+      {
+          id_field("id", &R::id),
+          json::required("name", &R::name, read_json_string),
+          defaulted_list_field("subjectAssignments", &R::subject_assignments,
+                               elective_assignment_record()),
+          id_list_field("participatingClassGroupIds", &R::participating_class_group_ids),
+          json::required("weeklySlotsRequired", &R::weekly_slots_required, read_json_i32),
+          defaulted_record_field("blockPattern", &R::block_pattern, block_pattern_record(),
+                                 domain::BlockPattern::spread()),
+      });
+  return table;
+}
+
+}  // namespace tessaryn::persistence

@@ -1,0 +1,35 @@
+#include "persistence/src/records/group_records.hpp"
+
+#include "persistence/src/records/group_member_records.hpp"
+#include "persistence/src/records/record_fields.hpp"
+#include "persistence/src/records/stored_values.hpp"
+
+namespace tessaryn::persistence {
+
+const json::RecordTable<domain::SimultaneousGroupMemento>& simultaneous_group_record() {
+  using R = domain::SimultaneousGroupMemento;
+  static const json::RecordTable<R> table(
+      "SimultaneousGroupMemento",
+      {
+          id_field("id", &R::id),
+          json::required("name", &R::name, read_json_string),
+          defaulted_list_field("members", &R::members, simultaneous_member_record()),
+      });
+  return table;
+}
+
+const json::RecordTable<domain::FollowsGroupMemento>& follows_group_record() {
+  using R = domain::FollowsGroupMemento;
+  static const json::RecordTable<R> table(
+      "FollowsGroupMemento",
+      {
+          id_field("id", &R::id),
+          json::required("name", &R::name, read_json_string),
+          required_record_field("before", &R::before, follows_member_record()),
+          required_record_field("after", &R::after, follows_member_record()),
+          json::defaulted("allowBreak", &R::allow_break, read_json_bool, false),
+      });
+  return table;
+}
+
+}  // namespace tessaryn::persistence
