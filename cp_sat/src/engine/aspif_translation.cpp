@@ -36,7 +36,7 @@ class AspifWriter {
     char buffer[48];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
-    out_.append(buffer, result.ptr);
+    out_.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
     out_.push_back(' ');
     return *this;
   }
@@ -239,7 +239,7 @@ class Translator {
     for (std::int32_t atom = 1; atom <= atoms; ++atom) {
       const auto result = std::to_chars(name, name + sizeof name, atom);
       line.number(4).number(result.ptr - name);
-      program_.text.append(name, result.ptr);
+      program_.text.append(name, static_cast<std::size_t>(result.ptr - name));
       program_.text.push_back(' ');
       line.number(1).number(atom).end_line();
     }

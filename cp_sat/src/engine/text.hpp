@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -8,15 +9,16 @@
 namespace tessaryn::cp_sat::engine {
 
 inline std::string to_text(Int128 value) {
-  if (value == 0) return "0";
+  std::string text;
   const bool negative = value < 0;
-  std::string digits;
-  while (value != 0) {
+  do {
     const int digit = static_cast<int>(value % 10);
-    digits.insert(digits.begin(), static_cast<char>('0' + (negative ? -digit : digit)));
+    text.push_back(static_cast<char>('0' + (negative ? -digit : digit)));
     value /= 10;
-  }
-  return negative ? "-" + digits : digits;
+  } while (value != 0);
+  if (negative) text.push_back('-');
+  std::reverse(text.begin(), text.end());
+  return text;
 }
 
 // Joins the printed forms of the parts into one message.
