@@ -52,7 +52,7 @@ std::string read_outcome(const Table& table, std::string_view text,
   return compact_text(table, *read);
 }
 
-// One text and what reading it gives (ids as @N in both).
+// One text and what reading it gives (ids as @N in both); views of texts that outlive the case.
 struct ReadCase {
   std::string_view text;
   std::string_view outcome;
