@@ -23,6 +23,7 @@ TEST(RosteringObjectivesRecord, TakesItsDefaultsMemberByMember) {
       {"{}", kDefaultObjectives},
       {"[]", kDefaultObjectives},
       {R"({"Unknown":{"enabled":"x"},"solverBalance":{"note":[1]}})", kDefaultObjectives},
+      {R"([[true],[true],[true],[false],[false],[]])", kDefaultObjectives},
       {R"({"compactTeacherDays":{"enabled":false},"compactGroupDays":[false],)"
        R"("minDailyTeachingSlots":{"enabled":true},"maxWeeklyInSchoolSlots":[true,2147483647],)"
        R"("solverBalance":{"duties":4,"preferences":255}})",

@@ -107,6 +107,7 @@ TEST(ElectiveBlockRecords, AcceptAndReject) {
   const ReadCase assignments[] = {
       {R"({"subjectId":"@1"})", R"({"subjectId":"@1","teacherId":null,"coTeacherId":null})"},
       {R"(["@1",null,"@3"])", R"({"subjectId":"@1","teacherId":null,"coTeacherId":"@3"})"},
+      {R"(["@1"])", R"({"subjectId":"@1","teacherId":null,"coTeacherId":null})"},
       {R"([])",
        "error: invalid length 0, expected struct ElectiveSubjectAssignmentMemento with 3 elements"},
   };
