@@ -6,9 +6,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "domain/src/events/school_event.hpp"
+#include "domain/src/memento/school_memento.hpp"
 #include "domain/src/school/bell_schedule.hpp"
 #include "domain/src/school/block_pattern/block_pattern.hpp"
 #include "domain/src/school/class_group.hpp"
@@ -18,6 +21,7 @@
 #include "domain/src/school/elective_block.hpp"
 #include "domain/src/school/follows_group.hpp"
 #include "domain/src/school/group_member.hpp"
+#include "domain/src/school/id_supplier.hpp"
 #include "domain/src/school/room.hpp"
 #include "domain/src/school/roster_pin.hpp"
 #include "domain/src/school/rostering_objectives.hpp"
@@ -26,8 +30,13 @@
 #include "domain/src/school/subject.hpp"
 #include "domain/src/school/teacher.hpp"
 #include "domain/src/school/turn.hpp"
+#include "domain/src/subject_color/subject_color.hpp"
+#include "domain/src/values/complementary_scheduling.hpp"
+#include "domain/src/values/day_of_week.hpp"
 #include "domain/src/values/entity_id.hpp"
+#include "domain/src/values/slot_kind.hpp"
 #include "domain/src/values/teacher_slot_avoidance_level.hpp"
+#include "domain/src/values/time_of_day.hpp"
 
 namespace tessaryn::domain {
 
@@ -195,6 +204,139 @@ class School {
   // Rostering objectives: normalised, then stored. Never fails.
   void set_rostering_objectives(const RosteringObjectives& objectives);
 
+  // Subjects.
+  DomainResult add_subject(const EntityId& id, std::string name);
+  DomainResult rename_subject(const EntityId& id, std::string name);
+  DomainResult set_subject_code(const EntityId& id, std::string_view code);
+  DomainResult set_subject_color(const EntityId& id, SubjectColor color);
+  DomainResult set_subject_department(const EntityId& id,
+                                      const std::optional<EntityId>& department_id);
+  DomainResult remove_subject(const EntityId& id);
+
+  // Departments.
+  DomainResult add_department(const EntityId& id, std::string name);
+  DomainResult rename_department(const EntityId& id, std::string name);
+  DomainResult remove_department(const EntityId& id);
+
+  // Teachers.
+  DomainResult add_teacher(const EntityId& id, std::string_view id_card, std::string full_name);
+  DomainResult rename_teacher(const EntityId& id, std::string full_name);
+  DomainResult set_teacher_id_card(const EntityId& id, std::string_view id_card);
+  DomainResult set_teacher_department(const EntityId& id,
+                                      const std::optional<EntityId>& department_id);
+  DomainResult set_teacher_turn_on_call(const EntityId& teacher_id, const EntityId& turn_id,
+                                        std::int32_t count);
+  DomainResult remove_teacher(const EntityId& id);
+  // The trimmed id card when it is valid and no teacher but `except` holds it.
+  std::expected<std::string, DomainError> check_teacher_id_card(
+      std::string_view id_card, const std::optional<EntityId>& except) const;
+
+  // Teacher slot avoidances.
+  DomainResult set_teacher_slot_avoidance(const EntityId& teacher_id, const EntityId& time_slot_id,
+                                          TeacherSlotAvoidanceLevel level);
+  // With a level each listed entry is set; without one each listed entry is removed.
+  DomainResult set_teacher_slot_avoidances(const EntityId& teacher_id,
+                                           const std::vector<EntityId>& time_slot_ids,
+                                           const std::optional<TeacherSlotAvoidanceLevel>& level);
+  DomainResult clear_teacher_slot_avoidance(const EntityId& teacher_id,
+                                            const EntityId& time_slot_id);
+
+  // Bell schedule. Slot times are whole minutes.
+  DomainResult add_time_slot_to_schedule(const EntityId& id, DayOfWeek day, TimeOfDay start,
+                                         TimeOfDay end, std::int32_t on_call_teachers_required,
+                                         SlotKind kind);
+  DomainResult add_time_slot_to_days(const std::vector<DayOfWeek>& days, TimeOfDay start,
+                                     TimeOfDay end, std::int32_t on_call_teachers_required,
+                                     SlotKind kind, const IdSupplier& next_id);
+  // Replaces the slots of each target day by copies of the source day's slots. All the ids
+  // are drawn before anything changes; a copy that does not fit stops the method part-way.
+  DomainResult copy_day_time_slots(DayOfWeek source_day, const std::vector<DayOfWeek>& target_days,
+                                   const IdSupplier& next_id);
+  DomainResult remove_time_slot(const EntityId& id);
+  DomainResult set_time_slot_on_call_teachers_required(const EntityId& id, std::int32_t count);
+  DomainResult set_time_slot_turn(const EntityId& id, const std::optional<EntityId>& turn_id);
+  DomainResult set_time_slots_turn(const std::vector<EntityId>& ids,
+                                   const std::optional<EntityId>& turn_id);
+
+  // Turns.
+  DomainResult add_turn(const EntityId& id, std::string_view name);
+  DomainResult rename_turn(const EntityId& id, std::string_view name);
+  DomainResult remove_turn(const EntityId& id);
+  DomainResult reorder_turns(const std::vector<EntityId>& ordered_ids);
+
+  // Class-group slot blocks.
+  DomainResult block_class_group_slot(const EntityId& class_group_id, const EntityId& time_slot_id);
+  DomainResult unblock_class_group_slot(const EntityId& class_group_id,
+                                        const EntityId& time_slot_id);
+  DomainResult set_class_group_slot_blocks(const EntityId& class_group_id,
+                                           const std::vector<EntityId>& time_slot_ids,
+                                           bool blocked);
+
+  // Class groups and their requirements.
+  DomainResult add_class_group(const EntityId& id, std::string name,
+                               std::int32_t number_of_students);
+  DomainResult rename_class_group(const EntityId& id, std::string name);
+  DomainResult set_class_group_size(const EntityId& id, std::int32_t number_of_students);
+  DomainResult set_class_group_preferred_room(const EntityId& id,
+                                              const std::optional<EntityId>& room_id);
+  DomainResult remove_class_group(const EntityId& id);
+  DomainResult assign_weekly_subject_requirement(const EntityId& class_group_id,
+                                                 const EntityId& subject_id,
+                                                 std::int32_t weekly_slots);
+  DomainResult remove_weekly_subject_requirement(const EntityId& class_group_id,
+                                                 const EntityId& subject_id);
+  DomainResult assign_teacher_to_class_group(const EntityId& class_group_id,
+                                             const EntityId& subject_id,
+                                             const EntityId& teacher_id);
+  DomainResult assign_co_teacher_to_class_group(const EntityId& class_group_id,
+                                                const EntityId& subject_id,
+                                                const EntityId& co_teacher_id);
+  DomainResult remove_teacher_from_class_group(const EntityId& class_group_id,
+                                               const EntityId& teacher_id);
+  DomainResult remove_co_teacher_from_class_group(const EntityId& class_group_id,
+                                                  const EntityId& subject_id);
+  DomainResult remove_teacher_from_class_group_subject(const EntityId& class_group_id,
+                                                       const EntityId& subject_id);
+  void clear_class_assignments();
+  // Gives each target the source's requirements and elective blocks. A participant change
+  // refused by an elective block stops the method part-way.
+  DomainResult copy_class_group_assignments(const EntityId& source_id,
+                                            const std::vector<EntityId>& target_ids);
+
+  // Rooms.
+  DomainResult add_room(const EntityId& id, std::string name, std::int32_t capacity,
+                        const std::vector<EntityId>& subject_ids);
+  DomainResult rename_room(const EntityId& id, std::string name);
+  DomainResult set_room_capacity(const EntityId& id, std::int32_t capacity);
+  DomainResult set_room_subjects(const EntityId& id, const std::vector<EntityId>& subject_ids);
+  DomainResult remove_room(const EntityId& id);
+
+  // Complementary activities.
+  void add_complementary_activity(const EntityId& id, std::string name);
+  DomainResult rename_complementary_activity(const EntityId& id, std::string name);
+  DomainResult remove_complementary_activity(const EntityId& id);
+  DomainResult set_complementary_activity_code(const EntityId& id, std::string_view code);
+  DomainResult set_complementary_activity_color(const EntityId& id, SubjectColor color);
+  DomainResult set_complementary_activity_weekly_hours(const EntityId& id, std::int32_t hours);
+  DomainResult set_complementary_activity_participants(
+      const EntityId& id, const ComplementaryParticipants& participants);
+  DomainResult set_complementary_activity_scheduling(const EntityId& id,
+                                                     ComplementaryScheduling scheduling);
+  DomainResult set_complementary_activity_counts_as_teaching_load(const EntityId& id, bool counts);
+
+  // Snapshot and restore.
+  SchoolMemento to_memento() const;
+  // Rebuilds a school from a stored record, repairing what an older record may lack. Never
+  // fails; dangling ids are kept as stored.
+  static School from_memento(SchoolMemento memento);
+  School copy_as(const EntityId& id, std::string name) const;
+  // The turn that holds on-call totals of data older than turns; added when missing.
+  EntityId ensure_legacy_on_call_turn();
+
+  // Replay: applies one recorded change with the rules of its change method. An event that
+  // the rules refuse changes nothing.
+  void apply(const SchoolEvent& event);
+
   friend bool operator==(const School&, const School&) = default;
 
  private:
@@ -209,6 +351,15 @@ class School {
     bool one_lesson_per_day;
   };
   std::optional<PinOwner> pin_owner(const RosterPin& pin) const;
+
+  // The position of a turn added at the end.
+  std::int32_t next_turn_position() const;
+  // The simultaneous-group lock on changing a requirement's weekly slots.
+  DomainResult check_requirement_lock(const EntityId& class_group_id,
+                                      const WeeklySubjectRequirement& requirement,
+                                      std::int32_t weekly_slots) const;
+  // Replay of one event kind at a time.
+  friend struct SchoolReplay;
 
   EntityId id_;
   std::string name_;

@@ -1,0 +1,19 @@
+#include "domain/src/school/id_supplier.hpp"
+
+#include <cstddef>
+#include <utility>
+
+namespace tessaryn::domain {
+
+IdSupplier ids_from_list(std::vector<EntityId> ids) {
+  return [ids = std::move(ids), next = std::size_t{0}]() mutable -> std::optional<EntityId> {
+    if (next >= ids.size() || ids[next].is_nil()) return std::nullopt;
+    return ids[next++];
+  };
+}
+
+IdSupplier random_ids() {
+  return []() -> std::optional<EntityId> { return EntityId::new_v4(); };
+}
+
+}  // namespace tessaryn::domain
