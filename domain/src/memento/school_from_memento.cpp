@@ -1,0 +1,156 @@
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "domain/src/memento/legacy_on_call_turn.hpp"
+#include "domain/src/school/school.hpp"
+
+namespace tessaryn::domain {
+namespace {
+
+// The stored colour when it reads, else the palette colour of the record's place.
+SubjectColor restored_color(const std::optional<std::string>& stored, std::size_t position) {
+  if (stored) {
+    if (auto color = parse_color(*stored)) return *color;
+  }
+  return subject_colour_palette[position % subject_colour_palette.size()];
+}
+
+// The stored code when it reads and is free, else one derived from the name; joins `given`.
+SubjectCode restored_code(const std::optional<std::string>& stored, std::string_view name,
+                          std::set<SubjectCode>& given) {
+  std::optional<SubjectCode> preferred;
+  if (stored) {
+    if (auto code = parse_code(*stored)) preferred = std::move(*code);
+  }
+  SubjectCode code = derive_subject_code(name, preferred, given);
+  given.insert(code);
+  return code;
+}
+
+}  // namespace
+
+School School::from_memento(SchoolMemento memento) {
+  School school(memento.id, std::move(memento.name));
+  // The objectives are held as the change method stores them, so that restoring a record and
+  // replaying the change that set them give the same school.
+  school.rostering_objectives_ = normalize_objectives(memento.rostering_objectives);
+
+  for (DepartmentMemento& stored : memento.departments) {
+    school.departments_[stored.id] = Department{stored.id, std::move(stored.name)};
+  }
+
+  std::set<SubjectCode> subject_codes;
+  for (std::size_t i = 0; i < memento.subjects.size(); ++i) {
+    SubjectMemento& stored = memento.subjects[i];
+    const SubjectColor color = restored_color(stored.color, i);
+    SubjectCode code = restored_code(stored.code, stored.name, subject_codes);
+    school.subjects_[stored.id] =
+        Subject{stored.id, std::move(stored.name), color, std::move(code), stored.department_id};
+  }
+
+  std::map<EntityId, std::int32_t> legacy_totals;
+  for (TeacherMemento& stored : memento.teachers) {
+    legacy_totals[stored.id] = std::max(stored.weekly_on_call, 0);
+    std::erase_if(stored.on_call_by_turn, [](const auto& entry) { return entry.second < 1; });
+    school.teachers_[stored.id] =
+        Teacher{stored.id, std::move(stored.id_card), std::move(stored.full_name),
+                stored.department_id, std::move(stored.on_call_by_turn)};
+  }
+
+  for (ClassGroupMemento& stored : memento.class_groups) {
+    ClassGroup class_group{
+        stored.id, std::move(stored.name), stored.number_of_students, stored.preferred_room_id, {}};
+    for (WeeklySubjectRequirementMemento& requirement : stored.weekly_subject_requirements) {
+      class_group.weekly_subject_requirements.push_back(
+          {requirement.subject_id, requirement.weekly_slots_required,
+           std::move(requirement.block_pattern), requirement.teacher_id,
+           requirement.co_teacher_id});
+    }
+    school.class_groups_[stored.id] = std::move(class_group);
+  }
+  for (RoomMemento& stored : memento.rooms) {
+    school.rooms_[stored.id] =
+        Room{stored.id, std::move(stored.name), stored.capacity,
+             std::set<EntityId>(stored.subject_ids.begin(), stored.subject_ids.end())};
+  }
+  for (const TimeSlotMemento& stored : memento.schedule.time_slots) {
+    school.schedule_.slots_by_id[stored.id] = TimeSlot{stored.id,
+                                                       stored.day_of_week,
+                                                       stored.start_time,
+                                                       stored.end_time,
+                                                       stored.on_call_teachers_required,
+                                                       stored.kind,
+                                                       stored.turn_id};
+  }
+  for (ElectiveBlockMemento& stored : memento.electives) {
+    school.electives_[stored.id] =
+        ElectiveBlock{stored.id,
+                      std::move(stored.name),
+                      std::move(stored.subject_assignments),
+                      std::set<EntityId>(stored.participating_class_group_ids.begin(),
+                                         stored.participating_class_group_ids.end()),
+                      stored.weekly_slots_required,
+                      std::move(stored.block_pattern)};
+  }
+  for (SimultaneousGroupMemento& stored : memento.simultaneous_groups) {
+    school.simultaneous_groups_[stored.id] =
+        SimultaneousGroup{stored.id, std::move(stored.name), std::move(stored.members)};
+  }
+  for (FollowsGroupMemento& stored : memento.follows_groups) {
+    school.follows_groups_[stored.id] = FollowsGroup{
+        stored.id, std::move(stored.name), stored.before, stored.after, stored.allow_break};
+  }
+  for (const TeacherSlotAvoidanceMemento& stored : memento.teacher_slot_avoidances) {
+    school.teacher_slot_avoidances_[{stored.teacher_id, stored.time_slot_id}] = stored.level;
+  }
+  for (const ClassGroupSlotBlockMemento& stored : memento.class_group_slot_blocks) {
+    school.class_group_slot_blocks_.insert({stored.class_group_id, stored.time_slot_id});
+  }
+
+  std::set<SubjectCode> activity_codes;
+  for (std::size_t j = 0; j < memento.complementary_activities.size(); ++j) {
+    ComplementaryActivityMemento& stored = memento.complementary_activities[j];
+    const SubjectColor color = restored_color(stored.color, j);
+    SubjectCode code = restored_code(stored.code, stored.name, activity_codes);
+    school.complementary_activities_[stored.id] = ComplementaryActivity{
+        stored.id,
+        std::move(stored.name),
+        std::move(code),
+        color,
+        std::max(stored.weekly_hours, 1),
+        stored.all_teachers ? ComplementaryParticipants::all()
+                            : ComplementaryParticipants::specific(std::move(stored.teacher_ids)),
+        stored.together ? ComplementaryScheduling::Together : ComplementaryScheduling::Independent,
+        stored.counts_as_teaching_load};
+  }
+
+  for (TurnMemento& stored : memento.turns) {
+    school.turns_[stored.id] = Turn{stored.id, std::move(stored.name), stored.position};
+  }
+
+  const bool has_legacy_totals =
+      std::ranges::any_of(legacy_totals, [](const auto& entry) { return entry.second >= 1; });
+  if (school.turns_.empty() && has_legacy_totals) {
+    const EntityId turn_id = legacy_on_call_turn_id(school.id_);
+    school.turns_[turn_id] = Turn{turn_id, std::string(kLegacyOnCallTurnName), 0};
+    school.schedule_.set_turn_of_all_slots(turn_id);
+    for (const auto& [teacher_id, total] : legacy_totals) {
+      if (total >= 1) school.teachers_.at(teacher_id).on_call_by_turn[turn_id] = total;
+    }
+  }
+
+  school.roster_pins_.insert(memento.roster_pins.begin(), memento.roster_pins.end());
+  return school;
+}
+
+EntityId School::ensure_legacy_on_call_turn() {
+  const EntityId turn_id = legacy_on_call_turn_id(id_);
+  if (turns_.contains(turn_id)) return turn_id;
+  turns_[turn_id] = Turn{turn_id, std::string(kLegacyOnCallTurnName), next_turn_position()};
+  if (turns_.size() == 1) schedule_.set_turn_of_all_slots(turn_id);
+  return turn_id;
+}
+
+}  // namespace tessaryn::domain
