@@ -127,10 +127,11 @@ BareRun bare_clasp(const TimetableModel& timetable, const Options& options) {
   if (!program) return run;
   run.program_bytes = program->text.size();
   const std::string path = "/tmp/tessaryn_bench_" + std::to_string(::getpid()) + ".aspif";
-  std::ofstream(path, std::ios::binary) << program->text;
+  std::ofstream(path, std::ios::binary) << engine::complete_program(*program, program->hint_text);
   const auto settings =
       engine::search_settings(parameters(options, std::nullopt), engine::available_threads());
-  std::vector<std::string> arguments = engine::clasp_arguments(settings, *program);
+  std::vector<std::string> arguments =
+      engine::clasp_arguments(settings, !program->hint_text.empty(), 0);
   arguments.push_back(path);
   auto clasp = engine::locate_clasp();
   if (!clasp) return run;

@@ -9,11 +9,13 @@
 #include <utility>
 
 #include "cp_sat/src/model/model_builder.hpp"
+#include "cp_sat/tests/model_checker.hpp"
 #include "cp_sat/tests/test_models.hpp"
 
 namespace tessaryn::cp_sat {
 namespace {
 
+using testing::find_violation;
 using testing::long_running_model;
 using testing::workers;
 using Clock = std::chrono::steady_clock;
@@ -132,6 +134,31 @@ TEST(CpSatSessionTest, CallbackSeesStrictlyImprovingSolutionsBeforeTheSolveRetur
   EXPECT_LE(response.best_objective_bound(), response.objective_value());
   EXPECT_GE(response.wall_time(), 1.5);
   EXPECT_LT(response.wall_time(), 4.5);
+}
+
+TEST(CpSatSessionTest, StalledOptimisationStartsAgainFromItsBestSolution) {
+  const CpModelProto model = testing::pigeonhole_model(14);
+  SatParameters parameters = workers(1);
+  parameters.set_max_time_in_seconds(4);
+  std::vector<CpSolverResponse> solutions;
+  const CpSolverResponse response = CpSatSession().solve_with_callback(
+      model, parameters, [&](const CpSolverResponse& solution) { solutions.push_back(solution); });
+
+  ASSERT_EQ(response.status(), FEASIBLE) << response.solution_info();
+  EXPECT_NE(response.solution_info().find(" rounds"), std::string::npos)
+      << response.solution_info();
+  ASSERT_FALSE(solutions.empty());
+  for (std::size_t i = 0; i < solutions.size(); ++i) {
+    const auto& values = solutions[i].solution();
+    EXPECT_EQ(find_violation(model, {values.data(), static_cast<std::size_t>(values.size())}),
+              std::nullopt);
+    if (i > 0) {
+      EXPECT_LT(solutions[i].objective_value(), solutions[i - 1].objective_value());
+    }
+  }
+  EXPECT_EQ(response.objective_value(), 1);
+  EXPECT_EQ(response.objective_value(), solutions.back().objective_value());
+  EXPECT_LE(response.best_objective_bound(), 1);
 }
 
 TEST(CpSatSessionTest, FractionalTimeLimitEndsTheSearch) {

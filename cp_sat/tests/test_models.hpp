@@ -37,6 +37,30 @@ inline CpModelProto long_running_model() {
   return builder.model();
 }
 
+// One pigeon more than holes, each pigeon unplaced at cost 1: the optimum 1 comes at once, its
+// proof takes a conflict-driven solver very long.
+inline CpModelProto pigeonhole_model(int holes) {
+  ModelBuilder builder;
+  std::vector<std::vector<Literal>> in_hole(holes);
+  LinearExpr unplaced;
+  for (int pigeon = 0; pigeon <= holes; ++pigeon) {
+    std::vector<Literal> places;
+    for (int hole = 0; hole < holes; ++hole) {
+      places.push_back(builder.new_bool_var());
+      in_hole[hole].push_back(places.back());
+    }
+    const Literal lost = builder.new_bool_var();
+    places.push_back(lost);
+    LinearExpr once;
+    for (Literal x : places) once.add_literal(x);
+    builder.add_linear_constraint(std::move(once), 1, 1);
+    unplaced.add_literal(lost);
+  }
+  for (auto& pigeons : in_hole) builder.add_constraint(AtMostOne{pigeons});
+  builder.minimize(std::move(unplaced));
+  return builder.model();
+}
+
 inline SatParameters workers(int count) {
   SatParameters parameters;
   parameters.set_num_workers(count);

@@ -4,7 +4,8 @@
 // - every linear constraint and at_most_one becomes integrity constraints over weight bodies
 //   with positive weights (negative ones move onto the negated atom), the common divisor
 //   taken out, and short forms for bodies that are plain clauses;
-// - the objective becomes one minimize statement, the hint domain-heuristic sign modifiers;
+// - the objective becomes one minimize statement, a hint domain-heuristic sign modifiers (kept
+//   apart, so that a search can start again from another hint);
 // - each atom is shown under its own number, so that printed models list the true atoms.
 
 #include <algorithm>
@@ -77,9 +78,8 @@ class Translator {
     if (model_.has_objective()) {
       if (auto error = write_objective(sums)) return std::unexpected(*error);
     }
-    write_hint();
     write_show_statements(atoms);
-    program_.text += "0\n";
+    write_hint();
     return std::move(program_);
   }
 
@@ -213,24 +213,13 @@ class Translator {
     return std::nullopt;
   }
 
-  // Sign modifiers that make the search follow the hint; a repeated variable takes its last value.
+  // The hint as sign modifiers; a repeated variable takes its last value.
   void write_hint() {
     if (!model_.has_solution_hint()) return;
     const PartialVariableAssignment& hint = model_.solution_hint();
     std::vector<std::optional<std::int64_t>> hinted(program_.variables.size());
     for (int i = 0; i < hint.vars_size(); ++i) hinted[hint.vars(i)] = hint.values(i);
-    AspifWriter line(program_.text);
-    for (std::size_t var = 0; var < hinted.size(); ++var) {
-      if (!hinted[var]) continue;
-      const VariableEncoding& encoding = program_.variables[var];
-      for (std::int32_t k = 0; k < encoding.atom_count; ++k) {
-        // Atom k stands for x >= lower + k + 1.
-        const bool holds = Int128{*hinted[var]} >= Int128{encoding.lower} + k + 1;
-        line.number(7).number(1).number(encoding.first_atom + k).number(holds ? 1 : -1);
-        line.number(0).number(0).end_line();
-        program_.has_hint = true;
-      }
-    }
+    program_.hint_text = sign_directives(program_, hinted);
   }
 
   void write_show_statements(std::int32_t atoms) {
@@ -251,6 +240,30 @@ class Translator {
 };
 
 }  // namespace
+
+std::string sign_directives(const AspifProgram& program,
+                            std::span<const std::optional<std::int64_t>> values) {
+  std::string text;
+  AspifWriter line(text);
+  for (std::size_t var = 0; var < values.size(); ++var) {
+    if (!values[var]) continue;
+    const VariableEncoding& encoding = program.variables[var];
+    for (std::int32_t k = 0; k < encoding.atom_count; ++k) {
+      // Atom k stands for x >= lower + k + 1.
+      const bool holds = Int128{*values[var]} >= Int128{encoding.lower} + k + 1;
+      line.number(7).number(1).number(encoding.first_atom + k).number(holds ? 1 : -1);
+      line.number(0).number(0).end_line();
+    }
+  }
+  return text;
+}
+
+std::string complete_program(const AspifProgram& program, std::string_view hint) {
+  std::string text;
+  text.reserve(program.text.size() + hint.size() + 2);
+  text.append(program.text).append(hint).append("0\n");
+  return text;
+}
 
 std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model) {
   return Translator(model).translate();

@@ -28,14 +28,15 @@ int available_threads() {
   return std::max(1U, std::thread::hardware_concurrency());
 }
 
-std::vector<std::string> clasp_arguments(const SearchSettings& settings,
-                                         const AspifProgram& program) {
+std::vector<std::string> clasp_arguments(const SearchSettings& settings, bool with_hint,
+                                         int round) {
   // Every model is printed as it is found; the program comes on standard input.
   std::vector<std::string> arguments = {"clasp", "--quiet=0"};
   if (settings.threads > 1)
     arguments.push_back("--parallel-mode=" + std::to_string(settings.threads));
   if (settings.optimize_with_core) arguments.push_back("--opt-strategy=usc");
-  if (program.has_hint) arguments.push_back("--heuristic=Domain");
+  if (with_hint) arguments.push_back("--heuristic=Domain");
+  if (round > 0) arguments.push_back("--seed=" + std::to_string(round));
   if (settings.log_search_progress) arguments.push_back("--stats");
   if (settings.time_limit) {
     // Our own deadline ends the search; this only ends a child that outlives us.

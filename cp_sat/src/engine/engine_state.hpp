@@ -59,15 +59,22 @@ struct ObjectiveEncoding {
 };
 
 struct AspifProgram {
-  std::string text;
+  std::string text;       // every statement but the hint and the end mark
+  std::string hint_text;  // the model's solution hint as sign modifiers; may be empty
   std::vector<VariableEncoding> variables;
   std::vector<std::int32_t> atom_variable;  // atom -> variable; entry 0 is unused
   ObjectiveEncoding objective;
-  bool has_hint = false;
 };
 
 // Translates a valid model; fails with a reason when a weight leaves clasp's 32-bit range.
 std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model);
+
+// Sign modifiers that make the search follow the given values (none for an empty entry).
+std::string sign_directives(const AspifProgram& program,
+                            std::span<const std::optional<std::int64_t>> values);
+
+// The program as clasp reads it, with the given sign modifiers.
+std::string complete_program(const AspifProgram& program, std::string_view hint);
 
 // ---- weighted_sum.cpp -----------------------------------------------------------------------
 
@@ -165,8 +172,8 @@ inline constexpr int kMaxDefaultThreads = 8;
 // num_workers <= 0 or unset: the threads available to the process, at most 8.
 SearchSettings search_settings(const SatParameters& parameters, int available_threads);
 int available_threads();
-std::vector<std::string> clasp_arguments(const SearchSettings& settings,
-                                         const AspifProgram& program);
+// Round 0 is the first search; later rounds start again from the best solution found.
+std::vector<std::string> clasp_arguments(const SearchSettings& settings, bool with_hint, int round);
 
 // ---- solver_program.cpp ---------------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // One search: clasp is started on the program, its output read as it comes, every strictly
-// improving model handed to the callbacks, and the child stopped on request or at the deadline
-// (SIGINT, then SIGKILL a second later) and reaped before the final response is built.
+// improving model handed to the callback, and the child stopped on request or at the deadline
+// (SIGINT, then SIGKILL a second later) and reaped before the final response is built. An
+// optimisation runs in rounds: a round that stops improving is ended and clasp starts again
+// from the best solution.
 
 #include <poll.h>
 #include <signal.h>
@@ -21,6 +23,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kGraceAfterInterrupt = std::chrono::seconds(1);
+// An optimisation round that finds nothing better for this long is ended, and the next one
+// starts from the best solution (as a hint) with fresh learning; each round waits longer.
+constexpr auto kFirstPatience = std::chrono::milliseconds(1000);
+constexpr double kPatienceGrowth = 1.5;
 constexpr std::size_t kErrorTailBytes = 4096;
 constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
 
@@ -34,20 +40,46 @@ void log_line(std::string_view line) {
 class SearchRun final : public ClaspOutputListener {
  public:
   explicit SearchRun(const SearchContext& context)
-      : context_(context), lower_bound_(context.program.objective.cost_constant) {}
+      : context_(context), lower_bound_(context.program.objective.cost_constant) {
+    if (context.settings.time_limit) {
+      deadline_ = context.start + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(*context.settings.time_limit));
+    }
+  }
 
   CpSolverResponse run(const std::filesystem::path& clasp) {
-    const std::vector<std::string> arguments = clasp_arguments(context_.settings, context_.program);
-    if (context_.settings.log_search_progress) {
-      std::string command = clasp.string();
-      for (std::size_t i = 1; i < arguments.size(); ++i) command += " " + arguments[i];
-      log_line(command);
+    Clock::duration patience = kFirstPatience;
+
+    for (int round = 0;; ++round) {
+      if (round > 0 && (context_.stop_requested.load() || past_deadline(Clock::now()))) {
+        interrupted_ = true;
+        reached_deadline_ = !context_.stop_requested.load();
+        break;
+      }
+      const std::string hint = round == 0 ? context_.program.hint_text : incumbent_hint();
+      const std::vector<std::string> arguments =
+          clasp_arguments(context_.settings, !hint.empty(), round);
+      if (context_.settings.log_search_progress) {
+        std::string command = clasp.string();
+        for (std::size_t i = 1; i < arguments.size(); ++i) command += " " + arguments[i];
+        log_line(command);
+      }
+      auto process = ClaspProcess::start(clasp, arguments);
+      if (!process) return final_response(process.error());
+      parser_ = ClaspOutputParser();
+      rounds_ = round + 1;
+      kill_at_.reset();
+      restarting_ = false;
+      round_start_ = Clock::now();
+      exchange(*process, complete_program(context_.program, hint), patience);
+      parser_.finish(*this);
+      process->wait(kill_at_.value_or(Clock::now() + kGraceAfterInterrupt));
+      if (parser_.format_error()) format_error_ = parser_.format_error();
+      const bool finished = parser_.result() == ClaspResult::kOptimumFound ||
+                            parser_.result() == ClaspResult::kUnsatisfiable;
+      if (!restarting_ || interrupted_ || finished || format_error_ || model_error_) break;
+      patience = std::chrono::duration_cast<Clock::duration>(patience * kPatienceGrowth);
     }
-    auto process = ClaspProcess::start(clasp, arguments);
-    if (!process) return final_response(process.error());
-    exchange(*process);
-    parser_.finish(*this);
-    process->wait(kill_at_.value_or(Clock::now() + kGraceAfterInterrupt));
     return final_response(problem_text());
   }
 
@@ -62,6 +94,7 @@ class SearchRun final : public ClaspOutputListener {
     if (best_values_ && inner >= best_inner_) return;
     best_values_ = std::move(values);
     best_inner_ = inner;
+    last_improvement_ = Clock::now();
     if (context_.callback != nullptr)
       context_.callback->on_solution(response_with_solution(FEASIBLE));
   }
@@ -78,20 +111,18 @@ class SearchRun final : public ClaspOutputListener {
   }
 
  private:
-  // Writes the program, reads the output, and interrupts the child when asked to or late.
-  void exchange(ClaspProcess& process) {
-    const std::string& program = context_.program.text;
+  // Writes the program, reads the output, and interrupts the child when asked to, when late,
+  // or when the round has found nothing better for `patience`.
+  void exchange(ClaspProcess& process, const std::string& program, Clock::duration patience) {
     std::size_t written = 0;
-    std::optional<Clock::time_point> deadline;
-    if (context_.settings.time_limit) {
-      deadline = context_.start + std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::duration<double>(*context_.settings.time_limit));
-    }
+    const bool may_restart =
+        context_.program.objective.has_minimize && !context_.settings.optimize_with_core;
+    const std::optional<Clock::time_point>& deadline = deadline_;
     bool killed = false;
     char buffer[1 << 16];
     while (process.output_fd() >= 0 || process.error_fd() >= 0) {
       const Clock::time_point now = Clock::now();
-      const bool late = deadline && now >= *deadline;
+      const bool late = past_deadline(now);
       if (!kill_at_ && (context_.stop_requested.load() || late)) {
         interrupted_ = true;
         reached_deadline_ = late && !context_.stop_requested.load();
@@ -99,12 +130,24 @@ class SearchRun final : public ClaspOutputListener {
         process.close_input();
         kill_at_ = now + kGraceAfterInterrupt;
       }
+      std::optional<Clock::time_point> restart_at;
+      if (may_restart && best_values_ && !kill_at_) {
+        restart_at = std::max(round_start_, last_improvement_) + patience;
+        if (now >= *restart_at) {
+          restarting_ = true;
+          process.send_signal(SIGINT);
+          process.close_input();
+          kill_at_ = now + kGraceAfterInterrupt;
+        }
+      }
       if (kill_at_ && !killed && now >= *kill_at_) {
         process.send_signal(SIGKILL);
         killed = true;
       }
       std::optional<Clock::time_point> wake_at;
       if (!kill_at_) wake_at = deadline;
+      if (!kill_at_ && restart_at)
+        wake_at = deadline ? std::min(*deadline, *restart_at) : *restart_at;
       if (kill_at_ && !killed) wake_at = kill_at_;
 
       pollfd fds[4];
@@ -170,10 +213,18 @@ class SearchRun final : public ClaspOutputListener {
     }
   }
 
+  bool past_deadline(Clock::time_point now) const { return deadline_ && now >= *deadline_; }
+
+  // The best solution as sign modifiers for the next round.
+  std::string incumbent_hint() const {
+    std::vector<std::optional<std::int64_t>> values(best_values_->begin(), best_values_->end());
+    return sign_directives(context_.program, values);
+  }
+
   // What went wrong, for solution_info; empty when the run was sound.
   std::string problem_text() const {
     if (io_error_) return *io_error_;
-    if (parser_.format_error()) return *parser_.format_error();
+    if (format_error_) return *format_error_;
     if (model_error_) return *model_error_;
     if (interrupted_ || parser_.result() != ClaspResult::kNone) return "";
     std::string tail = error_tail_;
@@ -182,7 +233,7 @@ class SearchRun final : public ClaspOutputListener {
   }
 
   bool proven_optimal() const {
-    if (!best_values_ || io_error_ || model_error_ || parser_.format_error()) return false;
+    if (!best_values_ || io_error_ || model_error_ || format_error_) return false;
     // Without a minimize statement every model is optimal.
     return !context_.program.objective.has_minimize ||
            parser_.result() == ClaspResult::kOptimumFound;
@@ -199,6 +250,7 @@ class SearchRun final : public ClaspOutputListener {
       response.set_best_objective_bound(bound_value());
     }
     std::string info = "clasp";
+    if (rounds_ > 1) info += "; " + std::to_string(rounds_) + " rounds";
     if (reached_deadline_) info += "; time limit reached";
     if (interrupted_ && !reached_deadline_) info += "; stopped";
     if (!problem.empty()) info += "; " + problem;
@@ -232,15 +284,21 @@ class SearchRun final : public ClaspOutputListener {
   }
 
   const SearchContext& context_;
+  std::optional<Clock::time_point> deadline_;
   ClaspOutputParser parser_;
   std::optional<std::vector<std::int64_t>> best_values_;
   Int128 best_inner_ = 0;
   Int128 lower_bound_;  // on the inner objective
   std::optional<Clock::time_point> kill_at_;
-  bool interrupted_ = false;
+  Clock::time_point round_start_;
+  Clock::time_point last_improvement_;
+  int rounds_ = 0;
+  bool restarting_ = false;   // this round was interrupted to start the next one
+  bool interrupted_ = false;  // stopped or out of time
   bool reached_deadline_ = false;
   std::optional<std::string> io_error_;
   std::optional<std::string> model_error_;
+  std::optional<std::string> format_error_;
   std::string error_tail_;
 };
 
