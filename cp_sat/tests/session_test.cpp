@@ -203,13 +203,12 @@ TEST(CpSatSessionTest, StopBeforeTheSolveIsStickyAndStartsNoSearch) {
   const CpModelProto model = long_running_model();
   const CpSatSession session;
   session.stop();
-  const auto start = Clock::now();
-  const CpSolverResponse first = session.solve(model, workers(1));
-  const CpSolverResponse second = session.solve(model, workers(1));
-  EXPECT_LT(seconds_since(start), 0.5);
-  EXPECT_EQ(first.status(), UNKNOWN);
-  EXPECT_EQ(second.status(), UNKNOWN);
-  EXPECT_TRUE(first.solution().empty());
+  for (int solve = 0; solve < 2; ++solve) {
+    const CpSolverResponse response = session.solve(model, workers(1));
+    EXPECT_EQ(response.status(), UNKNOWN);
+    EXPECT_TRUE(response.solution().empty());
+    EXPECT_EQ(response.solution_info(), "stopped before the search");
+  }
 }
 
 TEST(CpSatSessionTest, FailingCallbackStopsTheSearchAndIsRethrownAfterTheSolve) {
