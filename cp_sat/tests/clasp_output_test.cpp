@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/ffi/solver_availability.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
@@ -94,6 +95,10 @@ TEST(SolverProgramTest, FindsClaspOnPathAndExplainsWhenItIsMissing) {
   ASSERT_FALSE(missing);
   EXPECT_NE(missing.error().find("\"clasp\" was not found"), std::string::npos);
   EXPECT_NE(missing.error().find("Debian package clasp"), std::string::npos);
+}
+
+TEST(SolverProgramTest, ClaspIsAvailableHere) {
+  EXPECT_EQ(solver_unavailable_reason(), std::nullopt);
 }
 
 TEST(SolverProgramTest, PrefersTheCopyBesideTheExecutable) {

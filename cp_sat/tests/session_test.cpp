@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -102,6 +103,16 @@ TEST(CpSatSessionTest, ContradictoryRulesAreInfeasible) {
 
   EXPECT_EQ(response.status(), INFEASIBLE);
   EXPECT_TRUE(response.solution().empty());
+}
+
+TEST(CpSatSessionTest, MissingClaspIsReportedInTheResponse) {
+  const std::string path = std::getenv("PATH");
+  ::setenv("PATH", "/nonexistent", 1);
+  const CpSolverResponse response = CpSatSession().solve(long_running_model(), workers(1));
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(response.status(), UNKNOWN);
+  EXPECT_NE(response.solution_info().find("\"clasp\" was not found"), std::string::npos)
+      << response.solution_info();
 }
 
 TEST(CpSatSessionTest, EmptyModelIsSolved) {

@@ -215,14 +215,7 @@ class ClaspProcess {
   int error_fd_ = -1;
 };
 
-// ---- search_run.cpp -------------------------------------------------------------------------
-
-class SolutionCallback {
- public:
-  virtual ~SolutionCallback() = default;
-  // Called on the solving thread for every strictly improving solution, one at a time.
-  virtual void on_solution(const CpSolverResponse& response) = 0;
-};
+// ---- wake_signal.cpp ------------------------------------------------------------------------
 
 // Wakes the search loop of a solve from any thread.
 class WakeSignal {
@@ -240,6 +233,15 @@ class WakeSignal {
   int fd_ = -1;
 };
 
+// ---- search_run.cpp -------------------------------------------------------------------------
+
+class SolutionCallback {
+ public:
+  virtual ~SolutionCallback() = default;
+  // Called on the solving thread for every strictly improving solution, one at a time.
+  virtual void on_solution(const CpSolverResponse& response) = 0;
+};
+
 struct SearchContext {
   const CpModelProto& model;
   const AspifProgram& program;
@@ -250,7 +252,8 @@ struct SearchContext {
   std::chrono::steady_clock::time_point start;
 };
 
-// Runs clasp on the program until it ends, is stopped or reaches the deadline.
+// Runs clasp on the program until it ends, is stopped or reaches the deadline; an
+// optimisation that stalls is started again from its best solution.
 CpSolverResponse run_search(const SearchContext& context, const std::filesystem::path& clasp);
 
 // ---- engine.cpp -----------------------------------------------------------------------------
