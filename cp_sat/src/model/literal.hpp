@@ -1,5 +1,7 @@
 #pragma once
 
+#include <google/protobuf/repeated_field.h>
+
 #include <cstdint>
 #include <span>
 
@@ -16,5 +18,15 @@ std::int64_t literal_value(Literal literal, std::span<const std::int64_t> values
 
 // Whether the literal is true in a solution; false when its index is beyond the list.
 bool literal_is_true(Literal literal, std::span<const std::int64_t> values);
+
+// The same on a response's `solution` field.
+inline std::int64_t literal_value(Literal literal,
+                                  const google::protobuf::RepeatedField<std::int64_t>& values) {
+  return literal_value(literal, {values.data(), static_cast<std::size_t>(values.size())});
+}
+inline bool literal_is_true(Literal literal,
+                            const google::protobuf::RepeatedField<std::int64_t>& values) {
+  return literal_is_true(literal, {values.data(), static_cast<std::size_t>(values.size())});
+}
 
 }  // namespace tessaryn::cp_sat
