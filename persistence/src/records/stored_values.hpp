@@ -39,6 +39,12 @@ inline json::Result<std::int32_t> read_json_i32(const json::Value& value) {
 inline json::Result<std::uint32_t> read_json_u32(const json::Value& value) {
   return json::read_u32(value);
 }
+// An unsigned 64-bit integer written as digits alone. A negative integer is "invalid value";
+// a fraction, an exponent, minus zero or a number above the u64 range (all floating) and every
+// non-number are "invalid type".
+inline json::Result<std::uint64_t> read_json_u64(const json::Value& value) {
+  return json::read_u64(value);
+}
 // Null (none) or an unsigned 64-bit integer.
 json::Result<std::optional<std::uint64_t>> read_json_optional_u64(const json::Value& value);
 inline json::Result<double> read_json_f64(const json::Value& value) {

@@ -1,0 +1,43 @@
+#include "persistence/src/events/event_envelope.hpp"
+
+#include <utility>
+
+#include "json/src/document.hpp"
+#include "json/src/value_readers.hpp"
+#include "json/src/writer.hpp"
+#include "persistence/src/events/event_values.hpp"
+#include "persistence/src/events/school_event_format.hpp"
+#include "persistence/src/records/record_fields.hpp"
+#include "persistence/src/records/stored_values.hpp"
+
+namespace tessaryn::persistence {
+
+const json::RecordTable<EventEnvelope>& event_envelope_record() {
+  static const json::RecordTable<EventEnvelope> record(
+      "EventEnvelope",
+      {
+          json::required("version", &EventEnvelope::version, read_json_u64),
+          id_field("eventId", &EventEnvelope::event_id),
+          json::required("at", &EventEnvelope::at, read_event_timestamp, write_event_timestamp),
+          json::required("actor", &EventEnvelope::actor, json::read_string),
+          json::required(
+              "event", &EventEnvelope::event,
+              [](const json::Value& value, const json::Context& context) {
+                return read_school_event(value, context);
+              },
+              write_school_event),
+      });
+  return record;
+}
+
+json::Result<std::string> write_event_envelope(const EventEnvelope& envelope) {
+  json::Writer writer = json::Writer::compact();
+  event_envelope_record().write(writer, envelope);
+  return std::move(writer).finish();
+}
+
+json::Result<EventEnvelope> read_event_envelope(std::string_view line) {
+  return json::read_text(line, event_envelope_record(), json::Context::event());
+}
+
+}  // namespace tessaryn::persistence
