@@ -121,10 +121,10 @@ struct EventValueForm<domain::RosterPin> : TableForm<domain::RosterPin, &roster_
 // simultaneous group come as a list (below).
 template <>
 struct EventValueForm<domain::GroupMember>
-    : TableForm<domain::GroupMember, &follows_member_record> {};
+    : TableForm<domain::GroupMember, &event_follows_member_record> {};
 template <>
 struct EventValueForm<domain::ElectiveSubjectAssignment>
-    : TableForm<domain::ElectiveSubjectAssignment, &elective_assignment_record> {};
+    : TableForm<domain::ElectiveSubjectAssignment, &event_elective_assignment_record> {};
 template <>
 struct EventValueForm<domain::RosteringObjectives>
     : TableForm<domain::RosteringObjectives, &rostering_objectives_record> {};
@@ -151,6 +151,7 @@ struct EventValueForm<std::vector<E>> : ListForm<E> {};
 // The members of a simultaneous group.
 template <>
 struct EventValueForm<std::vector<domain::GroupMember>>
-    : ListForm<domain::GroupMember, TableForm<domain::GroupMember, &simultaneous_member_record>> {};
+    : ListForm<domain::GroupMember,
+               TableForm<domain::GroupMember, &event_simultaneous_member_record>> {};
 
 }  // namespace tessaryn::persistence

@@ -6,14 +6,26 @@
 
 namespace tessaryn::persistence {
 
+namespace {
+
+json::RecordTable<domain::ElectiveSubjectAssignment> assignment_table(std::string_view name) {
+  using R = domain::ElectiveSubjectAssignment;
+  return json::RecordTable<R>(name, {
+                                        id_field("subjectId", &R::subject_id),
+                                        optional_id_field("teacherId", &R::teacher_id),
+                                        optional_id_field("coTeacherId", &R::co_teacher_id),
+                                    });
+}
+
+}  // namespace
+
 const json::RecordTable<domain::ElectiveSubjectAssignmentMemento>& elective_assignment_record() {
-  using R = domain::ElectiveSubjectAssignmentMemento;
-  static const json::RecordTable<R> table("ElectiveSubjectAssignmentMemento",
-                                          {
-                                              id_field("subjectId", &R::subject_id),
-                                              optional_id_field("teacherId", &R::teacher_id),
-                                              optional_id_field("coTeacherId", &R::co_teacher_id),
-                                          });
+  static const auto table = assignment_table("ElectiveSubjectAssignmentMemento");
+  return table;
+}
+
+const json::RecordTable<domain::ElectiveSubjectAssignment>& event_elective_assignment_record() {
+  static const auto table = assignment_table("ElectiveSubjectAssignment");
   return table;
 }
 

@@ -35,4 +35,15 @@ const TaggedRecord<domain::FollowsMember>& follows_member_record() {
   return record;
 }
 
+const TaggedRecord<domain::SimultaneousMember>& event_simultaneous_member_record() {
+  static const TaggedRecord<domain::SimultaneousMember> record(
+      group_member_kinds("SimultaneousMember"));
+  return record;
+}
+
+const TaggedRecord<domain::FollowsMember>& event_follows_member_record() {
+  static const TaggedRecord<domain::FollowsMember> record(group_member_kinds("FollowsMember"));
+  return record;
+}
+
 }  // namespace tessaryn::persistence

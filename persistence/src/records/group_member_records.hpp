@@ -13,5 +13,8 @@ namespace tessaryn::persistence {
 const TaggedRecord<domain::SimultaneousMember>& simultaneous_member_record();
 // "before" and "after" of a follows group.
 const TaggedRecord<domain::FollowsMember>& follows_member_record();
+// The same form as history events carry it, named SimultaneousMember and FollowsMember.
+const TaggedRecord<domain::SimultaneousMember>& event_simultaneous_member_record();
+const TaggedRecord<domain::FollowsMember>& event_follows_member_record();
 
 }  // namespace tessaryn::persistence
