@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "roster/src/edits/clock_text.hpp"
+#include "domain/src/values/parse_hh_mm.hpp"
 #include "roster/tests/support/edit_school.hpp"
 
 namespace tessaryn::roster {
 namespace {
 
+using domain::parse_hh_mm;
 using domain::DayOfWeek;
 using Kind = RosterEditError::Kind;
 using namespace testing;

@@ -1,6 +1,6 @@
 #include <variant>
 
-#include "roster/src/edits/clock_text.hpp"
+#include "domain/src/values/parse_hh_mm.hpp"
 #include "roster/src/edits/roster_edit_engine.hpp"
 #include "roster/src/edits/roster_lookups.hpp"
 
@@ -14,7 +14,7 @@ using Resolved = std::expected<T, RosterEditError>;
 RosterEditError error(Kind kind) { return RosterEditError{.kind = kind}; }
 
 Resolved<domain::TimeOfDay> read_clock(const std::string& text) {
-  if (auto time = parse_hh_mm(text)) return *time;
+  if (auto time = domain::parse_hh_mm(text)) return *time;
   return std::unexpected(RosterEditError::unparseable_time(text));
 }
 
