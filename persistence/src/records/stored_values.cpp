@@ -1,16 +1,12 @@
 #include "persistence/src/records/stored_values.hpp"
 
 #include "json/src/context.hpp"
+#include "roster/src/values/stored_values.hpp"
 
 namespace tessaryn::persistence {
 
 json::Result<domain::EntityId> read_json_uuid(const json::Value& value) {
-  if (value.kind() != json::Kind::string) {
-    return std::unexpected(json::Error::invalid_type(value, "a formatted UUID string"));
-  }
-  auto id = domain::EntityId::parse(value.as_string());
-  if (!id) return std::unexpected(json::Error::custom(std::move(id.error()), value));
-  return *id;
+  return roster::read_entity_id(value);
 }
 
 json::Result<std::optional<domain::EntityId>> read_json_optional_uuid(const json::Value& value) {
@@ -63,7 +59,7 @@ json::Result<void> expect_json_null(const json::Value& value) {
 }
 
 void write_json_uuid(json::Writer& writer, const domain::EntityId& id) {
-  writer.string(id.to_string());
+  roster::write_entity_id(writer, id);
 }
 
 void write_json_time_of_day(json::Writer& writer, const domain::TimeOfDay& time) {
