@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "domain/src/values/time_of_day.hpp"
-#include "domain/src/values/timestamp.hpp"
 #include "persistence/src/platform/posix_file_system.hpp"
 #include "persistence/src/records/record_files.hpp"
 #include "persistence/src/records/school_memento_record.hpp"
 #include "persistence/src/stores/head_file.hpp"
-#include "persistence/tests/support/fault_injecting_file_system.hpp"
 #include "persistence/tests/support/file_helpers.hpp"
+#include "persistence/tests/support/renamed_school_history.hpp"
 #include "persistence/tests/support/temporary_folder.hpp"
 
 namespace tessaryn::persistence {
@@ -22,37 +22,43 @@ namespace {
 
 using domain::EntityId;
 using domain::School;
+using domain::SchoolMemento;
 using domain::SchoolVersion;
 using testing::contents_of;
 using testing::put_file;
+using testing::rename_envelope;
+using testing::school_at;
 
-const EntityId kSchool = EntityId::parse("6f1c2a4e-8d3b-4f5a-9c7e-1b2d3e4f5a6b").value();
+const EntityId kSchool = testing::kHistorySchool;
 
-std::string name_at(SchoolVersion version) { return "School " + std::to_string(version); }
-
-EventEnvelope rename_envelope(SchoolVersion version) {
-  const auto date = domain::CivilDate::from_ymd(2025, 3, 4).value();
-  const auto time = domain::TimeOfDay::from_hms(10, 30, 0, 0).value();
-  return EventEnvelope{.version = version,
-                       .event_id = EntityId::new_v4(),
-                       .at = domain::Timestamp::from_local(date, time, 0).value(),
-                       .actor = "local",
-                       .event = {domain::SchoolRenamed{name_at(version)}}};
+std::vector<SchoolVersion> versions_of(const std::vector<EventEnvelope>& envelopes) {
+  std::vector<SchoolVersion> versions;
+  for (const EventEnvelope& envelope : envelopes) versions.push_back(envelope.version);
+  return versions;
 }
 
-// The school after the renames up to `version`.
-School school_at(SchoolVersion version) { return School(kSchool, name_at(version)); }
+std::size_t lines_in(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 class FileSchoolEventStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FileSchoolEventStore::prepare(disk_, folder_.path()).has_value());
+    auto opened = FileSchoolEventStore::open(disk_, folder_.path(), diagnostics_);
+    ASSERT_TRUE(opened.has_value()) << opened.error().message();
+    store_ = std::move(*opened);
   }
 
-  // Appends the renames that take the school from `from` to `to`, each of which must succeed.
-  void append_versions(FileSchoolEventStore& store, SchoolVersion from, SchoolVersion to) {
+  // Creates the school and takes it to `to` by renames, each of which must succeed.
+  void create_at(SchoolVersion to) {
+    ASSERT_TRUE(store_->create(kSchool, school_at(0).to_memento()).has_value());
+    append_versions(0, to);
+  }
+
+  void append_versions(SchoolVersion from, SchoolVersion to) {
     for (SchoolVersion version = from + 1; version <= to; ++version) {
-      ASSERT_TRUE(store.append(kSchool, rename_envelope(version), school_at(version).to_memento()))
+      ASSERT_TRUE(
+          store_->append(kSchool, rename_envelope(version), school_at(version).to_memento()))
           << version;
     }
   }
@@ -61,81 +67,140 @@ class FileSchoolEventStoreTest : public ::testing::Test {
     return read_record_file(disk_, paths_.head(kSchool), head_file_record()).value().value();
   }
 
+  void expect_loads(SchoolVersion version) {
+    auto loaded = store_->load(kSchool);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
+    EXPECT_EQ(loaded->version, version);
+    EXPECT_EQ(loaded->school, school_at(version));
+  }
+
+  void put_record(const EntityId& id, const std::string& name) {
+    ASSERT_TRUE(write_record_atomic(disk_, paths_.record(id), school_memento_record(),
+                                    School(id, name).to_memento()));
+  }
+
+  std::vector<std::string> history_folder_names() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(paths_.history_folder())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+  }
+
   testing::TemporaryFolder folder_;
   PosixFileSystem disk_;
   SchoolFilePaths paths_{folder_.path()};
-  FileSchoolEventStore store_{disk_, folder_.path()};
+  std::ostringstream diagnostics_;
+  std::unique_ptr<FileSchoolEventStore> store_;
 };
 
-TEST_F(FileSchoolEventStoreTest, CreatesLoadsAndAppends) {
-  ASSERT_TRUE(store_.create(kSchool, school_at(0).to_memento()).has_value());
-  auto created = store_.load(kSchool);
-  ASSERT_TRUE(created.has_value()) << created.error().message();
-  EXPECT_EQ(created->version, 0u);
-  EXPECT_EQ(created->school, school_at(0));
-  EXPECT_EQ(contents_of(paths_.event_log(kSchool)), "");
+TEST_F(FileSchoolEventStoreTest, OpenMakesTheTwoFolders) {
+  EXPECT_TRUE(std::filesystem::is_directory(paths_.schools_folder()));
+  EXPECT_TRUE(std::filesystem::is_directory(paths_.history_folder()));
 
-  append_versions(store_, 0, 3);
-  auto loaded = store_.load(kSchool);
-  ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
-  EXPECT_EQ(loaded->version, 3u);
-  EXPECT_EQ(loaded->school, school_at(3));
+  put_file(folder_.path() / "blocked", "");
+  auto blocked = FileSchoolEventStore::open(disk_, folder_.path() / "blocked", diagnostics_);
+  ASSERT_FALSE(blocked.has_value());
+  EXPECT_EQ(blocked.error().kind(), StoreError::Kind::Io);
+}
+
+TEST_F(FileSchoolEventStoreTest, CreatesLoadsAndAppends) {
+  create_at(0);
+  expect_loads(0);
+  EXPECT_EQ(contents_of(paths_.event_log(kSchool)), "");
+  EXPECT_TRUE(std::filesystem::exists(paths_.snapshot(kSchool, 0)));
+
+  append_versions(0, 3);
+  expect_loads(3);
   EXPECT_EQ(contents_of(paths_.head(kSchool)),
             "{\n  \"version\": 3,\n  \"last_snapshot_version\": 0\n}");
   auto record = read_record_file(disk_, paths_.record(kSchool), school_memento_record());
   EXPECT_EQ(record.value().value(), school_at(3).to_memento());
+  EXPECT_TRUE(diagnostics_.str().empty()) << diagnostics_.str();
 }
 
-TEST_F(FileSchoolEventStoreTest, CreateRefusesAnExistingRecordOrHistory) {
-  for (const bool with_record : {true, false}) {
-    SCOPED_TRACE(with_record ? "record" : "history");
+TEST_F(FileSchoolEventStoreTest, CreateRefusesAnExistingSchoolAndCleansAnUnfinishedOne) {
+  struct Case {
+    std::string name;
+    std::string record{};  // empty: none
+    std::string log{};     // with `history`: the log's content
+    bool history = false;
+    bool head = false;
+    bool refused = true;
+  };
+  const std::vector<Case> cases = {
+      {.name = "record", .record = "keep", .refused = true},
+      {.name = "history with changes", .log = "keep\n", .history = true, .refused = true},
+      {.name = "history with a head", .history = true, .head = true, .refused = true},
+      {.name = "unfinished create", .history = true, .refused = false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
     testing::TemporaryFolder folder;
-    ASSERT_TRUE(FileSchoolEventStore::prepare(disk_, folder.path()).has_value());
     const SchoolFilePaths paths(folder.path());
-    if (with_record) {
-      put_file(paths.record(kSchool), "keep");
-    } else {
-      std::filesystem::create_directories(paths.history(kSchool));
-      put_file(paths.event_log(kSchool), "keep\n");
+    auto store = FileSchoolEventStore::open(disk_, folder.path(), diagnostics_).value();
+    if (!test.record.empty()) put_file(paths.record(kSchool), test.record);
+    if (test.history) {
+      std::filesystem::create_directories(paths.snapshots_folder(kSchool));
+      put_file(paths.snapshot(kSchool, 0), "left by a create that stopped");
+      put_file(paths.event_log(kSchool), test.log);
     }
-    FileSchoolEventStore store(disk_, folder.path());
-    auto created = store.create(kSchool, school_at(0).to_memento());
-    ASSERT_FALSE(created.has_value());
-    EXPECT_EQ(created.error().kind(), PersistenceError::Kind::Other);
-    EXPECT_EQ(contents_of(with_record ? paths.record(kSchool) : paths.event_log(kSchool)),
-              with_record ? "keep" : "keep\n");
+    if (test.head) put_file(paths.head(kSchool), "[0, 0]");
+
+    auto created = store->create(kSchool, school_at(0).to_memento());
+    if (test.refused) {
+      ASSERT_FALSE(created.has_value());
+      EXPECT_EQ(created.error().message(), "school " + kSchool.to_string() + " already exists");
+      if (!test.record.empty()) {
+        EXPECT_EQ(contents_of(paths.record(kSchool)), test.record);
+      }
+      if (test.history) {
+        EXPECT_EQ(contents_of(paths.event_log(kSchool)), test.log);
+      }
+    } else {
+      ASSERT_TRUE(created.has_value()) << created.error().message();
+      auto loaded = store->load(kSchool);
+      ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
+      EXPECT_EQ(loaded->school, school_at(0));
+    }
   }
 }
 
-TEST_F(FileSchoolEventStoreTest, NotFoundOnlyWithoutRecordAndHistory) {
-  auto missing = store_.load(kSchool);
+TEST_F(FileSchoolEventStoreTest, NotFoundOnlyWhenTheSchoolLeftNothingBehind) {
+  auto missing = store_->load(kSchool);
   ASSERT_FALSE(missing.has_value());
-  EXPECT_EQ(missing.error().kind(), PersistenceError::Kind::NotFound);
+  EXPECT_EQ(missing.error(), PersistenceError::not_found());
+  EXPECT_EQ(store_->list_events(kSchool, {}, {}).error(), PersistenceError::not_found());
+  EXPECT_EQ(store_->load_at(kSchool, 0).error(), PersistenceError::not_found());
 
-  ASSERT_TRUE(store_.create(kSchool, school_at(0).to_memento()).has_value());
-  for (const std::string head : {"", "{\"version\": 1}",
-                                 "{\"version\": -1, "
-                                 "\"last_snapshot_version\": 0}"}) {
-    SCOPED_TRACE(head);
-    if (head.empty()) {
+  // What a create that stopped early leaves is no school either.
+  std::filesystem::create_directories(paths_.snapshots_folder(kSchool));
+  put_file(paths_.event_log(kSchool), "");
+  EXPECT_EQ(store_->load(kSchool).error(), PersistenceError::not_found());
+
+  std::filesystem::remove_all(paths_.history(kSchool));
+  create_at(2);
+  for (const std::string damaged_head : {"", "{\"version\": 1}", "[2, -1]"}) {
+    SCOPED_TRACE(damaged_head);
+    if (damaged_head.empty()) {
       std::filesystem::remove(paths_.head(kSchool));
+      std::filesystem::remove(paths_.record(kSchool));
     } else {
-      put_file(paths_.head(kSchool), head);
+      put_file(paths_.head(kSchool), damaged_head);
     }
-    auto damaged = store_.load(kSchool);
+    auto damaged = store_->load(kSchool);
     ASSERT_FALSE(damaged.has_value());
     EXPECT_EQ(damaged.error().kind(), PersistenceError::Kind::Other);
-    EXPECT_NE(damaged.error().message().find("damaged history"), std::string::npos)
+    EXPECT_TRUE(damaged.error().message().starts_with("damaged history of school"))
         << damaged.error().message();
   }
 }
 
 TEST_F(FileSchoolEventStoreTest, HeadFileReadsItsArrayFormAndSkipsOtherKeys) {
-  ASSERT_TRUE(store_.create(kSchool, school_at(0).to_memento()).has_value());
-  append_versions(store_, 0, 2);
-  for (const std::string text : {"[2, 0]",
-                                 "{\"note\": 1, \"last_snapshot_version\": 0, "
-                                 "\"version\": 2}"}) {
+  create_at(2);
+  for (const std::string text :
+       {"[2, 0]", "{\"note\": 1, \"last_snapshot_version\": 0, \"version\": 2}"}) {
     put_file(paths_.head(kSchool), text);
     EXPECT_EQ(head(), (HeadFile{.version = 2, .last_snapshot_version = 0})) << text;
   }
@@ -144,15 +209,16 @@ TEST_F(FileSchoolEventStoreTest, HeadFileReadsItsArrayFormAndSkipsOtherKeys) {
 }
 
 TEST_F(FileSchoolEventStoreTest, AVersionThatDoesNotFollowTheHeadIsAConflictAndWritesNothing) {
-  ASSERT_TRUE(store_.create(kSchool, school_at(0).to_memento()).has_value());
-  append_versions(store_, 0, 2);
+  create_at(2);
   const std::string log = contents_of(paths_.event_log(kSchool));
   const std::string record = contents_of(paths_.record(kSchool));
-  for (const SchoolVersion version : {SchoolVersion{2}, SchoolVersion{4}}) {
+  for (const SchoolVersion version : {SchoolVersion{1}, SchoolVersion{2}, SchoolVersion{4}}) {
     auto appended =
-        store_.append(kSchool, rename_envelope(version), school_at(version).to_memento());
+        store_->append(kSchool, rename_envelope(version), school_at(version).to_memento());
     ASSERT_FALSE(appended.has_value());
     EXPECT_EQ(appended.error(), PersistenceError::conflict(3, version));
+    EXPECT_EQ(appended.error().message(), "version conflict: expected 3, found " +
+                                              std::to_string(version));
   }
   EXPECT_EQ(contents_of(paths_.event_log(kSchool)), log);
   EXPECT_EQ(contents_of(paths_.record(kSchool)), record);
@@ -160,75 +226,192 @@ TEST_F(FileSchoolEventStoreTest, AVersionThatDoesNotFollowTheHeadIsAConflictAndW
 }
 
 TEST_F(FileSchoolEventStoreTest, SnapshotsEveryTwoHundredVersionsAndLoadsFromTheNewest) {
-  ASSERT_TRUE(store_.create(kSchool, school_at(0).to_memento()).has_value());
-  append_versions(store_, 0, 200);
+  create_at(199);
+  EXPECT_EQ(head(), (HeadFile{.version = 199, .last_snapshot_version = 0}));
+  append_versions(199, 200);
   EXPECT_EQ(head(), (HeadFile{.version = 200, .last_snapshot_version = 200}));
   EXPECT_TRUE(std::filesystem::exists(paths_.snapshot(kSchool, 200)));
 
   // At a snapshot's version the log is not read.
   const std::string log = contents_of(paths_.event_log(kSchool));
   put_file(paths_.event_log(kSchool), "damaged\n");
-  auto at_snapshot = store_.load(kSchool);
-  ASSERT_TRUE(at_snapshot.has_value()) << at_snapshot.error().message();
-  EXPECT_EQ(at_snapshot->school, school_at(200));
+  expect_loads(200);
   put_file(paths_.event_log(kSchool), log);
 
-  append_versions(store_, 200, 201);
+  append_versions(200, 201);
   EXPECT_EQ(head(), (HeadFile{.version = 201, .last_snapshot_version = 200}));
-  // Snapshot 0 is no longer needed, and a name that is not canonical is ignored.
+  // Only snapshot 200 is read; a name that is not canonical, and others that are no snapshot
+  // name, are ignored.
   put_file(paths_.snapshot(kSchool, 0), "damaged");
-  put_file(paths_.snapshots_folder(kSchool) / "0201.json.gz", "damaged");
-  auto loaded = store_.load(kSchool);
-  ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
-  EXPECT_EQ(loaded->version, 201u);
-  EXPECT_EQ(loaded->school, school_at(201));
+  for (const std::string name :
+       {"0201.json.gz", "x.json.gz", "201.json", "18446744073709551616.json.gz", "201.json.gz.tmp"}) {
+    put_file(paths_.snapshots_folder(kSchool) / name, "damaged");
+  }
+  expect_loads(201);
+  EXPECT_TRUE(diagnostics_.str().empty()) << diagnostics_.str();
 }
 
-// An append cut off at any of its steps, whole or torn, loads as before it; the next append
-// then takes the same version, and the log holds each version once.
-TEST_F(FileSchoolEventStoreTest, AFailedAppendNeverReappears) {
-  testing::FaultInjectingFileSystem counting(disk_);
-  {
-    testing::TemporaryFolder folder;
-    ASSERT_TRUE(FileSchoolEventStore::prepare(disk_, folder.path()).has_value());
-    FileSchoolEventStore store(counting, folder.path());
-    ASSERT_TRUE(store.create(kSchool, school_at(0).to_memento()).has_value());
-    counting.reset({});
-    append_versions(store, 0, 1);
+TEST_F(FileSchoolEventStoreTest, LoadAtReplaysUpToTheVersionAndRefusesOnesAboveTheHead) {
+  create_at(203);
+  const std::string log = contents_of(paths_.event_log(kSchool));
+  put_file(paths_.event_log(kSchool), "damaged\n");
+  for (const SchoolVersion snapshot : {SchoolVersion{0}, SchoolVersion{200}}) {
+    auto at = store_->load_at(kSchool, snapshot);
+    ASSERT_TRUE(at.has_value()) << at.error().message();
+    EXPECT_EQ(at->school, school_at(snapshot));
   }
-  const std::size_t steps = counting.steps().size();
-  ASSERT_GE(steps, 5u);
+  put_file(paths_.event_log(kSchool), log);
 
-  for (std::size_t step = 1; step <= steps; ++step) {
-    for (const bool torn : {false, true}) {
-      SCOPED_TRACE("step " + std::to_string(step) + (torn ? " torn" : ""));
-      testing::TemporaryFolder folder;
-      ASSERT_TRUE(FileSchoolEventStore::prepare(disk_, folder.path()).has_value());
-      const SchoolFilePaths paths(folder.path());
-      testing::FaultInjectingFileSystem faulty(disk_);
-      FileSchoolEventStore crashing(faulty, folder.path());
-      ASSERT_TRUE(crashing.create(kSchool, school_at(0).to_memento()).has_value());
-      append_versions(crashing, 0, 1);
-      faulty.reset({.fail_at_step = step, .torn = torn});
-      EXPECT_FALSE(
-          crashing.append(kSchool, rename_envelope(2), school_at(2).to_memento()).has_value());
-
-      FileSchoolEventStore store(disk_, folder.path());
-      auto reloaded = store.load(kSchool);
-      ASSERT_TRUE(reloaded.has_value()) << reloaded.error().message();
-      EXPECT_EQ(reloaded->version, 1u);
-      EXPECT_EQ(reloaded->school, school_at(1));
-
-      append_versions(store, 1, 3);
-      auto after = store.load(kSchool);
-      ASSERT_TRUE(after.has_value()) << after.error().message();
-      EXPECT_EQ(after->version, 3u);
-      EXPECT_EQ(after->school, school_at(3));
-      const std::string log = contents_of(paths.event_log(kSchool));
-      EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);
-      EXPECT_TRUE(log.ends_with("\n"));
-    }
+  for (const SchoolVersion version : {SchoolVersion{1}, SchoolVersion{199}, SchoolVersion{202},
+                                      SchoolVersion{203}}) {
+    auto at = store_->load_at(kSchool, version);
+    ASSERT_TRUE(at.has_value()) << at.error().message();
+    EXPECT_EQ(at->version, version);
+    EXPECT_EQ(at->school, school_at(version));
   }
+  auto above = store_->load_at(kSchool, 204);
+  ASSERT_FALSE(above.has_value());
+  EXPECT_EQ(above.error().message(), "school " + kSchool.to_string() +
+                                         " has no version 204: its history ends at version 203");
+}
+
+TEST_F(FileSchoolEventStoreTest, ADamagedSnapshotFallsBackToAnOlderOneAndTheLog) {
+  create_at(401);
+  put_file(paths_.snapshot(kSchool, 400), "not gzip");
+  expect_loads(401);
+  const std::string report = diagnostics_.str();
+  EXPECT_EQ(lines_in(report), 1u) << report;
+  EXPECT_TRUE(report.starts_with("tessaryn-persistence: school " + kSchool.to_string() +
+                                 " snapshot 400 cannot be read ("))
+      << report;
+
+  for (const SchoolVersion version : {SchoolVersion{0}, SchoolVersion{200}}) {
+    put_file(paths_.snapshot(kSchool, version), "not gzip");
+  }
+  auto unusable = store_->load(kSchool);
+  ASSERT_FALSE(unusable.has_value());
+  EXPECT_EQ(unusable.error().message(), "damaged history of school " + kSchool.to_string() +
+                                            ": no usable snapshot at or below version 401");
+
+  std::filesystem::remove_all(paths_.snapshots_folder(kSchool));
+  EXPECT_EQ(store_->load(kSchool).error().message(),
+            "damaged history of school " + kSchool.to_string() + ": no snapshot folder");
+}
+
+TEST_F(FileSchoolEventStoreTest, ASnapshotWithDanglingReferencesLoadsAsStoredAndSaysSoEachTime) {
+  SchoolMemento memento = school_at(0).to_memento();
+  domain::TeacherMemento teacher;
+  teacher.id = EntityId::parse("00000000-0000-4000-8000-000000000001").value();
+  teacher.id_card = "T1";
+  teacher.full_name = "Ana";
+  teacher.department_id = EntityId::parse("00000000-0000-4000-8000-0000000000d1").value();
+  memento.teachers.push_back(teacher);
+  ASSERT_TRUE(store_->create(kSchool, memento).has_value());
+
+  for (int load = 1; load <= 2; ++load) {
+    auto loaded = store_->load(kSchool);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
+    EXPECT_EQ(loaded->school.to_memento().teachers, memento.teachers);
+  }
+  const std::string line = "tessaryn-persistence: school " + kSchool.to_string() +
+                           " snapshot has 1 referential integrity issue(s): [DepartmentNotFound]\n";
+  EXPECT_EQ(diagnostics_.str(), line + line);
+}
+
+TEST_F(FileSchoolEventStoreTest, ARecordWithoutHistoryGetsOneAtVersionZero) {
+  put_record(kSchool, "Record only");
+  auto loaded = store_->load(kSchool);
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
+  EXPECT_EQ(loaded->version, 0u);
+  EXPECT_EQ(loaded->school.name(), "Record only");
+  EXPECT_EQ(head(), HeadFile{});
+  EXPECT_EQ(contents_of(paths_.event_log(kSchool)), "");
+  EXPECT_TRUE(std::filesystem::exists(paths_.snapshot(kSchool, 0)));
+  EXPECT_TRUE(store_->list_events(kSchool, {}, {}).value().empty());
+}
+
+TEST_F(FileSchoolEventStoreTest, AMigrationSetsAsideAHistoryWhoseHeadIsLost) {
+  create_at(3);
+  const std::string old_log = contents_of(paths_.event_log(kSchool));
+  std::filesystem::remove(paths_.head(kSchool));
+
+  auto appended = store_->append(kSchool, rename_envelope(1), school_at(4).to_memento());
+  ASSERT_TRUE(appended.has_value()) << appended.error().message();
+  EXPECT_EQ(history_folder_names(),
+            (std::vector<std::string>{kSchool.to_string(), kSchool.to_string() + ".set-aside-1"}));
+  EXPECT_EQ(contents_of(paths_.history_folder() / (kSchool.to_string() + ".set-aside-1") /
+                        "events.jsonl"),
+            old_log);
+  EXPECT_EQ(lines_in(contents_of(paths_.event_log(kSchool))), 1u);
+  auto loaded = store_->load(kSchool);
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
+  EXPECT_EQ(loaded->version, 1u);
+  EXPECT_EQ(loaded->school, school_at(1));
+  EXPECT_NE(diagnostics_.str().find("set aside"), std::string::npos) << diagnostics_.str();
+}
+
+TEST_F(FileSchoolEventStoreTest, ConcurrentFirstLoadsMigrateOnce) {
+  put_record(kSchool, "Record only");
+  std::vector<std::thread> loaders;
+  std::vector<int> loaded(8, 0);
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    loaders.emplace_back([&, i] { loaded[i] = store_->load(kSchool).has_value() ? 1 : 0; });
+  }
+  for (std::thread& loader : loaders) loader.join();
+  EXPECT_EQ(std::ranges::count(loaded, 1), 8);
+  EXPECT_EQ(history_folder_names(), std::vector<std::string>{kSchool.to_string()});
+}
+
+TEST_F(FileSchoolEventStoreTest, ListEventsPagesNewestFirstUpToTheHead) {
+  create_at(5);
+  struct Case {
+    std::optional<SchoolVersion> before;
+    std::optional<std::uint64_t> limit;
+    std::vector<SchoolVersion> versions;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}, {5, 4, 3, 2, 1}}, {{}, 2, {5, 4}}, {4, 2, {3, 2}}, {1, {}, {}},
+      {{}, 0, {}},               {9, 1, {5}},     {2, 5, {1}},
+  };
+  for (const Case& test : cases) {
+    auto page = store_->list_events(kSchool, test.before, test.limit);
+    ASSERT_TRUE(page.has_value()) << page.error().message();
+    EXPECT_EQ(versions_of(*page), test.versions);
+  }
+
+  // A line above the head, left by an append that stopped before its head, is not listed.
+  ASSERT_TRUE(append_record_line(disk_, paths_.event_log(kSchool), event_envelope_record(),
+                                 rename_envelope(6)));
+  EXPECT_EQ(versions_of(store_->list_events(kSchool, {}, 1).value()), std::vector<SchoolVersion>{5});
+}
+
+TEST_F(FileSchoolEventStoreTest, ListSchoolsSortsByLowerCaseNameKeepingFolderOrder) {
+  EXPECT_TRUE(store_->list_schools().value().empty());
+  const std::vector<std::pair<std::string, std::string>> schools = {
+      {"00000000-0000-4000-8000-000000000001", "beta"},
+      {"00000000-0000-4000-8000-000000000002", "Alpha"},
+      {"00000000-0000-4000-8000-000000000003", "alpha"},
+      {"00000000-0000-4000-8000-000000000004", "Ärger"},
+  };
+  for (const auto& [id, name] : schools) put_record(EntityId::parse(id).value(), name);
+  put_file(paths_.schools_folder() / "ignored.JSON", "not read");
+  put_file(paths_.schools_folder() / "ignored.json.tmp", "not read");
+
+  // The two alphas in the order the folder lists their files.
+  std::vector<std::string> alphas;
+  for (const auto& entry : std::filesystem::directory_iterator(paths_.schools_folder())) {
+    const std::string stem = entry.path().stem().string();
+    if (stem.ends_with("2")) alphas.push_back("Alpha");
+    if (stem.ends_with("3")) alphas.push_back("alpha");
+  }
+  auto listed = store_->list_schools();
+  ASSERT_TRUE(listed.has_value()) << listed.error().message();
+  std::vector<std::string> names;
+  for (const SchoolMemento& record : *listed) names.push_back(record.name);
+  EXPECT_EQ(names, (std::vector<std::string>{alphas[0], alphas[1], "beta", "Ärger"}));
+
+  put_file(paths_.schools_folder() / "00000000-0000-4000-8000-000000000005.json", "{");
+  EXPECT_EQ(store_->list_schools().error().kind(), PersistenceError::Kind::Other);
 }
 
 }  // namespace

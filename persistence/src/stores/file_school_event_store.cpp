@@ -1,11 +1,14 @@
 #include "persistence/src/stores/file_school_event_store.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <mutex>
-#include <optional>
 #include <string>
+#include <utility>
 
+#include "domain/src/memento/memento_integrity.hpp"
+#include "domain/src/values/unicode_text.hpp"
 #include "persistence/src/files/log_file.hpp"
 #include "persistence/src/records/record_files.hpp"
 #include "persistence/src/records/school_memento_record.hpp"
@@ -20,100 +23,255 @@ PersistenceError damaged_history(const domain::EntityId& school, const std::stri
   return PersistenceError::other("damaged history of school " + school.to_string() + ": " + detail);
 }
 
-}  // namespace
-
-std::expected<void, StoreError> FileSchoolEventStore::prepare(
-    FileSystem& files, const std::filesystem::path& data_directory) {
-  const SchoolFilePaths paths(data_directory);
-  if (auto made = files.create_directories(paths.schools_folder()); !made) return made;
-  return files.create_directories(paths.history_folder());
+std::expected<bool, PersistenceError> exists(FileSystem& files, const std::filesystem::path& path) {
+  auto found = files.exists(path);
+  if (!found) return std::unexpected(lift(found.error()));
+  return *found;
 }
 
-std::expected<HeadFile, PersistenceError> FileSchoolEventStore::read_head(
+// The snapshot versions in a folder listing that are not above `target`, newest first.
+std::vector<domain::SchoolVersion> snapshots_up_to(const std::vector<std::string>& names,
+                                                   domain::SchoolVersion target) {
+  std::vector<domain::SchoolVersion> versions;
+  for (const std::string& name : names) {
+    const auto version = SchoolFilePaths::snapshot_version(name);
+    if (version && *version <= target) versions.push_back(*version);
+  }
+  std::ranges::sort(versions, std::greater<>());
+  return versions;
+}
+
+// A folder below "history" for the remains of a school's history, not yet in use.
+std::expected<std::filesystem::path, PersistenceError> free_name_beside(
+    FileSystem& files, const std::filesystem::path& folder, const std::string& stem) {
+  for (unsigned number = 1;; ++number) {
+    std::filesystem::path candidate = folder.parent_path() / (stem + std::to_string(number));
+    auto taken = exists(files, candidate);
+    if (!taken) return std::unexpected(taken.error());
+    if (!*taken) return candidate;
+  }
+}
+
+}  // namespace
+
+std::expected<std::unique_ptr<FileSchoolEventStore>, StoreError> FileSchoolEventStore::open(
+    FileSystem& files, const std::filesystem::path& data_directory, std::ostream& diagnostics) {
+  const SchoolFilePaths paths(data_directory);
+  if (auto made = files.create_directories(paths.schools_folder()); !made) {
+    return std::unexpected(made.error());
+  }
+  if (auto made = files.create_directories(paths.history_folder()); !made) {
+    return std::unexpected(made.error());
+  }
+  return std::make_unique<FileSchoolEventStore>(files, data_directory, diagnostics);
+}
+
+std::expected<std::optional<HeadFile>, PersistenceError> FileSchoolEventStore::read_head(
     const domain::EntityId& school) {
   auto head = read_record_file(files_, paths_.head(school), head_file_record());
   if (!head) return std::unexpected(damaged_history(school, head.error().message()));
+  return *head;
+}
+
+std::expected<FileSchoolEventStore::HeadlessHistory, PersistenceError>
+FileSchoolEventStore::headless_history(const domain::EntityId& school) {
+  auto folder = exists(files_, paths_.history(school));
+  if (!folder) return std::unexpected(folder.error());
+  if (!*folder) return HeadlessHistory::absent;
+  // A create writes an empty log, and changes are appended only once the head exists.
+  auto log = files_.read_file(paths_.event_log(school));
+  if (!log) return std::unexpected(lift(log.error()));
+  if (!*log || (*log)->empty()) return HeadlessHistory::unfinished;
+  return HeadlessHistory::holds_changes;
+}
+
+std::expected<void, PersistenceError> FileSchoolEventStore::set_aside_history(
+    const domain::EntityId& school) {
+  const std::filesystem::path folder = paths_.history(school);
+  auto aside = free_name_beside(files_, folder, school.to_string() + ".set-aside-");
+  if (!aside) return std::unexpected(aside.error());
+  if (auto moved = files_.rename_replacing(folder, *aside); !moved) {
+    return std::unexpected(lift(moved.error()));
+  }
+  diagnostics_ << "tessaryn-persistence: school " << school.to_string()
+               << " had a history without a head file; it was set aside as " << aside->string()
+               << '\n';
+  return {};
+}
+
+std::expected<void, PersistenceError> FileSchoolEventStore::init_history(
+    const domain::EntityId& school, const domain::SchoolMemento& memento) {
+  auto step = files_.create_directories(paths_.snapshots_folder(school));
+  if (step) {
+    step =
+        write_snapshot_atomic(files_, paths_.snapshot(school, 0), school_memento_record(), memento);
+  }
+  if (step) step = files_.write_file(paths_.event_log(school), "");
+  if (step) {
+    step = write_record_atomic(files_, paths_.record(school), school_memento_record(), memento);
+  }
+  // Written last: the history exists from here on.
+  if (step) step = write_record_atomic(files_, paths_.head(school), head_file_record(), HeadFile{});
+  if (!step) return std::unexpected(lift(step.error()));
+  return {};
+}
+
+std::expected<void, PersistenceError> FileSchoolEventStore::migrate_record(
+    const domain::EntityId& school) {
+  auto record = read_record_file(files_, paths_.record(school), school_memento_record());
+  if (!record) return std::unexpected(lift(record.error()));
+  if (!*record) return std::unexpected(PersistenceError::not_found());
+
+  auto remains = headless_history(school);
+  if (!remains) return std::unexpected(remains.error());
+  if (*remains == HeadlessHistory::holds_changes) {
+    if (auto moved = set_aside_history(school); !moved) return moved;
+  } else if (*remains == HeadlessHistory::unfinished) {
+    if (auto removed = files_.remove_all(paths_.history(school)); !removed) {
+      return std::unexpected(lift(removed.error()));
+    }
+  }
+  return init_history(school, **record);
+}
+
+std::expected<HeadFile, PersistenceError> FileSchoolEventStore::ensure_history(
+    const domain::EntityId& school, WriteLock lock) {
+  auto head = read_head(school);
+  if (!head) return std::unexpected(head.error());
   if (*head) return **head;
 
-  auto has_history = files_.exists(paths_.history(school));
-  if (!has_history) return std::unexpected(lift(has_history.error()));
-  if (*has_history) return std::unexpected(damaged_history(school, "no head file"));
-  auto has_record = files_.exists(paths_.record(school));
-  if (!has_record) return std::unexpected(lift(has_record.error()));
-  if (*has_record) {
-    return std::unexpected(PersistenceError::other("school " + school.to_string() +
-                                                   " has a record but no history to load it from"));
+  std::unique_lock<std::mutex> guard;
+  if (lock == WriteLock::not_held) {
+    guard = std::unique_lock(write_lock_);
+    // Another operation may have made the history meanwhile.
+    head = read_head(school);
+    if (!head) return std::unexpected(head.error());
+    if (*head) return **head;
   }
-  return std::unexpected(PersistenceError::not_found());
+
+  auto has_record = exists(files_, paths_.record(school));
+  if (!has_record) return std::unexpected(has_record.error());
+  if (!*has_record) {
+    auto remains = headless_history(school);
+    if (!remains) return std::unexpected(remains.error());
+    if (*remains == HeadlessHistory::holds_changes) {
+      return std::unexpected(damaged_history(school, "its head file is missing"));
+    }
+    return std::unexpected(PersistenceError::not_found());
+  }
+  if (auto migrated = migrate_record(school); !migrated) return std::unexpected(migrated.error());
+  return HeadFile{};
 }
 
 std::expected<domain::School, PersistenceError> FileSchoolEventStore::rebuild_at_version(
     const domain::EntityId& school, domain::SchoolVersion target) {
   const std::filesystem::path folder = paths_.snapshots_folder(school);
-  auto folder_exists = files_.exists(folder);
-  if (!folder_exists) return std::unexpected(lift(folder_exists.error()));
+  auto folder_exists = exists(files_, folder);
+  if (!folder_exists) return std::unexpected(folder_exists.error());
   if (!*folder_exists) return std::unexpected(damaged_history(school, "no snapshot folder"));
   auto names = files_.list_directory(folder);
   if (!names) return std::unexpected(lift(names.error()));
 
-  std::optional<domain::SchoolVersion> chosen;
+  for (const domain::SchoolVersion version : snapshots_up_to(*names, target)) {
+    auto memento =
+        read_snapshot_file(files_, paths_.snapshot(school, version), school_memento_record());
+    if (!memento || !*memento) {
+      // Any older snapshot and the log's later lines give the same school.
+      diagnostics_ << "tessaryn-persistence: school " << school.to_string() << " snapshot "
+                   << version << " cannot be read ("
+                   << (memento ? std::string("it vanished") : memento.error().message())
+                   << "); loading from an older snapshot and the log\n";
+      continue;
+    }
+    if (auto issues = domain::check_memento_integrity(**memento)) {
+      diagnostics_ << domain::integrity_report_line(school, *issues) << '\n';
+    }
+    domain::School rebuilt = domain::School::from_memento(std::move(**memento));
+    if (version == target) return rebuilt;
+
+    auto log = read_committed_log(files_, paths_.event_log(school), target);
+    if (!log) return std::unexpected(damaged_history(school, log.error().message()));
+    for (const EventEnvelope& envelope : log->envelopes) {
+      // A change the domain rules refuse during replay leaves the school as the rules left it.
+      if (envelope.version > version) rebuilt.apply(envelope.event);
+    }
+    return rebuilt;
+  }
+  return std::unexpected(
+      damaged_history(school, "no usable snapshot at or below version " + std::to_string(target)));
+}
+
+std::expected<std::vector<domain::SchoolMemento>, PersistenceError>
+FileSchoolEventStore::list_schools() {
+  const std::filesystem::path folder = paths_.schools_folder();
+  auto folder_exists = exists(files_, folder);
+  if (!folder_exists) return std::unexpected(folder_exists.error());
+  if (!*folder_exists) return std::vector<domain::SchoolMemento>{};
+  auto names = files_.list_directory(folder);
+  if (!names) return std::unexpected(lift(names.error()));
+
+  struct Listed {
+    std::string sort_key;
+    domain::SchoolMemento record;
+  };
+  std::vector<Listed> listed;
   for (const std::string& name : *names) {
-    const auto version = SchoolFilePaths::snapshot_version(name);
-    if (version && *version <= target && (!chosen || *version > *chosen)) chosen = version;
+    if (std::filesystem::path(name).extension() != ".json") continue;
+    auto record = read_record_file(files_, folder / name, school_memento_record());
+    if (!record) return std::unexpected(lift(record.error()));
+    if (!*record) continue;  // removed since the folder was listed
+    std::string key = domain::to_lower_full((*record)->name);
+    listed.push_back({std::move(key), std::move(**record)});
   }
-  if (!chosen) {
-    return std::unexpected(
-        damaged_history(school, "no snapshot at or below version " + std::to_string(target)));
-  }
+  std::ranges::stable_sort(listed, std::less<>(), &Listed::sort_key);
 
-  auto memento =
-      read_snapshot_file(files_, paths_.snapshot(school, *chosen), school_memento_record());
-  if (!memento) return std::unexpected(damaged_history(school, memento.error().message()));
-  if (!*memento) return std::unexpected(damaged_history(school, "snapshot vanished"));
-  domain::School rebuilt = domain::School::from_memento(std::move(**memento));
-  if (*chosen == target) return rebuilt;
-
-  auto log = read_committed_log(files_, paths_.event_log(school), target);
-  if (!log) return std::unexpected(damaged_history(school, log.error().message()));
-  for (const EventEnvelope& envelope : log->envelopes) {
-    // A change the domain rules refuse during replay leaves the school as the rules left it.
-    if (envelope.version > *chosen) rebuilt.apply(envelope.event);
-  }
-  return rebuilt;
+  std::vector<domain::SchoolMemento> records;
+  records.reserve(listed.size());
+  for (Listed& entry : listed) records.push_back(std::move(entry.record));
+  return records;
 }
 
 std::expected<LoadedSchool, PersistenceError> FileSchoolEventStore::load(
     const domain::EntityId& school) {
-  auto head = read_head(school);
+  auto head = ensure_history(school, WriteLock::not_held);
   if (!head) return std::unexpected(head.error());
   auto rebuilt = rebuild_at_version(school, head->version);
   if (!rebuilt) return std::unexpected(rebuilt.error());
   return LoadedSchool{.school = std::move(*rebuilt), .version = head->version};
 }
 
+std::expected<LoadedSchool, PersistenceError> FileSchoolEventStore::load_at(
+    const domain::EntityId& school, domain::SchoolVersion version) {
+  auto head = ensure_history(school, WriteLock::not_held);
+  if (!head) return std::unexpected(head.error());
+  if (version > head->version) {
+    return std::unexpected(PersistenceError::other(
+        "school " + school.to_string() + " has no version " + std::to_string(version) +
+        ": its history ends at version " + std::to_string(head->version)));
+  }
+  auto rebuilt = rebuild_at_version(school, version);
+  if (!rebuilt) return std::unexpected(rebuilt.error());
+  return LoadedSchool{.school = std::move(*rebuilt), .version = version};
+}
+
 std::expected<void, PersistenceError> FileSchoolEventStore::create(
     const domain::EntityId& school, const domain::SchoolMemento& initial) {
   const std::lock_guard lock(write_lock_);
-  for (const std::filesystem::path& existing : {paths_.record(school), paths_.history(school)}) {
-    auto found = files_.exists(existing);
-    if (!found) return std::unexpected(lift(found.error()));
-    if (*found) {
-      return std::unexpected(
-          PersistenceError::other("school " + school.to_string() + " already exists"));
+  auto has_record = exists(files_, paths_.record(school));
+  if (!has_record) return std::unexpected(has_record.error());
+  auto head = read_head(school);
+  auto remains = headless_history(school);
+  if (!remains) return std::unexpected(remains.error());
+  if (*has_record || !head || *head || *remains == HeadlessHistory::holds_changes) {
+    return std::unexpected(
+        PersistenceError::other("school " + school.to_string() + " already exists"));
+  }
+  if (*remains == HeadlessHistory::unfinished) {
+    if (auto removed = files_.remove_all(paths_.history(school)); !removed) {
+      return std::unexpected(lift(removed.error()));
     }
   }
-
-  auto step = files_.create_directories(paths_.snapshots_folder(school));
-  if (step) {
-    step =
-        write_snapshot_atomic(files_, paths_.snapshot(school, 0), school_memento_record(), initial);
-  }
-  if (step) step = files_.write_file(paths_.event_log(school), "");
-  if (step)
-    step = write_record_atomic(files_, paths_.record(school), school_memento_record(), initial);
-  if (step) step = write_record_atomic(files_, paths_.head(school), head_file_record(), HeadFile{});
-  if (!step) return std::unexpected(lift(step.error()));
-  return {};
+  return init_history(school, initial);
 }
 
 std::expected<void, PersistenceError> FileSchoolEventStore::drop_uncommitted_lines(
@@ -132,7 +290,7 @@ std::expected<void, PersistenceError> FileSchoolEventStore::append(
     const domain::EntityId& school, const EventEnvelope& envelope,
     const domain::SchoolMemento& after) {
   const std::lock_guard lock(write_lock_);
-  auto head = read_head(school);
+  auto head = ensure_history(school, WriteLock::held);
   if (!head) return std::unexpected(head.error());
   if (head->version == std::numeric_limits<domain::SchoolVersion>::max() ||
       envelope.version != head->version + 1) {
@@ -144,8 +302,9 @@ std::expected<void, PersistenceError> FileSchoolEventStore::append(
   if (auto dropped = drop_uncommitted_lines(school, head->version); !dropped) return dropped;
   HeadFile next{.version = envelope.version, .last_snapshot_version = head->last_snapshot_version};
   auto step = append_json_line(files_, paths_.event_log(school), *line);
-  if (step)
+  if (step) {
     step = write_record_atomic(files_, paths_.record(school), school_memento_record(), after);
+  }
   if (step && next.version % kSnapshotInterval == 0) {
     step = write_snapshot_atomic(files_, paths_.snapshot(school, next.version),
                                  school_memento_record(), after);
@@ -154,6 +313,57 @@ std::expected<void, PersistenceError> FileSchoolEventStore::append(
   // Written last: the change counts from here on.
   if (step) step = write_record_atomic(files_, paths_.head(school), head_file_record(), next);
   if (!step) return std::unexpected(lift(step.error()));
+  return {};
+}
+
+std::expected<std::vector<EventEnvelope>, PersistenceError> FileSchoolEventStore::list_events(
+    const domain::EntityId& school, std::optional<domain::SchoolVersion> before,
+    std::optional<std::uint64_t> limit) {
+  auto head = ensure_history(school, WriteLock::not_held);
+  if (!head) return std::unexpected(head.error());
+  auto log = read_committed_log(files_, paths_.event_log(school), head->version);
+  if (!log) return std::unexpected(damaged_history(school, log.error().message()));
+
+  std::vector<EventEnvelope> page;
+  for (auto envelope = log->envelopes.rbegin(); envelope != log->envelopes.rend(); ++envelope) {
+    if (limit && page.size() >= *limit) break;
+    if (before && envelope->version >= *before) continue;
+    page.push_back(std::move(*envelope));
+  }
+  return page;
+}
+
+std::expected<void, PersistenceError> FileSchoolEventStore::delete_school(
+    const domain::EntityId& school) {
+  const std::lock_guard lock(write_lock_);
+  const std::filesystem::path history = paths_.history(school);
+  // The history goes out of the way first: a delete cut off later leaves either the record
+  // alone, which loads afresh at version 0, or nothing but this folder, which the next
+  // delete removes.
+  const std::filesystem::path removing =
+      history.parent_path() / (school.to_string() + ".removing");
+  if (auto cleared = files_.remove_all(removing); !cleared) {
+    return std::unexpected(lift(cleared.error()));
+  }
+  auto has_record = exists(files_, paths_.record(school));
+  if (!has_record) return std::unexpected(has_record.error());
+  auto has_history = exists(files_, history);
+  if (!has_history) return std::unexpected(has_history.error());
+  if (!*has_record && !*has_history) return std::unexpected(PersistenceError::not_found());
+
+  if (*has_history) {
+    if (auto moved = files_.rename_replacing(history, removing); !moved) {
+      return std::unexpected(lift(moved.error()));
+    }
+  }
+  if (*has_record) {
+    if (auto removed = files_.remove_file(paths_.record(school)); !removed) {
+      return std::unexpected(lift(removed.error()));
+    }
+  }
+  if (auto removed = files_.remove_all(removing); !removed) {
+    return std::unexpected(lift(removed.error()));
+  }
   return {};
 }
 

@@ -2,7 +2,10 @@
 
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <ostream>
 
 #include "persistence/src/files/file_system.hpp"
 #include "persistence/src/layout/school_file_paths.hpp"
@@ -17,31 +20,64 @@ namespace tessaryn::persistence {
 // The head file is the commit point: an append writes it last, and only log lines at or below
 // its version count. Lines above it, or a torn final line, are left by an append that failed;
 // the next append cuts them off before adding its own line.
+//
+// A school with a record but no head file (stored before histories existed) gets a history at
+// version 0 from its record on first use, under the store lock. What an earlier history left
+// without its head is set aside beside it first ("<id>.set-aside-<n>"), never overwritten.
 class FileSchoolEventStore final : public SchoolEventStore {
  public:
   static constexpr domain::SchoolVersion kSnapshotInterval = 200;
 
-  // Creates the "schools" and "history" folders below the data directory when missing.
-  static std::expected<void, StoreError> prepare(FileSystem& files,
-                                                 const std::filesystem::path& data_directory);
+  // Creates the "schools" and "history" folders below the data directory when missing and
+  // makes the store. `files` and `diagnostics` (where a damaged or inconsistent snapshot is
+  // reported, a line each time a load meets it) must outlive the store.
+  static std::expected<std::unique_ptr<FileSchoolEventStore>, StoreError> open(
+      FileSystem& files, const std::filesystem::path& data_directory, std::ostream& diagnostics);
 
-  // `files` must outlive the store.
-  FileSchoolEventStore(FileSystem& files, std::filesystem::path data_directory)
-      : files_(files), paths_(std::move(data_directory)) {}
+  FileSchoolEventStore(FileSystem& files, std::filesystem::path data_directory,
+                       std::ostream& diagnostics)
+      : files_(files), paths_(std::move(data_directory)), diagnostics_(diagnostics) {}
   FileSchoolEventStore(const FileSchoolEventStore&) = delete;
   FileSchoolEventStore& operator=(const FileSchoolEventStore&) = delete;
 
+  std::expected<std::vector<domain::SchoolMemento>, PersistenceError> list_schools() override;
   std::expected<LoadedSchool, PersistenceError> load(const domain::EntityId& school) override;
+  std::expected<LoadedSchool, PersistenceError> load_at(const domain::EntityId& school,
+                                                        domain::SchoolVersion version) override;
   std::expected<void, PersistenceError> create(const domain::EntityId& school,
                                                const domain::SchoolMemento& initial) override;
   std::expected<void, PersistenceError> append(const domain::EntityId& school,
                                                const EventEnvelope& envelope,
                                                const domain::SchoolMemento& after) override;
+  std::expected<std::vector<EventEnvelope>, PersistenceError> list_events(
+      const domain::EntityId& school, std::optional<domain::SchoolVersion> before,
+      std::optional<std::uint64_t> limit) override;
+  std::expected<void, PersistenceError> delete_school(const domain::EntityId& school) override;
 
  private:
-  // NotFound when the school has neither record nor history; Other when it has a history
-  // without a readable head.
-  std::expected<HeadFile, PersistenceError> read_head(const domain::EntityId& school);
+  // What a school's history folder holds when it has no head file.
+  enum class HeadlessHistory {
+    absent,           // no folder
+    unfinished,       // what a create that stopped before its head left: no change in the log
+    holds_changes,    // a log with changes whose head is lost
+  };
+  enum class WriteLock { held, not_held };
+
+  // The head, giving a school that has only its record a history at version 0 first. NotFound
+  // only when the school has neither record nor history; a history with changes but no head
+  // is damaged.
+  std::expected<HeadFile, PersistenceError> ensure_history(const domain::EntityId& school,
+                                                           WriteLock lock);
+  // Under the lock: the history at version 0 of a school that has a record and no head.
+  std::expected<void, PersistenceError> migrate_record(const domain::EntityId& school);
+  std::expected<void, PersistenceError> init_history(const domain::EntityId& school,
+                                                     const domain::SchoolMemento& memento);
+  std::expected<std::optional<HeadFile>, PersistenceError> read_head(
+      const domain::EntityId& school);
+  std::expected<HeadlessHistory, PersistenceError> headless_history(
+      const domain::EntityId& school);
+  // Moves a headless history that holds changes out of the way under a free name.
+  std::expected<void, PersistenceError> set_aside_history(const domain::EntityId& school);
   std::expected<domain::School, PersistenceError> rebuild_at_version(const domain::EntityId& school,
                                                                      domain::SchoolVersion target);
   // Cuts the log back to its lines at or below the head's version.
@@ -50,7 +86,8 @@ class FileSchoolEventStore final : public SchoolEventStore {
 
   FileSystem& files_;
   SchoolFilePaths paths_;
-  // Held by every writing operation for its whole run.
+  std::ostream& diagnostics_;
+  // Held by every writing operation for its whole run, and by a migration.
   std::mutex write_lock_;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
+#include <optional>
+#include <vector>
 
 #include "domain/src/memento/school_memento.hpp"
 #include "domain/src/school/school.hpp"
@@ -23,8 +26,16 @@ class SchoolEventStore {
  public:
   virtual ~SchoolEventStore() = default;
 
+  // The current record of every stored school, sorted by lower-case name; records with equal
+  // lower-case names keep their folder order. One unreadable record fails the whole listing.
+  virtual std::expected<std::vector<domain::SchoolMemento>, PersistenceError> list_schools() = 0;
+
   // The school at its head's version.
   virtual std::expected<LoadedSchool, PersistenceError> load(const domain::EntityId& school) = 0;
+
+  // The school as it was at `version`; refused above the head's version.
+  virtual std::expected<LoadedSchool, PersistenceError> load_at(const domain::EntityId& school,
+                                                                domain::SchoolVersion version) = 0;
 
   // Starts the history of a new school at version 0 with `initial` as its record. Refused
   // when the school already has a record or a history.
@@ -36,6 +47,16 @@ class SchoolEventStore {
   virtual std::expected<void, PersistenceError> append(const domain::EntityId& school,
                                                        const EventEnvelope& envelope,
                                                        const domain::SchoolMemento& after) = 0;
+
+  // The changes up to the head, newest first: those below `before` (all when absent), at most
+  // `limit` of them (all when absent).
+  virtual std::expected<std::vector<EventEnvelope>, PersistenceError> list_events(
+      const domain::EntityId& school, std::optional<domain::SchoolVersion> before,
+      std::optional<std::uint64_t> limit) = 0;
+
+  // Removes the school's record and its whole history (`delete`, a keyword in C++); its
+  // rosters are the roster store's.
+  virtual std::expected<void, PersistenceError> delete_school(const domain::EntityId& school) = 0;
 };
 
 }  // namespace tessaryn::persistence
