@@ -1,0 +1,175 @@
+#include "persistence/src/stores/file_roster_store.hpp"
+
+#include <string>
+#include <utility>
+
+#include "persistence/src/files/atomic_file.hpp"
+#include "persistence/src/files/log_file.hpp"
+#include "persistence/src/files/text_file.hpp"
+
+namespace tessaryn::persistence {
+namespace {
+
+using roster::RosterSolution;
+
+PersistenceError lift(const StoreError& error) { return PersistenceError::from_store_error(error); }
+
+std::expected<void, PersistenceError> lifted(std::expected<void, StoreError> step) {
+  if (!step) return std::unexpected(lift(step.error()));
+  return {};
+}
+
+// A rendered record, or the writer's refusal as a Json error.
+std::expected<std::string, PersistenceError> rendered(json::Result<std::string> text) {
+  if (!text) return std::unexpected(lift(StoreError::json(text.error().message)));
+  return std::move(*text);
+}
+
+std::expected<std::optional<RosterSolution>, PersistenceError> read_roster_file(
+    FileSystem& files, const std::filesystem::path& path) {
+  auto text = read_text_file(files, path);
+  if (!text) return std::unexpected(lift(text.error()));
+  if (!*text) return std::optional<RosterSolution>();
+  auto roster = RosterSolution::read_json(**text);
+  if (!roster) return std::unexpected(lift(StoreError::json(roster.error().message)));
+  return std::optional<RosterSolution>(std::move(*roster));
+}
+
+template <class Record>
+std::expected<std::vector<Record>, PersistenceError> read_log_records(
+    FileSystem& files, const std::filesystem::path& path) {
+  auto records = read_json_lines(files, path, Record::table());
+  if (!records) return std::unexpected(lift(records.error()));
+  return std::move(*records);
+}
+
+}  // namespace
+
+std::expected<std::unique_ptr<FileRosterStore>, StoreError> FileRosterStore::open(
+    FileSystem& files, const std::filesystem::path& rosters_folder) {
+  if (auto made = files.create_directories(rosters_folder); !made) {
+    return std::unexpected(made.error());
+  }
+  return std::make_unique<FileRosterStore>(files, rosters_folder);
+}
+
+std::expected<void, PersistenceError> FileRosterStore::save_latest(const domain::EntityId& school,
+                                                                   const RosterSolution& roster) {
+  const std::lock_guard lock(write_lock_);
+  if (auto made = lifted(files_.create_directories(paths_.root())); !made) return made;
+  auto text = rendered(RosterSolution::write_json_pretty(roster));
+  if (!text) return std::unexpected(text.error());
+  return lifted(replace_file_atomic(files_, paths_.latest(school), *text));
+}
+
+std::expected<std::optional<RosterSolution>, PersistenceError> FileRosterStore::load_latest(
+    const domain::EntityId& school) {
+  return read_roster_file(files_, paths_.latest(school));
+}
+
+std::expected<void, PersistenceError> FileRosterStore::delete_school(
+    const domain::EntityId& school) {
+  const std::lock_guard lock(write_lock_);
+  if (auto removed = lifted(files_.remove_file(paths_.latest(school))); !removed) return removed;
+  if (auto removed = lifted(files_.remove_file(paths_.run_log(school))); !removed) return removed;
+  return lifted(files_.remove_all(paths_.versions_folder(school)));
+}
+
+std::expected<void, PersistenceError> FileRosterStore::save_version(const domain::EntityId& school,
+                                                                    domain::SchoolVersion version,
+                                                                    const RosterSolution& roster) {
+  const std::lock_guard lock(write_lock_);
+  auto text = rendered(RosterSolution::write_json_pretty(roster));
+  if (!text) return std::unexpected(text.error());
+  // Without its first form the version is its roster file as stored, edits included; without
+  // the edit log as well it is ready to take the new roster, first as roster, then as first form.
+  auto step = files_.create_directories(paths_.versions_folder(school));
+  if (step) step = files_.remove_file(paths_.genesis(school, version));
+  if (step) step = files_.remove_file(paths_.edit_log(school, version));
+  if (step) step = replace_file_atomic(files_, paths_.version(school, version), *text);
+  if (step) step = replace_file_atomic(files_, paths_.genesis(school, version), *text);
+  return lifted(step);
+}
+
+std::expected<void, PersistenceError> FileRosterStore::delete_version(
+    const domain::EntityId& school, domain::SchoolVersion version) {
+  const std::lock_guard lock(write_lock_);
+  // The first form goes first: until the roster file goes, the version reads as it stood.
+  auto step = files_.remove_file(paths_.genesis(school, version));
+  if (step) step = files_.remove_file(paths_.edit_log(school, version));
+  if (step) step = files_.remove_file(paths_.version(school, version));
+  return lifted(step);
+}
+
+std::expected<void, PersistenceError> FileRosterStore::delete_latest(
+    const domain::EntityId& school) {
+  const std::lock_guard lock(write_lock_);
+  return lifted(files_.remove_file(paths_.latest(school)));
+}
+
+std::expected<std::optional<RosterSolution>, PersistenceError> FileRosterStore::load_version(
+    const domain::EntityId& school, domain::SchoolVersion version) {
+  return read_roster_file(files_, paths_.version(school, version));
+}
+
+std::expected<std::optional<RosterSolution>, PersistenceError> FileRosterStore::load_genesis(
+    const domain::EntityId& school, domain::SchoolVersion version) {
+  return read_roster_file(files_, paths_.genesis(school, version));
+}
+
+std::expected<void, PersistenceError> FileRosterStore::append_edit(
+    const domain::EntityId& school, domain::SchoolVersion version,
+    const roster::RosterEditEnvelope& envelope, const RosterSolution& after) {
+  const std::lock_guard lock(write_lock_);
+  const std::filesystem::path roster_path = paths_.version(school, version);
+  const std::filesystem::path genesis_path = paths_.genesis(school, version);
+  const std::filesystem::path log_path = paths_.edit_log(school, version);
+
+  auto current = read_text_file(files_, roster_path);
+  if (!current) return std::unexpected(lift(current.error()));
+  if (!*current) return std::unexpected(PersistenceError::not_found());
+  auto stored_edits = count_nonblank_lines(files_, log_path);
+  if (!stored_edits) return std::unexpected(lift(stored_edits.error()));
+  if (envelope.seq != *stored_edits + 1) {
+    return std::unexpected(PersistenceError::conflict(*stored_edits + 1, envelope.seq));
+  }
+  auto line = rendered(roster::RosterEditEnvelope::write_json(envelope));
+  if (!line) return std::unexpected(line.error());
+  auto text = rendered(RosterSolution::write_json_pretty(after));
+  if (!text) return std::unexpected(text.error());
+
+  auto has_genesis = files_.exists(genesis_path);
+  if (!has_genesis) return std::unexpected(lift(has_genesis.error()));
+  // The roster file holds the first form only while there are no edits; with edits and no
+  // first form (a save_version cut off) the version goes on as its roster file.
+  if (!*has_genesis && *stored_edits == 0) {
+    if (auto kept = lifted(replace_file_atomic(files_, genesis_path, **current)); !kept) {
+      return kept;
+    }
+  }
+  if (auto appended = lifted(append_json_line(files_, log_path, *line)); !appended) {
+    return appended;
+  }
+  return lifted(replace_file_atomic(files_, roster_path, *text));
+}
+
+std::expected<std::vector<roster::RosterEditEnvelope>, PersistenceError>
+FileRosterStore::list_edits(const domain::EntityId& school, domain::SchoolVersion version) {
+  return read_log_records<roster::RosterEditEnvelope>(files_, paths_.edit_log(school, version));
+}
+
+std::expected<void, PersistenceError> FileRosterStore::append_result(
+    const domain::EntityId& school, const roster::RosterResultSummary& summary) {
+  const std::lock_guard lock(write_lock_);
+  auto line = rendered(roster::RosterResultSummary::write_json(summary));
+  if (!line) return std::unexpected(line.error());
+  if (auto made = lifted(files_.create_directories(paths_.root())); !made) return made;
+  return lifted(append_json_line(files_, paths_.run_log(school), *line));
+}
+
+std::expected<std::vector<roster::RosterResultSummary>, PersistenceError>
+FileRosterStore::list_results(const domain::EntityId& school) {
+  return read_log_records<roster::RosterResultSummary>(files_, paths_.run_log(school));
+}
+
+}  // namespace tessaryn::persistence
