@@ -249,6 +249,20 @@ TEST_F(FileSchoolEventStoreTest, SnapshotsEveryTwoHundredVersionsAndLoadsFromThe
   }
   expect_loads(201);
   EXPECT_TRUE(diagnostics_.str().empty()) << diagnostics_.str();
+
+  // Only the lines after the snapshot are read: a damaged one before it stops the listing of
+  // the whole history, not the load; a damaged one after it stops both.
+  const std::string log_at_201 = contents_of(paths_.event_log(kSchool));
+  const std::size_t second_line = log_at_201.find('\n') + 1;
+  std::string damaged = log_at_201;
+  damaged.replace(second_line, 1, "!");
+  put_file(paths_.event_log(kSchool), damaged);
+  expect_loads(201);
+  EXPECT_FALSE(store_->list_events(kSchool, {}, {}).has_value());
+  damaged = log_at_201;
+  damaged.replace(log_at_201.rfind('{'), 1, "!");
+  put_file(paths_.event_log(kSchool), damaged);
+  EXPECT_FALSE(store_->load(kSchool).has_value());
 }
 
 TEST_F(FileSchoolEventStoreTest, LoadAtReplaysUpToTheVersionAndRefusesOnesAboveTheHead) {

@@ -189,11 +189,11 @@ std::expected<domain::School, PersistenceError> FileSchoolEventStore::rebuild_at
     domain::School rebuilt = domain::School::from_memento(std::move(**memento));
     if (version == target) return rebuilt;
 
-    auto log = read_committed_log(files_, paths_.event_log(school), target);
+    auto log = read_committed_log(files_, paths_.event_log(school), target, version);
     if (!log) return std::unexpected(damaged_history(school, log.error().message()));
     for (const EventEnvelope& envelope : log->envelopes) {
       // A change the domain rules refuse during replay leaves the school as the rules left it.
-      if (envelope.version > version) rebuilt.apply(envelope.event);
+      rebuilt.apply(envelope.event);
     }
     return rebuilt;
   }
@@ -277,7 +277,8 @@ std::expected<void, PersistenceError> FileSchoolEventStore::create(
 std::expected<void, PersistenceError> FileSchoolEventStore::drop_uncommitted_lines(
     const domain::EntityId& school, domain::SchoolVersion head) {
   const std::filesystem::path log_path = paths_.event_log(school);
-  auto log = read_committed_log(files_, log_path, head);
+  // The head's own line is checked; the ones before it were checked when they were appended.
+  auto log = read_committed_log(files_, log_path, head, head == 0 ? 0 : head - 1);
   if (!log) return std::unexpected(damaged_history(school, log.error().message()));
   if (!log->has_uncommitted_tail()) return {};
   if (auto cut = files_.truncate_file(log_path, log->committed_size); !cut) {
