@@ -428,5 +428,23 @@ TEST_F(FileSchoolEventStoreTest, ListSchoolsSortsByLowerCaseNameKeepingFolderOrd
   EXPECT_EQ(store_->list_schools().error().kind(), PersistenceError::Kind::Other);
 }
 
+TEST_F(FileSchoolEventStoreTest, DeleteRemovesWhatIsLeftOfTheSchool) {
+  create_at(2);
+  ASSERT_TRUE(store_->delete_school(kSchool).has_value());
+  EXPECT_EQ(store_->load(kSchool).error(), PersistenceError::not_found());
+  EXPECT_TRUE(std::filesystem::is_empty(paths_.schools_folder()));
+  EXPECT_TRUE(std::filesystem::is_empty(paths_.history_folder()));
+  EXPECT_EQ(store_->delete_school(kSchool).error(), PersistenceError::not_found());
+
+  // Only the history, or only the record.
+  create_at(1);
+  std::filesystem::remove(paths_.record(kSchool));
+  ASSERT_TRUE(store_->delete_school(kSchool).has_value());
+  EXPECT_TRUE(std::filesystem::is_empty(paths_.history_folder()));
+  put_record(kSchool, "Record only");
+  ASSERT_TRUE(store_->delete_school(kSchool).has_value());
+  EXPECT_TRUE(std::filesystem::is_empty(paths_.schools_folder()));
+}
+
 }  // namespace
 }  // namespace tessaryn::persistence
