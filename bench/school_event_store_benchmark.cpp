@@ -34,7 +34,8 @@ using persistence::FileSchoolEventStore;
 
 constexpr std::size_t kRecordBytes = 1 << 20;
 
-const domain::EntityId kSchool = domain::EntityId::parse("5a0c0b1e-0000-4000-8000-00000000be9c").value();
+const domain::EntityId kSchool =
+    domain::EntityId::parse("5a0c0b1e-0000-4000-8000-00000000be9c").value();
 
 persistence::EventEnvelope rename_at(SchoolVersion version) {
   const auto date = domain::CivilDate::from_ymd(2025, 3, 4).value();

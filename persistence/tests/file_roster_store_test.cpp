@@ -160,7 +160,8 @@ TEST_F(FileRosterStoreTest, AnEditOfAVersionWithoutRosterIsNotFoundAndWritesNoth
 TEST_F(FileRosterStoreTest, AFirstFormIsMadeOnlyForAVersionWithoutEdits) {
   // A version stored without its first form: the first edit keeps the roster as first form.
   std::filesystem::create_directories(paths_.versions_folder(kSchool));
-  put_file(paths_.version(kSchool, 7), RosterSolution::write_json_pretty(edited_roster(1, 0)).value());
+  put_file(paths_.version(kSchool, 7),
+           RosterSolution::write_json_pretty(edited_roster(1, 0)).value());
   append_edits(7, 1, 0, 1);
   EXPECT_EQ(store_->load_genesis(kSchool, 7).value(), edited_roster(1, 0));
   EXPECT_EQ(rebuilt_version(*store_, 7), edited_roster(1, 1));
@@ -188,7 +189,8 @@ TEST_F(FileRosterStoreTest, DeletesAVersionWhateverIsLeftOfIt) {
 }
 
 TEST_F(FileRosterStoreTest, DeleteSchoolRemovesEverythingOfThatSchoolOnly) {
-  const domain::EntityId other = domain::EntityId::parse("2b3c4d5e-0000-4000-8000-000000000001").value();
+  const domain::EntityId other =
+      domain::EntityId::parse("2b3c4d5e-0000-4000-8000-000000000001").value();
   for (const domain::EntityId& school : {kSchool, other}) {
     ASSERT_TRUE(store_optimizer_result(*store_, school, edited_roster(1, 0), summary_for(7)));
   }

@@ -217,8 +217,8 @@ TEST_F(FileSchoolEventStoreTest, AVersionThatDoesNotFollowTheHeadIsAConflictAndW
         store_->append(kSchool, rename_envelope(version), school_at(version).to_memento());
     ASSERT_FALSE(appended.has_value());
     EXPECT_EQ(appended.error(), PersistenceError::conflict(3, version));
-    EXPECT_EQ(appended.error().message(), "version conflict: expected 3, found " +
-                                              std::to_string(version));
+    EXPECT_EQ(appended.error().message(),
+              "version conflict: expected 3, found " + std::to_string(version));
   }
   EXPECT_EQ(contents_of(paths_.event_log(kSchool)), log);
   EXPECT_EQ(contents_of(paths_.record(kSchool)), record);
@@ -243,8 +243,8 @@ TEST_F(FileSchoolEventStoreTest, SnapshotsEveryTwoHundredVersionsAndLoadsFromThe
   // Only snapshot 200 is read; a name that is not canonical, and others that are no snapshot
   // name, are ignored.
   put_file(paths_.snapshot(kSchool, 0), "damaged");
-  for (const std::string name :
-       {"0201.json.gz", "x.json.gz", "201.json", "18446744073709551616.json.gz", "201.json.gz.tmp"}) {
+  for (const std::string name : {"0201.json.gz", "x.json.gz", "201.json",
+                                 "18446744073709551616.json.gz", "201.json.gz.tmp"}) {
     put_file(paths_.snapshots_folder(kSchool) / name, "damaged");
   }
   expect_loads(201);
@@ -276,8 +276,8 @@ TEST_F(FileSchoolEventStoreTest, LoadAtReplaysUpToTheVersionAndRefusesOnesAboveT
   }
   put_file(paths_.event_log(kSchool), log);
 
-  for (const SchoolVersion version : {SchoolVersion{1}, SchoolVersion{199}, SchoolVersion{202},
-                                      SchoolVersion{203}}) {
+  for (const SchoolVersion version :
+       {SchoolVersion{1}, SchoolVersion{199}, SchoolVersion{202}, SchoolVersion{203}}) {
     auto at = store_->load_at(kSchool, version);
     ASSERT_TRUE(at.has_value()) << at.error().message();
     EXPECT_EQ(at->version, version);
@@ -384,8 +384,13 @@ TEST_F(FileSchoolEventStoreTest, ListEventsPagesNewestFirstUpToTheHead) {
     std::vector<SchoolVersion> versions;
   };
   const std::vector<Case> cases = {
-      {{}, {}, {5, 4, 3, 2, 1}}, {{}, 2, {5, 4}}, {4, 2, {3, 2}}, {1, {}, {}},
-      {{}, 0, {}},               {9, 1, {5}},     {2, 5, {1}},
+      {{}, {}, {5, 4, 3, 2, 1}},
+      {{}, 2, {5, 4}},
+      {4, 2, {3, 2}},
+      {1, {}, {}},
+      {{}, 0, {}},
+      {9, 1, {5}},
+      {2, 5, {1}},
   };
   for (const Case& test : cases) {
     auto page = store_->list_events(kSchool, test.before, test.limit);
@@ -396,7 +401,8 @@ TEST_F(FileSchoolEventStoreTest, ListEventsPagesNewestFirstUpToTheHead) {
   // A line above the head, left by an append that stopped before its head, is not listed.
   ASSERT_TRUE(append_record_line(disk_, paths_.event_log(kSchool), event_envelope_record(),
                                  rename_envelope(6)));
-  EXPECT_EQ(versions_of(store_->list_events(kSchool, {}, 1).value()), std::vector<SchoolVersion>{5});
+  EXPECT_EQ(versions_of(store_->list_events(kSchool, {}, 1).value()),
+            std::vector<SchoolVersion>{5});
 }
 
 TEST_F(FileSchoolEventStoreTest, ListSchoolsSortsByLowerCaseNameKeepingFolderOrder) {

@@ -130,7 +130,8 @@ TEST(RosterStoreCrashTest, ACutEditIsStoredWholeOrNotAtAll) {
         fill, [&](RosterStore& store) { return append_edit(store, 1, before + 1); },
         [&](RosterStore& store) {
           const auto rebuilt = rebuilt_version(store, kVersion);
-          EXPECT_TRUE(rebuilt == edited_roster(1, before) || rebuilt == edited_roster(1, before + 1));
+          EXPECT_TRUE(rebuilt == edited_roster(1, before) ||
+                      rebuilt == edited_roster(1, before + 1));
           expect_next_edit_lands(store, 100);
           expect_next_edit_lands(store, 101);
         });

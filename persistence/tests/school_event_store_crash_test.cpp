@@ -126,7 +126,8 @@ TEST(SchoolEventStoreCrashTest, AFailedAppendNeverReappears) {
 }
 
 TEST(SchoolEventStoreCrashTest, AFailedCreateLeavesNoDamagedSchool) {
-  const domain::EntityId other = domain::EntityId::parse("3c1d2e4f-0000-4000-8000-00000000000a").value();
+  const domain::EntityId other =
+      domain::EntityId::parse("3c1d2e4f-0000-4000-8000-00000000000a").value();
   for_each_cut(
       0,
       [&](FileSchoolEventStore& store) {
@@ -141,7 +142,8 @@ TEST(SchoolEventStoreCrashTest, AFailedCreateLeavesNoDamagedSchool) {
         if (!retried) {
           EXPECT_NE(retried.error().message().find("already exists"), std::string::npos);
         }
-        ASSERT_TRUE(store.append(other, rename_envelope(1), domain::School(other, "Renamed").to_memento()));
+        ASSERT_TRUE(
+            store.append(other, rename_envelope(1), domain::School(other, "Renamed").to_memento()));
         auto renamed = store.load(other);
         ASSERT_TRUE(renamed.has_value()) << renamed.error().message();
         EXPECT_EQ(renamed->version, 1u);

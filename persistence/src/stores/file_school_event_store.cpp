@@ -341,8 +341,7 @@ std::expected<void, PersistenceError> FileSchoolEventStore::delete_school(
   // The history goes out of the way first: a delete cut off later leaves either the record
   // alone, which loads afresh at version 0, or nothing but this folder, which the next
   // delete removes.
-  const std::filesystem::path removing =
-      history.parent_path() / (school.to_string() + ".removing");
+  const std::filesystem::path removing = history.parent_path() / (school.to_string() + ".removing");
   if (auto cleared = files_.remove_all(removing); !cleared) {
     return std::unexpected(lift(cleared.error()));
   }

@@ -57,9 +57,9 @@ class FileSchoolEventStore final : public SchoolEventStore {
  private:
   // What a school's history folder holds when it has no head file.
   enum class HeadlessHistory {
-    absent,           // no folder
-    unfinished,       // what a create that stopped before its head left: no change in the log
-    holds_changes,    // a log with changes whose head is lost
+    absent,         // no folder
+    unfinished,     // what a create that stopped before its head left: no change in the log
+    holds_changes,  // a log with changes whose head is lost
   };
   enum class WriteLock { held, not_held };
 
@@ -74,8 +74,7 @@ class FileSchoolEventStore final : public SchoolEventStore {
                                                      const domain::SchoolMemento& memento);
   std::expected<std::optional<HeadFile>, PersistenceError> read_head(
       const domain::EntityId& school);
-  std::expected<HeadlessHistory, PersistenceError> headless_history(
-      const domain::EntityId& school);
+  std::expected<HeadlessHistory, PersistenceError> headless_history(const domain::EntityId& school);
   // Moves a headless history that holds changes out of the way under a free name.
   std::expected<void, PersistenceError> set_aside_history(const domain::EntityId& school);
   std::expected<domain::School, PersistenceError> rebuild_at_version(const domain::EntityId& school,

@@ -21,17 +21,17 @@ class RosterStore {
  public:
   virtual ~RosterStore() = default;
 
-  virtual std::expected<void, PersistenceError> save_latest(const domain::EntityId& school,
-                                                            const roster::RosterSolution& roster) = 0;
+  virtual std::expected<void, PersistenceError> save_latest(
+      const domain::EntityId& school, const roster::RosterSolution& roster) = 0;
   virtual std::expected<std::optional<roster::RosterSolution>, PersistenceError> load_latest(
       const domain::EntityId& school) = 0;
   // The latest roster, the run log and every saved version.
   virtual std::expected<void, PersistenceError> delete_school(const domain::EntityId& school) = 0;
 
   // Starts the saved version afresh: `roster` is its first form and it has no edits.
-  virtual std::expected<void, PersistenceError> save_version(const domain::EntityId& school,
-                                                             domain::SchoolVersion version,
-                                                             const roster::RosterSolution& roster) = 0;
+  virtual std::expected<void, PersistenceError> save_version(
+      const domain::EntityId& school, domain::SchoolVersion version,
+      const roster::RosterSolution& roster) = 0;
   virtual std::expected<void, PersistenceError> delete_version(const domain::EntityId& school,
                                                                domain::SchoolVersion version) = 0;
   virtual std::expected<void, PersistenceError> delete_latest(const domain::EntityId& school) = 0;

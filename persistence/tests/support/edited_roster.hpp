@@ -37,8 +37,8 @@ inline roster::RosterEditEvent on_call_edit(std::uint64_t number) {
 inline roster::RosterEditEnvelope edit_envelope(std::uint64_t number,
                                                 std::optional<std::uint64_t> seq = {}) {
   const auto date = domain::CivilDate::from_ymd(2025, 9, 1).value();
-  const auto time = domain::TimeOfDay::from_hms(9, 0, static_cast<std::uint32_t>(number % 60), 0)
-                        .value();
+  const auto time =
+      domain::TimeOfDay::from_hms(9, 0, static_cast<std::uint32_t>(number % 60), 0).value();
   return roster::RosterEditEnvelope{.seq = seq.value_or(number),
                                     .event_id = domain::EntityId::new_v4(),
                                     .at = domain::Timestamp::from_local(date, time, 0).value(),
