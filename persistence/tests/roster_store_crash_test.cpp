@@ -10,6 +10,7 @@
 #include "persistence/src/stores/stored_optimizer_result.hpp"
 #include "persistence/tests/support/edited_roster.hpp"
 #include "persistence/tests/support/fault_injecting_file_system.hpp"
+#include "persistence/tests/support/file_step_cuts.hpp"
 #include "persistence/tests/support/temporary_folder.hpp"
 
 // Each writing operation of the roster store, cut off at every one of its file steps (the step
@@ -31,46 +32,26 @@ using Operation = std::function<bool(RosterStore&)>;
 // Writes the rosters an operation starts from; may also change files below the root directly.
 using Fill = std::function<bool(RosterStore&, const RosterFilePaths&)>;
 
-// Rosters written without faults before the operation.
-struct StoredRosters {
-  explicit StoredRosters(const Fill& fill) {
-    FileRosterStore store(disk, folder.path());
-    if (!fill(store, RosterFilePaths(folder.path()))) std::abort();
-  }
-  StoredRosters(const StoredRosters& original) {
-    std::filesystem::copy(original.folder.path(), folder.path(),
-                          std::filesystem::copy_options::recursive);
-  }
-
-  testing::TemporaryFolder folder;
-  PosixFileSystem disk;
-};
-
+// Runs `check` on a fresh store after the operation was cut off at each of its file steps,
+// starting from the rosters `fill` wrote without faults.
 void for_each_cut(const Fill& fill, const Operation& operation,
                   const std::function<void(RosterStore&)>& check) {
-  const StoredRosters original(fill);
-  std::size_t steps = 0;
+  testing::TemporaryFolder original;
+  PosixFileSystem disk;
   {
-    StoredRosters stored(original);
-    testing::FaultInjectingFileSystem counting(stored.disk);
-    FileRosterStore store(counting, stored.folder.path());
-    ASSERT_TRUE(operation(store)) << "the operation fails without faults";
-    steps = counting.steps().size();
+    FileRosterStore store(disk, original.path());
+    ASSERT_TRUE(fill(store, RosterFilePaths(original.path())));
   }
-  ASSERT_GE(steps, 1u);
-  for (std::size_t step = 1; step <= steps; ++step) {
-    for (const bool torn : {false, true}) {
-      SCOPED_TRACE("cut at step " + std::to_string(step) + (torn ? ", torn" : ""));
-      StoredRosters stored(original);
-      {
-        testing::FaultInjectingFileSystem faulty(stored.disk, {.fail_at_step = step, .torn = torn});
-        FileRosterStore crashing(faulty, stored.folder.path());
-        EXPECT_FALSE(operation(crashing));
-      }
-      FileRosterStore store(stored.disk, stored.folder.path());
-      check(store);
-    }
-  }
+  testing::for_each_cut(
+      original.path(),
+      [&](FileSystem& files, const std::filesystem::path& folder) {
+        FileRosterStore store(files, folder);
+        return operation(store);
+      },
+      [&](const std::filesystem::path& folder) {
+        FileRosterStore store(disk, folder);
+        check(store);
+      });
 }
 
 bool save_run(RosterStore& store, int run) {
@@ -139,14 +120,16 @@ TEST(RosterStoreCrashTest, ACutEditIsStoredWholeOrNotAtAll) {
 }
 
 TEST(RosterStoreCrashTest, AnEditAfterASaveVersionCutBeforeItsFirstFormReplaysOnce) {
-  StoredRosters stored(run_one_with_two_edits);
+  testing::TemporaryFolder folder;
+  PosixFileSystem disk;
+  FileRosterStore store(disk, folder.path());
+  ASSERT_TRUE(run_one_with_two_edits(store, RosterFilePaths(folder.path())));
   {
     // Steps: the folder, the first form's removal, the edit log's removal.
-    testing::FaultInjectingFileSystem faulty(stored.disk, {.fail_at_step = 3});
-    FileRosterStore crashing(faulty, stored.folder.path());
+    testing::FaultInjectingFileSystem faulty(disk, {.fail_at_step = 3});
+    FileRosterStore crashing(faulty, folder.path());
     ASSERT_FALSE(save_run(crashing, 2));
   }
-  FileRosterStore store(stored.disk, stored.folder.path());
   ASSERT_EQ(store.load_genesis(kSchool, kVersion).value(), std::nullopt);
   ASSERT_EQ(store.list_edits(kSchool, kVersion).value().size(), 2u);
   expect_next_edit_lands(store, 100);

@@ -10,8 +10,8 @@
 #include "persistence/src/records/record_files.hpp"
 #include "persistence/src/records/school_memento_record.hpp"
 #include "persistence/src/stores/file_school_event_store.hpp"
-#include "persistence/tests/support/fault_injecting_file_system.hpp"
 #include "persistence/tests/support/file_helpers.hpp"
+#include "persistence/tests/support/file_step_cuts.hpp"
 #include "persistence/tests/support/renamed_school_history.hpp"
 #include "persistence/tests/support/temporary_folder.hpp"
 
@@ -48,12 +48,6 @@ struct StoredSchool {
     }
   }
 
-  // A copy of another stored school, much faster than writing its history again.
-  StoredSchool(const StoredSchool& original) {
-    std::filesystem::copy(original.folder.path(), folder.path(),
-                          std::filesystem::copy_options::recursive);
-  }
-
   testing::TemporaryFolder folder;
   PosixFileSystem disk;
   std::ostringstream diagnostics;
@@ -62,34 +56,23 @@ struct StoredSchool {
 
 using Operation = std::function<bool(FileSchoolEventStore&)>;
 
-// How many file steps the operation takes on a school at `version`.
-std::size_t steps_of(std::optional<SchoolVersion> version, const Operation& operation) {
-  StoredSchool stored(version);
-  testing::FaultInjectingFileSystem counting(stored.disk);
-  FileSchoolEventStore store(counting, stored.folder.path(), stored.diagnostics);
-  if (!operation(store)) ADD_FAILURE() << "the operation fails without faults";
-  return counting.steps().size();
-}
-
-// Runs `check` on a fresh store after the operation failed at each of its steps.
+// Runs `check` on a fresh store after the operation was cut off at each of its file steps.
 void for_each_cut(std::optional<SchoolVersion> version, const Operation& operation,
-                  const std::function<void(FileSchoolEventStore&, StoredSchool&)>& check) {
-  const std::size_t steps = steps_of(version, operation);
-  ASSERT_GE(steps, 1u);
+                  const std::function<void(FileSchoolEventStore&, const SchoolFilePaths&)>& check) {
   const StoredSchool original(version);
-  for (std::size_t step = 1; step <= steps; ++step) {
-    for (const bool torn : {false, true}) {
-      SCOPED_TRACE("cut at step " + std::to_string(step) + (torn ? ", torn" : ""));
-      StoredSchool stored(original);
-      {
-        testing::FaultInjectingFileSystem faulty(stored.disk, {.fail_at_step = step, .torn = torn});
-        FileSchoolEventStore crashing(faulty, stored.folder.path(), stored.diagnostics);
-        EXPECT_FALSE(operation(crashing));
-      }
-      FileSchoolEventStore store(stored.disk, stored.folder.path(), stored.diagnostics);
-      check(store, stored);
-    }
-  }
+  testing::for_each_cut(
+      original.folder.path(),
+      [&](FileSystem& files, const std::filesystem::path& folder) {
+        std::ostringstream diagnostics;
+        FileSchoolEventStore store(files, folder, diagnostics);
+        return operation(store);
+      },
+      [&](const std::filesystem::path& folder) {
+        PosixFileSystem disk;
+        std::ostringstream diagnostics;
+        FileSchoolEventStore store(disk, folder, diagnostics);
+        check(store, SchoolFilePaths(folder));
+      });
 }
 
 void expect_loads(FileSchoolEventStore& store, SchoolVersion version) {
@@ -110,7 +93,7 @@ TEST(SchoolEventStoreCrashTest, AFailedAppendNeverReappears) {
     SCOPED_TRACE("head " + std::to_string(head));
     for_each_cut(
         head, [&](FileSchoolEventStore& store) { return append(store, head + 1); },
-        [&](FileSchoolEventStore& store, StoredSchool& stored) {
+        [&](FileSchoolEventStore& store, const SchoolFilePaths& paths) {
           expect_loads(store, head);
           ASSERT_TRUE(append(store, head + 1));
           ASSERT_TRUE(append(store, head + 2));
@@ -118,7 +101,7 @@ TEST(SchoolEventStoreCrashTest, AFailedAppendNeverReappears) {
           auto events = store.list_events(kSchool, {}, 2);
           ASSERT_TRUE(events.has_value()) << events.error().message();
           EXPECT_EQ(events->front().version, head + 2);
-          const std::string log = contents_of(stored.paths.event_log(kSchool));
+          const std::string log = contents_of(paths.event_log(kSchool));
           EXPECT_EQ(static_cast<SchoolVersion>(std::count(log.begin(), log.end(), '\n')), head + 2);
           EXPECT_TRUE(log.ends_with("\n"));
         });
@@ -133,7 +116,7 @@ TEST(SchoolEventStoreCrashTest, AFailedCreateLeavesNoDamagedSchool) {
       [&](FileSchoolEventStore& store) {
         return store.create(other, domain::School(other, "New").to_memento()).has_value();
       },
-      [&](FileSchoolEventStore& store, StoredSchool&) {
+      [&](FileSchoolEventStore& store, const SchoolFilePaths&) {
         auto retried = store.create(other, domain::School(other, "New").to_memento());
         auto loaded = store.load(other);
         ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
@@ -153,7 +136,7 @@ TEST(SchoolEventStoreCrashTest, AFailedCreateLeavesNoDamagedSchool) {
 TEST(SchoolEventStoreCrashTest, AFailedDeleteLeavesTheSchoolWholeOrGone) {
   for_each_cut(
       3, [](FileSchoolEventStore& store) { return store.delete_school(kSchool).has_value(); },
-      [](FileSchoolEventStore& store, StoredSchool& stored) {
+      [](FileSchoolEventStore& store, const SchoolFilePaths& paths) {
         auto loaded = store.load(kSchool);
         if (loaded) {
           // Whole, or its record outlived the history and loads afresh at version 0.
@@ -166,17 +149,17 @@ TEST(SchoolEventStoreCrashTest, AFailedDeleteLeavesTheSchoolWholeOrGone) {
           ASSERT_TRUE(deleted.has_value()) << deleted.error().message();
         }
         EXPECT_EQ(store.load(kSchool).error(), PersistenceError::not_found());
-        EXPECT_TRUE(std::filesystem::is_empty(stored.paths.history_folder()));
-        EXPECT_TRUE(std::filesystem::is_empty(stored.paths.schools_folder()));
+        EXPECT_TRUE(std::filesystem::is_empty(paths.history_folder()));
+        EXPECT_TRUE(std::filesystem::is_empty(paths.schools_folder()));
       });
 }
 
 TEST(SchoolEventStoreCrashTest, AFailedMigrationIsDoneAgainOnTheNextLoad) {
   for_each_cut(
       std::nullopt, [](FileSchoolEventStore& store) { return store.load(kSchool).has_value(); },
-      [](FileSchoolEventStore& store, StoredSchool& stored) {
+      [](FileSchoolEventStore& store, const SchoolFilePaths& paths) {
         expect_loads(store, 0);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(stored.paths.history_folder()),
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(paths.history_folder()),
                                 std::filesystem::directory_iterator()),
                   1);
       });

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "persistence/src/errors/store_error.hpp"
 
@@ -35,5 +38,16 @@ class PersistenceError {
   std::uint64_t expected_ = 0;
   std::uint64_t actual_ = 0;
 };
+
+// A file step's result as the stores' operations return it.
+template <class T>
+std::expected<T, PersistenceError> lift(std::expected<T, StoreError> result) {
+  if (!result) return std::unexpected(PersistenceError::from_store_error(result.error()));
+  if constexpr (std::is_void_v<T>) {
+    return {};
+  } else {
+    return std::move(*result);
+  }
+}
 
 }  // namespace tessaryn::persistence

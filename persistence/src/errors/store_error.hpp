@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <string>
+#include <utility>
+
+#include "json/src/error.hpp"
 
 namespace tessaryn::persistence {
 
@@ -38,5 +42,12 @@ class StoreError {
   std::uint64_t expected_ = 0;
   std::uint64_t actual_ = 0;
 };
+
+// A JSON reader's or writer's result, its refusal as a Json store error.
+template <class T>
+std::expected<T, StoreError> json_step(json::Result<T> result) {
+  if (!result) return std::unexpected(StoreError::json(result.error().message));
+  return std::move(*result);
+}
 
 }  // namespace tessaryn::persistence

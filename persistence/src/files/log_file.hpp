@@ -46,9 +46,7 @@ std::expected<std::vector<json::read_type_t<R>>, StoreError> read_json_lines(
     const json::Context& context = json::Context::stored()) {
   auto log = read_log(files, path);
   if (!log) return std::unexpected(log.error());
-  auto records = json::read_json_lines(log->usable(), reader, context);
-  if (!records) return std::unexpected(StoreError::json(records.error().message));
-  return std::move(*records);
+  return json_step(json::read_json_lines(log->usable(), reader, context));
 }
 
 }  // namespace tessaryn::persistence

@@ -18,9 +18,7 @@ template <class Table, class T>
 std::expected<std::string, StoreError> render_record(const Table& table, const T& record,
                                                      json::Writer writer) {
   table.write(writer, record);
-  auto text = std::move(writer).finish();
-  if (!text) return std::unexpected(StoreError::json(text.error().message));
-  return std::move(*text);
+  return json_step(std::move(writer).finish());
 }
 
 // Reads a whole stored text (a record file, a decompressed snapshot) with `reader`: white
@@ -29,9 +27,7 @@ template <class R>
 std::expected<json::read_type_t<R>, StoreError> read_record_text(
     std::string_view text, const R& reader,
     const json::Context& context = json::Context::stored()) {
-  auto record = json::read_text(text, reader, context);
-  if (!record) return std::unexpected(StoreError::json(record.error().message));
-  return std::move(*record);
+  return json_step(json::read_text(text, reader, context));
 }
 
 }  // namespace tessaryn::persistence

@@ -6,41 +6,16 @@
 #include "persistence/src/files/atomic_file.hpp"
 #include "persistence/src/files/log_file.hpp"
 #include "persistence/src/files/text_file.hpp"
+#include "persistence/src/records/record_files.hpp"
 
 namespace tessaryn::persistence {
 namespace {
 
 using roster::RosterSolution;
 
-PersistenceError lift(const StoreError& error) { return PersistenceError::from_store_error(error); }
-
-std::expected<void, PersistenceError> lifted(std::expected<void, StoreError> step) {
-  if (!step) return std::unexpected(lift(step.error()));
-  return {};
-}
-
-// A rendered record, or the writer's refusal as a Json error.
-std::expected<std::string, PersistenceError> rendered(json::Result<std::string> text) {
-  if (!text) return std::unexpected(lift(StoreError::json(text.error().message)));
-  return std::move(*text);
-}
-
 std::expected<std::optional<RosterSolution>, PersistenceError> read_roster_file(
     FileSystem& files, const std::filesystem::path& path) {
-  auto text = read_text_file(files, path);
-  if (!text) return std::unexpected(lift(text.error()));
-  if (!*text) return std::optional<RosterSolution>();
-  auto roster = RosterSolution::read_json(**text);
-  if (!roster) return std::unexpected(lift(StoreError::json(roster.error().message)));
-  return std::optional<RosterSolution>(std::move(*roster));
-}
-
-template <class Record>
-std::expected<std::vector<Record>, PersistenceError> read_log_records(
-    FileSystem& files, const std::filesystem::path& path) {
-  auto records = read_json_lines(files, path, Record::table());
-  if (!records) return std::unexpected(lift(records.error()));
-  return std::move(*records);
+  return lift(read_record_file(files, path, RosterSolution::table()));
 }
 
 }  // namespace
@@ -56,10 +31,10 @@ std::expected<std::unique_ptr<FileRosterStore>, StoreError> FileRosterStore::ope
 std::expected<void, PersistenceError> FileRosterStore::save_latest(const domain::EntityId& school,
                                                                    const RosterSolution& roster) {
   const std::lock_guard lock(write_lock_);
-  if (auto made = lifted(files_.create_directories(paths_.root())); !made) return made;
-  auto text = rendered(RosterSolution::write_json_pretty(roster));
+  if (auto made = lift(files_.create_directories(paths_.root())); !made) return made;
+  auto text = lift(json_step(RosterSolution::write_json_pretty(roster)));
   if (!text) return std::unexpected(text.error());
-  return lifted(replace_file_atomic(files_, paths_.latest(school), *text));
+  return lift(replace_file_atomic(files_, paths_.latest(school), *text));
 }
 
 std::expected<std::optional<RosterSolution>, PersistenceError> FileRosterStore::load_latest(
@@ -70,16 +45,17 @@ std::expected<std::optional<RosterSolution>, PersistenceError> FileRosterStore::
 std::expected<void, PersistenceError> FileRosterStore::delete_school(
     const domain::EntityId& school) {
   const std::lock_guard lock(write_lock_);
-  if (auto removed = lifted(files_.remove_file(paths_.latest(school))); !removed) return removed;
-  if (auto removed = lifted(files_.remove_file(paths_.run_log(school))); !removed) return removed;
-  return lifted(files_.remove_all(paths_.versions_folder(school)));
+  auto step = files_.remove_file(paths_.latest(school));
+  if (step) step = files_.remove_file(paths_.run_log(school));
+  if (step) step = files_.remove_all(paths_.versions_folder(school));
+  return lift(step);
 }
 
 std::expected<void, PersistenceError> FileRosterStore::save_version(const domain::EntityId& school,
                                                                     domain::SchoolVersion version,
                                                                     const RosterSolution& roster) {
   const std::lock_guard lock(write_lock_);
-  auto text = rendered(RosterSolution::write_json_pretty(roster));
+  auto text = lift(json_step(RosterSolution::write_json_pretty(roster)));
   if (!text) return std::unexpected(text.error());
   // Without its first form the version is its roster file as stored, edits included; without
   // the edit log as well it is ready to take the new roster, first as roster, then as first form.
@@ -88,7 +64,7 @@ std::expected<void, PersistenceError> FileRosterStore::save_version(const domain
   if (step) step = files_.remove_file(paths_.edit_log(school, version));
   if (step) step = replace_file_atomic(files_, paths_.version(school, version), *text);
   if (step) step = replace_file_atomic(files_, paths_.genesis(school, version), *text);
-  return lifted(step);
+  return lift(step);
 }
 
 std::expected<void, PersistenceError> FileRosterStore::delete_version(
@@ -98,13 +74,13 @@ std::expected<void, PersistenceError> FileRosterStore::delete_version(
   auto step = files_.remove_file(paths_.genesis(school, version));
   if (step) step = files_.remove_file(paths_.edit_log(school, version));
   if (step) step = files_.remove_file(paths_.version(school, version));
-  return lifted(step);
+  return lift(step);
 }
 
 std::expected<void, PersistenceError> FileRosterStore::delete_latest(
     const domain::EntityId& school) {
   const std::lock_guard lock(write_lock_);
-  return lifted(files_.remove_file(paths_.latest(school)));
+  return lift(files_.remove_file(paths_.latest(school)));
 }
 
 std::expected<std::optional<RosterSolution>, PersistenceError> FileRosterStore::load_version(
@@ -125,51 +101,51 @@ std::expected<void, PersistenceError> FileRosterStore::append_edit(
   const std::filesystem::path genesis_path = paths_.genesis(school, version);
   const std::filesystem::path log_path = paths_.edit_log(school, version);
 
-  auto current = read_text_file(files_, roster_path);
-  if (!current) return std::unexpected(lift(current.error()));
+  auto current = lift(read_text_file(files_, roster_path));
+  if (!current) return std::unexpected(current.error());
   if (!*current) return std::unexpected(PersistenceError::not_found());
-  auto stored_edits = count_nonblank_lines(files_, log_path);
-  if (!stored_edits) return std::unexpected(lift(stored_edits.error()));
+  auto stored_edits = lift(count_nonblank_lines(files_, log_path));
+  if (!stored_edits) return std::unexpected(stored_edits.error());
   if (envelope.seq != *stored_edits + 1) {
     return std::unexpected(PersistenceError::conflict(*stored_edits + 1, envelope.seq));
   }
-  auto line = rendered(roster::RosterEditEnvelope::write_json(envelope));
+  auto line = lift(json_step(roster::RosterEditEnvelope::write_json(envelope)));
   if (!line) return std::unexpected(line.error());
-  auto text = rendered(RosterSolution::write_json_pretty(after));
+  auto text = lift(json_step(RosterSolution::write_json_pretty(after)));
   if (!text) return std::unexpected(text.error());
 
-  auto has_genesis = files_.exists(genesis_path);
-  if (!has_genesis) return std::unexpected(lift(has_genesis.error()));
+  auto has_genesis = lift(files_.exists(genesis_path));
+  if (!has_genesis) return std::unexpected(has_genesis.error());
   // The roster file holds the first form only while there are no edits; with edits and no
   // first form (a save_version cut off) the version goes on as its roster file.
   if (!*has_genesis && *stored_edits == 0) {
-    if (auto kept = lifted(replace_file_atomic(files_, genesis_path, **current)); !kept) {
-      return kept;
-    }
+    if (auto kept = lift(replace_file_atomic(files_, genesis_path, **current)); !kept) return kept;
   }
-  if (auto appended = lifted(append_json_line(files_, log_path, *line)); !appended) {
-    return appended;
-  }
-  return lifted(replace_file_atomic(files_, roster_path, *text));
+  auto step = append_json_line(files_, log_path, *line);
+  if (step) step = replace_file_atomic(files_, roster_path, *text);
+  return lift(step);
 }
 
 std::expected<std::vector<roster::RosterEditEnvelope>, PersistenceError>
 FileRosterStore::list_edits(const domain::EntityId& school, domain::SchoolVersion version) {
-  return read_log_records<roster::RosterEditEnvelope>(files_, paths_.edit_log(school, version));
+  return lift(read_json_lines(files_, paths_.edit_log(school, version),
+                              roster::RosterEditEnvelope::table()));
 }
 
 std::expected<void, PersistenceError> FileRosterStore::append_result(
     const domain::EntityId& school, const roster::RosterResultSummary& summary) {
   const std::lock_guard lock(write_lock_);
-  auto line = rendered(roster::RosterResultSummary::write_json(summary));
+  auto line = lift(json_step(roster::RosterResultSummary::write_json(summary)));
   if (!line) return std::unexpected(line.error());
-  if (auto made = lifted(files_.create_directories(paths_.root())); !made) return made;
-  return lifted(append_json_line(files_, paths_.run_log(school), *line));
+  auto step = files_.create_directories(paths_.root());
+  if (step) step = append_json_line(files_, paths_.run_log(school), *line);
+  return lift(step);
 }
 
 std::expected<std::vector<roster::RosterResultSummary>, PersistenceError>
 FileRosterStore::list_results(const domain::EntityId& school) {
-  return read_log_records<roster::RosterResultSummary>(files_, paths_.run_log(school));
+  return lift(
+      read_json_lines(files_, paths_.run_log(school), roster::RosterResultSummary::table()));
 }
 
 }  // namespace tessaryn::persistence

@@ -17,16 +17,8 @@
 namespace tessaryn::persistence {
 namespace {
 
-PersistenceError lift(const StoreError& error) { return PersistenceError::from_store_error(error); }
-
 PersistenceError damaged_history(const domain::EntityId& school, const std::string& detail) {
   return PersistenceError::other("damaged history of school " + school.to_string() + ": " + detail);
-}
-
-std::expected<bool, PersistenceError> exists(FileSystem& files, const std::filesystem::path& path) {
-  auto found = files.exists(path);
-  if (!found) return std::unexpected(lift(found.error()));
-  return *found;
 }
 
 // The snapshot versions in a folder listing that are not above `target`, newest first.
@@ -46,7 +38,7 @@ std::expected<std::filesystem::path, PersistenceError> free_name_beside(
     FileSystem& files, const std::filesystem::path& folder, const std::string& stem) {
   for (unsigned number = 1;; ++number) {
     std::filesystem::path candidate = folder.parent_path() / (stem + std::to_string(number));
-    auto taken = exists(files, candidate);
+    auto taken = lift(files.exists(candidate));
     if (!taken) return std::unexpected(taken.error());
     if (!*taken) return candidate;
   }
@@ -75,12 +67,12 @@ std::expected<std::optional<HeadFile>, PersistenceError> FileSchoolEventStore::r
 
 std::expected<FileSchoolEventStore::HeadlessHistory, PersistenceError>
 FileSchoolEventStore::headless_history(const domain::EntityId& school) {
-  auto folder = exists(files_, paths_.history(school));
+  auto folder = lift(files_.exists(paths_.history(school)));
   if (!folder) return std::unexpected(folder.error());
   if (!*folder) return HeadlessHistory::absent;
   // A create writes an empty log, and changes are appended only once the head exists.
-  auto log = files_.read_file(paths_.event_log(school));
-  if (!log) return std::unexpected(lift(log.error()));
+  auto log = lift(files_.read_file(paths_.event_log(school)));
+  if (!log) return std::unexpected(log.error());
   if (!*log || (*log)->empty()) return HeadlessHistory::unfinished;
   return HeadlessHistory::holds_changes;
 }
@@ -90,9 +82,7 @@ std::expected<void, PersistenceError> FileSchoolEventStore::set_aside_history(
   const std::filesystem::path folder = paths_.history(school);
   auto aside = free_name_beside(files_, folder, school.to_string() + ".set-aside-");
   if (!aside) return std::unexpected(aside.error());
-  if (auto moved = files_.rename_replacing(folder, *aside); !moved) {
-    return std::unexpected(lift(moved.error()));
-  }
+  if (auto moved = lift(files_.rename_replacing(folder, *aside)); !moved) return moved;
   diagnostics_ << "tessaryn-persistence: school " << school.to_string()
                << " had a history without a head file; it was set aside as " << aside->string()
                << '\n';
@@ -112,14 +102,13 @@ std::expected<void, PersistenceError> FileSchoolEventStore::init_history(
   }
   // Written last: the history exists from here on.
   if (step) step = write_record_atomic(files_, paths_.head(school), head_file_record(), HeadFile{});
-  if (!step) return std::unexpected(lift(step.error()));
-  return {};
+  return lift(step);
 }
 
 std::expected<void, PersistenceError> FileSchoolEventStore::migrate_record(
     const domain::EntityId& school) {
-  auto record = read_record_file(files_, paths_.record(school), school_memento_record());
-  if (!record) return std::unexpected(lift(record.error()));
+  auto record = lift(read_record_file(files_, paths_.record(school), school_memento_record()));
+  if (!record) return std::unexpected(record.error());
   if (!*record) return std::unexpected(PersistenceError::not_found());
 
   auto remains = headless_history(school);
@@ -127,9 +116,7 @@ std::expected<void, PersistenceError> FileSchoolEventStore::migrate_record(
   if (*remains == HeadlessHistory::holds_changes) {
     if (auto moved = set_aside_history(school); !moved) return moved;
   } else if (*remains == HeadlessHistory::unfinished) {
-    if (auto removed = files_.remove_all(paths_.history(school)); !removed) {
-      return std::unexpected(lift(removed.error()));
-    }
+    if (auto removed = lift(files_.remove_all(paths_.history(school))); !removed) return removed;
   }
   return init_history(school, **record);
 }
@@ -149,7 +136,7 @@ std::expected<HeadFile, PersistenceError> FileSchoolEventStore::ensure_history(
     if (*head) return **head;
   }
 
-  auto has_record = exists(files_, paths_.record(school));
+  auto has_record = lift(files_.exists(paths_.record(school)));
   if (!has_record) return std::unexpected(has_record.error());
   if (!*has_record) {
     auto remains = headless_history(school);
@@ -166,11 +153,11 @@ std::expected<HeadFile, PersistenceError> FileSchoolEventStore::ensure_history(
 std::expected<domain::School, PersistenceError> FileSchoolEventStore::rebuild_at_version(
     const domain::EntityId& school, domain::SchoolVersion target) {
   const std::filesystem::path folder = paths_.snapshots_folder(school);
-  auto folder_exists = exists(files_, folder);
+  auto folder_exists = lift(files_.exists(folder));
   if (!folder_exists) return std::unexpected(folder_exists.error());
   if (!*folder_exists) return std::unexpected(damaged_history(school, "no snapshot folder"));
-  auto names = files_.list_directory(folder);
-  if (!names) return std::unexpected(lift(names.error()));
+  auto names = lift(files_.list_directory(folder));
+  if (!names) return std::unexpected(names.error());
 
   for (const domain::SchoolVersion version : snapshots_up_to(*names, target)) {
     auto memento =
@@ -204,11 +191,11 @@ std::expected<domain::School, PersistenceError> FileSchoolEventStore::rebuild_at
 std::expected<std::vector<domain::SchoolMemento>, PersistenceError>
 FileSchoolEventStore::list_schools() {
   const std::filesystem::path folder = paths_.schools_folder();
-  auto folder_exists = exists(files_, folder);
+  auto folder_exists = lift(files_.exists(folder));
   if (!folder_exists) return std::unexpected(folder_exists.error());
   if (!*folder_exists) return std::vector<domain::SchoolMemento>{};
-  auto names = files_.list_directory(folder);
-  if (!names) return std::unexpected(lift(names.error()));
+  auto names = lift(files_.list_directory(folder));
+  if (!names) return std::unexpected(names.error());
 
   struct Listed {
     std::string sort_key;
@@ -217,8 +204,8 @@ FileSchoolEventStore::list_schools() {
   std::vector<Listed> listed;
   for (const std::string& name : *names) {
     if (std::filesystem::path(name).extension() != ".json") continue;
-    auto record = read_record_file(files_, folder / name, school_memento_record());
-    if (!record) return std::unexpected(lift(record.error()));
+    auto record = lift(read_record_file(files_, folder / name, school_memento_record()));
+    if (!record) return std::unexpected(record.error());
     if (!*record) continue;  // removed since the folder was listed
     std::string key = domain::to_lower_full((*record)->name);
     listed.push_back({std::move(key), std::move(**record)});
@@ -257,7 +244,7 @@ std::expected<LoadedSchool, PersistenceError> FileSchoolEventStore::load_at(
 std::expected<void, PersistenceError> FileSchoolEventStore::create(
     const domain::EntityId& school, const domain::SchoolMemento& initial) {
   const std::lock_guard lock(write_lock_);
-  auto has_record = exists(files_, paths_.record(school));
+  auto has_record = lift(files_.exists(paths_.record(school)));
   if (!has_record) return std::unexpected(has_record.error());
   auto head = read_head(school);
   auto remains = headless_history(school);
@@ -267,9 +254,7 @@ std::expected<void, PersistenceError> FileSchoolEventStore::create(
         PersistenceError::other("school " + school.to_string() + " already exists"));
   }
   if (*remains == HeadlessHistory::unfinished) {
-    if (auto removed = files_.remove_all(paths_.history(school)); !removed) {
-      return std::unexpected(lift(removed.error()));
-    }
+    if (auto removed = lift(files_.remove_all(paths_.history(school))); !removed) return removed;
   }
   return init_history(school, initial);
 }
@@ -281,9 +266,7 @@ std::expected<void, PersistenceError> FileSchoolEventStore::drop_uncommitted_lin
   auto log = read_committed_log(files_, log_path, head, head == 0 ? 0 : head - 1);
   if (!log) return std::unexpected(damaged_history(school, log.error().message()));
   if (!log->has_uncommitted_tail()) return {};
-  if (auto cut = files_.truncate_file(log_path, log->committed_size); !cut) {
-    return std::unexpected(lift(cut.error()));
-  }
+  if (auto cut = lift(files_.truncate_file(log_path, log->committed_size)); !cut) return cut;
   return {};
 }
 
@@ -297,8 +280,8 @@ std::expected<void, PersistenceError> FileSchoolEventStore::append(
       envelope.version != head->version + 1) {
     return std::unexpected(PersistenceError::conflict(head->version + 1, envelope.version));
   }
-  auto line = write_event_envelope(envelope);
-  if (!line) return std::unexpected(PersistenceError::other("json: " + line.error().message));
+  auto line = lift(json_step(write_event_envelope(envelope)));
+  if (!line) return std::unexpected(line.error());
 
   if (auto dropped = drop_uncommitted_lines(school, head->version); !dropped) return dropped;
   HeadFile next{.version = envelope.version, .last_snapshot_version = head->last_snapshot_version};
@@ -313,8 +296,7 @@ std::expected<void, PersistenceError> FileSchoolEventStore::append(
   }
   // Written last: the change counts from here on.
   if (step) step = write_record_atomic(files_, paths_.head(school), head_file_record(), next);
-  if (!step) return std::unexpected(lift(step.error()));
-  return {};
+  return lift(step);
 }
 
 std::expected<std::vector<EventEnvelope>, PersistenceError> FileSchoolEventStore::list_events(
@@ -342,28 +324,20 @@ std::expected<void, PersistenceError> FileSchoolEventStore::delete_school(
   // alone, which loads afresh at version 0, or nothing but this folder, which the next
   // delete removes.
   const std::filesystem::path removing = history.parent_path() / (school.to_string() + ".removing");
-  if (auto cleared = files_.remove_all(removing); !cleared) {
-    return std::unexpected(lift(cleared.error()));
-  }
-  auto has_record = exists(files_, paths_.record(school));
+  if (auto cleared = lift(files_.remove_all(removing)); !cleared) return cleared;
+  auto has_record = lift(files_.exists(paths_.record(school)));
   if (!has_record) return std::unexpected(has_record.error());
-  auto has_history = exists(files_, history);
+  auto has_history = lift(files_.exists(history));
   if (!has_history) return std::unexpected(has_history.error());
   if (!*has_record && !*has_history) return std::unexpected(PersistenceError::not_found());
 
   if (*has_history) {
-    if (auto moved = files_.rename_replacing(history, removing); !moved) {
-      return std::unexpected(lift(moved.error()));
-    }
+    if (auto moved = lift(files_.rename_replacing(history, removing)); !moved) return moved;
   }
   if (*has_record) {
-    if (auto removed = files_.remove_file(paths_.record(school)); !removed) {
-      return std::unexpected(lift(removed.error()));
-    }
+    if (auto removed = lift(files_.remove_file(paths_.record(school))); !removed) return removed;
   }
-  if (auto removed = files_.remove_all(removing); !removed) {
-    return std::unexpected(lift(removed.error()));
-  }
+  if (auto removed = lift(files_.remove_all(removing)); !removed) return removed;
   return {};
 }
 
