@@ -1,0 +1,113 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { SchoolSummary, SchoolView } from '../src/ipc/types';
+import { binary, binaryPresent, command, openBrowser, serve, type Browser, type Served } from './harness';
+
+if (!binaryPresent) console.warn(`browser tests skipped: ${binary} is not built`);
+
+describe.skipIf(!binaryPresent)('the interface against tessaryn --serve', () => {
+  let served: Served;
+  let browser: Browser;
+  let demo: SchoolView;
+
+  beforeAll(async () => {
+    served = await serve();
+    const schools = await command<SchoolSummary[]>(served, 'list_schools');
+    demo = await command<SchoolView>(served, 'get_school', { id: schools[0].id });
+    browser = await openBrowser();
+    await browser.page.goto(served.url);
+  });
+
+  afterAll(async () => {
+    await browser?.close();
+    await served?.stop();
+  });
+
+  const page = () => browser.page;
+  const switcher = () => page().locator('.topbar-school-btn');
+
+  async function openSwitcher() {
+    if ((await switcher().getAttribute('aria-expanded')) !== 'true') await switcher().click();
+  }
+
+  it('loads the shell on the overview with the demo school listed and none selected', async () => {
+    await page().waitForURL(/\/overview$/);
+    expect(new URL(page().url()).searchParams.has('token')).toBe(false);
+    await expect.poll(() => switcher().textContent()).toContain('Select a school');
+    await openSwitcher();
+    await expect.poll(() => page().locator('.topbar-row-label').allTextContents()).toContain(demo.name);
+  });
+
+  it('shows the demo school\'s counts in the sidebar once it is selected', async () => {
+    await openSwitcher();
+    await page().locator('.topbar-row-name', { hasText: demo.name }).click();
+    await expect.poll(() => switcher().textContent()).toContain(demo.name);
+    const count = (path: string) => page().locator(`a.sidebar-link[href="${path}"] .sidebar-link-count`);
+    const expected: [string, number][] = [
+      ['/subjects', demo.subjects.length],
+      ['/departments', demo.departments.length],
+      ['/teachers', demo.teachers.length],
+      ['/rooms', demo.rooms.length],
+      ['/classes', demo.classGroups.length],
+      ['/bell-schedule', demo.bellSchedule.length],
+      ['/simultaneous', demo.simultaneousGroups.length],
+      ['/follows', demo.followsGroups.length],
+    ];
+    for (const [path, n] of expected) await expect.poll(() => count(path).textContent()).toBe(String(n));
+    expect(await count('/assignments').count()).toBe(0);
+  });
+
+  it('creates, renames and deletes a school from the switcher', async () => {
+    await openSwitcher();
+    await page().getByRole('button', { name: '+ New school' }).click();
+    await page().getByPlaceholder('School name').fill('Browser Test School');
+    await page().getByRole('button', { name: 'Create', exact: true }).click();
+    await expect.poll(() => switcher().textContent()).toContain('Browser Test School');
+    expect((await command<SchoolSummary[]>(served, 'list_schools')).map((s) => s.name)).toContain('Browser Test School');
+
+    await openSwitcher();
+    await page().getByRole('button', { name: 'Rename Browser Test School' }).click();
+    const field = page().getByPlaceholder('School name');
+    await field.fill('  browser test school  ');
+    expect(await page().getByRole('button', { name: 'Save' }).isDisabled()).toBe(true);
+    await field.fill('Renamed Test School');
+    await page().getByRole('button', { name: 'Save' }).click();
+    await expect.poll(() => switcher().textContent()).toContain('Renamed Test School');
+
+    await openSwitcher();
+    await page().getByRole('button', { name: 'Delete Renamed Test School' }).click();
+    await page().locator('dialog.confirm-dialog').getByRole('button', { name: 'Delete' }).click();
+    await expect.poll(async () => (await command<SchoolSummary[]>(served, 'list_schools')).map((s) => s.name)).not.toContain(
+      'Renamed Test School',
+    );
+    await expect.poll(() => switcher().textContent()).toContain('Select a school');
+  });
+
+  it('finds a teacher in the command palette and opens the teachers page', async () => {
+    await openSwitcher();
+    await page().locator('.topbar-row-name', { hasText: demo.name }).click();
+    await expect.poll(() => switcher().textContent()).toContain(demo.name);
+    await page().keyboard.press('Escape');
+    const teacher = demo.teachers[0];
+    await page().keyboard.press('Control+k');
+    const palette = page().getByRole('dialog', { name: 'Command palette' });
+    await palette.locator('input').fill(teacher.fullName);
+    await expect.poll(() => palette.locator('.cmdk-row.is-active .cmdk-row-label').textContent()).toBe(teacher.fullName);
+    await page().keyboard.press('Enter');
+    await page().waitForURL(/\/teachers$/);
+    expect(await palette.count()).toBe(0);
+  });
+
+  it('reaches every route, the two redirects included', async () => {
+    const routes = ['/bell-schedule', '/departments', '/teachers', '/subjects', '/rooms', '/classes', '/assignments',
+      '/complementaries', '/simultaneous', '/follows', '/tuning', '/pins', '/optimizer', '/results', '/events', '/settings', '/overview'];
+    for (const path of routes) {
+      await page().locator(`a.sidebar-link[href="${path}"]`).click();
+      await page().waitForURL(new RegExp(`${path}$`));
+      await expect.poll(() => page().locator('.page-layer.is-incoming h1.page-title').count()).toBe(1);
+    }
+    await page().goto(`${served.origin}/electives`);
+    await page().waitForURL(/\/assignments$/);
+    await page().goto(`${served.origin}/`);
+    await page().waitForURL(/\/overview$/);
+  });
+});
