@@ -25,6 +25,11 @@ describe.skipIf(!binaryPresent)('the interface against tessaryn --serve', () => 
   const page = () => browser.page;
   const switcher = () => page().locator('.topbar-school-btn');
 
+  // A successful form closes the dropdown once the store has finished.
+  async function formDone() {
+    await expect.poll(() => switcher().getAttribute('aria-expanded')).toBe('false');
+  }
+
   async function openSwitcher() {
     if ((await switcher().getAttribute('aria-expanded')) !== 'true') await switcher().click();
   }
@@ -61,6 +66,7 @@ describe.skipIf(!binaryPresent)('the interface against tessaryn --serve', () => 
     await page().getByRole('button', { name: '+ New school' }).click();
     await page().getByPlaceholder('School name').fill('Browser Test School');
     await page().getByRole('button', { name: 'Create', exact: true }).click();
+    await formDone();
     await expect.poll(() => switcher().textContent()).toContain('Browser Test School');
     expect((await command<SchoolSummary[]>(served, 'list_schools')).map((s) => s.name)).toContain('Browser Test School');
 
@@ -71,6 +77,7 @@ describe.skipIf(!binaryPresent)('the interface against tessaryn --serve', () => 
     expect(await page().getByRole('button', { name: 'Save' }).isDisabled()).toBe(true);
     await field.fill('Renamed Test School');
     await page().getByRole('button', { name: 'Save' }).click();
+    await formDone();
     await expect.poll(() => switcher().textContent()).toContain('Renamed Test School');
 
     await openSwitcher();
@@ -109,5 +116,19 @@ describe.skipIf(!binaryPresent)('the interface against tessaryn --serve', () => 
     await page().waitForURL(/\/assignments$/);
     await page().goto(`${served.origin}/`);
     await page().waitForURL(/\/overview$/);
+  });
+
+  it('applies the stored theme and text size from the first paint', async () => {
+    const fresh = await browser.context.newPage();
+    await fresh.addInitScript(() => {
+      localStorage.setItem('tessaryn.theme', 'dark');
+      localStorage.setItem('tessaryn.textSize', 'xl');
+    });
+    await fresh.goto(`${served.origin}/overview`);
+    await fresh.waitForSelector('.app-shell');
+    expect(await fresh.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
+    expect(await fresh.evaluate(() => getComputedStyle(document.body).backgroundColor)).toBe('rgb(20, 22, 26)');
+    expect(await fresh.evaluate(() => getComputedStyle(document.body).fontSize)).toBe('16.9px');
+    await fresh.close();
   });
 });
