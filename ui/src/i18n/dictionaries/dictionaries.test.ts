@@ -39,7 +39,11 @@ describe('dictionary keys', () => {
 describe('dictionary texts', () => {
   it.each(languages)('%s names the same placeholders as English for every key', (language) => {
     const mismatches = entries(language)
-      .map(([key, text]) => ({ key, own: placeholders(text), english: placeholders(dictionaries.en[key as keyof typeof dictionaries.en]) }))
+      .map(([key, text]) => ({
+        key,
+        own: placeholders(text),
+        english: placeholders(dictionaries.en[key as keyof typeof dictionaries.en]),
+      }))
       .filter(({ own, english }) => own.join() !== english.join());
     expect(mismatches).toEqual([]);
   });
@@ -64,5 +68,20 @@ describe('dictionary texts', () => {
       expect(dictionary[`${stem}Many`], stem).toContain('{count}');
       expect(dictionary[`${stem}One`], stem).toMatch(/1/);
     }
+  });
+
+  it('Spanish and Valencian are translated, not copies of English', () => {
+    for (const language of ['es', 'ca'] as const) {
+      const same = entries(language).filter(
+        ([key, text]) => text === dictionaries.en[key as keyof typeof dictionaries.en],
+      );
+      // Codes, symbols and names read the same in every language; anything more is an untranslated text.
+      expect(same.length, language).toBeLessThan(40);
+    }
+  });
+
+  it('each language has its own confirmation word for unassigning all teachers', () => {
+    const words = languages.map((language) => dictionaries[language]['assignments.clearAllConfirmWord']);
+    expect(new Set(words).size).toBe(languages.length);
   });
 });
