@@ -57,7 +57,7 @@ export const ca: Record<TextKey, string> = {
   "history.say.other": "S'ha modificat el centre",
   "history.say.valueSet": "S'ha canviat {of} {label}",
   "history.say.cleared": "S'ha esborrat {of} {label}",
-  "history.say.weeklySlots": "{value} franges setmanals de {subject} en {label}",
+  "history.say.weeklySlots": "S'han fixat {value} franges setmanals de {subject} en {label}",
   "history.say.onCall": "S'han canviat les guàrdies de {label} en {turn}",
   "history.say.shape": "S'ha canviat la distribució de {subject} en {label}",
   "history.say.allowBreakOn": "Es permet un buit en {label}",

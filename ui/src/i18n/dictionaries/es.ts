@@ -57,7 +57,7 @@ export const es: Record<TextKey, string> = {
   "history.say.other": "Se ha modificado el centro",
   "history.say.valueSet": "Se ha cambiado {of} {label}",
   "history.say.cleared": "Se ha borrado {of} {label}",
-  "history.say.weeklySlots": "{value} franjas semanales de {subject} en {label}",
+  "history.say.weeklySlots": "Se han fijado {value} franjas semanales de {subject} en {label}",
   "history.say.onCall": "Se han cambiado las guardias de {label} en {turn}",
   "history.say.shape": "Se ha cambiado la distribución de {subject} en {label}",
   "history.say.allowBreakOn": "Se permite un hueco en {label}",
@@ -358,10 +358,10 @@ export const es: Record<TextKey, string> = {
   "toast.dismiss": "Descartar aviso",
   "toast.region": "Avisos",
 
-  "school.created": "Creado {name}",
-  "school.renamed": "Renombrado {name}",
-  "school.copied": "Copiado {name}",
-  "school.deleted": "Eliminado {name}",
+  "school.created": "Se ha creado {name}",
+  "school.renamed": "Se ha cambiado el nombre a {name}",
+  "school.copied": "Se ha copiado {name}",
+  "school.deleted": "Se ha eliminado {name}",
   "school.deletedGeneric": "Centro eliminado",
 
   "editable.clickToEdit": "Pulsa para editar",
