@@ -130,7 +130,7 @@ std::string describe(const Value& value) {
     case Kind::signed_integer:
       return "integer `" + std::to_string(value.as_signed()) + "`";
     case Kind::floating:
-      return "floating point `" + format_double(value.as_floating()) + "`";
+      return "floating point `" + format_double_positional(value.as_floating()) + "`";
     case Kind::string:
       return "string " + quoted(value.as_string());
     case Kind::array:
