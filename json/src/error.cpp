@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "json/src/number_format.hpp"
+#include "json/src/positional_number.hpp"
 #include "json/src/utf8.hpp"
 
 namespace tessaryn::json {

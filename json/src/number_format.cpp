@@ -1,4 +1,5 @@
 #include "json/src/number_format.hpp"
+#include "json/src/positional_number.hpp"
 
 #include <array>
 #include <charconv>
