@@ -8,7 +8,6 @@
 #include "application/src/validation/validation_rules.hpp"
 #include "application/tests/support/issue_text.hpp"
 #include "application/tests/support/test_school.hpp"
-#include "json/src/json.hpp"
 
 namespace tessaryn::application {
 namespace {
@@ -683,29 +682,6 @@ TEST(ValidateInput, SumsSaturateAtTheParameterRange) {
       .add_requirement(1, 2, 2'000'000'000);
   EXPECT_EQ(issue_texts(check_group_oversubscribed(make_validation_context(s.school()))),
             (std::vector<std::string>{"GROUP_OVERSUBSCRIBED @g1 available=1 required=2147483647"}));
-}
-
-std::string compact(const json::Value& value) {
-  json::Writer writer = json::Writer::compact();
-  writer.value(value);
-  return *std::move(writer).finish();
-}
-
-TEST(ValidationReportJson, EntityLeftOutWhenAbsentAndParamsSortedByKey) {
-  ValidationReport report;
-  ValidationIssue undersupplied{"VALIDATION_ON_CALL_UNDERSUPPLIED", turn(1), {}};
-  undersupplied.add_count_param("turnSlots", 3)
-      .add_count_param("slots", 1)
-      .add_count_param("required", 2)
-      .add_count_param("available", 1);
-  report.errors = {ValidationIssue{"VALIDATION_SIMULTANEOUS_PATTERN_MISMATCH", std::nullopt, {}},
-                   undersupplied};
-  EXPECT_EQ(compact(validation_report_json(report)),
-            R"({"errors":[{"code":"VALIDATION_SIMULTANEOUS_PATTERN_MISMATCH","params":{}},)"
-            R"({"code":"VALIDATION_ON_CALL_UNDERSUPPLIED","entityId":")" +
-                turn(1).to_string() +
-                R"(","params":{"available":1,"required":2,"slots":1,"turnSlots":3}}]})");
-  EXPECT_EQ(compact(validation_report_json({})), R"({"errors":[]})");
 }
 
 }  // namespace

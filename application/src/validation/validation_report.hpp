@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "json/src/value.hpp"
 #include "roster/src/warnings/validation_issue.hpp"
 
 namespace tessaryn::application {
@@ -16,11 +15,5 @@ struct ValidationReport {
 
   friend bool operator==(const ValidationReport&, const ValidationReport&) = default;
 };
-
-// {"code", "entityId" (left out when there is none), "params"}; the params keys in ascending
-// byte order.
-json::Value validation_issue_json(const ValidationIssue& issue);
-// {"errors": [...]}.
-json::Value validation_report_json(const ValidationReport& report);
 
 }  // namespace tessaryn::application
