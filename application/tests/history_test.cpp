@@ -20,6 +20,7 @@ using testing::expect_ok;
 using testing::SampleSchool;
 using K = HistoryChangeKind;
 using V = HistoryValue;
+using HistoryTest = testing::ServiceTest;
 
 struct DescribeCase {
   std::string name;
@@ -40,29 +41,43 @@ std::string by_subject_color(const SampleSchool& s) {
   return {};
 }
 
-HistoryChange change(K kind, EntityRef entity) { return {.kind = kind, .entity = std::move(entity)}; }
+HistoryChange change(K kind, EntityRef entity) {
+  return {.kind = kind, .entity = std::move(entity)};
+}
 
 const std::vector<DescribeCase>& describe_cases() {
   using S = SampleSchool;
   static const std::vector<DescribeCase> cases = {
-      {"Created", [](const S&) { return SchoolEvent{domain::TeacherAdded{kUnknown, "1", "Eva"}}; },
-       [](const S&) { return change(K::created, {"teacher", "Eva"}); }},
+      {"Created",
+       [](const S&) {
+         return SchoolEvent{domain::TeacherAdded{kUnknown, "1", "Eva"}};
+       },
+       [](const S&) {
+         return change(K::created, {"teacher", "Eva"});
+       }},
       {"CreatedTimeSlot",
        [](const S&) {
-         return SchoolEvent{domain::TimeSlotAdded{kUnknown, DayOfWeek::Friday,
-                                                  *domain::TimeOfDay::from_hms(8, 5, 30),
-                                                  *domain::TimeOfDay::from_hms(9, 0), 0,
-                                                  domain::SlotKind::Class}};
+         return SchoolEvent{domain::TimeSlotAdded{
+             kUnknown, DayOfWeek::Friday, *domain::TimeOfDay::from_hms(8, 5, 30),
+             *domain::TimeOfDay::from_hms(9, 0), 0, domain::SlotKind::Class}};
        },
-       [](const S&) { return change(K::created, {"timeSlot", "Friday 08:05\u201309:00"}); }},
-      {"Renamed", [](const S& s) { return SchoolEvent{domain::SubjectRenamed{s.subject, "Algebra"}}; },
+       [](const S&) {
+         return change(K::created, {"timeSlot", "Friday 08:05\u201309:00"});
+       }},
+      {"Renamed",
+       [](const S& s) {
+         return SchoolEvent{domain::SubjectRenamed{s.subject, "Algebra"}};
+       },
        [](const S&) {
          HistoryChange c = change(K::renamed, {"subject", "Maths"});
          c.before = V::text("Maths");
          c.after = V::text("Algebra");
          return c;
        }},
-      {"RenamedMissing", [](const S&) { return SchoolEvent{domain::RoomRenamed{kUnknown, "Hall"}}; },
+      {"RenamedMissing",
+       [](const S&) {
+         return SchoolEvent{domain::RoomRenamed{kUnknown, "Hall"}};
+       },
        [](const S&) {
          HistoryChange c = change(K::renamed, {"room", "#0a1b2c"});
          c.before = V::text("#0a1b2c");
@@ -71,11 +86,20 @@ const std::vector<DescribeCase>& describe_cases() {
        }},
       {"Removed", [](const S& s) { return SchoolEvent{domain::TimeSlotRemoved{s.slot}}; },
        [](const S&) { return change(K::removed, slot_ref()); }},
-      {"RemovedAssignments", [](const S&) { return SchoolEvent{domain::ClassAssignmentsCleared{}}; },
-       [](const S&) { return change(K::removed, {"assignments", ""}); }},
-      {"Other", [](const S& s) { return SchoolEvent{domain::RoomSubjectsSet{s.room, {}}}; },
+      {"RemovedAssignments",
+       [](const S&) { return SchoolEvent{domain::ClassAssignmentsCleared{}}; },
+       [](const S&) {
+         return change(K::removed, {"assignments", ""});
+       }},
+      {"Other",
+       [](const S& s) {
+         return SchoolEvent{domain::RoomSubjectsSet{s.room, {}}};
+       },
        [](const S&) { return change(K::other, school_ref()); }},
-      {"ValueSetText", [](const S& s) { return SchoolEvent{domain::SubjectCodeChanged{s.subject, "mt"}}; },
+      {"ValueSetText",
+       [](const S& s) {
+         return SchoolEvent{domain::SubjectCodeChanged{s.subject, "mt"}};
+       },
        [](const S&) {
          HistoryChange c = change(K::value_set, {"subject", "Maths"});
          c.field = "code";
@@ -83,7 +107,9 @@ const std::vector<DescribeCase>& describe_cases() {
          return c;
        }},
       {"ValueSetNumberWithBefore",
-       [](const S& s) { return SchoolEvent{domain::TeacherTurnOnCallSet{s.teacher, s.turn, -2}}; },
+       [](const S& s) {
+         return SchoolEvent{domain::TeacherTurnOnCallSet{s.teacher, s.turn, -2}};
+       },
        [](const S&) {
          HistoryChange c = change(K::value_set, {"teacher", "Ana Ruiz"});
          c.field = "onCall";
@@ -93,7 +119,9 @@ const std::vector<DescribeCase>& describe_cases() {
          return c;
        }},
       {"ValueSetColor",
-       [](const S& s) { return SchoolEvent{domain::SubjectColorChanged{s.subject, {47, 78, 168}}}; },
+       [](const S& s) {
+         return SchoolEvent{domain::SubjectColorChanged{s.subject, {47, 78, 168}}};
+       },
        [](const S& s) {
          HistoryChange c = change(K::value_set, {"subject", "Maths"});
          c.field = "color";
@@ -102,7 +130,9 @@ const std::vector<DescribeCase>& describe_cases() {
          return c;
        }},
       {"ValueSetColorMissing",
-       [](const S&) { return SchoolEvent{domain::SubjectColorChanged{kUnknown, {255, 0, 0}}}; },
+       [](const S&) {
+         return SchoolEvent{domain::SubjectColorChanged{kUnknown, {255, 0, 0}}};
+       },
        [](const S&) {
          HistoryChange c = change(K::value_set, {"subject", "#0a1b2c"});
          c.field = "color";
@@ -111,8 +141,8 @@ const std::vector<DescribeCase>& describe_cases() {
        }},
       {"ValueSetLevel",
        [](const S& s) {
-         return SchoolEvent{domain::TeacherSlotAvoidanceSet{s.teacher, s.slot,
-                                                            domain::TeacherSlotAvoidanceLevel::Blocked}};
+         return SchoolEvent{domain::TeacherSlotAvoidanceSet{
+             s.teacher, s.slot, domain::TeacherSlotAvoidanceLevel::Blocked}};
        },
        [](const S&) {
          HistoryChange c = change(K::value_set, {"teacher", "Ana Ruiz"});
@@ -121,7 +151,9 @@ const std::vector<DescribeCase>& describe_cases() {
          return c;
        }},
       {"ValueSetLabelAndCleared",
-       [](const S& s) { return SchoolEvent{domain::TimeSlotTurnSet{s.slot, std::nullopt}}; },
+       [](const S& s) {
+         return SchoolEvent{domain::TimeSlotTurnSet{s.slot, std::nullopt}};
+       },
        [](const S&) {
          HistoryChange c = change(K::value_set, slot_ref());
          c.field = "turn";
@@ -130,7 +162,9 @@ const std::vector<DescribeCase>& describe_cases() {
          return c;
        }},
       {"ValueSetLabel",
-       [](const S& s) { return SchoolEvent{domain::TeacherDepartmentSet{s.teacher, s.department}}; },
+       [](const S& s) {
+         return SchoolEvent{domain::TeacherDepartmentSet{s.teacher, s.department}};
+       },
        [](const S&) {
          HistoryChange c = change(K::value_set, {"teacher", "Ana Ruiz"});
          c.field = "department";
@@ -152,7 +186,8 @@ const std::vector<DescribeCase>& describe_cases() {
        }},
       {"Assigned",
        [](const S& s) {
-         return SchoolEvent{domain::CoTeacherAssignedToClassGroup{s.class_group, s.subject, s.teacher2}};
+         return SchoolEvent{
+             domain::CoTeacherAssignedToClassGroup{s.class_group, s.subject, s.teacher2}};
        },
        [](const S&) {
          HistoryChange c = change(K::assigned, {"teacher", "Luis Gil"});
@@ -161,7 +196,8 @@ const std::vector<DescribeCase>& describe_cases() {
        }},
       {"UnassignedCurrentTeacher",
        [](const S& s) {
-         return SchoolEvent{domain::ElectiveBlockSubjectTeacherSet{s.block, s.subject2, std::nullopt}};
+         return SchoolEvent{
+             domain::ElectiveBlockSubjectTeacherSet{s.block, s.subject2, std::nullopt}};
        },
        [](const S&) {
          HistoryChange c = change(K::unassigned, {"teacher", "Luis Gil"});
@@ -169,7 +205,9 @@ const std::vector<DescribeCase>& describe_cases() {
          return c;
        }},
       {"ClearedCoTeacherThatWasNone",
-       [](const S& s) { return SchoolEvent{domain::ElectiveSubjectCoTeacherRemoved{s.block, s.subject2}}; },
+       [](const S& s) {
+         return SchoolEvent{domain::ElectiveSubjectCoTeacherRemoved{s.block, s.subject2}};
+       },
        [](const S&) {
          HistoryChange c = change(K::value_set, {"electiveBlock", "Options"});
          c.field = "coTeacher";
@@ -179,9 +217,9 @@ const std::vector<DescribeCase>& describe_cases() {
        }},
       {"Pinned",
        [](const S& s) {
-         return SchoolEvent{domain::RosterSlotsPinned{
-             {RosterPin::session(s.class_group, s.subject, s.slot),
-              RosterPin::elective_block_slot(s.block, s.slot2)}}};
+         return SchoolEvent{
+             domain::RosterSlotsPinned{{RosterPin::session(s.class_group, s.subject, s.slot),
+                                        RosterPin::elective_block_slot(s.block, s.slot2)}}};
        },
        [](const S&) {
          HistoryChange c = change(K::pinned, {"classGroup", "1A"});
@@ -193,7 +231,8 @@ const std::vector<DescribeCase>& describe_cases() {
        [](const S&) { return change(K::other, school_ref()); }},
       {"Unpinned",
        [](const S& s) {
-         return SchoolEvent{domain::RosterSlotUnpinned{RosterPin::elective_block_slot(s.block, s.slot)}};
+         return SchoolEvent{
+             domain::RosterSlotUnpinned{RosterPin::elective_block_slot(s.block, s.slot)}};
        },
        [](const S&) {
          HistoryChange c = change(K::unpinned, {"electiveBlock", "Options"});
@@ -201,14 +240,20 @@ const std::vector<DescribeCase>& describe_cases() {
          c.count = 1;
          return c;
        }},
-      {"Reordered", [](const S& s) { return SchoolEvent{domain::TurnsReordered{{s.turn2, s.turn}}}; },
+      {"Reordered",
+       [](const S& s) {
+         return SchoolEvent{domain::TurnsReordered{{s.turn2, s.turn}}};
+       },
        [](const S&) {
          HistoryChange c = change(K::reordered, school_ref());
          c.count = 2;
          return c;
        }},
       {"Bulk",
-       [](const S& s) { return SchoolEvent{domain::TeacherSlotAvoidancesSet{s.teacher, {s.slot, s.slot2}, std::nullopt}}; },
+       [](const S& s) {
+         return SchoolEvent{
+             domain::TeacherSlotAvoidancesSet{s.teacher, {s.slot, s.slot2}, std::nullopt}};
+       },
        [](const S&) {
          HistoryChange c = change(K::bulk, {"teacher", "Ana Ruiz"});
          c.after = V::level("none");
@@ -217,9 +262,9 @@ const std::vector<DescribeCase>& describe_cases() {
        }},
       {"BulkMembersAlwaysTwo",
        [](const S& s) {
-         return SchoolEvent{domain::FollowsGroupMembersSet{
-             s.follows, domain::GroupMember::elective_block(s.block),
-             domain::GroupMember::elective_block(s.block)}};
+         return SchoolEvent{
+             domain::FollowsGroupMembersSet{s.follows, domain::GroupMember::elective_block(s.block),
+                                            domain::GroupMember::elective_block(s.block)}};
        },
        [](const S&) {
          HistoryChange c = change(K::bulk, {"followsGroup", "Then"});
@@ -228,7 +273,9 @@ const std::vector<DescribeCase>& describe_cases() {
          return c;
        }},
       {"Restored",
-       [](const S&) { return SchoolEvent{domain::StateRestored{0x1'0000'0007ULL, {}}}; },
+       [](const S&) {
+         return SchoolEvent{domain::StateRestored{0x1'0000'0007ULL, {}}};
+       },
        [](const S&) {
          HistoryChange c = change(K::restored, school_ref());
          c.field = "version";
@@ -280,10 +327,9 @@ TEST(HistoryEntryJsonTest, KeysInOrderWithAbsentMembersLeftOut) {
   entry.change.count = 1;
   entry.roster = roster::RosterResultSummary{};
   const json::Value full = history_entry_json(entry);
-  EXPECT_EQ(keys_of(full),
-            (std::vector<std::string>{"version", "eventId", "at", "actor", "kind", "entity",
-                                      "field", "before", "after", "related", "count", "roster",
-                                      "type", "detail"}));
+  EXPECT_EQ(keys_of(full), (std::vector<std::string>{
+                               "version", "eventId", "at", "actor", "kind", "entity", "field",
+                               "before", "after", "related", "count", "roster", "type", "detail"}));
   EXPECT_EQ(keys_of(*full.find("before")),
             (std::vector<std::string>{"kind", "value", "entity_type"}));
   EXPECT_EQ(keys_of(*full.find("entity")), (std::vector<std::string>{"entityType", "label"}));
@@ -291,13 +337,14 @@ TEST(HistoryEntryJsonTest, KeysInOrderWithAbsentMembersLeftOut) {
 }
 
 // The school record inside a restore, as a value: every object's keys ascending.
-TEST_F(testing::ServiceTest, RecordValuesSortTheirKeysAtEveryDepth) {
+TEST_F(HistoryTest, RecordValuesSortTheirKeysAtEveryDepth) {
   const SampleSchool sample = testing::build_sample_school(service());
   expect_ok(service().set_teacher_turn_on_call(sample.school, sample.teacher, sample.turn, 1));
   expect_ok(service().set_teacher_slot_avoidance(sample.school, sample.teacher, sample.slot,
                                                  domain::TeacherSlotAvoidanceLevel::Soft));
   expect_ok(service().block_class_group_slot(sample.school, sample.class_group, sample.slot2));
-  expect_ok(service().pin_roster_slot(sample.school, RosterPin::elective_block_slot(sample.block, sample.slot)));
+  expect_ok(service().pin_roster_slot(sample.school,
+                                      RosterPin::elective_block_slot(sample.block, sample.slot)));
   const domain::School school = schools().load(sample.school)->school;
   const json::Value detail =
       *school_event_to_json(SchoolEvent{domain::StateRestored{2, school.to_memento()}});
@@ -305,13 +352,16 @@ TEST_F(testing::ServiceTest, RecordValuesSortTheirKeysAtEveryDepth) {
   const json::Value& m = *detail.find("memento");
   const auto first = [&](std::string_view list) { return m.find(list)->elements().at(0); };
   const std::vector<std::pair<json::Value, std::vector<std::string>>> records = {
-      {m, {"classGroupSlotBlocks", "classGroups", "complementaryActivities", "departments",
-           "electives", "followsGroups", "id", "name", "rooms", "rosterPins",
-           "rosteringObjectives", "schedule", "simultaneousGroups", "subjects",
-           "teacherSlotAvoidances", "teachers", "turns"}},
+      {m,
+       {"classGroupSlotBlocks", "classGroups", "complementaryActivities", "departments",
+        "electives", "followsGroups", "id", "name", "rooms", "rosterPins", "rosteringObjectives",
+        "schedule", "simultaneousGroups", "subjects", "teacherSlotAvoidances", "teachers",
+        "turns"}},
       {first("subjects"), {"code", "color", "departmentId", "id", "name"}},
-      {first("teachers"), {"departmentId", "fullName", "id", "idCard", "onCallByTurn", "weeklyOnCall"}},
-      {first("classGroups"), {"id", "name", "numberOfStudents", "preferredRoomId", "weeklySubjectRequirements"}},
+      {first("teachers"),
+       {"departmentId", "fullName", "id", "idCard", "onCallByTurn", "weeklyOnCall"}},
+      {first("classGroups"),
+       {"id", "name", "numberOfStudents", "preferredRoomId", "weeklySubjectRequirements"}},
       {first("classGroups").find("weeklySubjectRequirements")->elements().at(0),
        {"blockPattern", "coTeacherId", "subjectId", "teacherId", "weeklySlotsRequired"}},
       {first("departments"), {"id", "name"}},
@@ -320,43 +370,53 @@ TEST_F(testing::ServiceTest, RecordValuesSortTheirKeysAtEveryDepth) {
        {"dayOfWeek", "endTime", "id", "kind", "onCallTeachersRequired", "startTime", "turnId"}},
       {first("rooms"), {"capacity", "id", "name", "subjectIds"}},
       {first("turns"), {"id", "name", "position"}},
-      {first("electives"), {"blockPattern", "id", "name", "participatingClassGroupIds", "subjectAssignments", "weeklySlotsRequired"}},
-      {first("electives").find("subjectAssignments")->elements().at(0), {"coTeacherId", "subjectId", "teacherId"}},
+      {first("electives"),
+       {"blockPattern", "id", "name", "participatingClassGroupIds", "subjectAssignments",
+        "weeklySlotsRequired"}},
+      {first("electives").find("subjectAssignments")->elements().at(0),
+       {"coTeacherId", "subjectId", "teacherId"}},
       {first("simultaneousGroups"), {"id", "members", "name"}},
-      {first("simultaneousGroups").find("members")->elements().at(0), {"classGroupId", "kind", "subjectId"}},
+      {first("simultaneousGroups").find("members")->elements().at(0),
+       {"classGroupId", "kind", "subjectId"}},
       {first("followsGroups"), {"after", "allowBreak", "before", "id", "name"}},
       {*first("followsGroups").find("after"), {"blockId", "kind"}},
       {first("classGroupSlotBlocks"), {"classGroupId", "timeSlotId"}},
       {first("teacherSlotAvoidances"), {"level", "teacherId", "timeSlotId"}},
-      {first("complementaryActivities"), {"allTeachers", "code", "color", "countsAsTeachingLoad", "id", "name", "teacherIds", "together", "weeklyHours"}},
+      {first("complementaryActivities"),
+       {"allTeachers", "code", "color", "countsAsTeachingLoad", "id", "name", "teacherIds",
+        "together", "weeklyHours"}},
       {first("rosterPins"), {"electiveBlockId", "kind", "timeSlotId"}},
-      {*m.find("rosteringObjectives"), {"balanceTeacherLoad", "compactGroupDays", "compactTeacherDays", "maxWeeklyInSchoolSlots", "minDailyTeachingSlots", "solverBalance"}},
-      {*m.find("rosteringObjectives")->find("maxWeeklyInSchoolSlots"), {"enabled", "ignoreBreakGaps", "maximum"}},
-      {*m.find("rosteringObjectives")->find("solverBalance"), {"availabilityBlocks", "capsAndMinimums", "curriculum", "duties", "preferences"}},
+      {*m.find("rosteringObjectives"),
+       {"balanceTeacherLoad", "compactGroupDays", "compactTeacherDays", "maxWeeklyInSchoolSlots",
+        "minDailyTeachingSlots", "solverBalance"}},
+      {*m.find("rosteringObjectives")->find("maxWeeklyInSchoolSlots"),
+       {"enabled", "ignoreBreakGaps", "maximum"}},
+      {*m.find("rosteringObjectives")->find("solverBalance"),
+       {"availabilityBlocks", "capsAndMinimums", "curriculum", "duties", "preferences"}},
   };
   for (const auto& [record, keys] : records) EXPECT_EQ(keys_of(record), keys);
-  EXPECT_EQ(m.find("schedule")->find("timeSlots")->elements().at(0).find("startTime")->as_string(), "08:00");
+  EXPECT_EQ(m.find("schedule")->find("timeSlots")->elements().at(0).find("startTime")->as_string(),
+            "08:00");
   EXPECT_TRUE(first("departments").find("name")->kind() == json::Kind::string);
 }
 
 TEST(EventDetailTest, EventTimesInFullFormAndTypeAmongTheKeys) {
-  const SchoolEvent added{domain::TimeSlotAdded{kUnknown, DayOfWeek::Monday,
-                                                *domain::TimeOfDay::from_hms(8, 0),
-                                                *domain::TimeOfDay::from_hms(8, 55), 0,
-                                                domain::SlotKind::Class}};
+  const SchoolEvent added{
+      domain::TimeSlotAdded{kUnknown, DayOfWeek::Monday, *domain::TimeOfDay::from_hms(8, 0),
+                            *domain::TimeOfDay::from_hms(8, 55), 0, domain::SlotKind::Class}};
   const json::Value detail = *school_event_to_json(added);
-  EXPECT_EQ(keys_of(detail),
-            (std::vector<std::string>{"day_of_week", "end_time", "kind", "on_call_teachers_required",
-                                      "start_time", "time_slot_id", "type"}));
+  EXPECT_EQ(keys_of(detail), (std::vector<std::string>{"day_of_week", "end_time", "kind",
+                                                       "on_call_teachers_required", "start_time",
+                                                       "time_slot_id", "type"}));
   EXPECT_EQ(detail.find("start_time")->as_string(), "08:00:00.0");
-  const json::Value hours = *school_event_to_json(
-      SchoolEvent{domain::ComplementaryActivityWeeklyHoursSet{kUnknown, 2}});
+  const json::Value hours =
+      *school_event_to_json(SchoolEvent{domain::ComplementaryActivityWeeklyHoursSet{kUnknown, 2}});
   EXPECT_EQ(keys_of(hours), (std::vector<std::string>{"activity_id", "type", "weekly_hours"}));
   EXPECT_EQ(keys_of(*school_event_to_json(SchoolEvent{domain::RosterPinsCleared{}})),
             std::vector<std::string>{"type"});
 }
 
-TEST_F(testing::ServiceTest, HistoryIsDescribedNewestFirstWithItsRuns) {
+TEST_F(HistoryTest, HistoryIsDescribedNewestFirstWithItsRuns) {
   const SampleSchool sample = testing::build_sample_school(service());
   const domain::SchoolVersion head = version_of(sample.school);
   roster::RosterSolution result;
@@ -390,9 +450,10 @@ TEST_F(testing::ServiceTest, HistoryIsDescribedNewestFirstWithItsRuns) {
   EXPECT_TRUE(expect_ok(service().describe_school_history(sample.school, 1, std::nullopt)).empty());
 }
 
-TEST_F(testing::ServiceTest, RevertRecordsTheEarlierStateAsANewVersion) {
+TEST_F(HistoryTest, RevertRecordsTheEarlierStateAsANewVersion) {
   const EntityId id = new_school("V0");
-  for (const char* name : {"V1", "V2", "V3", "V4", "V5"}) expect_ok(service().rename_school(id, name));
+  for (const char* name : {"V1", "V2", "V3", "V4", "V5"})
+    expect_ok(service().rename_school(id, name));
   const SchoolView at_two = expect_ok(service().preview_school_version(id, 2));
   EXPECT_EQ(expect_ok(service().revert_school_to(id, 2)), at_two);
   EXPECT_EQ(version_of(id), 6u);
@@ -407,7 +468,8 @@ TEST_F(testing::ServiceTest, RevertRecordsTheEarlierStateAsANewVersion) {
   EXPECT_EQ(expect_ok(service().revert_school_to(id, 0)).name, "V0");
   EXPECT_EQ(version_of(id), 9u);
 
-  EXPECT_EQ(service().revert_school_to(id, 10).error().kind(), ServiceError::Kind::invalid_argument);
+  EXPECT_EQ(service().revert_school_to(id, 10).error().kind(),
+            ServiceError::Kind::invalid_argument);
   EXPECT_EQ(version_of(id), 9u);
   open();
   EXPECT_EQ(expect_ok(service().get_school(id)).name, "V0");

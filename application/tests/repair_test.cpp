@@ -43,7 +43,8 @@ class RepairTest : public testing::ServiceTest {
   domain::SchoolVersion versions_added_ = 0;
 };
 
-const ServiceError kPredates = ServiceError::invalid_argument("this repair predates one-click apply");
+const ServiceError kPredates =
+    ServiceError::invalid_argument("this repair predates one-click apply");
 const ServiceError kSlotGone = ServiceError::invalid_argument("the repaired slot no longer exists");
 
 TEST_F(RepairTest, UnblockTeacherSlotClearsTheAvoidance) {
@@ -85,7 +86,8 @@ TEST_F(RepairTest, DropSessionsLowersOrRemovesTheLesson) {
   const auto maths_of = [&](const SchoolView& view) {
     return view.class_groups[0].weekly_subject_requirements;
   };
-  SchoolView view = repair(roster::DropSessions{"Maths", 1, s_.class_group, s_.subject, std::nullopt});
+  SchoolView view =
+      repair(roster::DropSessions{"Maths", 1, s_.class_group, s_.subject, std::nullopt});
   EXPECT_EQ(maths_of(view).at(0).weekly_slots_required, 1);
   view = repair(roster::DropSessions{"Maths", 5, s_.class_group, s_.subject, std::nullopt});
   EXPECT_TRUE(maths_of(view).empty());
@@ -121,8 +123,7 @@ TEST_F(RepairTest, AddRoomsNamesEachNewRoomFreely) {
   const SchoolView view = repair(roster::AddRooms{0, "08:00", 3});
   EXPECT_EQ(versions_added_, 3u);
   EXPECT_EQ(room_names(view), (std::vector<std::string>{"Aula extra", "Aula extra 2",
-                                                        "Aula extra 3", "Aula extra 4",
-                                                        "Room 1"}));
+                                                        "Aula extra 3", "Aula extra 4", "Room 1"}));
   for (const RoomView& room : view.rooms) {
     if (room.name.starts_with("Aula extra ")) {
       EXPECT_EQ(room.capacity, 28);
@@ -141,16 +142,18 @@ TEST_F(RepairTest, AddRoomsAvoidsANameTheSchoolWouldRefuse) {
 TEST_F(RepairTest, RoomCountsAboveTheCapAreRefusedBeforeAnyRoomIsAdded) {
   EXPECT_EQ(refusal(roster::AddRooms{0, "", 4'000'000'000u}).kind(),
             ServiceError::Kind::invalid_argument);
-  EXPECT_EQ(refusal(roster::AddRoomCapacity{"Room 1", SchoolService::kMaxRoomsPerRepair + 1,
-                                            s_.room})
-                .kind(),
-            ServiceError::Kind::invalid_argument);
+  EXPECT_EQ(
+      refusal(roster::AddRoomCapacity{"Room 1", SchoolService::kMaxRoomsPerRepair + 1, s_.room})
+          .kind(),
+      ServiceError::Kind::invalid_argument);
   EXPECT_EQ(refusal(roster::AddRoomCapacity{"Room 1", 1, std::nullopt}), kPredates);
 }
 
 TEST_F(RepairTest, AddRoomCapacityCopiesTheRoom) {
   const EntityId lab =
-      expect_ok(service().add_room(s_.school, "Lab", 24, {s_.subject2, s_.subject})).rooms.back().id;
+      expect_ok(service().add_room(s_.school, "Lab", 24, {s_.subject2, s_.subject}))
+          .rooms.back()
+          .id;
   const SchoolView view = repair(roster::AddRoomCapacity{"Lab", 2, lab});
   EXPECT_EQ(versions_added_, 2u);
   EXPECT_EQ(room_names(view), (std::vector<std::string>{"Lab", "Lab 2", "Lab 3", "Room 1"}));

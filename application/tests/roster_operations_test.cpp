@@ -18,9 +18,10 @@ class RosterOperationsTest : public testing::ServiceTest {
   }
 
   roster::RosteringSlot monday_eight() const {
-    return {.day_of_week = DayOfWeek::Monday,
-            .start = *domain::TimeOfDay::from_hms(8, 0),
-            .end = *domain::TimeOfDay::from_hms(8, 55)};
+    roster::RosteringSlot slot;
+    slot.start = *domain::TimeOfDay::from_hms(8, 0);
+    slot.end = *domain::TimeOfDay::from_hms(8, 55);
+    return slot;
   }
 
   // Both class groups' Maths lessons on Monday at eight, in rooms 1 and 2.
@@ -140,17 +141,17 @@ TEST_F(RosterOperationsTest, OpeningDeletingAndClearingSavedVersions) {
   const domain::SchoolVersion second = version_of(sample_.school);
   expect_ok(service().save_optimizer_result(sample_.school, run_result()));
 
-  EXPECT_FALSE(*expect_ok(service().open_roster_version(sample_.school, 999)));
+  EXPECT_FALSE(expect_ok(service().open_roster_version(sample_.school, 999)));
   EXPECT_EQ(expect_ok(service().get_saved_roster(sample_.school))->version, second);
-  EXPECT_EQ((*expect_ok(service().open_roster_version(sample_.school, first)))->version, first);
+  EXPECT_EQ(expect_ok(service().open_roster_version(sample_.school, first))->version, first);
   EXPECT_EQ(expect_ok(service().get_saved_roster(sample_.school))->version, first);
 
   // Deleting another version keeps the latest; deleting the latest's version removes it too.
   expect_ok(service().delete_roster_version(sample_.school, second));
-  EXPECT_TRUE(*expect_ok(service().get_saved_roster(sample_.school)));
+  EXPECT_TRUE(expect_ok(service().get_saved_roster(sample_.school)));
   ASSERT_EQ(expect_ok(service().list_roster_results(sample_.school)).size(), 1u);
   expect_ok(service().delete_roster_version(sample_.school, first));
-  EXPECT_FALSE(*expect_ok(service().get_saved_roster(sample_.school)));
+  EXPECT_FALSE(expect_ok(service().get_saved_roster(sample_.school)));
 
   expect_ok(service().save_optimizer_result(sample_.school, run_result()));
   expect_ok(service().clear_saved_roster(sample_.school));
@@ -160,7 +161,7 @@ TEST_F(RosterOperationsTest, OpeningDeletingAndClearingSavedVersions) {
 TEST_F(RosterOperationsTest, CopyLeavesTheRostersAndDeleteTakesThemAlong) {
   expect_ok(service().save_optimizer_result(sample_.school, run_result()));
   const SchoolSummary copy = expect_ok(service().copy_school(sample_.school, "Copy"));
-  EXPECT_FALSE(*expect_ok(service().get_saved_roster(copy.id)));
+  EXPECT_FALSE(expect_ok(service().get_saved_roster(copy.id)));
   EXPECT_TRUE(expect_ok(service().list_roster_results(copy.id)).empty());
   EXPECT_EQ(expect_ok(service().get_school(copy.id)).class_groups.size(), 2u);
 

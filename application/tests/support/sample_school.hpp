@@ -38,6 +38,10 @@ T expect_ok(ServiceResult<T> result) {
   return std::move(*result);
 }
 
+inline void expect_ok(ServiceResult<void> result) {
+  if (!result) ADD_FAILURE() << result.error().text();
+}
+
 inline SampleSchool build_sample_school(SchoolService& service) {
   SampleSchool s = {};
   s.school = expect_ok(service.create_school("Sample")).id;
