@@ -67,7 +67,7 @@ domain::SchoolMemento large_record() {
   return memento;
 }
 
-// A data directory holding the school at `head`: snapshots at 0 and every multiple of 200, a
+// A data directory holding the school at `head`: snapshot 0 and the newest multiple of 200, a
 // log of renames, the record and the head, as the store writes them.
 class StoredHistory {
  public:
@@ -82,7 +82,9 @@ class StoredHistory {
     std::string log;
     for (SchoolVersion version = 1; version <= head; ++version) {
       log += persistence::write_event_envelope(rename_at(version)).value() + "\n";
-      if (version % FileSchoolEventStore::kSnapshotInterval == 0) {
+      // Only the newest snapshot is written: a load reads no other one.
+      if (version % FileSchoolEventStore::kSnapshotInterval == 0 &&
+          head - version < FileSchoolEventStore::kSnapshotInterval) {
         domain::SchoolMemento snapshot = record;
         snapshot.name = "School " + std::to_string(version);
         if (!persistence::write_snapshot_atomic(files_, paths.snapshot(kSchool, version),
@@ -143,7 +145,7 @@ void BM_AppendAtHead(benchmark::State& state) {
   domain::SchoolMemento after = large_record();
   SchoolVersion version = history.head();
   for (auto _ : state) {
-    ++version;  // 50 iterations from 1 or 10,001 reach no snapshot version
+    ++version;  // 50 iterations from heads 1, 10,001 or 100,000 reach no snapshot version
     state.PauseTiming();
     after.name = "School " + std::to_string(version);
     state.ResumeTiming();
@@ -153,7 +155,13 @@ void BM_AppendAtHead(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_AppendAtHead)->Arg(1)->Arg(10'001)->Unit(benchmark::kMillisecond)->Iterations(50);
+// An append reads only the log's end, so the head's size does not show.
+BENCHMARK(BM_AppendAtHead)
+    ->Arg(1)
+    ->Arg(10'001)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
 }  // namespace
 }  // namespace tessaryn::bench

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "cp_sat/src/engine/engine_state.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 #include "cp_sat/src/model/model_builder.hpp"
 
@@ -122,6 +123,38 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownModelField",
             [](CpModelProto& m) { m.GetReflection()->MutableUnknownFields(&m)->AddVarint(7, 1); },
             "model field 7"},
+        InvalidCase{"NamedUnknownModelField",
+                    [](CpModelProto& m) {
+                      m.GetReflection()->MutableUnknownFields(&m)->AddLengthDelimited(5, "");
+                    },
+                    "the model field 5 (search_strategy) is not supported"},
+        InvalidCase{"ObjectiveIntegerScaling",
+                    [](CpModelProto& m) { m.mutable_objective()->set_integer_scaling_factor(2); },
+                    "the objective field integer_scaling_factor is set, which is not supported"},
+        InvalidCase{"ObjectiveIntegerOffsets",
+                    [](CpModelProto& m) { m.mutable_objective()->set_integer_after_offset(-1); },
+                    "integer_after_offset"},
+        // 512 bytes of model that would need 2^26 atoms.
+        InvalidCase{"AtomsBeyondTheBudget",
+                    [](CpModelProto& m) {
+                      for (int var = 0; var < 64; ++var) {
+                        set_domain(m.add_variables()->mutable_domain(), {0, 1 << 20});
+                      }
+                    },
+                    "the model is too large to solve: its translation needs 67108869 atoms"},
+        // One wide variable in 200 one-term rules.
+        InvalidCase{"RuleLiteralsBeyondTheBudget",
+                    [](CpModelProto& m) {
+                      const int wide = m.variables_size();
+                      set_domain(m.add_variables()->mutable_domain(), {0, 1 << 20});
+                      for (int rule = 0; rule < 200; ++rule) {
+                        LinearConstraintProto& linear = *m.add_constraints()->mutable_linear();
+                        linear.add_vars(wide);
+                        linear.add_coeffs(1);
+                        set_domain(linear.mutable_domain(), {0, 1000});
+                      }
+                    },
+                    "rule literals"},
         InvalidCase{"ObjectiveVariableOutOfRange",
                     [](CpModelProto& m) { m.mutable_objective()->set_vars(0, 3); },
                     "the objective refers to variable 3"},
@@ -170,6 +203,43 @@ TEST(ModelValidationTest, NegativeTimeLimitIsRefused) {
   const CpSolverResponse response = CpSatSession().solve(valid_model(), parameters);
   EXPECT_EQ(response.status(), MODEL_INVALID);
   EXPECT_NE(response.solution_info().find("max_time_in_seconds"), std::string::npos);
+}
+
+TEST(ModelValidationTest, ProgramTextBeyondTheBudgetIsRefused) {
+  const engine::TranslationSize size{.atoms = 10, .rule_literals = 10, .program_bytes = 2000};
+  EXPECT_EQ(
+      engine::find_budget_error(size, {.atoms = 10, .rule_literals = 10, .program_bytes = 1999}),
+      "the model is too large to solve: its translation needs 2000 bytes of program text, "
+      "more than the 1999 the solver takes");
+  EXPECT_EQ(engine::find_budget_error(size, size), std::nullopt);
+}
+
+// A variable named many times in one rule is expanded onto its atoms once: the rule translates
+// as its merged form, and counts once against the budget.
+TEST(ModelValidationTest, RepeatedTermsOfOneVariableAreMergedBeforeExpansion) {
+  auto model_with = [](int repeats, std::int64_t coeff) {
+    CpModelProto model;
+    set_domain(model.add_variables()->mutable_domain(), {0, 1 << 16});
+    set_domain(model.add_variables()->mutable_domain(), {0, 1});
+    LinearConstraintProto& linear = *model.add_constraints()->mutable_linear();
+    for (int term = 0; term < repeats; ++term) {
+      linear.add_vars(0);
+      linear.add_coeffs(coeff);
+    }
+    linear.add_vars(1);
+    linear.add_coeffs(3);
+    set_domain(linear.mutable_domain(), {4000, 100000});
+    return model;
+  };
+  const CpModelProto repeated = model_with(2000, 1);
+  const CpModelProto merged = model_with(1, 2000);
+  const auto repeated_program = engine::translate_to_aspif(repeated);
+  const auto merged_program = engine::translate_to_aspif(merged);
+  ASSERT_TRUE(repeated_program && merged_program);
+  EXPECT_EQ(repeated_program->text, merged_program->text);
+  EXPECT_EQ(engine::measure_translation(repeated).rule_literals,
+            engine::measure_translation(merged).rule_literals);
+  EXPECT_EQ(engine::measure_translation(merged).rule_literals, 2 * ((1 << 16) + 1));
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -234,6 +238,67 @@ TEST(CpSatSessionTest, FailingCallbackStopsTheSearchAndIsRethrownAfterTheSolve) 
                std::runtime_error);
   EXPECT_EQ(calls, 1);
   EXPECT_LT(seconds_since(start), 3.0);
+}
+
+TEST(CpSatSessionTest, SecondSolveAtTheSameTimeIsRefused) {
+  const CpSatSession session;
+  std::promise<void> first_solution;
+  std::future<void> found = first_solution.get_future();
+  bool told = false;
+  std::thread solver([&] {
+    session.solve_with_callback(long_running_model(), workers(1), [&](const CpSolverResponse&) {
+      if (!std::exchange(told, true)) first_solution.set_value();
+    });
+  });
+  const bool running = found.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  const CpSolverResponse second = session.solve(long_running_model(), workers(1));
+  session.stop();
+  solver.join();
+
+  ASSERT_TRUE(running);
+  EXPECT_EQ(second.status(), MODEL_INVALID);
+  EXPECT_EQ(second.solution_info(), "another solve is running on this session");
+}
+
+// Runs `body` in a child process that can open no further file descriptor.
+void expect_without_descriptors(const std::function<bool()>& prepare,
+                                const std::function<bool()>& body) {
+  const auto run = [&] {
+    if (!prepare()) std::_Exit(2);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 3;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) std::_Exit(3);
+    std::_Exit(body() ? 0 : 1);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(CpSatSessionTest, MissingDescriptorsAreAnErrorResponseNotAnAbort) {
+  ModelBuilder builder;
+  builder.add_linear_constraint(LinearExpr::from_weighted_literal(builder.new_bool_var(), 1), 1, 1);
+  const CpModelProto model = builder.model();
+  // A first solve before the limit lets the sanitizers' type checks run from their cache:
+  // without a descriptor they could not check memory.
+  const auto warm_up = [&] { return CpSatSession().solve(model, workers(1)).status() == OPTIMAL; };
+  // Before the first solve a session holds no descriptor: creating one still works.
+  expect_without_descriptors(warm_up, [&] {
+    const CpSolverResponse response = CpSatSession().solve(model, workers(1));
+    return response.status() == UNKNOWN && response.solution_info().starts_with(
+                                               "cannot start the search: cannot create an eventfd");
+  });
+  // After one: starting clasp fails.
+  std::optional<CpSatSession> session;
+  expect_without_descriptors(
+      [&] {
+        session.emplace();
+        return session->solve(model, workers(1)).status() == OPTIMAL;
+      },
+      [&] {
+        const CpSolverResponse response = session->solve(model, workers(1));
+        return response.status() == UNKNOWN &&
+               response.solution_info().find("cannot create the pipes to clasp") !=
+                   std::string::npos;
+      });
 }
 
 }  // namespace

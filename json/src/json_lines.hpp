@@ -21,9 +21,18 @@ struct LogLine {
   std::string_view text = {};
 };
 
-// The terminated lines of a log, split at line feeds, without those that are empty or hold
-// only white space (the Unicode White_Space property). Every complete append ends with a
-// line feed, so text after the last one is a torn append and is left out.
+// Whether text after a log's last line feed is a whole line written without its line feed:
+// valid UTF-8 that parses as one JSON value. Anything else there is a torn append (a record's
+// text that was cut never parses, since its closing bracket comes last).
+bool is_complete_last_line(std::string_view text);
+
+// The length of the part of a log that holds its lines: up to its last line feed, and the
+// text after it when that is a complete last line; what lies beyond is a torn append.
+std::size_t complete_lines_size(std::string_view log);
+
+// The lines of a log, split at line feeds, a complete last line without one included, without
+// those that are empty or hold only white space (the Unicode White_Space property). A torn
+// append at the end is left out.
 std::vector<LogLine> nonblank_lines(std::string_view log);
 
 std::size_t count_nonblank_lines(std::string_view log);

@@ -42,7 +42,7 @@ class Parser {
     while (!at_end() && is_json_white_space(peek())) ++position_;
   }
 
-  // An error at the byte at `at`, reported as serde's readers do: the column of that byte.
+  // An error at the byte at `at`: its column is the one of that byte, counted from 1.
   Error error_at(std::size_t at, std::string message) const {
     return Error{.message = std::move(message), .offset = std::min(at + 1, text_.size())};
   }

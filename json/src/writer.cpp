@@ -113,7 +113,8 @@ Writer& Writer::number(double value) {
     return null();
   }
   before_value();
-  out_ += format_double(value);
+  // Zero of either sign is written 0.0.
+  out_ += format_double(value == 0.0 ? 0.0 : value);
   return *this;
 }
 

@@ -54,6 +54,17 @@ TEST(Writer, WritesCompactWithoutWhiteSpace) {
             R"([18446744073709551615,true]],"repairs":[],"details":{}})");
 }
 
+TEST(Writer, WritesZeroOfEitherSignAsZero) {
+  for (const bool pretty : {false, true}) {
+    Writer w = pretty ? Writer::pretty() : Writer::compact();
+    w.begin_array().number(-0.0).number(0.0).number(-1e-300 * 1e-300).end_array();
+    EXPECT_EQ(std::move(w).finish().value().find('-'), std::string::npos);
+  }
+  Writer buffered = Writer::compact();
+  buffered.value(parse("[-0.0]").value());
+  EXPECT_EQ(std::move(buffered).finish().value(), "[0.0]");
+}
+
 TEST(Writer, EscapesStringsExactly) {
   Writer w;
   using namespace std::string_literals;

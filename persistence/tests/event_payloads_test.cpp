@@ -334,6 +334,41 @@ TEST(EventPayloads, RefuseWithTheReadingRuleTexts) {
   }
 }
 
+// A time of day inside a bell-schedule event, by text and by array, in the date-time
+// library's words and order of checks.
+TEST(EventPayloads, TimesOfDayFailWithTheDateTimeLibrarysTexts) {
+  const auto start = [](std::string_view value) {
+    return outcome(R"({"type":"timeSlotAdded","time_slot_id":"@6","day_of_week":"Monday",)"
+                   R"("start_time":)" +
+                   std::string(value) +
+                   R"(,"end_time":"09:00:00.0","on_call_teachers_required":1,"kind":"Class"})");
+  };
+  const testing::ReadCase cases[] = {
+      {R"("08:30")", "error: a character literal was not valid"},
+      {R"("08:30:00")", "error: a character literal was not valid"},
+      {R"("08-30:00.0")", "error: a character literal was not valid"},
+      {R"("8:30:00.0")", "error: the 'hour' component could not be parsed"},
+      {R"("24:00:00.0")", "error: the 'hour' component could not be parsed"},
+      {R"("08:3x:00.0")", "error: the 'minute' component could not be parsed"},
+      {R"("08:60:00.0")", "error: the 'minute' component could not be parsed"},
+      {R"("08:30:61.0")", "error: the 'second' component could not be parsed"},
+      {R"("08:30:00.")", "error: the 'subsecond' component could not be parsed"},
+      {R"("08:30:00.5 ")", "error: unexpected trailing characters; the end of input was expected"},
+      {R"("08:30:60.0")", "error: second was not in range"},
+      {R"("8")", "error: the 'hour' component could not be parsed"},
+      {"[8,30]", "error: expected second"},
+      {"[24,60,0,0]", "error: invalid hour, expected an in-range value"},
+      {"[8,60,60,0]", "error: invalid minute, expected an in-range value"},
+      {"[8,30,60,0]", "error: invalid second, expected an in-range value"},
+      {"[8,30,0,1000000000]", "error: invalid nanosecond, expected an in-range value"},
+      {"[256,0,0,0]", "error: invalid value: integer `256`, expected u8"},
+      {"[8,30,0,0,0]", "error: invalid length 5, expected 4 elements in sequence"},
+  };
+  for (const testing::ReadCase& c : cases) EXPECT_EQ(start(c.text), c.outcome) << c.text;
+  EXPECT_NE(start(R"("08:30:00.1234567891")").substr(0, 6), "error:");
+  EXPECT_NE(start("[8,30,0,0]").substr(0, 6), "error:");
+}
+
 EntityId id(char digit) { return EntityId::parse(with_ids(std::string("@") + digit)).value(); }
 
 // A short history of changes across the school's parts.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "persistence/src/files/gzip.hpp"
 #include "persistence/src/platform/posix_file_system.hpp"
 #include "persistence/src/records/record_files.hpp"
 #include "persistence/src/records/school_memento_record.hpp"
@@ -265,6 +266,36 @@ TEST_F(FileSchoolEventStoreTest, SnapshotsEveryTwoHundredVersionsAndLoadsFromThe
   EXPECT_FALSE(store_->load(kSchool).has_value());
 }
 
+// The head's line that lost only its line feed is a committed change: it loads, and the next
+// append writes the line feed first instead of cutting the change off.
+TEST_F(FileSchoolEventStoreTest, AHeadLineWithoutItsLineFeedCountsAndIsKeptByTheNextAppend) {
+  create_at(3);
+  std::string log = contents_of(paths_.event_log(kSchool));
+  log.pop_back();
+  put_file(paths_.event_log(kSchool), log);
+  expect_loads(3);
+  EXPECT_EQ(versions_of(store_->list_events(kSchool, {}, {}).value()),
+            (std::vector<SchoolVersion>{3, 2, 1}));
+  append_versions(3, 4);
+  expect_loads(4);
+  const std::string after = contents_of(paths_.event_log(kSchool));
+  EXPECT_EQ(lines_in(after), 4u);
+  EXPECT_TRUE(after.starts_with(log + "\n"));
+}
+
+// An append reads only the log's end: the head's line and what lies above it.
+TEST_F(FileSchoolEventStoreTest, AnAppendReadsOnlyTheEndOfTheLog) {
+  create_at(2);
+  std::string log = contents_of(paths_.event_log(kSchool));
+  log.replace(0, 1, "!");  // line 1 no longer parses
+  put_file(paths_.event_log(kSchool), log + R"({"version":3)");
+  append_versions(2, 3);
+  const std::string after = contents_of(paths_.event_log(kSchool));
+  EXPECT_EQ(lines_in(after), 3u);
+  EXPECT_TRUE(after.starts_with(log)) << after;
+  EXPECT_EQ(head().version, 3u);
+}
+
 TEST_F(FileSchoolEventStoreTest, LoadAtReplaysUpToTheVersionAndRefusesOnesAboveTheHead) {
   create_at(203);
   const std::string log = contents_of(paths_.event_log(kSchool));
@@ -310,6 +341,16 @@ TEST_F(FileSchoolEventStoreTest, ADamagedSnapshotFallsBackToAnOlderOneAndTheLog)
   std::filesystem::remove_all(paths_.snapshots_folder(kSchool));
   EXPECT_EQ(store_->load(kSchool).error().message(),
             "damaged history of school " + kSchool.to_string() + ": no snapshot folder");
+}
+
+TEST_F(FileSchoolEventStoreTest, ASnapshotThatInflatesBeyondItsLimitFallsBackLikeADamagedOne) {
+  create_at(201);
+  put_file(paths_.snapshot(kSchool, 200),
+           gzip_compress(std::string(std::size_t{16} << 20, ' ')).value());
+  expect_loads(201);
+  EXPECT_NE(diagnostics_.str().find("snapshot 200 cannot be read ("), std::string::npos)
+      << diagnostics_.str();
+  EXPECT_NE(diagnostics_.str().find("inflates beyond"), std::string::npos) << diagnostics_.str();
 }
 
 TEST_F(FileSchoolEventStoreTest, ASnapshotWithDanglingReferencesLoadsAsStoredAndSaysSoEachTime) {

@@ -54,5 +54,20 @@ TEST(Gzip, RefusesDamagedData) {
   }
 }
 
+// A small member that inflates far beyond its size stops at the limit instead of filling the
+// memory: 32 MiB of zeros compress to some 32 KiB, whose limit is about 8 MiB.
+TEST(Gzip, RefusesContentBeyondTheInflateLimit) {
+  const std::string bomb = gzip_compress(std::string(std::size_t{32} << 20, '\0')).value();
+  ASSERT_LT(bomb.size(), std::size_t{64} << 10);
+  auto inflated = gzip_decompress(bomb);
+  ASSERT_FALSE(inflated.has_value());
+  EXPECT_EQ(inflated.error().description(), "gzip: content inflates beyond " +
+                                                std::to_string(gzip_inflate_limit(bomb.size())) +
+                                                " bytes");
+  EXPECT_EQ(gzip_decompress(bomb, std::size_t{32} << 20).value().size(), std::size_t{32} << 20);
+  EXPECT_EQ(gzip_inflate_limit(1000), 1000u * 256 + 65536);
+  EXPECT_EQ(gzip_inflate_limit(std::size_t{4} << 20), std::size_t{1} << 30);
+}
+
 }  // namespace
 }  // namespace tessaryn::persistence

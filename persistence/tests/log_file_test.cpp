@@ -46,7 +46,7 @@ TEST_F(LogFileTest, ReadsRecordsSkippingBlankLinesAndATornTail) {
       {"{\"v\":1}\r\n{\"v\":2}\r\n", {1, 2}, 2},
       {"{\"v\":1}\n\n  \n\xC2\xA0\xE3\x80\x80\n {\"v\":2} \n", {1, 2}, 2},  // NBSP, U+3000
       {"{\"v\":1}\n{\"v\":", {1}, 1},                                       // a torn append
-      {"{\"v\":1}\n{\"v\":2}", {1}, 1},  // torn just before its line feed
+      {"{\"v\":1}\n{\"v\":2}", {1, 2}, 2},  // a last line without its line feed
       {"{\"v\":1}\n{\"v\":2}}", {1}, 1},
       {"{\"v\":1}\n{\"v\":1,\"n\":\"Llu\xC3", {1}, 1},  // torn inside a character
       {"{\"v\":", {}, 0},
@@ -120,9 +120,32 @@ TEST_F(LogFileTest, ATornAppendIsIgnoredThenCutByTheNextAppend) {
 }
 
 TEST_F(LogFileTest, ALogWithoutAnyLineFeedIsCutWhole) {
-  put_file(log_, "{\"v\":1}");
+  put_file(log_, "{\"v\":1");
   ASSERT_TRUE(append_json_line(files_, log_, R"({"v":2})").has_value());
   EXPECT_EQ(contents_of(log_), "{\"v\":2}\n");
+}
+
+// An edit whose line lost only its line feed is kept: the next append writes the line feed
+// first instead of cutting the edit off.
+TEST_F(LogFileTest, ACompleteLastLineWithoutItsLineFeedGetsItBeforeTheNextAppend) {
+  for (const std::string& before :
+       {std::string("{\"v\":1}"), std::string("{\"v\":0}\n{\"v\":1}")}) {
+    put_file(log_, before);
+    EXPECT_FALSE(read_log(files_, log_).value().has_torn_tail());
+    ASSERT_TRUE(append_json_line(files_, log_, R"({"v":2})").has_value());
+    EXPECT_EQ(contents_of(log_), before + "\n{\"v\":2}\n");
+    EXPECT_EQ(read().value().back(), 2u);
+  }
+  // A last line longer than the first piece of the end that is read.
+  std::string long_log;
+  while (long_log.size() < 300'000) long_log += "{\"v\":7}\n";
+  const std::string long_line = "{\"v\":8,\"pad\":\"" + std::string(200'000, 'x') + "\"}";
+  put_file(log_, long_log + long_line);
+  ASSERT_TRUE(append_json_line(files_, log_, R"({"v":9})").has_value());
+  EXPECT_EQ(contents_of(log_), long_log + long_line + "\n{\"v\":9}\n");
+  put_file(log_, long_log + long_line.substr(0, 150'000));
+  ASSERT_TRUE(append_json_line(files_, log_, R"({"v":9})").has_value());
+  EXPECT_EQ(contents_of(log_), long_log + "{\"v\":9}\n");
 }
 
 TEST_F(LogFileTest, TextFilesMustBeUtf8) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "json/src/parser.hpp"
 #include "roster/src/edits/roster_edit_envelope.hpp"
 #include "roster/src/results/roster_result_summary.hpp"
 #include "roster/tests/support/edit_school.hpp"
@@ -212,6 +213,26 @@ TEST(RosterEditEnvelope, ReadsTheOtherFormsOfEnvelopesEventsAndKeys) {
   EXPECT_NE(
       RosterEditEnvelope::write_json(*array).value().find(R"("at":"2025-03-04T12:30:30+02:00")"),
       std::string::npos);
+}
+
+// A slot copied into an edit reads as the slot record does: {"Break":null} but not the event
+// road's {"Break":{}}.
+TEST(RosterEditEnvelope, TheSlotOfAnEditReadsByThePlainRecordRules) {
+  const std::string id = R"("20000000-0000-0000-0000-000000000001")";
+  const auto assigned_with_kind = [&](std::string_view kind) {
+    return RosterEditEvent::read_json(
+        json::parse(R"({"type":"onCallAssigned","teacherId":)" + id +
+                    R"(,"slot":{"dayOfWeek":"Monday","start":"08:00:00.0",)"
+                    R"("end":"08:55:00.0","kind":)" +
+                    std::string(kind) + "}}")
+            .value());
+  };
+  const auto plain = assigned_with_kind(R"({"Break":null})");
+  ASSERT_TRUE(plain) << plain.error().message;
+  EXPECT_EQ(std::get<OnCallAssigned>(*plain).slot.kind, domain::SlotKind::Break);
+  const auto event_form = assigned_with_kind(R"({"Break":{}})");
+  ASSERT_FALSE(event_form);
+  EXPECT_EQ(event_form.error().message, "invalid type: map, expected unit");
 }
 
 TEST(RosterEditEnvelope, RefusesToWriteAnInstantWithoutRfc3339Text) {

@@ -17,10 +17,16 @@ CpSolverResponse early_response(CpSolverStatus status, std::string info,
 
 }  // namespace
 
-std::unique_ptr<Engine> Engine::create() {
-  auto wake = WakeSignal::create();
-  if (!wake) return nullptr;
-  return std::unique_ptr<Engine>(new Engine(std::move(*wake)));
+std::unique_ptr<Engine> Engine::create() { return std::unique_ptr<Engine>(new Engine()); }
+
+std::expected<const WakeSignal*, std::string> Engine::wake_signal() {
+  const std::lock_guard lock(wake_mutex_);
+  if (wake_ == nullptr) {
+    auto wake = WakeSignal::create();
+    if (!wake) return std::unexpected(wake.error());
+    wake_ = std::make_unique<WakeSignal>(std::move(*wake));
+  }
+  return wake_.get();
 }
 
 CpSolverResponse Engine::solve(const CpModelProto& model) {
@@ -41,14 +47,17 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
     std::fprintf(stderr, "cp_sat: %s\n", clasp.error().c_str());
     return early_response(UNKNOWN, clasp.error(), start);
   }
+  std::expected<const WakeSignal*, std::string> wake = wake_signal();
+  if (!wake) return early_response(UNKNOWN, "cannot start the search: " + wake.error(), start);
   if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
-  const SearchContext context{model, *program, settings, callback_, stop_requested_, wake_, start};
+  const SearchContext context{model, *program, settings, callback_, stop_requested_, **wake, start};
   return run_search(context, *clasp);
 }
 
 void Engine::stop_search() {
   stop_requested_.store(true);
-  wake_.notify();
+  const std::lock_guard lock(wake_mutex_);
+  if (wake_ != nullptr) wake_->notify();
 }
 
 }  // namespace tessaryn::cp_sat::engine

@@ -12,6 +12,7 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,13 +34,36 @@ std::span<const T> as_span(const google::protobuf::RepeatedField<T>& field) {
 
 // ---- model_validation.cpp -------------------------------------------------------------------
 
-// Limits of the order encoding: values of one integer variable, and atoms of the whole program.
+// Limit of the order encoding: values of one integer variable.
 inline constexpr std::int64_t kMaxDomainSize = std::int64_t{1} << 20;
-inline constexpr std::int64_t kMaxAtoms = std::int64_t{1} << 26;
 
-// The reason the model cannot be solved here, or nothing when it is valid.
+// The reason the model cannot be solved here, or nothing when it is valid and its translation
+// stays within the translation budget.
 std::optional<std::string> find_model_error(const CpModelProto& model);
 std::optional<std::string> find_parameter_error(const SatParameters& parameters);
+
+// ---- translation_budget.cpp -----------------------------------------------------------------
+
+// What the translation of a model writes, counted before it is written: order atoms, literals
+// in rule bodies, heads, show and sign statements, and an upper bound on the program text.
+struct TranslationSize {
+  std::int64_t atoms = 0;
+  std::int64_t rule_literals = 0;
+  std::int64_t program_bytes = 0;
+};
+
+// Well above the largest timetable models (a generated school of 60 class groups, a model of
+// 80,000 variables) and far below the memory of the machine.
+inline constexpr TranslationSize kTranslationBudget{.atoms = std::int64_t{1} << 22,
+                                                    .rule_literals = std::int64_t{1} << 25,
+                                                    .program_bytes = std::int64_t{1} << 29};
+
+// The size of the translation of a model whose indices and domains are valid; repeated terms
+// of one variable count once, as the translation merges them.
+TranslationSize measure_translation(const CpModelProto& model);
+// The measure that leaves the budget, as a reason; nothing within it.
+std::optional<std::string> find_budget_error(const TranslationSize& size,
+                                             const TranslationSize& budget = kTranslationBudget);
 
 // ---- aspif_translation.cpp ------------------------------------------------------------------
 
@@ -98,10 +122,14 @@ class WeightedSumBuilder {
   WeightedSum build_from_literals(std::span<const std::int32_t> literals);
 
  private:
-  void add(std::int32_t var, Int128 coeff, WeightedSum& sum);
+  void add(std::int32_t var, Int128 coeff);
   WeightedSum finish(WeightedSum sum);
 
   std::span<const VariableEncoding> variables_;
+  // Coefficients merged per variable first, so that a variable named many times in one sum is
+  // expanded onto its atoms once.
+  std::vector<Int128> variable_coeff_;
+  std::vector<std::int32_t> touched_variables_;
   std::vector<Int128> atom_weight_;  // accumulated weight per atom, 0 when untouched
   std::vector<std::int32_t> touched_;
 };
@@ -258,7 +286,9 @@ CpSolverResponse run_search(const SearchContext& context, const std::filesystem:
 
 // ---- engine.cpp -----------------------------------------------------------------------------
 
-// One solver session: parameters, the solution callback, and the sticky stop request.
+// One solver session: parameters, the solution callback, and the sticky stop request. Creating
+// one takes no file descriptor: the wake signal is made by the first solve, so that a process
+// out of descriptors gets an error response instead of no session.
 class Engine {
  public:
   static std::unique_ptr<Engine> create();
@@ -272,12 +302,15 @@ class Engine {
   void stop_search();
 
  private:
-  explicit Engine(WakeSignal wake) : wake_(std::move(wake)) {}
+  Engine() = default;
+  // The wake signal, made on first use; an error when no descriptor is left.
+  std::expected<const WakeSignal*, std::string> wake_signal();
 
   SatParameters parameters_;
   SolutionCallback* callback_ = nullptr;
   std::atomic<bool> stop_requested_{false};
-  WakeSignal wake_;
+  std::mutex wake_mutex_;
+  std::unique_ptr<WakeSignal> wake_;  // guarded by wake_mutex_
 };
 
 }  // namespace tessaryn::cp_sat::engine

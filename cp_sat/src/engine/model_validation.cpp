@@ -28,6 +28,26 @@ std::optional<std::string> find_domain_error(
   return std::nullopt;
 }
 
+std::string unsupported(const char* objective_field) {
+  return concat("the objective field ", objective_field, " is set, which is not supported");
+}
+
+// Fields of the published CpModelProto that this solver does not read.
+const char* model_field_name(int number) {
+  switch (number) {
+    case 5:
+      return "search_strategy";
+    case 7:
+      return "assumptions";
+    case 8:
+      return "symmetry";
+    case 9:
+      return "floating_point_objective";
+    default:
+      return nullptr;
+  }
+}
+
 Int128 magnitude_of(std::int64_t value) { return value < 0 ? -Int128{value} : Int128{value}; }
 
 class ModelChecker {
@@ -36,6 +56,9 @@ class ModelChecker {
 
   std::optional<std::string> check() {
     if (auto field = first_unknown_field(model_)) {
+      if (const char* name = model_field_name(*field)) {
+        return concat("the model field ", *field, " (", name, ") is not supported");
+      }
       return concat("the model field ", *field, " is not supported");
     }
     if (auto error = check_variables()) return error;
@@ -48,12 +71,11 @@ class ModelChecker {
     if (model_.has_solution_hint()) {
       if (auto error = check_hint(model_.solution_hint())) return error;
     }
-    return std::nullopt;
+    return find_budget_error(measure_translation(model_));
   }
 
  private:
   std::optional<std::string> check_variables() const {
-    std::int64_t atoms = 0;
     for (int index = 0; index < model_.variables_size(); ++index) {
       const std::string owner = concat("variable ", index);
       const auto& domain = model_.variables(index).domain();
@@ -62,10 +84,6 @@ class ModelChecker {
       if (size > kMaxDomainSize) {
         return concat(owner, " has the domain [", domain[0], ", ", domain[1], "], larger than the ",
                       kMaxDomainSize, " values the solver takes");
-      }
-      atoms += static_cast<std::int64_t>(size);
-      if (atoms > kMaxAtoms) {
-        return concat("the variables need more than ", kMaxAtoms, " solver atoms");
       }
     }
     return std::nullopt;
@@ -136,6 +154,10 @@ class ModelChecker {
     if (auto error = check_terms(objective.vars(), objective.coeffs(), "the objective")) {
       return error;
     }
+    // Ignoring these would change what is solved or reported.
+    if (objective.integer_before_offset() != 0) return unsupported("integer_before_offset");
+    if (objective.integer_scaling_factor() != 0) return unsupported("integer_scaling_factor");
+    if (objective.integer_after_offset() != 0) return unsupported("integer_after_offset");
     if (!std::isfinite(objective.offset()) || !std::isfinite(objective.scaling_factor())) {
       return std::string("the objective has an offset or scaling factor that is not finite");
     }

@@ -4,12 +4,14 @@ namespace tessaryn::cp_sat::engine {
 
 WeightedSumBuilder::WeightedSumBuilder(std::span<const VariableEncoding> variables,
                                        std::int32_t atoms)
-    : variables_(variables), atom_weight_(static_cast<std::size_t>(atoms) + 1, 0) {}
+    : variables_(variables),
+      variable_coeff_(variables.size(), 0),
+      atom_weight_(static_cast<std::size_t>(atoms) + 1, 0) {}
 
 WeightedSum WeightedSumBuilder::build(std::span<const std::int32_t> vars,
                                       std::span<const std::int64_t> coeffs) {
   WeightedSum sum;
-  for (std::size_t term = 0; term < vars.size(); ++term) add(vars[term], coeffs[term], sum);
+  for (std::size_t term = 0; term < vars.size(); ++term) add(vars[term], coeffs[term]);
   return finish(std::move(sum));
 }
 
@@ -17,28 +19,35 @@ WeightedSum WeightedSumBuilder::build_from_literals(std::span<const std::int32_t
   WeightedSum sum;
   for (std::int32_t literal : literals) {
     if (literal >= 0) {
-      add(literal, 1, sum);
+      add(literal, 1);
     } else {
       sum.constant += 1;  // not x = 1 - x
-      add(~literal, -1, sum);
+      add(~literal, -1);
     }
   }
   return finish(std::move(sum));
 }
 
-void WeightedSumBuilder::add(std::int32_t var, Int128 coeff, WeightedSum& sum) {
-  const VariableEncoding& encoding = variables_[static_cast<std::size_t>(var)];
-  sum.constant += coeff * encoding.lower;
-  if (coeff == 0) return;
-  for (std::int32_t atom = encoding.first_atom; atom < encoding.first_atom + encoding.atom_count;
-       ++atom) {
-    Int128& weight = atom_weight_[static_cast<std::size_t>(atom)];
-    if (weight == 0) touched_.push_back(atom);
-    weight += coeff;
-  }
+void WeightedSumBuilder::add(std::int32_t var, Int128 coeff) {
+  Int128& merged = variable_coeff_[static_cast<std::size_t>(var)];
+  if (merged == 0 && coeff != 0) touched_variables_.push_back(var);
+  merged += coeff;
 }
 
 WeightedSum WeightedSumBuilder::finish(WeightedSum sum) {
+  for (std::int32_t var : touched_variables_) {
+    Int128& coeff = variable_coeff_[static_cast<std::size_t>(var)];
+    const VariableEncoding& encoding = variables_[static_cast<std::size_t>(var)];
+    sum.constant += coeff * encoding.lower;
+    for (std::int32_t atom = encoding.first_atom;
+         coeff != 0 && atom < encoding.first_atom + encoding.atom_count; ++atom) {
+      Int128& weight = atom_weight_[static_cast<std::size_t>(atom)];
+      if (weight == 0) touched_.push_back(atom);
+      weight += coeff;
+    }
+    coeff = 0;
+  }
+  touched_variables_.clear();
   for (std::int32_t atom : touched_) {
     Int128& weight = atom_weight_[static_cast<std::size_t>(atom)];
     if (weight > 0) {

@@ -1,5 +1,7 @@
 #include "cp_sat/src/ffi/native_session.h"
 
+#include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -19,7 +21,8 @@ class CallbackForwarder final : public engine::SolutionCallback {
       : user_data_(user_data), solution_function_(solution_function) {}
 
   void on_solution(const CpSolverResponse& response) override {
-    const std::string bytes = response.SerializeAsString();
+    std::string bytes;
+    if (!response.SerializeToString(&bytes)) return;  // beyond 2^31 - 1 bytes: skipped
     solution_function_(user_data_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
 
@@ -32,6 +35,25 @@ struct NativeSession {
   std::unique_ptr<engine::Engine> engine;
   // The forwarder of the latest solve that had a solution function.
   std::unique_ptr<CallbackForwarder> forwarder;
+  // Set while a solve runs: a second solve at the same time is refused before it touches the
+  // parameters, the callback or the forwarder.
+  std::atomic<bool> solving{false};
+};
+
+class SolvingClaim {
+ public:
+  explicit SolvingClaim(std::atomic<bool>& solving)
+      : solving_(solving), held_(!solving.exchange(true)) {}
+  ~SolvingClaim() {
+    if (held_) solving_.store(false);
+  }
+  SolvingClaim(const SolvingClaim&) = delete;
+  SolvingClaim& operator=(const SolvingClaim&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  std::atomic<bool>& solving_;
+  bool held_;
 };
 
 CpSolverResponse invalid_input(const char* what) {
@@ -48,6 +70,13 @@ bool parse(google::protobuf::Message& message, const uint8_t* bytes, int32_t len
 
 uint8_t* serialise(const CpSolverResponse& response, uint64_t* out_len) {
   const std::size_t size = response.ByteSizeLong();
+  if (size > static_cast<std::size_t>(INT32_MAX)) {
+    CpSolverResponse refusal;
+    refusal.set_status(UNKNOWN);
+    refusal.set_solution_info("the response of " + std::to_string(size) +
+                              " bytes is larger than 2^31 - 1 bytes");
+    return serialise(refusal, out_len);
+  }
   // malloc(0) may return null, which the caller would read as a failure.
   auto* buffer = static_cast<uint8_t*>(std::malloc(size == 0 ? 1 : size));
   if (buffer == nullptr) return nullptr;
@@ -65,7 +94,9 @@ extern "C" void* cp_sat_session_create(void) {
   try {
     auto engine = tessaryn::cp_sat::engine::Engine::create();
     if (engine == nullptr) return nullptr;
-    return new NativeSession{std::move(engine), nullptr};
+    auto* native = new NativeSession;
+    native->engine = std::move(engine);
+    return native;
   } catch (...) {
     return nullptr;
   }
@@ -83,6 +114,10 @@ extern "C" uint8_t* cp_sat_session_solve(void* session, const uint8_t* model, in
   if (session == nullptr) return nullptr;
   try {
     auto& native = *static_cast<NativeSession*>(session);
+    const SolvingClaim claim(native.solving);
+    if (!claim.held()) {
+      return serialise(invalid_input("another solve is running on this session"), out_len);
+    }
     CpModelProto model_message;
     SatParameters parameters;
     if (!parse(model_message, model, model_len)) {

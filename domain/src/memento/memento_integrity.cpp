@@ -103,10 +103,31 @@ class IntegrityCheck {
       }
       expect(time_slots_, pin.time_slot_id(), TimeSlotNotFound);
     }
+    // Members that share an id: the restore keeps only the first of them.
+    report_repeated(memento.subjects, DuplicatedSubject);
+    report_repeated(memento.teachers, DuplicatedTeacher);
+    report_repeated(memento.departments, DuplicatedDepartment);
+    report_repeated(memento.class_groups, DuplicatedClassGroupName);
+    report_repeated(memento.rooms, DuplicatedRoomName);
+    report_repeated(memento.schedule.time_slots, OverlappingTimeSlot);
+    report_repeated(memento.turns, DuplicatedTurnName);
+    report_repeated(memento.electives, DuplicatedElectiveBlockName);
+    report_repeated(memento.simultaneous_groups, DuplicatedSimultaneousGroupName);
+    report_repeated(memento.follows_groups, DuplicatedFollowsGroupName);
+    report_repeated(memento.complementary_activities, DuplicatedComplementaryActivityCode);
     return std::move(issues_);
   }
 
  private:
+  // One issue for every record whose id an earlier record of the list has.
+  template <typename Records>
+  void report_repeated(const Records& records, DomainError::Kind issue) {
+    IdSet seen;
+    for (const auto& record : records) {
+      if (!seen.insert(record.id).second) issues_.emplace_back(issue);
+    }
+  }
+
   void expect(const IdSet& present, const EntityId& id, DomainError::Kind issue) {
     if (!present.contains(id)) issues_.emplace_back(issue);
   }

@@ -11,8 +11,10 @@
 namespace tessaryn::domain {
 
 // The references of a stored school record that name nothing of the right kind in the same
-// record, and the broken co-teacher rules, in the order found; none when there is no issue.
-// Only reports: the record is restored as stored all the same.
+// record, the broken co-teacher rules, and the members whose id an earlier member of the same
+// list has (as the Duplicated... variant of that list), in the order found; none when there is
+// no issue. Only reports: the record is restored as stored all the same (of repeated ids the
+// first member).
 std::optional<std::vector<DomainError>> check_memento_integrity(const SchoolMemento& memento);
 
 // The line the history load writes to the standard error stream for a record with issues

@@ -17,46 +17,46 @@ SubjectColor restored_color(const std::optional<std::string>& stored, std::size_
   return subject_colour_palette[position % subject_colour_palette.size()];
 }
 
-// The stored code when it reads and is free, else one derived from the name; joins `given`.
+// The stored code when it reads and is free, else one derived from the name.
 SubjectCode restored_code(const std::optional<std::string>& stored, std::string_view name,
-                          std::set<SubjectCode>& given) {
+                          SubjectCodesInUse& given) {
   std::optional<SubjectCode> preferred;
   if (stored) {
     if (auto code = parse_code(*stored)) preferred = std::move(*code);
   }
-  SubjectCode code = derive_subject_code(name, preferred, given);
-  given.insert(code);
-  return code;
+  return given.give(name, preferred);
 }
 
 }  // namespace
 
 School School::from_memento(SchoolMemento memento) {
   School school(memento.id, std::move(memento.name));
-  // The objectives are held as the change method stores them, so that restoring a record and
-  // replaying the change that set them give the same school.
-  school.rostering_objectives_ = normalize_objectives(memento.rostering_objectives);
+  // Restored as stored; only the change method clamps them. Of members that share an id the
+  // first is kept.
+  school.rostering_objectives_ = memento.rostering_objectives;
 
   for (DepartmentMemento& stored : memento.departments) {
-    school.departments_[stored.id] = Department{stored.id, std::move(stored.name)};
+    school.departments_.try_emplace(stored.id, Department{stored.id, std::move(stored.name)});
   }
 
-  std::set<SubjectCode> subject_codes;
+  SubjectCodesInUse subject_codes;
   for (std::size_t i = 0; i < memento.subjects.size(); ++i) {
     SubjectMemento& stored = memento.subjects[i];
+    if (school.subjects_.contains(stored.id)) continue;
     const SubjectColor color = restored_color(stored.color, i);
     SubjectCode code = restored_code(stored.code, stored.name, subject_codes);
-    school.subjects_[stored.id] =
-        Subject{stored.id, std::move(stored.name), color, std::move(code), stored.department_id};
+    school.subjects_.emplace(stored.id, Subject{stored.id, std::move(stored.name), color,
+                                                std::move(code), stored.department_id});
   }
 
   std::map<EntityId, std::int32_t> legacy_totals;
   for (TeacherMemento& stored : memento.teachers) {
+    if (school.teachers_.contains(stored.id)) continue;
     legacy_totals[stored.id] = std::max(stored.weekly_on_call, 0);
     std::erase_if(stored.on_call_by_turn, [](const auto& entry) { return entry.second < 1; });
-    school.teachers_[stored.id] =
-        Teacher{stored.id, std::move(stored.id_card), std::move(stored.full_name),
-                stored.department_id, std::move(stored.on_call_by_turn)};
+    school.teachers_.emplace(
+        stored.id, Teacher{stored.id, std::move(stored.id_card), std::move(stored.full_name),
+                           stored.department_id, std::move(stored.on_call_by_turn)});
   }
 
   for (ClassGroupMemento& stored : memento.class_groups) {
@@ -68,66 +68,62 @@ School School::from_memento(SchoolMemento memento) {
            std::move(requirement.block_pattern), requirement.teacher_id,
            requirement.co_teacher_id});
     }
-    school.class_groups_[stored.id] = std::move(class_group);
+    school.class_groups_.try_emplace(stored.id, std::move(class_group));
   }
   for (RoomMemento& stored : memento.rooms) {
-    school.rooms_[stored.id] =
-        Room{stored.id, std::move(stored.name), stored.capacity,
-             std::set<EntityId>(stored.subject_ids.begin(), stored.subject_ids.end())};
+    school.rooms_.try_emplace(
+        stored.id, Room{stored.id, std::move(stored.name), stored.capacity,
+                        std::set<EntityId>(stored.subject_ids.begin(), stored.subject_ids.end())});
   }
   for (const TimeSlotMemento& stored : memento.schedule.time_slots) {
-    school.schedule_.slots_by_id[stored.id] = TimeSlot{stored.id,
-                                                       stored.day_of_week,
-                                                       stored.start_time,
-                                                       stored.end_time,
-                                                       stored.on_call_teachers_required,
-                                                       stored.kind,
-                                                       stored.turn_id};
+    school.schedule_.slots_by_id.try_emplace(
+        stored.id, TimeSlot{stored.id, stored.day_of_week, stored.start_time, stored.end_time,
+                            stored.on_call_teachers_required, stored.kind, stored.turn_id});
   }
   for (ElectiveBlockMemento& stored : memento.electives) {
-    school.electives_[stored.id] =
-        ElectiveBlock{stored.id,
-                      std::move(stored.name),
-                      std::move(stored.subject_assignments),
+    school.electives_.try_emplace(
+        stored.id,
+        ElectiveBlock{stored.id, std::move(stored.name), std::move(stored.subject_assignments),
                       std::set<EntityId>(stored.participating_class_group_ids.begin(),
                                          stored.participating_class_group_ids.end()),
-                      stored.weekly_slots_required,
-                      std::move(stored.block_pattern)};
+                      stored.weekly_slots_required, std::move(stored.block_pattern)});
   }
   for (SimultaneousGroupMemento& stored : memento.simultaneous_groups) {
-    school.simultaneous_groups_[stored.id] =
-        SimultaneousGroup{stored.id, std::move(stored.name), std::move(stored.members)};
+    school.simultaneous_groups_.try_emplace(
+        stored.id, SimultaneousGroup{stored.id, std::move(stored.name), std::move(stored.members)});
   }
   for (FollowsGroupMemento& stored : memento.follows_groups) {
-    school.follows_groups_[stored.id] = FollowsGroup{
-        stored.id, std::move(stored.name), stored.before, stored.after, stored.allow_break};
+    school.follows_groups_.try_emplace(
+        stored.id, FollowsGroup{stored.id, std::move(stored.name), stored.before, stored.after,
+                                stored.allow_break});
   }
   for (const TeacherSlotAvoidanceMemento& stored : memento.teacher_slot_avoidances) {
-    school.teacher_slot_avoidances_[{stored.teacher_id, stored.time_slot_id}] = stored.level;
+    school.teacher_slot_avoidances_.try_emplace({stored.teacher_id, stored.time_slot_id},
+                                                stored.level);
   }
   for (const ClassGroupSlotBlockMemento& stored : memento.class_group_slot_blocks) {
     school.class_group_slot_blocks_.insert({stored.class_group_id, stored.time_slot_id});
   }
 
-  std::set<SubjectCode> activity_codes;
+  SubjectCodesInUse activity_codes;
   for (std::size_t j = 0; j < memento.complementary_activities.size(); ++j) {
     ComplementaryActivityMemento& stored = memento.complementary_activities[j];
+    if (school.complementary_activities_.contains(stored.id)) continue;
     const SubjectColor color = restored_color(stored.color, j);
     SubjectCode code = restored_code(stored.code, stored.name, activity_codes);
-    school.complementary_activities_[stored.id] = ComplementaryActivity{
-        stored.id,
-        std::move(stored.name),
-        std::move(code),
-        color,
-        std::max(stored.weekly_hours, 1),
-        stored.all_teachers ? ComplementaryParticipants::all()
-                            : ComplementaryParticipants::specific(std::move(stored.teacher_ids)),
-        stored.together ? ComplementaryScheduling::Together : ComplementaryScheduling::Independent,
-        stored.counts_as_teaching_load};
+    school.complementary_activities_.emplace(
+        stored.id, ComplementaryActivity{stored.id, std::move(stored.name), std::move(code), color,
+                                         std::max(stored.weekly_hours, 1),
+                                         stored.all_teachers ? ComplementaryParticipants::all()
+                                                             : ComplementaryParticipants::specific(
+                                                                   std::move(stored.teacher_ids)),
+                                         stored.together ? ComplementaryScheduling::Together
+                                                         : ComplementaryScheduling::Independent,
+                                         stored.counts_as_teaching_load});
   }
 
   for (TurnMemento& stored : memento.turns) {
-    school.turns_[stored.id] = Turn{stored.id, std::move(stored.name), stored.position};
+    school.turns_.try_emplace(stored.id, Turn{stored.id, std::move(stored.name), stored.position});
   }
 
   const bool has_legacy_totals =

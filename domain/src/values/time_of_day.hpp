@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <expected>
@@ -43,6 +44,19 @@ class TimeOfDay {
   std::uint8_t second_ = 0;
   std::uint32_t nanosecond_ = 0;
 };
+
+// The four components of a time of day in order, with their names and largest values, as the
+// array forms of stored times list them.
+struct TimeOfDayComponent {
+  std::string_view name;
+  std::uint32_t max;
+};
+inline constexpr std::array<TimeOfDayComponent, 4> kTimeOfDayComponents = {{
+    {"hour", 23},
+    {"minute", 59},
+    {"second", 59},
+    {"nanosecond", 999'999'999},
+}};
 
 // "HH:MM": two-digit hour and minute; seconds and fraction are not written.
 std::string format_hh_mm(TimeOfDay time);

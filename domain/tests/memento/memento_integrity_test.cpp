@@ -173,5 +173,26 @@ TEST(MementoIntegrity, ReportLineAndRestoreAsStored) {
   EXPECT_EQ(school.find_class_group(class_group_id(1))->preferred_room_id, test_id(0x72, 9));
 }
 
+// A repeated id is reported like a dangling reference, as the Duplicated... variant of its
+// list, after the reference checks; the restore keeps the first member of each id.
+TEST(MementoIntegrity, RepeatedIdsAreIssues) {
+  SchoolMemento memento = sound_record();
+  memento.subjects.push_back({subject_id(1), "Music", std::nullopt, std::nullopt, std::nullopt});
+  memento.teachers.push_back({teacher_id(1), "9", "Eva", std::nullopt, 0, {}});
+  memento.turns.push_back({kTurn, "Evening", 1});
+  memento.rooms.push_back({kRoom, "Other room", 10, {}});
+  memento.complementary_activities.push_back(memento.complementary_activities.front());
+  const auto issues = check_memento_integrity(memento);
+  ASSERT_TRUE(issues.has_value());
+  EXPECT_EQ(*issues, (std::vector<DomainError>{Kind::DuplicatedSubject, Kind::DuplicatedTeacher,
+                                               Kind::DuplicatedRoomName, Kind::DuplicatedTurnName,
+                                               Kind::DuplicatedComplementaryActivityCode}));
+  const School school = School::from_memento(memento);
+  EXPECT_EQ(school.find_subject(subject_id(1))->name, "Maths");
+  EXPECT_EQ(school.find_teacher(teacher_id(1))->full_name, "Ana");
+  EXPECT_EQ(school.turns().size(), 1u);
+  EXPECT_EQ(school.find_room(kRoom)->name, "Room");
+}
+
 }  // namespace
 }  // namespace tessaryn::domain

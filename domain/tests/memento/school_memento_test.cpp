@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "domain/src/memento/legacy_on_call_turn.hpp"
 #include "domain/src/memento/school_memento.hpp"
 #include "domain/src/school/school.hpp"
@@ -141,10 +143,13 @@ TEST(EnsureLegacyOnCallTurn, AddsAfterTheLastPositionOnce) {
   EXPECT_EQ(without_turns, once);
 }
 
-TEST(RestoreRecords, LastRecordWinsAndSetsCollapse) {
+TEST(RestoreRecords, FirstRecordWinsAndSetsCollapse) {
   SchoolMemento memento = empty_record();
-  memento.rooms = {{test_id(0x72, 1), "First", 10, {}},
-                   {test_id(0x72, 1), "Second", 20, {subject_id(2), subject_id(1), subject_id(2)}}};
+  memento.rooms = {{test_id(0x72, 1), "First", 20, {subject_id(2), subject_id(1), subject_id(2)}},
+                   {test_id(0x72, 1), "Second", 10, {}}};
+  memento.subjects = {stored_subject(1, "Maths", "#000000", "MAT"),
+                      stored_subject(1, "Music", "#000000", "MUS"),
+                      stored_subject(2, "Art", std::nullopt, "MUS")};
   memento.roster_pins = {RosterPin::elective_block_slot(block_id(1), slot_id(Monday, 0)),
                          RosterPin::elective_block_slot(block_id(1), slot_id(Monday, 0))};
   memento.electives = {{block_id(1),
@@ -155,7 +160,12 @@ TEST(RestoreRecords, LastRecordWinsAndSetsCollapse) {
                         BlockPattern::spread()}};
   const School school = School::from_memento(memento);
   EXPECT_EQ(school.rooms().size(), 1u);
-  EXPECT_EQ(school.find_room(test_id(0x72, 1))->name, "Second");
+  EXPECT_EQ(school.find_room(test_id(0x72, 1))->name, "First");
+  EXPECT_EQ(school.find_room(test_id(0x72, 1))->capacity, 20);
+  EXPECT_EQ(school.subjects().size(), 2u);
+  EXPECT_EQ(school.find_subject(subject_id(1))->name, "Maths");
+  // The dropped repeat takes no code: the next subject keeps its stored one.
+  EXPECT_EQ(school.find_subject(subject_id(2))->code, "MUS");
   EXPECT_EQ(school.find_room(test_id(0x72, 1))->subject_ids,
             (std::set{subject_id(1), subject_id(2)}));
   EXPECT_EQ(school.roster_pins().size(), 1u);
@@ -163,17 +173,35 @@ TEST(RestoreRecords, LastRecordWinsAndSetsCollapse) {
             (std::vector{class_group_id(1), class_group_id(2)}));
 }
 
-TEST(RestoreObjectives, NormalisedAsTheirChangeMethodStoresThem) {
+TEST(RestoreObjectives, RestoredAsStoredOnlyTheChangeMethodClamps) {
   SchoolMemento memento = empty_record();
   memento.rostering_objectives.min_daily_teaching_slots = {true, 0};
   memento.rostering_objectives.max_weekly_in_school_slots.maximum = -5;
-  memento.rostering_objectives.solver_balance.preferences = 200;
+  memento.rostering_objectives.solver_balance.preferences = 9;
   const School restored = School::from_memento(memento);
-  School replayed(kSchool, "Stored");
-  replayed.apply({RosteringObjectivesSet{memento.rostering_objectives}});
-  EXPECT_EQ(restored.rostering_objectives(), replayed.rostering_objectives());
-  EXPECT_EQ(restored.rostering_objectives().min_daily_teaching_slots.minimum, 1);
-  EXPECT_EQ(restored.rostering_objectives().solver_balance.preferences, 4);
+  EXPECT_EQ(restored.rostering_objectives(), memento.rostering_objectives);
+  EXPECT_EQ(restored.rostering_objectives().solver_balance.preferences, 9);
+  EXPECT_EQ(restored.to_memento().rostering_objectives, memento.rostering_objectives);
+  School changed(kSchool, "Stored");
+  changed.apply({RosteringObjectivesSet{memento.rostering_objectives}});
+  EXPECT_EQ(changed.rostering_objectives().min_daily_teaching_slots.minimum, 1);
+  EXPECT_EQ(changed.rostering_objectives().solver_balance.preferences, 4);
+}
+
+// Codes derived for many subjects of one name take about constant time each.
+TEST(RestoreSubjects, ManySubjectsOfOneNameGetDistinctCodes) {
+  SchoolMemento memento = empty_record();
+  for (std::uint16_t n = 0; n < 8000; ++n)
+    memento.subjects.push_back(stored_subject(n + 1, "Maths"));
+  const School school = School::from_memento(memento);
+  std::set<SubjectCode> codes;
+  for (const Subject* subject : school.subjects()) codes.insert(subject->code);
+  EXPECT_EQ(codes.size(), 8000u);
+  EXPECT_EQ(school.find_subject(subject_id(1))->code, "MATH");
+  EXPECT_EQ(school.find_subject(subject_id(2))->code, "MATA");
+  EXPECT_EQ(school.find_subject(subject_id(26))->code, "MATZ");
+  EXPECT_EQ(school.find_subject(subject_id(27))->code, "AAAA");
+  EXPECT_EQ(school.find_subject(subject_id(28))->code, "AAAB");
 }
 
 TEST(SnapshotAndRestore, TurnsAreWrittenInIdOrderAndCopiesKeepIds) {

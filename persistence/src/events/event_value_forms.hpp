@@ -95,7 +95,7 @@ struct EventValueForm<bool> {
 template <>
 struct EventValueForm<domain::TimeOfDay> {
   static json::Result<domain::TimeOfDay> read(const json::Value& value, const json::Context&) {
-    return roster::read_time_of_day(value);
+    return read_event_time_of_day(value);
   }
   static void write(json::Writer& writer, const domain::TimeOfDay& time) {
     roster::write_time_of_day(writer, time);

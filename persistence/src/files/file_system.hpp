@@ -34,6 +34,22 @@ class FileSystem {
   virtual std::expected<std::optional<std::string>, StoreError> read_file(
       const std::filesystem::path& path) = 0;
 
+  // The last `max_bytes` bytes of a file (all of a shorter one) and the file's size, or nothing
+  // when it does not exist: a log's end is read without reading all of it.
+  struct Tail {
+    std::string bytes;
+    std::uint64_t file_size = 0;
+  };
+  virtual std::expected<std::optional<Tail>, StoreError> read_file_tail(
+      const std::filesystem::path& path, std::uint64_t max_bytes) {
+    auto content = read_file(path);
+    if (!content) return std::unexpected(content.error());
+    if (!*content) return std::optional<Tail>();
+    const std::uint64_t size = (*content)->size();
+    const std::uint64_t start = size > max_bytes ? size - max_bytes : 0;
+    return Tail{.bytes = (*content)->substr(static_cast<std::size_t>(start)), .file_size = size};
+  }
+
   // Creates or truncates the file (0600, never through a symbolic link), writes every byte,
   // flushes it and closes it.
   virtual std::expected<void, StoreError> write_file(const std::filesystem::path& path,

@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 namespace tessaryn::persistence {
 namespace {
@@ -11,6 +13,9 @@ constexpr int kLevel = 6;
 constexpr int kGzipWindow = 15 + 16;  // 32 KiB window, gzip wrapper
 constexpr int kMemoryLevel = 8;
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
+constexpr std::size_t kInflateRatio = 256;
+constexpr std::size_t kInflateFloor = std::size_t{64} * 1024;
+constexpr std::size_t kInflateCeiling = std::size_t{1} << 30;
 
 StoreError zlib_failure(std::string_view what, const z_stream& stream, int code) {
   std::string text = "gzip: " + std::string(what);
@@ -58,7 +63,16 @@ std::expected<std::string, StoreError> gzip_compress(std::string_view bytes) {
   return out;
 }
 
+std::size_t gzip_inflate_limit(std::size_t compressed_size) {
+  if (compressed_size >= kInflateCeiling / kInflateRatio) return kInflateCeiling;
+  return std::min(compressed_size * kInflateRatio + kInflateFloor, kInflateCeiling);
+}
+
 std::expected<std::string, StoreError> gzip_decompress(std::string_view bytes) {
+  return gzip_decompress(bytes, gzip_inflate_limit(bytes.size()));
+}
+
+std::expected<std::string, StoreError> gzip_decompress(std::string_view bytes, std::size_t limit) {
   if (bytes.size() > std::numeric_limits<uInt>::max()) {
     return std::unexpected(StoreError::io("gzip: content too large"));
   }
@@ -79,7 +93,12 @@ std::expected<std::string, StoreError> gzip_decompress(std::string_view bytes) {
       if (code == Z_BUF_ERROR) return std::unexpected(StoreError::io("gzip: data ends early"));
       return std::unexpected(zlib_failure("damaged data", stream, code));
     }
-    out.append(buffer, sizeof buffer - stream.avail_out);
+    const std::size_t produced = sizeof buffer - stream.avail_out;
+    if (produced > limit - out.size()) {
+      return std::unexpected(
+          StoreError::io("gzip: content inflates beyond " + std::to_string(limit) + " bytes"));
+    }
+    out.append(buffer, produced);
   } while (code != Z_STREAM_END);
   if (stream.avail_in != 0) {
     return std::unexpected(StoreError::io("gzip: data after the end of the member"));

@@ -5,10 +5,28 @@
 namespace tessaryn::persistence {
 namespace {
 
-// Where the final segment without line feed begins: just past the last line feed.
-std::size_t torn_tail_start(std::string_view text) {
-  const std::size_t last_feed = text.rfind('\n');
-  return last_feed == std::string_view::npos ? 0 : last_feed + 1;
+constexpr std::uint64_t kFirstTailBytes = std::uint64_t{64} * 1024;
+
+// The final segment of a log, after its last line feed, read from the log's end.
+struct FinalSegment {
+  std::string text;
+  std::uint64_t start = 0;  // its offset in the log
+};
+
+std::expected<std::optional<FinalSegment>, StoreError> read_final_segment(
+    FileSystem& files, const std::filesystem::path& path) {
+  for (std::uint64_t wanted = kFirstTailBytes;; wanted *= 4) {
+    auto tail = files.read_file_tail(path, wanted);
+    if (!tail) return std::unexpected(tail.error());
+    if (!*tail) return std::optional<FinalSegment>();
+    const std::string& bytes = (*tail)->bytes;
+    const std::size_t last_feed = bytes.rfind('\n');
+    const bool whole_file = bytes.size() >= (*tail)->file_size;
+    if (last_feed == std::string::npos && !whole_file) continue;
+    const std::size_t segment_start = last_feed == std::string::npos ? 0 : last_feed + 1;
+    return FinalSegment{.text = bytes.substr(segment_start),
+                        .start = (*tail)->file_size - (bytes.size() - segment_start)};
+  }
 }
 
 }  // namespace
@@ -19,7 +37,7 @@ std::expected<LogText, StoreError> read_log(FileSystem& files, const std::filesy
   LogText log;
   if (!*content) return log;
   log.text = std::move(**content);
-  log.usable_size = torn_tail_start(log.text);
+  log.usable_size = json::complete_lines_size(log.text);
   if (auto valid = require_utf8(log.usable(), path); !valid) return std::unexpected(valid.error());
   return log;
 }
@@ -37,12 +55,18 @@ std::expected<void, StoreError> append_json_line(FileSystem& files,
   if (record_text.find('\n') != std::string_view::npos) {
     return std::unexpected(StoreError::io(path.string() + ": a log line cannot hold a line feed"));
   }
-  auto content = files.read_file(path);
-  if (!content) return std::unexpected(content.error());
-  if (*content && torn_tail_start(**content) < (*content)->size()) {
-    if (auto cut = files.truncate_file(path, torn_tail_start(**content)); !cut) return cut;
+  auto segment = read_final_segment(files, path);
+  if (!segment) return std::unexpected(segment.error());
+  std::string line;
+  if (*segment && !(*segment)->text.empty()) {
+    if (json::is_complete_last_line((*segment)->text)) {
+      line.push_back('\n');
+    } else if (auto cut = files.truncate_file(path, (*segment)->start); !cut) {
+      return cut;
+    }
   }
-  return files.append_to_file(path, json::json_line(record_text));
+  line += json::json_line(record_text);
+  return files.append_to_file(path, line);
 }
 
 }  // namespace tessaryn::persistence

@@ -14,11 +14,12 @@
 
 namespace tessaryn::persistence {
 
-// A JSON Lines log read whole. Every completed append ends with a line feed, so a final segment
-// without one is left by an append that failed (and said so): it is left out, never an error.
+// A JSON Lines log read whole. Every completed append ends with a line feed; a final segment
+// without one counts when it is a complete line (json::is_complete_last_line), and is else
+// left by an append that failed (and said so): it is left out, never an error.
 struct LogText {
   std::string text;             // the whole file
-  std::size_t usable_size = 0;  // up to and including the last line feed
+  std::size_t usable_size = 0;  // json::complete_lines_size of the text
 
   std::string_view usable() const { return std::string_view(text).substr(0, usable_size); }
   bool has_torn_tail() const { return usable_size < text.size(); }
@@ -33,7 +34,8 @@ std::expected<std::uint64_t, StoreError> count_nonblank_lines(FileSystem& files,
                                                               const std::filesystem::path& path);
 
 // Appends one compact record and a line feed in one write, flushed to the device; the log is
-// created when missing. A torn final segment is cut off first, so the new line never joins it.
+// created when missing. Only the log's end is read: a torn final segment is cut off first, so
+// the new line never joins it, and a complete last line without its line feed gets it first.
 std::expected<void, StoreError> append_json_line(FileSystem& files,
                                                  const std::filesystem::path& path,
                                                  std::string_view record_text);

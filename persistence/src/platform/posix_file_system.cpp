@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -162,6 +163,33 @@ std::expected<std::optional<std::string>, StoreError> PosixFileSystem::read_file
     content.append(buffer, static_cast<std::size_t>(got));
   }
   return std::optional<std::string>(std::move(content));
+}
+
+std::expected<std::optional<FileSystem::Tail>, StoreError> PosixFileSystem::read_file_tail(
+    const fs::path& path, std::uint64_t max_bytes) {
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return std::optional<Tail>();
+    return std::unexpected(failure("open", path, errno));
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return std::unexpected(failure("stat", path, errno));
+  Tail tail{.bytes = {}, .file_size = static_cast<std::uint64_t>(info.st_size)};
+  const std::uint64_t wanted = std::min(tail.file_size, max_bytes);
+  tail.bytes.resize(static_cast<std::size_t>(wanted));
+  std::size_t got_total = 0;
+  while (got_total < wanted) {
+    const ssize_t got = ::pread(fd.get(), tail.bytes.data() + got_total, wanted - got_total,
+                                static_cast<off_t>(tail.file_size - wanted + got_total));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(failure("read", path, errno));
+    }
+    if (got == 0) break;  // cut meanwhile
+    got_total += static_cast<std::size_t>(got);
+  }
+  tail.bytes.resize(got_total);
+  return std::optional<Tail>(std::move(tail));
 }
 
 std::expected<void, StoreError> PosixFileSystem::write_file(const fs::path& path,

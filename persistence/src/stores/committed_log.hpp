@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <vector>
@@ -13,12 +14,13 @@
 namespace tessaryn::persistence {
 
 // The part of a school's event log that the head file commits to: its first `head` lines,
-// which must hold versions 1 to `head` in order. What follows them (lines of appends that
-// failed before writing the head, a torn final line) is never read.
+// which must hold versions 1 to `head` in order (the last of them may lack its line feed).
+// What follows them (lines of appends that failed before writing the head, a torn final line)
+// is never read.
 struct CommittedLog {
   // The envelopes of the versions after `parse_after` up to the head.
   std::vector<EventEnvelope> envelopes;
-  std::size_t committed_size = 0;  // bytes up to and including the line feed of line `head`
+  std::size_t committed_size = 0;  // bytes up to the end of line `head` and its line feed
   std::size_t file_size = 0;
 
   bool has_uncommitted_tail() const { return committed_size < file_size; }
@@ -28,6 +30,19 @@ struct CommittedLog {
 // an append pay for the lines they use, not for the whole history. Io or Json for a file that
 // cannot be read or a parsed line that cannot be; Io naming the log when it holds fewer lines
 // than the head or a parsed line out of sequence.
+// Where the committed part of the log ends, and the size of the whole log, for an append.
+struct CommittedEnd {
+  std::uint64_t committed_size = 0;
+  std::uint64_t file_size = 0;
+};
+
+// The same end as read_committed_log gives, found from the log's end: lines above the head can
+// only stand there, so an append reads the same few lines at any version. A log whose end does
+// not show the head's line is read whole, for read_committed_log's error.
+std::expected<CommittedEnd, StoreError> find_committed_end(FileSystem& files,
+                                                           const std::filesystem::path& log,
+                                                           domain::SchoolVersion head);
+
 std::expected<CommittedLog, StoreError> read_committed_log(FileSystem& files,
                                                            const std::filesystem::path& log,
                                                            domain::SchoolVersion head,

@@ -263,10 +263,10 @@ std::expected<void, PersistenceError> FileSchoolEventStore::drop_uncommitted_lin
     const domain::EntityId& school, domain::SchoolVersion head) {
   const std::filesystem::path log_path = paths_.event_log(school);
   // The head's own line is checked; the ones before it were checked when they were appended.
-  auto log = read_committed_log(files_, log_path, head, head == 0 ? 0 : head - 1);
-  if (!log) return std::unexpected(damaged_history(school, log.error().message()));
-  if (!log->has_uncommitted_tail()) return {};
-  if (auto cut = lift(files_.truncate_file(log_path, log->committed_size)); !cut) return cut;
+  auto end = find_committed_end(files_, log_path, head);
+  if (!end) return std::unexpected(damaged_history(school, end.error().message()));
+  if (end->committed_size == end->file_size) return {};
+  if (auto cut = lift(files_.truncate_file(log_path, end->committed_size)); !cut) return cut;
   return {};
 }
 

@@ -43,6 +43,11 @@ std::expected<std::optional<std::string>, StoreError> FaultInjectingFileSystem::
   return inner_.read_file(path);
 }
 
+std::expected<std::optional<FileSystem::Tail>, StoreError> FaultInjectingFileSystem::read_file_tail(
+    const std::filesystem::path& path, std::uint64_t max_bytes) {
+  return inner_.read_file_tail(path, max_bytes);
+}
+
 std::expected<void, StoreError> FaultInjectingFileSystem::write_file(
     const std::filesystem::path& path, std::string_view bytes) {
   const bool first_failure = !failed_;

@@ -36,6 +36,8 @@ class FaultInjectingFileSystem final : public FileSystem {
       const std::filesystem::path& path) override;
   std::expected<std::optional<std::string>, StoreError> read_file(
       const std::filesystem::path& path) override;
+  std::expected<std::optional<Tail>, StoreError> read_file_tail(const std::filesystem::path& path,
+                                                                std::uint64_t max_bytes) override;
   std::expected<void, StoreError> write_file(const std::filesystem::path& path,
                                              std::string_view bytes) override;
   std::expected<void, StoreError> append_to_file(const std::filesystem::path& path,

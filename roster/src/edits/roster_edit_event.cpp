@@ -4,6 +4,18 @@
 #include "roster/src/values/stored_values.hpp"
 
 namespace tessaryn::roster {
+namespace {
+
+// A slot copied from the bell schedule reads as the slot record does everywhere, without the
+// extra forms of the event road.
+json::Result<RosteringSlot> read_copied_slot(const json::Value& value,
+                                             const json::Context& context) {
+  json::Context plain = context;
+  plain.event_forms = false;
+  return RosteringSlot::from_content(value, plain);
+}
+
+}  // namespace
 
 const json::TaggedUnion<RosterEditEvent>& RosterEditEvent::table() {
   using json::required;
@@ -20,13 +32,13 @@ const json::TaggedUnion<RosterEditEvent>& RosterEditEvent::table() {
                   required("session", &RoomChanged::session, RosterSessionKey::table()),
                   required("roomId", &RoomChanged::room_id, read_entity_id, write_entity_id),
               })
-          .record<OnCallAssigned>(
-              "onCallAssigned", "OnCallAssigned",
-              {
-                  required("slot", &OnCallAssigned::slot, RosteringSlot::from_content),
-                  required("teacherId", &OnCallAssigned::teacher_id, read_entity_id,
-                           write_entity_id),
-              })
+          .record<OnCallAssigned>("onCallAssigned", "OnCallAssigned",
+                                  {
+                                      required("slot", &OnCallAssigned::slot, read_copied_slot,
+                                               RosteringSlot::write_json),
+                                      required("teacherId", &OnCallAssigned::teacher_id,
+                                               read_entity_id, write_entity_id),
+                                  })
           .record<OnCallUnassigned>(
               "onCallUnassigned", "OnCallUnassigned",
               {
@@ -39,7 +51,8 @@ const json::TaggedUnion<RosterEditEvent>& RosterEditEvent::table() {
           .record<ComplementaryAssigned>(
               "complementaryAssigned", "ComplementaryAssigned",
               {
-                  required("slot", &ComplementaryAssigned::slot, RosteringSlot::from_content),
+                  required("slot", &ComplementaryAssigned::slot, read_copied_slot,
+                           RosteringSlot::write_json),
                   required("teacherId", &ComplementaryAssigned::teacher_id, read_entity_id,
                            write_entity_id),
                   required("activityId", &ComplementaryAssigned::activity_id, read_entity_id,

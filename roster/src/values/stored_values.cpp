@@ -35,23 +35,11 @@ void write_entity_ids(json::Writer& writer, const std::vector<domain::EntityId>&
 
 namespace {
 
-struct TimeComponent {
-  std::string_view name;
-  std::uint32_t max;
-};
-
-constexpr std::array<TimeComponent, 4> kTimeComponents = {{
-    {"hour", 23},
-    {"minute", 59},
-    {"second", 59},
-    {"nanosecond", 999'999'999},
-}};
-
 json::Result<domain::TimeOfDay> read_time_components(const json::Value& array) {
   const auto& elements = array.elements();
   std::array<std::uint32_t, 4> parts{};
-  for (std::size_t i = 0; i < kTimeComponents.size(); ++i) {
-    const TimeComponent& component = kTimeComponents[i];
+  for (std::size_t i = 0; i < domain::kTimeOfDayComponents.size(); ++i) {
+    const domain::TimeOfDayComponent& component = domain::kTimeOfDayComponents[i];
     if (i >= elements.size()) {
       return std::unexpected(json::Error::custom("expected " + std::string(component.name), array));
     }
@@ -63,9 +51,9 @@ json::Result<domain::TimeOfDay> read_time_components(const json::Value& array) {
     }
     parts[i] = *part;
   }
-  if (elements.size() > kTimeComponents.size()) {
+  if (elements.size() > domain::kTimeOfDayComponents.size()) {
     return std::unexpected(json::Error::invalid_length(
-        elements.size(), json::elements_in_sequence(kTimeComponents.size()), array));
+        elements.size(), json::elements_in_sequence(domain::kTimeOfDayComponents.size()), array));
   }
   return *domain::TimeOfDay::from_hms(parts[0], parts[1], parts[2], parts[3]);
 }
