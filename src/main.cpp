@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "src/startup/command_line.hpp"
+#include "src/startup/serve.hpp"
 #include "src/startup/version.hpp"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     std::cout << tessaryn::app::kVersion << "\n";
     return 0;
   }
-  std::cerr << "tessaryn: the application start-up is not built yet; try --version\n";
-  return 1;
+  if (line->serve) return tessaryn::app::run_serve(*line);
+  std::cerr << "tessaryn: this build has no desktop window yet; start it with --serve\n";
+  return 2;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "json/src/number_format.hpp"
+#include "json/src/positional_number.hpp"
 #include "json/src/utf8.hpp"
 
 namespace tessaryn::json {
@@ -130,7 +131,7 @@ std::string describe(const Value& value) {
     case Kind::signed_integer:
       return "integer `" + std::to_string(value.as_signed()) + "`";
     case Kind::floating:
-      return "floating point `" + format_double(value.as_floating()) + "`";
+      return "floating point `" + format_double_positional(value.as_floating()) + "`";
     case Kind::string:
       return "string " + quoted(value.as_string());
     case Kind::array:

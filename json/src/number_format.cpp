@@ -1,4 +1,5 @@
 #include "json/src/number_format.hpp"
+#include "json/src/positional_number.hpp"
 
 #include <array>
 #include <charconv>
@@ -8,7 +9,9 @@
 
 namespace tessaryn::json {
 
-std::string format_double(double value) {
+namespace {
+
+std::string format_shortest(double value, bool always_positional) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   std::string out;
@@ -32,7 +35,7 @@ std::string format_double(double value) {
   std::from_chars(exponent_text.data() + (exponent_text.front() == '+' ? 1 : 0),
                   exponent_text.data() + exponent_text.size(), exponent);
 
-  if (exponent >= -5 && exponent < 16) {
+  if (always_positional || (exponent >= -5 && exponent < 16)) {
     if (exponent < 0) {
       out += "0.";
       out.append(static_cast<std::size_t>(-exponent - 1), '0');
@@ -60,5 +63,11 @@ std::string format_double(double value) {
   out += std::to_string(exponent);
   return out;
 }
+
+}  // namespace
+
+std::string format_double(double value) { return format_shortest(value, false); }
+
+std::string format_double_positional(double value) { return format_shortest(value, true); }
 
 }  // namespace tessaryn::json

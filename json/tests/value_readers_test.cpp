@@ -42,7 +42,7 @@ TEST(ValueReaders, ReadIntegersStrictlyWithinTheirWidth) {
       {u32, "2.5", "invalid type: floating point `2.5`, expected u32"},
       {u64, "18446744073709551615", "ok"},
       {u64, "18446744073709551616",
-       "invalid type: floating point `1.8446744073709552e19`, expected u64"},
+       "invalid type: floating point `18446744073709552000.0`, expected u64"},
       {u64, "-0", "invalid type: floating point `-0.0`, expected u64"},
       {u64, "1e3", "invalid type: floating point `1000.0`, expected u64"},
       {u64, "null", "invalid type: null, expected u64"},

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "domain/src/values/day_of_week.hpp"
+#include "domain/src/values/entity_id.hpp"
+#include "domain/src/values/teacher_slot_avoidance_level.hpp"
+#include "json/src/context.hpp"
+#include "json/src/error.hpp"
+#include "json/src/value.hpp"
+
+// Readers of the plain argument types, each with the failure texts the page is told.
+namespace tessaryn::app::arguments {
+
+// A UUID string in any of its text forms. Else "invalid type: ..., expected a formatted UUID
+// string" or "UUID parsing failed: ...".
+json::Result<domain::EntityId> entity_id(const json::Value& value);
+json::Result<std::vector<domain::EntityId>> entity_ids(const json::Value& value,
+                                                       const json::Context& context);
+json::Result<std::string> text(const json::Value& value);
+json::Result<bool> boolean(const json::Value& value);
+json::Result<std::int32_t> i32(const json::Value& value);
+json::Result<std::uint64_t> u64(const json::Value& value);
+json::Result<std::uint64_t> usize(const json::Value& value);
+// A JSON number of any form as seconds.
+json::Result<double> seconds(const json::Value& value);
+// "Monday" ... "Sunday", or {"Monday": null}.
+json::Result<domain::DayOfWeek> day_of_week(const json::Value& value, const json::Context& context);
+json::Result<std::vector<domain::DayOfWeek>> days_of_week(const json::Value& value,
+                                                          const json::Context& context);
+// "Soft", "Strong" or "Blocked", by the rules of the days.
+json::Result<domain::TeacherSlotAvoidanceLevel> avoidance_level(const json::Value& value,
+                                                                const json::Context& context);
+// A channel the page created: {"channel": N}.
+json::Result<std::uint64_t> channel_id(const json::Value& value, const json::Context& context);
+
+}  // namespace tessaryn::app::arguments

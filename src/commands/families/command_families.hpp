@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "src/commands/command_entry.hpp"
+
+namespace tessaryn::app {
+
+// The command families, each in the file of its own name.
+const CommandFamily& optimizer_commands();
+const CommandFamily& school_commands();
+const CommandFamily& pending_commands();
+
+// Every family, in table order.
+std::vector<CommandFamily> command_families();
+
+}  // namespace tessaryn::app

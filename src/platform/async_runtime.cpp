@@ -1,0 +1,43 @@
+#include "src/platform/async_runtime.hpp"
+
+#include <thread>
+
+namespace tessaryn::app {
+
+AsyncRuntime::~AsyncRuntime() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return running_ == 0; });
+}
+
+void AsyncRuntime::spawn(std::function<void()> task) {
+  {
+    std::lock_guard lock(mutex_);
+    ++running_;
+  }
+  try {
+    std::thread([this, task = std::move(task)] {
+      try {
+        task();
+      } catch (...) {
+        // The task's reply handle, dropped with it, has rejected the call.
+      }
+      task_ended();
+    }).detach();
+  } catch (...) {
+    task_ended();
+    throw;
+  }
+}
+
+bool AsyncRuntime::wait_idle_for(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, timeout, [this] { return running_ == 0; });
+}
+
+void AsyncRuntime::task_ended() {
+  std::lock_guard lock(mutex_);
+  --running_;
+  idle_.notify_all();
+}
+
+}  // namespace tessaryn::app

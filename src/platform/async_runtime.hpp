@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+
+namespace tessaryn::app {
+
+// Runs the long-running commands, each on a thread of its own, so that they overlap with
+// each other and with the ordinary commands.
+class AsyncRuntime {
+ public:
+  AsyncRuntime() = default;
+  AsyncRuntime(const AsyncRuntime&) = delete;
+  AsyncRuntime& operator=(const AsyncRuntime&) = delete;
+  // Waits for every task.
+  ~AsyncRuntime();
+
+  // Starts `task` at once. An exception it throws is dropped with its thread.
+  void spawn(std::function<void()> task);
+
+  // True when no task runs, waiting at most `timeout` for the last one to end.
+  bool wait_idle_for(std::chrono::milliseconds timeout);
+
+ private:
+  void task_ended();
+
+  std::mutex mutex_;
+  // Guarded by mutex_: the tasks still running.
+  std::size_t running_ = 0;
+  std::condition_variable idle_;
+};
+
+}  // namespace tessaryn::app

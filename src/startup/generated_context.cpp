@@ -1,0 +1,20 @@
+#include "src/startup/generated_context.hpp"
+
+#include "src/platform/thread_name.hpp"
+#include "src/startup/fatal_error.hpp"
+#include "src/startup/version.hpp"
+
+namespace tessaryn::app {
+
+GeneratedContext create_generated_context() {
+  constexpr std::size_t kContextStack = 8 * 1024 * 1024;
+  GeneratedContext context;
+  auto ran = run_on_thread_with_stack("app-context", kContextStack, [&context] {
+    context =
+        GeneratedContext{.config = AppConfig{.version = kVersion}, .assets = &embedded_assets()};
+  });
+  if (!ran) fatal_error("unable to create thread with 8MiB stack: " + ran.error());
+  return context;
+}
+
+}  // namespace tessaryn::app

@@ -1,0 +1,58 @@
+#include "src/startup/setup_app.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "persistence/src/platform/data_directory.hpp"
+#include "persistence/src/platform/platform_file_system.hpp"
+#include "src/startup/fatal_error.hpp"
+
+namespace tessaryn::app {
+namespace {
+
+DataDirectoryLock lock_or_exit(const std::filesystem::path& directory) {
+  auto lock = DataDirectoryLock::acquire(directory);
+  if (lock) return std::move(*lock);
+  if (lock.error().failure == DataDirectoryLock::Failure::in_use) {
+    std::cerr << "tessaryn: " << lock.error().message << std::endl;
+    std::fflush(stdout);
+    std::_Exit(kDataDirectoryInUseExitCode);
+  }
+  fatal_error("create data dir: " + lock.error().message);
+}
+
+}  // namespace
+
+StartedApp setup_app(const std::optional<std::filesystem::path>& data_directory,
+                     std::ostream& diagnostics) {
+  auto stores = std::make_shared<StoredData>();
+  if (data_directory) {
+    stores->directory = *data_directory;
+  } else {
+    auto per_user = persistence::data_dir();
+    if (!per_user) fatal_error("create data dir: " + per_user.error().message());
+    stores->directory = std::move(*per_user);
+  }
+  stores->files = persistence::make_platform_file_system();
+  if (auto created = stores->files->create_directories(stores->directory); !created) {
+    fatal_error("create data dir: " + created.error().message());
+  }
+  // Locked before a store touches anything: two programs writing the same files would
+  // corrupt them.
+  DataDirectoryLock lock = lock_or_exit(stores->directory);
+
+  auto schools =
+      persistence::FileSchoolEventStore::open(*stores->files, stores->directory, diagnostics);
+  if (!schools) fatal_error("init event store: " + schools.error().message());
+  stores->schools = std::move(*schools);
+  auto rosters = persistence::FileRosterStore::open(*stores->files, stores->directory / "rosters");
+  if (!rosters) fatal_error("init roster store: " + rosters.error().message());
+  stores->rosters = std::move(*rosters);
+
+  AppState state;
+  return StartedApp{
+      .lock = std::move(lock), .stores = std::move(stores), .state = std::move(state)};
+}
+
+}  // namespace tessaryn::app

@@ -1,0 +1,172 @@
+#include "src/commands/command_arguments.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "json/src/parser.hpp"
+#include "src/commands/argument_values.hpp"
+
+namespace tessaryn::app {
+namespace {
+
+json::Value parse(std::string_view text) { return json::parse(text).value(); }
+
+// Reads {"k": <json>} as the argument "k" of `cmd` with `reader`: "ok" or the rejection.
+template <class R>
+std::string read_as(const R& reader, std::string_view value_json) {
+  const Payload payload = parse("{\"k\":" + std::string(value_json) + "}");
+  CommandArguments arguments("cmd", payload);
+  auto read = arguments.required("k", reader);
+  if (read) return "ok";
+  const std::string prefix = "invalid args `k` for command `cmd`: ";
+  EXPECT_TRUE(read.error().starts_with(prefix)) << read.error();
+  return read.error().substr(prefix.size());
+}
+
+struct Case {
+  std::function<std::string(std::string_view)> read;
+  std::string value;
+  std::string message;
+};
+
+TEST(CommandArguments, EachTypeRefusesWhatItDoesNotAcceptWithTheExactText) {
+  namespace a = arguments;
+  auto id = [](std::string_view v) { return read_as(a::entity_id, v); };
+  auto text = [](std::string_view v) { return read_as(a::text, v); };
+  auto boolean = [](std::string_view v) { return read_as(a::boolean, v); };
+  auto i32 = [](std::string_view v) { return read_as(a::i32, v); };
+  auto u64 = [](std::string_view v) { return read_as(a::u64, v); };
+  auto usize = [](std::string_view v) { return read_as(a::usize, v); };
+  auto ids = [](std::string_view v) { return read_as(a::entity_ids, v); };
+  auto day = [](std::string_view v) { return read_as(a::day_of_week, v); };
+  auto days = [](std::string_view v) { return read_as(a::days_of_week, v); };
+  auto level = [](std::string_view v) { return read_as(a::avoidance_level, v); };
+  const std::string days_list =
+      "one of `Monday`, `Tuesday`, `Wednesday`, `Thursday`, `Friday`, `Saturday`, `Sunday`";
+  const std::vector<Case> cases = {
+      {id, "\"7d444840-9dc0-11d1-b245-5ffdce74fad2\"", "ok"},
+      {id, "7", "invalid type: integer `7`, expected a formatted UUID string"},
+      {id, "\"x\"", "UUID parsing failed: invalid character: found `x` at 1"},
+      {text, "\"\"", "ok"},
+      {text, "null", "invalid type: null, expected a string"},
+      {text, "[1]", "invalid type: sequence, expected a string"},
+      {boolean, "true", "ok"},
+      {boolean, "1", "invalid type: integer `1`, expected a boolean"},
+      {boolean, "\"true\"", "invalid type: string \"true\", expected a boolean"},
+      {i32, "-2147483648", "ok"},
+      {i32, "2147483648", "invalid value: integer `2147483648`, expected i32"},
+      {i32, "-2147483649", "invalid value: integer `-2147483649`, expected i32"},
+      {i32, "\"30\"", "invalid type: string \"30\", expected i32"},
+      {i32, "1.0", "invalid type: floating point `1.0`, expected i32"},
+      {i32, "1e3", "invalid type: floating point `1000.0`, expected i32"},
+      {i32, "1e300",
+       "invalid type: floating point `1" + std::string(300, '0') + ".0`, expected i32"},
+      {i32, "{}", "invalid type: map, expected i32"},
+      {u64, "18446744073709551615", "ok"},
+      {u64, "-1", "invalid value: integer `-1`, expected u64"},
+      {u64, "2.5", "invalid type: floating point `2.5`, expected u64"},
+      {usize, "-3", "invalid value: integer `-3`, expected usize"},
+      {ids, "[]", "ok"},
+      {ids, "{}", "invalid type: map, expected a sequence"},
+      {ids, "[\"7d444840-9dc0-11d1-b245-5ffdce74fad2\", false]",
+       "invalid type: boolean `false`, expected a formatted UUID string"},
+      {day, "\"Monday\"", "ok"},
+      {day, "{\"Sunday\": null}", "ok"},
+      {day, "\"monday\"", "unknown variant `monday`, expected " + days_list},
+      {day, "3", "invalid type: integer `3`, expected string or map"},
+      {day, "{}", "invalid value: map, expected map with a single key"},
+      {day, "{\"Monday\": 1}", "invalid type: integer `1`, expected unit"},
+      {days, "[\"Monday\", \"Funday\"]", "unknown variant `Funday`, expected " + days_list},
+      {days, "\"Monday\"", "invalid type: string \"Monday\", expected a sequence"},
+      {level, "\"Blocked\"", "ok"},
+      {level, "\"Hard\"", "unknown variant `Hard`, expected one of `Soft`, `Strong`, `Blocked`"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.read(c.value), c.message) << c.value;
+}
+
+TEST(CommandArguments, MissingNullBytesAndOptionalKeys) {
+  const Payload payload = parse(R"({"schoolId": null, "newName": 5, "limit": null})");
+  CommandArguments arguments("rename_teacher", payload);
+  EXPECT_EQ(arguments.required("teacherId", arguments::entity_id).error(),
+            "invalid args `teacherId` for command `rename_teacher`: command rename_teacher "
+            "missing required key teacherId");
+  EXPECT_EQ(arguments.required("schoolId", arguments::entity_id).error(),
+            "invalid args `schoolId` for command `rename_teacher`: invalid type: null, expected a "
+            "formatted UUID string");
+  EXPECT_EQ(arguments.optional("limit", arguments::u64).value(), std::nullopt);
+  EXPECT_EQ(arguments.optional("beforeVersion", arguments::u64).value(), std::nullopt);
+
+  const Payload bytes = RawBytes{"abc"};
+  CommandArguments raw("get_school", bytes);
+  EXPECT_EQ(raw.required("id", arguments::entity_id).error(),
+            "invalid args `id` for command `get_school`: command get_school expected a value for "
+            "key id but the IPC call used a bytes payload");
+
+  const Payload not_object = parse("[1, 2]");
+  CommandArguments array_payload("get_school", not_object);
+  EXPECT_EQ(array_payload.required("id", arguments::entity_id).error(),
+            "invalid args `id` for command `get_school`: command get_school missing required "
+            "key id");
+}
+
+TEST(CommandArguments, ReadingStopsAtTheFirstFailureInTheHandlersOrder) {
+  const Payload payload = parse(R"({"capacity": "big", "roomId": 7, "extra": 1})");
+  CommandArguments arguments("set_room_capacity", payload);
+  auto read = read_arguments(arguments, Required{"schoolId", arguments::entity_id},
+                             Required{"roomId", arguments::entity_id},
+                             Required{"capacity", arguments::i32});
+  EXPECT_EQ(read.error(),
+            "invalid args `schoolId` for command `set_room_capacity`: command set_room_capacity "
+            "missing required key schoolId");
+
+  const Payload good = parse(
+      R"({"schoolId": "{7D444840-9DC0-11D1-B245-5FFDCE74FAD2}", "capacity": -4, "roomId":
+          "urn:uuid:7d444840-9dc0-11d1-b245-5ffdce74fad2", "note": [1]})");
+  CommandArguments good_arguments("set_room_capacity", good);
+  auto values =
+      read_arguments(good_arguments, Required{"schoolId", arguments::entity_id},
+                     Required{"roomId", arguments::entity_id}, Required{"capacity", arguments::i32},
+                     Optional{"turnId", arguments::entity_id});
+  ASSERT_TRUE(values) << values.error();
+  const auto& [school, room, capacity, turn] = *values;
+  EXPECT_EQ(school, room);
+  EXPECT_EQ(school.to_string(), "7d444840-9dc0-11d1-b245-5ffdce74fad2");
+  EXPECT_EQ(capacity, -4);
+  EXPECT_EQ(turn, std::nullopt);
+}
+
+TEST(CommandArguments, UuidTextForms) {
+  struct UuidCase {
+    std::string text;
+    std::string outcome;
+  };
+  const std::string canonical = "67e55044-10b1-426f-9247-bb680e5fe0c8";
+  const std::vector<UuidCase> cases = {
+      {canonical, canonical},
+      {"67E55044-10B1-426F-9247-BB680E5FE0C8", canonical},
+      {"67e5504410b1426f9247bb680e5fe0c8", canonical},
+      {"{67e55044-10b1-426f-9247-bb680e5fe0c8}", canonical},
+      {"urn:uuid:67e55044-10b1-426f-9247-bb680e5fe0c8", canonical},
+      {"", "UUID parsing failed: invalid length: expected length 32 for simple format, found 0"},
+      {"67e5504410b1426f9247bb680e5fe0cX",
+       "UUID parsing failed: invalid character: found `X` at 32"},
+      {"67e55044-10b1-426f-9247-bb680e5fe0cg",
+       "UUID parsing failed: invalid character: found `g` at 36"},
+      {"67e55044-10b1-426f-9247bb680e5fe0c8",
+       "UUID parsing failed: invalid group count: expected 5, found 4"},
+      {"67e5504-410b1-426f-9247-bb680e5fe0c8",
+       "UUID parsing failed: invalid group length in group 0: expected 8, found 7"},
+      {"67e55044-10b1-426f-9247-bb680e5fe0c",
+       "UUID parsing failed: invalid group length in group 4: expected 12, found 11"},
+  };
+  for (const UuidCase& c : cases) {
+    auto id = arguments::entity_id(json::Value::string(c.text));
+    EXPECT_EQ(id ? id->to_string() : id.error().message, c.outcome) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace tessaryn::app

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tessaryn::app::testing {
+
+// A temporary folder, removed with everything in it at the end of the test.
+class TemporaryFolder {
+ public:
+  TemporaryFolder();
+  ~TemporaryFolder();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The real program, started with `tessaryn --serve --port 0 --data-dir DIR`, until stopped.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const std::filesystem::path& data_directory,
+                          std::vector<std::string> extra_arguments = {});
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // The first line it printed, its port and token read from it.
+  const std::string& first_line() const { return first_line_; }
+  int port() const { return port_; }
+  const std::string& token() const { return token_; }
+
+  // Sends SIGTERM and gives the exit status (or 128 + signal).
+  int stop();
+  // Waits for the program to end by itself; the exit status, and what it wrote on stderr.
+  int wait();
+  std::string error_output() const;
+
+ private:
+  pid_t pid_ = -1;
+  int stdout_fd_ = -1;
+  std::filesystem::path stderr_file_;
+  std::string first_line_;
+  int port_ = 0;
+  std::string token_;
+};
+
+}  // namespace tessaryn::app::testing

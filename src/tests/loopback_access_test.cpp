@@ -1,0 +1,45 @@
+#include "src/platform/loopback_access.hpp"
+
+#include <gtest/gtest.h>
+
+#include "src/platform/random_token.hpp"
+
+namespace tessaryn::app {
+namespace {
+
+TEST(LoopbackAccess, OnlyThisServersHostOriginAndToken) {
+  const LoopbackAccess access(4242, "secret");
+  EXPECT_TRUE(access.host_allowed("127.0.0.1:4242"));
+  EXPECT_TRUE(access.host_allowed("LOCALHOST:4242"));
+  EXPECT_FALSE(access.host_allowed("127.0.0.1:4243"));
+  EXPECT_FALSE(access.host_allowed("evil.example:4242"));
+  EXPECT_FALSE(access.host_allowed("127.0.0.1"));
+
+  EXPECT_TRUE(access.origin_allowed(std::nullopt));
+  EXPECT_TRUE(access.origin_allowed("http://localhost:4242"));
+  EXPECT_FALSE(access.origin_allowed("https://localhost:4242"));
+  EXPECT_FALSE(access.origin_allowed("http://evil.example"));
+  EXPECT_FALSE(access.origin_allowed("null"));
+
+  EXPECT_TRUE(access.authorization_allowed("Bearer secret"));
+  EXPECT_FALSE(access.authorization_allowed("Bearer secre"));
+  EXPECT_FALSE(access.authorization_allowed("Bearer secret "));
+  EXPECT_FALSE(access.authorization_allowed("Basic secret"));
+  EXPECT_FALSE(access.authorization_allowed(""));
+  EXPECT_FALSE(LoopbackAccess(1, "").token_allowed(""));
+
+  EXPECT_TRUE(is_json_content_type("application/json"));
+  EXPECT_TRUE(is_json_content_type("Application/JSON; charset=utf-8"));
+  EXPECT_FALSE(is_json_content_type("text/plain"));
+  EXPECT_FALSE(is_json_content_type(""));
+}
+
+TEST(RandomToken, IsSixtyFourHexDigitsAndNewEachTime) {
+  const std::string first = new_random_token().value();
+  EXPECT_EQ(first.size(), 64u);
+  EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(first, new_random_token().value());
+}
+
+}  // namespace
+}  // namespace tessaryn::app

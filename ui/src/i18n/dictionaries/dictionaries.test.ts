@@ -1,0 +1,87 @@
+import { describe, expect, it } from 'vitest';
+import { dictionaries, type Language } from './index';
+import listedKeysText from './keys.txt?raw';
+
+// Variants of the domain error that the listed keys do not cover; each gets
+// its text right after the last listed domain error.
+const addedDomainErrorKeys = ['domainError.InvalidSubjectColor', 'domainError.InvalidOnCallCount'];
+const lastListedDomainErrorKey = 'domainError.FollowsMembersMustShareClassGroup';
+
+const languages = Object.keys(dictionaries) as Language[];
+
+function expectedKeys(): string[] {
+  const listed = listedKeysText.split('\n').filter((line) => line.trim() !== '');
+  const at = listed.indexOf(lastListedDomainErrorKey) + 1;
+  return [...listed.slice(0, at), ...addedDomainErrorKeys, ...listed.slice(at)];
+}
+
+function placeholders(text: string): string[] {
+  return [...new Set([...text.matchAll(/\{(\w+)\}/g)].map((match) => match[1]))].sort();
+}
+
+function entries(language: Language): [string, string][] {
+  return Object.entries(dictionaries[language]);
+}
+
+describe('dictionary keys', () => {
+  it('the key list holds 1028 distinct keys', () => {
+    const listed = listedKeysText.split('\n').filter((line) => line.trim() !== '');
+    expect(listed).toHaveLength(1028);
+    expect(new Set(listed).size).toBe(1028);
+    expect(listed).toContain(lastListedDomainErrorKey);
+  });
+
+  it.each(languages)('%s holds exactly the listed keys in the listed order', (language) => {
+    expect(Object.keys(dictionaries[language])).toEqual(expectedKeys());
+  });
+});
+
+describe('dictionary texts', () => {
+  it.each(languages)('%s names the same placeholders as English for every key', (language) => {
+    const mismatches = entries(language)
+      .map(([key, text]) => ({
+        key,
+        own: placeholders(text),
+        english: placeholders(dictionaries.en[key as keyof typeof dictionaries.en]),
+      }))
+      .filter(({ own, english }) => own.join() !== english.join());
+    expect(mismatches).toEqual([]);
+  });
+
+  it.each(languages)('%s has no empty text and no text equal to its key', (language) => {
+    const bad = entries(language)
+      .filter(([key, text]) => text.trim() === '' || text === key)
+      .map(([key]) => key);
+    expect(bad).toEqual([]);
+  });
+
+  it.each(languages)('%s completes every One/Many count pair, the Many text naming {count}', (language) => {
+    const dictionary: Record<string, string> = dictionaries[language];
+    const keys = Object.keys(dictionary);
+    const stems = new Set(
+      keys.filter((key) => /(One|Many)$/.test(key)).map((key) => key.replace(/(One|Many)$/, '')),
+    );
+    expect(stems.size).toBeGreaterThan(0);
+    for (const stem of stems) {
+      expect(keys, stem).toContain(`${stem}One`);
+      expect(keys, stem).toContain(`${stem}Many`);
+      expect(dictionary[`${stem}Many`], stem).toContain('{count}');
+      expect(dictionary[`${stem}One`], stem).toMatch(/1/);
+    }
+  });
+
+  it('Spanish and Valencian are translated, not copies of English', () => {
+    for (const language of ['es', 'ca'] as const) {
+      const same = entries(language).filter(
+        ([key, text]) => text === dictionaries.en[key as keyof typeof dictionaries.en],
+      );
+      // Codes, symbols and names read the same in every language; anything more is an untranslated text.
+      expect(same.length, language).toBeLessThan(40);
+    }
+  });
+
+  it('each language has its own confirmation word for unassigning all teachers', () => {
+    const words = languages.map((language) => dictionaries[language]['assignments.clearAllConfirmWord']);
+    expect(new Set(words).size).toBe(languages.length);
+  });
+});
