@@ -2,7 +2,10 @@
 
 #include "json/src/record_table.hpp"
 #include "json/src/value_readers.hpp"
+#include "persistence/src/records/block_pattern_record.hpp"
 #include "persistence/src/records/fixed_choices.hpp"
+#include "persistence/src/records/roster_pin_record.hpp"
+#include "persistence/src/records/rostering_objectives_record.hpp"
 #include "roster/src/values/stored_values.hpp"
 
 namespace tessaryn::app::arguments {
@@ -36,6 +39,29 @@ json::Result<std::vector<domain::DayOfWeek>> days_of_week(const json::Value& val
 json::Result<domain::TeacherSlotAvoidanceLevel> avoidance_level(const json::Value& value,
                                                                 const json::Context& context) {
   return persistence::avoidance_level_names().read(value, context);
+}
+
+json::Result<domain::SlotKind> slot_kind(const json::Value& value, const json::Context& context) {
+  return persistence::slot_kind_names().read(value, context);
+}
+
+json::Result<domain::BlockPattern> block_pattern(const json::Value& value,
+                                                 const json::Context& context) {
+  return persistence::block_pattern_record().read(value, context);
+}
+
+json::Result<domain::RosterPin> roster_pin(const json::Value& value, const json::Context& context) {
+  return persistence::roster_pin_record().read(value, context);
+}
+
+json::Result<std::vector<domain::RosterPin>> roster_pins(const json::Value& value,
+                                                         const json::Context& context) {
+  return json::list_of(persistence::roster_pin_record())(value, context);
+}
+
+json::Result<domain::RosteringObjectives> rostering_objectives(const json::Value& value,
+                                                               const json::Context& context) {
+  return persistence::rostering_objectives_record().read(value, context);
 }
 
 namespace {

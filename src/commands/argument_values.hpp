@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "domain/src/school/block_pattern/block_pattern.hpp"
+#include "domain/src/school/roster_pin.hpp"
+#include "domain/src/school/rostering_objectives.hpp"
 #include "domain/src/values/day_of_week.hpp"
 #include "domain/src/values/entity_id.hpp"
+#include "domain/src/values/slot_kind.hpp"
 #include "domain/src/values/teacher_slot_avoidance_level.hpp"
 #include "json/src/context.hpp"
 #include "json/src/error.hpp"
@@ -32,6 +36,18 @@ json::Result<std::vector<domain::DayOfWeek>> days_of_week(const json::Value& val
 // "Soft", "Strong" or "Blocked", by the rules of the days.
 json::Result<domain::TeacherSlotAvoidanceLevel> avoidance_level(const json::Value& value,
                                                                 const json::Context& context);
+// "Class" or "Break", by the rules of the days.
+json::Result<domain::SlotKind> slot_kind(const json::Value& value, const json::Context& context);
+// {"kind": "spread"} or {"kind": "fixedBlocks", "blocks": [...], "gaps": [...]}.
+json::Result<domain::BlockPattern> block_pattern(const json::Value& value,
+                                                 const json::Context& context);
+// {"kind": "session", ...} or {"kind": "electiveBlockSlot", ...}.
+json::Result<domain::RosterPin> roster_pin(const json::Value& value, const json::Context& context);
+json::Result<std::vector<domain::RosterPin>> roster_pins(const json::Value& value,
+                                                         const json::Context& context);
+// The six settings, each taking its default when absent.
+json::Result<domain::RosteringObjectives> rostering_objectives(const json::Value& value,
+                                                               const json::Context& context);
 // A channel the page created: {"channel": N}.
 json::Result<std::uint64_t> channel_id(const json::Value& value, const json::Context& context);
 

@@ -87,6 +87,41 @@ TEST(CommandArguments, EachTypeRefusesWhatItDoesNotAcceptWithTheExactText) {
   for (const Case& c : cases) EXPECT_EQ(c.read(c.value), c.message) << c.value;
 }
 
+TEST(CommandArguments, StructuredArgumentsTakeTheirTagAnywhereAndTheirArrayForm) {
+  namespace a = arguments;
+  const std::string c = "\"67e55044-10b1-426f-9247-bb680e5fe0c8\"";
+  auto pin = [](std::string_view v) { return read_as(a::roster_pin, v); };
+  auto pattern = [](std::string_view v) { return read_as(a::block_pattern, v); };
+  auto kind = [](std::string_view v) { return read_as(a::slot_kind, v); };
+  auto objectives = [](std::string_view v) { return read_as(a::rostering_objectives, v); };
+  const std::vector<Case> cases = {
+      {pin,
+       "{\"subjectId\":" + c + ",\"timeSlotId\":" + c + ",\"classGroupId\":" + c +
+           ",\"kind\":\"session\",\"note\":1}",
+       "ok"},
+      {pin, "[\"electiveBlockSlot\"," + c + "," + c + "]", "ok"},
+      {pin, "[\"session\"]",
+       "invalid length 0, expected struct variant RosterPin::Session with 3 elements"},
+      {pin, "{}", "missing field `kind`"},
+      {pin, "null", "invalid type: null, expected internally tagged enum RosterPin"},
+      {pin, "{\"kind\":1}", "invalid type: integer `1`, expected variant identifier"},
+      {pattern, "{\"kind\":\"Spread\"}",
+       "unknown variant `Spread`, expected `spread` or `fixedBlocks`"},
+      {pattern, "{\"kind\":\"spread\",\"blocks\":[2,2]}", "ok"},
+      {pattern, "{\"kind\":\"fixedBlocks\",\"blocks\":[2,1]}", "ok"},
+      {pattern, "{\"kind\":\"fixedBlocks\",\"gaps\":[1]}", "missing field `blocks`"},
+      {pattern, "{\"kind\":\"fixedBlocks\",\"blocks\":[256]}",
+       "invalid value: integer `256`, expected u8"},
+      {pattern, "{\"kind\":\"fixedBlocks\",\"blocks\":[-1]}",
+       "invalid value: integer `-1`, expected u8"},
+      {kind, "\"Lesson\"", "unknown variant `Lesson`, expected `Class` or `Break`"},
+      {kind, "{\"Break\":null}", "ok"},
+      {objectives, "{}", "ok"},
+      {objectives, "{\"minDailyTeachingSlots\":{\"minimum\":3}}", "missing field `enabled`"},
+  };
+  for (const Case& each : cases) EXPECT_EQ(each.read(each.value), each.message) << each.value;
+}
+
 TEST(CommandArguments, MissingNullBytesAndOptionalKeys) {
   const Payload payload = parse(R"({"schoolId": null, "newName": 5, "limit": null})");
   CommandArguments arguments("rename_teacher", payload);
