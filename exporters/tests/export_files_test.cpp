@@ -156,9 +156,9 @@ TEST_F(PdfExporterFiles, RepeatedAndUnsafeNamesGetTheirOwnFiles) {
             (std::set<std::string>{"1A.pdf", "1A (2).pdf", "1A (3).pdf", "untitled.pdf", "A-B.pdf",
                                    "A-B (2).pdf"}));
   EXPECT_EQ(file_names(folder), (std::set<std::string>{"Classes", "Rooms", "On call.pdf"}));
-  EXPECT_THAT(
-      testing::command_output("pdfinfo " + testing::shell_quoted(folder / "Classes" / "A-B (2).pdf")),
-      HasSubstr("Title:           A:B — Class schedule"));
+  EXPECT_THAT(testing::command_output("pdfinfo " +
+                                      testing::shell_quoted(folder / "Classes" / "A-B (2).pdf")),
+              HasSubstr("Title:           A:B — Class schedule"));
 }
 
 TEST_F(PdfExporterFiles, PageListsSharingAFolderNeverOverwriteEachOther) {
@@ -220,7 +220,8 @@ TEST(RenderScheduleDocument, CrowdedPositionsRepeatOnFourPagesWithAnOverflowBox)
   std::ofstream(file, std::ios::binary) << *bytes;
   EXPECT_THAT(testing::command_output("pdfinfo " + testing::shell_quoted(file)),
               HasSubstr("Pages:           4\n"));
-  const std::string text = testing::command_output("pdftotext " + testing::shell_quoted(file) + " -");
+  const std::string text =
+      testing::command_output("pdftotext " + testing::shell_quoted(file) + " -");
   EXPECT_THAT(text, HasSubstr("+28"));
   // pdftotext reads the label's double spaces as one.
   EXPECT_THAT(text, HasSubstr("08:00–08:55 · 1/4"));

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "exporters/src/export_roster_pdfs.hpp"
@@ -31,25 +33,33 @@ class PdfExportSmoke : public ::testing::Test {
   std::filesystem::path picked_;
 };
 
-std::string info_of(const std::filesystem::path& file) {
-  return command_output("pdfinfo " + shell_quoted(file) + " 2>&1");
+struct DocumentReport {
+  std::filesystem::path file;
+  std::string title;
+  std::string info;
+  std::string fonts;
+};
+
+// pdfinfo and pdffonts of a document, run off the test's thread.
+DocumentReport report_of(std::filesystem::path file, std::string title) {
+  DocumentReport report{std::move(file), std::move(title), {}, {}};
+  report.info = command_output("pdfinfo " + shell_quoted(report.file) + " 2>&1");
+  report.fonts = command_output("pdffonts " + shell_quoted(report.file) + " 2>&1");
+  return report;
 }
 
 // Every document is A4 landscape with its title, and embeds the three Plex fonts.
-void expect_timetable_document(const std::filesystem::path& file, const std::string& title) {
-  SCOPED_TRACE(file.string());
-  const std::string info = info_of(file);
-  EXPECT_THAT(info, HasSubstr("Title:           " + title + "\n"));
-  EXPECT_THAT(info, HasSubstr("Page size:       841.89 x 595.28 pts (A4)"));
-  EXPECT_THAT(info, HasSubstr("PDF version:     1.4"));
-
-  const std::string fonts = command_output("pdffonts " + shell_quoted(file) + " 2>&1");
-  EXPECT_THAT(fonts, HasSubstr("IBMPlexSans "));
-  EXPECT_THAT(fonts, HasSubstr("IBMPlexSans-SmBld"));
-  EXPECT_THAT(fonts, HasSubstr("IBMPlexMono"));
-  // Header, separator, three fonts; every one embedded, subset and with a ToUnicode map.
+void expect_timetable_document(const DocumentReport& report) {
+  SCOPED_TRACE(report.file.string());
+  EXPECT_THAT(report.info, HasSubstr("Title:           " + report.title + "\n"));
+  EXPECT_THAT(report.info, HasSubstr("Page size:       841.89 x 595.28 pts (A4)"));
+  EXPECT_THAT(report.info, HasSubstr("PDF version:     1.4"));
+  EXPECT_THAT(report.fonts, HasSubstr("IBMPlexSans "));
+  EXPECT_THAT(report.fonts, HasSubstr("IBMPlexSans-SmBld"));
+  EXPECT_THAT(report.fonts, HasSubstr("IBMPlexMono"));
+  // Every font embedded, subset and with a ToUnicode map.
   std::size_t font_lines = 0;
-  std::istringstream lines(fonts);
+  std::istringstream lines(report.fonts);
   for (std::string line; std::getline(lines, line);) {
     if (!line.contains("IBMPlex")) continue;
     ++font_lines;
@@ -71,17 +81,20 @@ TEST_F(PdfExportSmoke, WritesOneCheckedDocumentPerEntityAndTheOnCallDocument) {
   EXPECT_EQ(summary->room_count, 15u);
   EXPECT_EQ(summary->on_call_count, 1u);
 
-  std::size_t files = 0;
+  std::vector<std::future<DocumentReport>> reports;
   for (const auto& [sub_folder, title] : {std::pair{"Grupos", "Horario de grupo"},
                                           {"Profesorado", "Horario del profesor"},
                                           {"Aulas", "Horario de aula"}}) {
     for (const auto& entry : std::filesystem::directory_iterator(folder / sub_folder)) {
-      ++files;
-      expect_timetable_document(entry.path(), entry.path().stem().string() + " \u2014 " + title);
+      reports.push_back(std::async(std::launch::async, report_of, entry.path(),
+                                   entry.path().stem().string() + " \u2014 " + title));
+      if (reports.size() % 8 == 0) reports[reports.size() - 8].wait();
     }
   }
-  EXPECT_EQ(files, 12u + 40u + 15u);
-  expect_timetable_document(folder / "Guardia.pdf", "Guardia \u2014 Horario de guardias");
+  EXPECT_EQ(reports.size(), 12u + 40u + 15u);
+  reports.push_back(std::async(std::launch::async, report_of, folder / "Guardia.pdf",
+                               std::string("Guardia \u2014 Horario de guardias")));
+  for (auto& report : reports) expect_timetable_document(report.get());
 
   const std::string teacher_text = command_output(
       "pdftotext -layout " + shell_quoted(folder / "Profesorado" / "Ana García López.pdf") + " -");

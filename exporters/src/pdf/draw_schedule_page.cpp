@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "exporters/src/pdf/cell_text_layout.hpp"
 #include "exporters/src/pdf/page_geometry.hpp"
 
 namespace tessaryn::exporters {
@@ -23,9 +24,6 @@ constexpr double kCellInset = 0.5;
 constexpr double kBarWidth = 1.2;
 constexpr double kTextInset = 2.8;
 constexpr double kTextRightInset = 1.6;
-constexpr double kLineStep = 3.3;
-constexpr double kFirstLineRise = 2.4;
-constexpr double kMinimumTextScale = 0.6;
 
 struct PageFrame {
   double row_height;
@@ -86,37 +84,25 @@ void draw_cell(PdfDocument& document, TextDrawing& text, const ScheduleCell& cel
   document.set_line_width(0.3);
   document.stroke_rectangle(x0, y0, x1, y1);
 
-  const double lines = (cell.secondary ? 1 : 0) + (cell.tertiary ? 1 : 0);
-  const double inner = std::max(y1 - y0, 0.0);
-  const double need = kLineStep * lines + kFirstLineRise + 1;
-  const double scale = inner >= need ? 1 : std::clamp(inner / need, kMinimumTextScale, 1.0);
-  const double top_gap =
-      std::max((inner - (kLineStep * lines * scale + kFirstLineRise * scale + scale)) / 2, 0.3);
+  const CellTextLayout layout = cell_text_layout(cell, y0, y1);
   const double text_x = x0 + kTextInset;
   const double text_room = std::max(x1 - text_x - kTextRightInset, 2.0);
+  const auto draw_line_of_text = [&](FontRole role, const std::string& line, double size,
+                                     const Rgb& ink, double baseline) {
+    text.draw(role, text.fit(role, line, size, text_room), size, ink, text_x, baseline);
+  };
 
-  const double primary_baseline = std::max(y1 - top_gap - kFirstLineRise * scale, y0 + 0.6);
   const Rgb primary_colour = cell.color || cell.kind == CellKind::lesson ? mix(colour, 0.78, kInk)
                                                                          : mix(colour, 0.6, kInk);
-  const double primary_size = 8 * scale;
-  text.draw(FontRole::semibold, text.fit(FontRole::semibold, cell.primary, primary_size, text_room),
-            primary_size, primary_colour, text_x, primary_baseline);
-
-  // The second and third lines, each one step below the line above it that is present, drawn
-  // only while they stay clear of the box bottom.
-  struct ExtraLine {
-    const std::optional<std::string>& text;
-    double size;
-    Rgb colour;
-  };
-  double baseline = primary_baseline;
-  for (const ExtraLine& line : {ExtraLine{cell.secondary, 7.3 * scale, kHeaderInk},
-                                ExtraLine{cell.tertiary, 7 * scale, kSecondaryInk}}) {
-    if (!line.text) continue;
-    baseline -= kLineStep * scale;
-    if (baseline <= y0 + 0.4) continue;
-    text.draw(FontRole::regular, text.fit(FontRole::regular, *line.text, line.size, text_room),
-              line.size, line.colour, text_x, baseline);
+  draw_line_of_text(FontRole::semibold, cell.primary, 8 * layout.scale, primary_colour,
+                    layout.primary_baseline);
+  if (layout.secondary_baseline) {
+    draw_line_of_text(FontRole::regular, *cell.secondary, 7.3 * layout.scale, kHeaderInk,
+                      *layout.secondary_baseline);
+  }
+  if (layout.tertiary_baseline) {
+    draw_line_of_text(FontRole::regular, *cell.tertiary, 7 * layout.scale, kSecondaryInk,
+                      *layout.tertiary_baseline);
   }
 }
 
