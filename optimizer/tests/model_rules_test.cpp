@@ -50,7 +50,7 @@ void expect_invalid(const TimetableModel& model, const Assignment& assignment) {
 }
 
 TEST(ModelRulesTest, WeeklyLessonsArePlacedOrPaidAndNeverExceeded) {
-  OptimizerInput input = school(week(1, 3));
+  OptimizerInput input = school(week(3, 1));
   input.teachers = {teacher(1)};
   input.rooms = {general_room(10, 30)};
   input.class_groups = {class_group(20, 20, {requirement(1, 2, id(1))})};
@@ -205,28 +205,37 @@ TEST(ModelRulesTest, DailyMinimumWeeklyCapAndPins) {
   const Literal tuesday_first = placement(model, id(20), input.time_slots[2]);
   const Literal tuesday_second = placement(model, id(20), input.time_slots[3]);
 
-  // Both lessons on Tuesday: Monday misses its minimum of 2, the cap of 1 is 1 over.
+  const Literal monday_short = daily(DayOfWeek::Monday);
+  const Literal tuesday_short = daily(DayOfWeek::Tuesday);
+  // One lesson a day: each day one short of its minimum of 2, the cap of 1 one over.
   expect_valid(model,
                Assignment(model)
+                   .set(monday_second)
                    .set(tuesday_first)
-                   .set(tuesday_second)
-                   .set(daily(DayOfWeek::Monday), 2)
+                   .set(monday_short, 1)
+                   .set(tuesday_short, 1)
                    .set(cap, 1),
-               2 * 10000 + 10000);
-  // Both on Monday: Tuesday's minimum and the pin broken.
+               3 * 10000);
+  // The pinned slot left free: the pin is paid as well.
   expect_valid(model,
                Assignment(model)
                    .set(monday_first)
-                   .set(monday_second)
-                   .set(daily(DayOfWeek::Tuesday), 2)
+                   .set(tuesday_second)
+                   .set(monday_short, 1)
+                   .set(tuesday_short, 1)
                    .set(cap, 1)
                    .set(pin),
-               2 * 10000 + 10000 + 1000000);
+               3 * 10000 + 1000000);
   expect_invalid(model, Assignment(model)
                             .set(monday_first)
-                            .set(monday_second)
-                            .set(daily(DayOfWeek::Tuesday), 2)
+                            .set(tuesday_second)
+                            .set(monday_short, 1)
+                            .set(tuesday_short, 1)
                             .set(cap, 1));
+  // Two lessons on one day, which the spread pattern forbids.
+  expect_invalid(
+      model,
+      Assignment(model).set(tuesday_first).set(tuesday_second).set(monday_short, 2).set(cap, 1));
 }
 
 TEST(ModelRulesTest, ElectiveSubjectsFollowTheirBlock) {

@@ -36,7 +36,7 @@ std::vector<ShapeCase> shape_cases() {
     input.teachers = {teacher(1)};
     input.rooms = {general_room(10, 30)};
     input.class_groups = {class_group(20, 20, {requirement(1, 2, id(1))})};
-    cases.push_back({"one requirement in two slots", input, 3, 1, {{3, 1}}, 0});
+    cases.push_back({"one requirement in two slots", input, 3, 2, {{3, 1}}, 0});
   }
   {
     OptimizerInput input = base_input(week(1, 1));
@@ -111,7 +111,7 @@ std::vector<ShapeCase> shape_cases() {
         {input.time_slots[0], id(1), domain::TeacherSlotAvoidanceLevel::Blocked},
         {input.time_slots[1], id(2), domain::TeacherSlotAvoidanceLevel::Blocked},
         {input.time_slots[1], id(1), domain::TeacherSlotAvoidanceLevel::Strong}};
-    cases.push_back({"a Blocked slot of a teaching teacher", input, 4, 2, {{0, 1}, {3, 1}}, 20000});
+    cases.push_back({"a Blocked slot of a teaching teacher", input, 4, 3, {{0, 1}, {3, 1}}, 20000});
   }
   {
     OptimizerInput input =
@@ -125,7 +125,7 @@ std::vector<ShapeCase> shape_cases() {
     cases.push_back({"daily minimum of 3 only where 3 slots are usable",
                      input,
                      7,
-                     2,
+                     4,
                      {{2, 1}, {3, 1}},
                      3 * 10000});
   }
@@ -136,7 +136,7 @@ std::vector<ShapeCase> shape_cases() {
     input.class_groups = {class_group(20, 20, {requirement(1, 2, id(1))})};
     input.rostering_objectives.max_weekly_in_school_slots = {true, 0, false};
     cases.push_back(
-        {"weekly cap only for a busy teacher", input, 4, 2, {{1, 1}, {3, 1}}, 2 * 10000});
+        {"weekly cap only for a busy teacher", input, 4, 3, {{1, 1}, {3, 1}}, 2 * 10000});
   }
   {
     OptimizerInput input = base_input(week(1, 2));
@@ -144,7 +144,7 @@ std::vector<ShapeCase> shape_cases() {
     input.rooms = {general_room(10, 30)};
     input.class_groups = {class_group(20, 20, {requirement(1, 2, id(1))})};
     input.roster_pins = {{InputPin::Session{input.time_slots[0], id(20), id(1)}}};
-    cases.push_back({"a session pin", input, 4, 2, {{3, 1}, {8, 1}}, 1000000});
+    cases.push_back({"a session pin", input, 4, 3, {{3, 1}, {8, 1}}, 1000000});
   }
   {
     OptimizerInput input = base_input(week(1, 2));
@@ -159,7 +159,7 @@ std::vector<ShapeCase> shape_cases() {
                            id(30),
                            1}};
     // Two block slots and two subjects in each: one count and four coupling rules.
-    cases.push_back({"an elective block of two subjects", input, 7, 5, {{3, 1}}, 0});
+    cases.push_back({"an elective block of two subjects", input, 7, 6, {{3, 1}}, 0});
   }
   {
     OptimizerInput input = base_input(week(1, 2));
@@ -171,7 +171,7 @@ std::vector<ShapeCase> shape_cases() {
     // Three placements; the shared teacher is exclusive in slot 0, and slot 0's two pool
     // lessons exceed the one room.
     cases.push_back(
-        {"a shared teacher and a blocked class-group slot", input, 6, 4, {{3, 2}, {6, 1}}, 50000});
+        {"a shared teacher and a blocked class-group slot", input, 6, 5, {{3, 2}, {6, 1}}, 50000});
   }
   return cases;
 }

@@ -61,6 +61,14 @@ inline std::vector<std::string> roster_rule_breaks(const OptimizerInput& input,
           std::max(requirement.weekly_slots_required, 0)) {
         broken.push_back("more lessons than required");
       }
+      if (!requirement.block_pattern.is_spread()) continue;
+      std::map<int, int> per_day;
+      for (const roster::RosteredAssignment& a : roster.assignments) {
+        if (a.class_group_id == group.id && a.subject_id == requirement.subject_id &&
+            ++per_day[static_cast<int>(a.slot.day_of_week)] == 2) {
+          broken.push_back("a spread subject twice on one day");
+        }
+      }
     }
   }
   for (const roster::RosteredElectiveSession& session : roster.elective_sessions) {
