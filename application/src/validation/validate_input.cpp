@@ -1,0 +1,16 @@
+#include "application/src/validation/validate_input.hpp"
+
+#include "application/src/validation/validation_rules.hpp"
+
+namespace tessaryn::application {
+
+ValidationReport validate_input(const domain::School& school) {
+  const ValidationContext context = make_validation_context(school);
+  ValidationReport report;
+  for (ValidationRule rule : kValidationRules) {
+    for (ValidationIssue& issue : rule(context)) report.errors.push_back(std::move(issue));
+  }
+  return report;
+}
+
+}  // namespace tessaryn::application

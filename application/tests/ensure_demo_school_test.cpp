@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "application/src/demo/demo_ids.hpp"
+#include "application/src/demo/ensure_demo_school.hpp"
+#include "application/src/validation/validate_stored_school.hpp"
+#include "application/tests/support/issue_text.hpp"
+#include "persistence/src/platform/posix_file_system.hpp"
+#include "persistence/src/stores/file_roster_store.hpp"
+#include "persistence/src/stores/file_school_event_store.hpp"
+#include "persistence/tests/support/temporary_folder.hpp"
+
+namespace tessaryn::application {
+namespace {
+
+using persistence::FileRosterStore;
+using persistence::FileSchoolEventStore;
+
+const domain::Timestamp kNow = *domain::Timestamp::from_unix(1'760'000'000, 0);
+
+class DemoSeedingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { open_stores(); }
+
+  void open_stores() {
+    auto schools = FileSchoolEventStore::open(files_, data(), diagnostics_);
+    ASSERT_TRUE(schools.has_value());
+    schools_ = std::move(*schools);
+    auto rosters = FileRosterStore::open(files_, data() / "rosters");
+    ASSERT_TRUE(rosters.has_value());
+    rosters_ = std::move(*rosters);
+  }
+  std::filesystem::path data() const { return folder_.path() / "data"; }
+  std::expected<DemoSeeding, std::string> seed() {
+    return ensure_demo_school(*schools_, *rosters_, kNow);
+  }
+  // Every stored file with its contents.
+  std::map<std::string, std::string> stored_files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data())) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      files[entry.path().lexically_relative(data()).string()] = text.str();
+    }
+    return files;
+  }
+
+  persistence::testing::TemporaryFolder folder_;
+  persistence::PosixFileSystem files_;
+  std::ostringstream diagnostics_;
+  std::unique_ptr<FileSchoolEventStore> schools_;
+  std::unique_ptr<FileRosterStore> rosters_;
+};
+
+TEST_F(DemoSeedingTest, AFreshDataDirectoryGetsTheDemoWithItsHistoryAndRuns) {
+  ASSERT_EQ(seed(), DemoSeeding::Created);
+  open_stores();
+  const domain::EntityId id = demo_school_id();
+
+  auto loaded = schools_->load(id);
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
+  EXPECT_EQ(loaded->version, 12u);
+  EXPECT_EQ(loaded->school.name(), "IES Ejemplo");
+  auto events = schools_->list_events(id, std::nullopt, std::nullopt);
+  ASSERT_TRUE(events.has_value());
+  ASSERT_EQ(events->size(), 12u);
+  for (std::size_t i = 0; i < events->size(); ++i) {
+    EXPECT_EQ((*events)[i].version, 12u - i);
+    EXPECT_EQ((*events)[i].actor, "Datos de ejemplo");
+  }
+  auto at_zero = schools_->load_at(id, 0);
+  ASSERT_TRUE(at_zero.has_value());
+  EXPECT_EQ(at_zero->school.class_groups().front()->number_of_students, 24);
+
+  auto results = rosters_->list_results(id);
+  ASSERT_TRUE(results.has_value());
+  ASSERT_EQ(results->size(), 3u);
+  const std::vector<std::uint64_t> versions = {3, 8, 12};
+  for (std::size_t i = 0; i < versions.size(); ++i) {
+    EXPECT_EQ((*results)[i].version, versions[i]);
+    auto saved = rosters_->load_version(id, versions[i]);
+    ASSERT_TRUE(saved.has_value() && saved->has_value());
+    EXPECT_EQ((*saved)->version, versions[i]);
+  }
+  auto incomplete = rosters_->load_version(id, 12);
+  EXPECT_EQ((**incomplete).repairs.size(), 3u);
+  EXPECT_EQ((*results)[2].sessions_placed, 915u);
+  auto latest = rosters_->load_latest(id);
+  ASSERT_TRUE(latest.has_value());
+  EXPECT_FALSE(latest->has_value());
+
+  // The first class group now has 29 students in rooms made for 24.
+  auto report = validate_stored_school(*schools_, id);
+  ASSERT_TRUE(report.has_value());
+  std::vector<std::string> room_issues;
+  for (const auto& issue : report->errors) {
+    if (issue.code == "VALIDATION_DEDICATED_ROOM_TOO_SMALL")
+      room_issues.push_back(testing::issue_text(issue));
+  }
+  EXPECT_EQ(room_issues.size(), 3u);
+  for (const std::string& text : room_issues) {
+    EXPECT_TRUE(text.find("capacity=24 students=29") != std::string::npos) << text;
+  }
+}
+
+TEST_F(DemoSeedingTest, ValidatingAnUnknownSchoolIsNotFound) {
+  auto report = validate_stored_school(*schools_, demo_school_id());
+  ASSERT_FALSE(report.has_value());
+  EXPECT_EQ(report.error().message(), "school not found");
+}
+
+TEST_F(DemoSeedingTest, SeedingTwiceWritesNothing) {
+  ASSERT_EQ(seed(), DemoSeeding::Created);
+  const auto before = stored_files();
+  EXPECT_EQ(seed(), DemoSeeding::AlreadyPresent);
+  EXPECT_EQ(stored_files(), before);
+}
+
+TEST_F(DemoSeedingTest, ADeletedDemoComesBack) {
+  ASSERT_EQ(seed(), DemoSeeding::Created);
+  ASSERT_TRUE(schools_->delete_school(demo_school_id()).has_value());
+  ASSERT_TRUE(rosters_->delete_school(demo_school_id()).has_value());
+  EXPECT_EQ(seed(), DemoSeeding::Created);
+  EXPECT_EQ(schools_->load(demo_school_id())->version, 12u);
+}
+
+TEST_F(DemoSeedingTest, ADamagedDemoRecordIsOneLineAndStartUpGoesOn) {
+  const domain::EntityId other = demo_id("another school");
+  ASSERT_TRUE(schools_->create(other, domain::School(other, "Otro").to_memento()).has_value());
+  ASSERT_EQ(seed(), DemoSeeding::Created);
+  const auto damaged = data() / "history" / demo_school_id().to_string() / "head.json";
+  ASSERT_TRUE(std::filesystem::exists(damaged));
+  std::ofstream(damaged, std::ios::trunc) << "{ not json";
+  open_stores();
+
+  std::ostringstream errors;
+  seed_demo_school_at_startup(*schools_, *rosters_, errors);
+  const std::string text = errors.str();
+  EXPECT_TRUE(text.starts_with("seed default school: persistence: ")) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_TRUE(schools_->load(other).has_value());
+}
+
+}  // namespace
+}  // namespace tessaryn::application
