@@ -1,0 +1,164 @@
+// Runs the whole optimizer on a stored school record file and writes every event as one JSON
+// line on standard output as it arrives, then a summary line.
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "domain/src/memento/memento_integrity.hpp"
+#include "json/src/writer.hpp"
+#include "optimizer/src/input/build_optimizer_input.hpp"
+#include "optimizer/src/run/optimize_roster.hpp"
+#include "optimizer/src/run/roster_optimizer.hpp"
+#include "optimizer/src/solve/solver_parameters.hpp"
+#include "persistence/src/platform/posix_file_system.hpp"
+#include "persistence/src/records/record_files.hpp"
+#include "persistence/src/records/school_memento_record.hpp"
+
+namespace {
+
+using namespace tessaryn;
+using optimizer::OptimizerActivityEvent;
+using optimizer::SolutionProgressEvent;
+
+std::mutex output_mutex;
+
+void print_line(json::Writer writer) {
+  auto text = std::move(writer).finish();
+  std::lock_guard lock(output_mutex);
+  std::printf("%s\n", text ? text->c_str() : "{\"error\":\"unwritable event\"}");
+  std::fflush(stdout);
+}
+
+void write_progress(const SolutionProgressEvent& event) {
+  json::Writer writer = json::Writer::ipc();
+  writer.begin_object().key("event").string("solution");
+  writer.key("solutionIndex").unsigned_integer(event.solution_index);
+  writer.key("objectiveValue").number(event.objective_value);
+  writer.key("bestObjectiveBound").number(event.best_objective_bound);
+  writer.key("elapsedSecs").number(event.elapsed_secs);
+  writer.key("idealObjective").number(event.ideal_objective);
+  writer.key("worstObjective").number(event.worst_objective);
+  writer.end_object();
+  print_line(std::move(writer));
+}
+
+void write_activity(const OptimizerActivityEvent& event) {
+  json::Writer writer = json::Writer::ipc();
+  writer.begin_object().key("event").string(optimizer::kActivityEventTags[event.index()]);
+  std::visit(
+      [&](const auto& value) {
+        using Event = std::decay_t<decltype(value)>;
+        writer.key("elapsedSecs").number(value.elapsed_secs);
+        if constexpr (std::is_same_v<Event, optimizer::RosterFound>) {
+          writer.key("iteration").unsigned_integer(value.iteration);
+        } else if constexpr (std::is_same_v<Event, optimizer::RepairSuggested>) {
+          writer.key("repair");
+          roster::RosterRepair::write_json(writer, value.repair);
+        } else if constexpr (std::is_same_v<Event, optimizer::ProofFound>) {
+          writer.key("proof").string(optimizer::proof_name(value.proof));
+        } else if constexpr (std::is_same_v<Event, optimizer::ElasticSnapshot>) {
+          const std::pair<const char*, std::uint32_t> counts[] = {
+              {"sessionsPlaced", value.sessions_placed},
+              {"sessionsTotal", value.sessions_total},
+              {"teacherBlocksKept", value.teacher_blocks_kept},
+              {"teacherBlocksTotal", value.teacher_blocks_total},
+              {"avoidancesKept", value.avoidances_kept},
+              {"avoidancesTotal", value.avoidances_total},
+              {"weeklyCapMet", value.weekly_cap_met},
+              {"weeklyCapTotal", value.weekly_cap_total},
+              {"dailyMinimumMet", value.daily_minimum_met},
+              {"dailyMinimumTotal", value.daily_minimum_total},
+              {"onCallCovered", value.on_call_covered},
+              {"onCallTotal", value.on_call_total},
+              {"activityHoursMet", value.activity_hours_met},
+              {"activityHoursTotal", value.activity_hours_total},
+              {"roomSlotsOk", value.room_slots_ok},
+              {"roomSlotsTotal", value.room_slots_total},
+              {"pinsKept", value.pins_kept},
+              {"pinsTotal", value.pins_total}};
+          for (const auto& [name, count] : counts) writer.key(name).unsigned_integer(count);
+        }
+      },
+      static_cast<const OptimizerActivityEvent::variant&>(event));
+  writer.end_object();
+  print_line(std::move(writer));
+}
+
+int usage(const char* program) {
+  std::fprintf(stderr, "usage: %s FILE [--seconds N] [--workers K]\n", program);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage(argv[0]);
+  std::optional<double> seconds;
+  for (int i = 2; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--seconds" && i + 1 < argc) {
+      char* end = nullptr;
+      const double value = std::strtod(argv[++i], &end);
+      if (end == argv[i] || *end != '\0' || !(value > 0) || value > 1e6) {
+        std::fprintf(stderr, "--seconds takes a number of seconds above 0\n");
+        return 2;
+      }
+      seconds = value;
+    } else if (option == "--workers" && i + 1 < argc) {
+      if (!optimizer::parse_i32(argv[++i])) {
+        std::fprintf(stderr, "--workers takes a whole number\n");
+        return 2;
+      }
+      setenv(optimizer::kWorkersVariable, argv[i], 1);
+    } else {
+      return usage(argv[0]);
+    }
+  }
+
+  persistence::PosixFileSystem files;
+  auto memento =
+      persistence::read_record_file(files, argv[1], persistence::school_memento_record());
+  if (!memento) {
+    std::fprintf(stderr, "%s: %s\n", argv[1], memento.error().message().c_str());
+    return 2;
+  }
+  if (!*memento) {
+    std::fprintf(stderr, "%s: no such file\n", argv[1]);
+    return 2;
+  }
+  if (const auto issues = domain::check_memento_integrity(**memento)) {
+    std::fprintf(stderr, "%s: %s\n", argv[1],
+                 domain::integrity_report_line((*memento)->id, *issues).c_str());
+    return 2;
+  }
+  const domain::School school = domain::School::from_memento(std::move(**memento));
+  const optimizer::OptimizerInput input = optimizer::build_optimizer_input(school);
+
+  const optimizer::CpSatOptimizer optimizer;
+  auto roster = optimizer.run(input, seconds, optimizer::CancelToken::create(), nullptr,
+                              write_progress, write_activity);
+  if (!roster) {
+    std::fprintf(stderr, "%s\n", roster.error().message().c_str());
+    return 1;
+  }
+  const std::uint32_t total =
+      static_cast<std::uint32_t>(std::max(optimizer::total_sessions(input), 0));
+  const std::uint64_t placed = roster->assignments.size() + roster->elective_sessions.size();
+  json::Writer writer = json::Writer::ipc();
+  writer.begin_object().key("summary").begin_object();
+  writer.key("status").string(
+      roster::kRosterStatusNames[static_cast<std::size_t>(roster->metadata.status)]);
+  writer.key("objective").number(roster->metadata.objective_value);
+  writer.key("bound").number(roster->metadata.best_objective_bound);
+  writer.key("elapsedSecs").number(roster->metadata.elapsed_secs);
+  writer.key("lessonsPlaced").unsigned_integer(placed);
+  writer.key("lessonsMissing").unsigned_integer(placed >= total ? 0 : total - placed);
+  writer.key("repairs").unsigned_integer(roster->repairs.size());
+  writer.end_object().end_object();
+  print_line(std::move(writer));
+  return 0;
+}

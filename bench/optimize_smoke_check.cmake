@@ -1,0 +1,22 @@
+# Generates a small school, optimizes it briefly and checks the last line is the summary of a
+# complete roster; an unreadable file must give exit status 2.
+execute_process(COMMAND ${GENERATE} 4 ${SCHOOL} RESULT_VARIABLE generated)
+if(NOT generated EQUAL 0)
+  message(FATAL_ERROR "generating the school failed: ${generated}")
+endif()
+execute_process(COMMAND ${OPTIMIZE} ${SCHOOL} --seconds 4 --workers 2
+                RESULT_VARIABLE optimized OUTPUT_VARIABLE events)
+if(NOT optimized EQUAL 0)
+  message(FATAL_ERROR "the optimizer run failed: ${optimized}")
+endif()
+string(REGEX MATCH "[^\n]+\n$" last "${events}")
+if(NOT last MATCHES "\"summary\"" OR NOT last MATCHES "\"lessonsMissing\":0")
+  message(FATAL_ERROR "no complete roster in the summary: ${last}")
+endif()
+if(NOT events MATCHES "\"event\":\"solution\"")
+  message(FATAL_ERROR "no solution event")
+endif()
+execute_process(COMMAND ${OPTIMIZE} ${SCHOOL}.missing RESULT_VARIABLE missing ERROR_QUIET)
+if(NOT missing EQUAL 2)
+  message(FATAL_ERROR "a missing file gave ${missing}, not 2")
+endif()

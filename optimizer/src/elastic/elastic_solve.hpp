@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cp_sat/proto/cp_model.pb.h"
+#include "optimizer/src/elastic/run_progress_state.hpp"
+#include "optimizer/src/input/optimizer_input.hpp"
+#include "optimizer/src/model/timetable_model.hpp"
+#include "optimizer/src/solve/cancel_token.hpp"
+
+namespace tessaryn::optimizer {
+
+// A failure inside the solver machinery (a thread, a callback, a sink), as text.
+struct OptimizerFailure {
+  std::string message;
+  friend bool operator==(const OptimizerFailure&, const OptimizerFailure&) = default;
+};
+
+inline constexpr std::size_t kRepairEventLimit = 60;
+inline constexpr double kSnapshotInterval = 2.0;
+
+// What a summary of a solution reads.
+struct ReportContext {
+  const std::vector<Relaxation>& relaxations;
+  const OptimizerInput& input;
+  const std::vector<std::vector<Literal>>& avoidance_lists;
+  std::int32_t total_sessions = 0;
+};
+
+// The events of one solve: every solution's progress event, the proof test, and a summary
+// (snapshot and up to 60 repairs) at most every two seconds of solve time. Solutions arrive on
+// the solver's threads and ticks on the report thread; one lock orders every event.
+class SolveReporter {
+ public:
+  SolveReporter(RunProgressState& state, ReportContext context,
+                std::optional<std::int64_t> proof_threshold)
+      : state_(state), context_(context), proof_threshold_(proof_threshold) {}
+
+  void on_solution(const cp_sat::CpSolverResponse& response);
+  // One pass of the report thread, `seconds` after the solve started.
+  void tick(double seconds);
+  // The proof test on the final response; the pending solution is dropped unreported.
+  void finish(const cp_sat::CpSolverResponse& response);
+
+ private:
+  void report_solution(const cp_sat::CpSolverResponse& response, double elapsed);
+
+  RunProgressState& state_;
+  ReportContext context_;
+  std::optional<std::int64_t> proof_threshold_;
+  std::mutex run_state_mutex_;
+  std::mutex pending_mutex_;
+  std::optional<cp_sat::CpSolverResponse> pending_;
+};
+
+// Solves the model's builder with progress reporting, registered with the token for the
+// duration of the solve.
+std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
+    const TimetableModel& model, const OptimizerInput& input,
+    const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
+    std::optional<double> time_limit, CancelToken& token, RunProgressState& state,
+    std::optional<std::int64_t> proof_threshold);
+
+}  // namespace tessaryn::optimizer

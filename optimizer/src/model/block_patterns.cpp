@@ -1,0 +1,209 @@
+#include "optimizer/src/model/block_patterns.hpp"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+namespace tessaryn::optimizer {
+namespace {
+
+using cp_sat::LinearExpr;
+using cp_sat::ModelBuilder;
+
+const std::vector<Literal>& literals_per_key(const SeriesLiterals& series, const InputSlot& slot) {
+  static const std::vector<Literal> none;
+  const auto found = series.find(slot);
+  return found == series.end() ? none : found->second;
+}
+
+LinearExpr occupancy(const std::vector<Literal>& literals) {
+  LinearExpr sum;
+  for (Literal literal : literals) sum.add_literal(literal);
+  return sum;
+}
+
+LinearExpr one_literal(Literal literal) {
+  LinearExpr expr;
+  expr.add_literal(literal);
+  return expr;
+}
+
+std::vector<domain::DayOfWeek> class_days(const OptimizerInput& input) {
+  std::vector<domain::DayOfWeek> days;
+  for (const InputSlot& slot : input.time_slots) {
+    if (slot.kind == domain::SlotKind::Class) days.push_back(slot.day_of_week);
+  }
+  std::ranges::sort(days);
+  days.erase(std::ranges::unique(days).begin(), days.end());
+  return days;
+}
+
+SeriesLiterals elective_series(const ElectiveBlockVars& block) {
+  SeriesLiterals series;
+  for (const BlockSlotLiteral& entry : block.slot_literals)
+    series[entry.slot].push_back(entry.literal);
+  return series;
+}
+
+void add_fixed_blocks(ModelBuilder& model, const OptimizerInput& input,
+                      const SeriesLiterals& series,
+                      const domain::BlockPattern::FixedBlocks& pattern, std::int64_t weight,
+                      LinearExpr& objective) {
+  const DayIndex days = class_slots_by_day(input);
+  add_fixed_block_runs(model, days, series, pattern.blocks);
+  add_gap_day_penalty(model, days, series, pattern.blocks.size(), pattern.gaps, weight, objective);
+}
+
+}  // namespace
+
+SeriesLiterals requirement_literals_by_slot(const std::vector<LessonPlacement>& placements,
+                                            const EntityId& class_group_id,
+                                            const EntityId& subject_id) {
+  SeriesLiterals series;
+  for (const LessonPlacement& p : placements) {
+    if (p.class_group_id == class_group_id && p.subject_id == subject_id)
+      series[p.slot].push_back(p.literal);
+  }
+  return series;
+}
+
+void add_fixed_block_runs(ModelBuilder& model, const DayIndex& days, const SeriesLiterals& series,
+                          std::span<const std::uint8_t> block_lengths) {
+  std::size_t longest = 0;
+  for (std::uint8_t length : block_lengths) longest = std::max<std::size_t>(longest, length);
+  for (const auto& [day, slots] : days) longest = std::max(longest, slots.size());
+
+  std::map<std::size_t, std::vector<Literal>> runs_by_length;
+  for (const auto& [day, slots] : days) {
+    const std::size_t n = slots.size();
+    std::vector<const std::vector<Literal>*> periods;
+    for (const InputSlot& slot : slots) periods.push_back(&literals_per_key(series, slot));
+    std::vector<Literal> runs_of_day;
+    for (std::size_t start = 0; start < n; ++start) {
+      for (std::size_t length = 1; length <= n - start; ++length) {
+        const Literal run = model.new_bool_var();
+        // All conditions together imply the run: r - sum occ(inside) + sum occ(sides) >= 1 - L.
+        LinearExpr all_conditions = one_literal(run);
+        for (std::size_t p = start; p < start + length; ++p) {
+          LinearExpr implies = one_literal(run);
+          implies.add_expr(LinearExpr::neg(occupancy(*periods[p])));
+          model.add_linear_constraint(std::move(implies), ModelBuilder::kNoLowerBound, 0);
+          all_conditions.add_expr(LinearExpr::neg(occupancy(*periods[p])));
+        }
+        for (const bool before : {true, false}) {
+          if (before ? start == 0 : start + length == n) continue;
+          const std::size_t side = before ? start - 1 : start + length;
+          LinearExpr free = one_literal(run);
+          free.add_expr(occupancy(*periods[side]));
+          model.add_linear_constraint(std::move(free), ModelBuilder::kNoLowerBound, 1);
+          all_conditions.add_expr(occupancy(*periods[side]));
+        }
+        model.add_linear_constraint(std::move(all_conditions),
+                                    1 - static_cast<std::int64_t>(length),
+                                    ModelBuilder::kNoUpperBound);
+        runs_by_length[length].push_back(run);
+        runs_of_day.push_back(run);
+      }
+    }
+    if (runs_of_day.size() >= 2) model.add_constraint(cp_sat::AtMostOne{runs_of_day});
+  }
+  for (std::size_t length = 1; length <= longest; ++length) {
+    const std::int64_t allowed =
+        std::ranges::count(block_lengths, static_cast<std::uint8_t>(length));
+    LinearExpr sum;
+    for (Literal run : runs_by_length[length]) sum.add_literal(run);
+    model.add_linear_constraint(std::move(sum), ModelBuilder::kNoLowerBound, allowed);
+  }
+}
+
+void add_gap_day_penalty(ModelBuilder& model, const DayIndex& days, const SeriesLiterals& series,
+                         std::size_t block_count, std::span<const std::uint8_t> free_days,
+                         std::int64_t weight, LinearExpr& objective) {
+  std::uint64_t total_free = 0;
+  for (std::uint8_t gap : free_days) total_free += gap;
+  if (block_count == 0 || total_free == 0) return;
+  std::unordered_map<domain::DayOfWeek, Literal> presence;
+  for (const auto& [day, slots] : days) {
+    const Literal present = model.new_bool_var();
+    LinearExpr taught;
+    for (const InputSlot& slot : slots) {
+      for (Literal literal : literals_per_key(series, slot)) taught.add_literal(literal);
+    }
+    taught.add_expr(
+        LinearExpr::from_weighted_literal(present, -static_cast<std::int64_t>(slots.size())));
+    model.add_linear_constraint(std::move(taught), ModelBuilder::kNoLowerBound, 0);
+    presence.emplace(day, present);
+  }
+  const std::uint64_t blocks = block_count;
+  for (std::uint64_t level = 1; level <= total_free && blocks - 1 + level <= 7; ++level) {
+    const std::uint64_t width = blocks - 1 + level;
+    const Literal violated = model.new_bool_var();
+    for (std::uint64_t start = 0; start + width <= 7; ++start) {
+      LinearExpr window;
+      for (std::uint64_t day = start; day < start + width; ++day) {
+        const auto present = presence.find(static_cast<domain::DayOfWeek>(day));
+        if (present != presence.end()) window.add_literal(present->second);
+      }
+      window.add_expr(LinearExpr::from_weighted_literal(violated, -1));
+      model.add_linear_constraint(std::move(window), ModelBuilder::kNoLowerBound,
+                                  static_cast<std::int64_t>(blocks - 1));
+    }
+    objective.add_expr(LinearExpr::from_weighted_literal(violated, weight));
+  }
+}
+
+void add_requirement_block_patterns(ModelBuilder& model, const OptimizerInput& input,
+                                    const TimetableVars& vars, std::int64_t weight,
+                                    LinearExpr& objective) {
+  const std::vector<domain::DayOfWeek> days = class_days(input);
+  if (days.empty()) return;
+  using DayKey = std::tuple<EntityId, EntityId, domain::DayOfWeek>;
+  std::map<DayKey, std::vector<Literal>> day_literals;
+  for (const LessonPlacement& p : vars.lesson_placements) {
+    day_literals[{p.class_group_id, p.subject_id, p.slot.day_of_week}].push_back(p.literal);
+  }
+  for (const InputClassGroup& group : input.class_groups) {
+    for (const auto& requirement : group.weekly_subject_requirements) {
+      if (const auto* fixed = requirement.block_pattern.as_fixed_blocks()) {
+        add_fixed_blocks(
+            model, input,
+            requirement_literals_by_slot(vars.lesson_placements, group.id, requirement.subject_id),
+            *fixed, weight, objective);
+        continue;
+      }
+      for (domain::DayOfWeek day : days) {
+        const auto found = day_literals.find({group.id, requirement.subject_id, day});
+        if (found != day_literals.end() && found->second.size() >= 2) {
+          model.add_constraint(cp_sat::AtMostOne{found->second});
+        }
+      }
+    }
+  }
+}
+
+void add_elective_block_patterns(ModelBuilder& model, const OptimizerInput& input,
+                                 const TimetableVars& vars, std::int64_t weight,
+                                 LinearExpr& objective) {
+  const std::vector<domain::DayOfWeek> days = class_days(input);
+  const std::size_t blocks =
+      std::min(input.elective_blocks.size(), vars.elective_block_vars.size());
+  for (std::size_t i = 0; i < blocks; ++i) {
+    const InputElectiveBlock& block = input.elective_blocks[i];
+    const ElectiveBlockVars& block_vars = vars.elective_block_vars[i];
+    if (const auto* fixed = block.block_pattern.as_fixed_blocks()) {
+      add_fixed_blocks(model, input, elective_series(block_vars), *fixed, weight, objective);
+      continue;
+    }
+    if (days.empty() || block.weekly_slots > static_cast<std::int64_t>(days.size())) continue;
+    for (domain::DayOfWeek day : days) {
+      std::vector<Literal> on_day;
+      for (const BlockSlotLiteral& entry : block_vars.slot_literals) {
+        if (entry.slot.day_of_week == day) on_day.push_back(entry.literal);
+      }
+      if (on_day.size() >= 2) model.add_constraint(cp_sat::AtMostOne{std::move(on_day)});
+    }
+  }
+}
+
+}  // namespace tessaryn::optimizer

@@ -1,0 +1,31 @@
+#include "optimizer/src/run/run_engine.hpp"
+
+#include <exception>
+
+#include "optimizer/src/solve/solver_parameters.hpp"
+
+namespace tessaryn::optimizer {
+
+double SolverRunEngine::elapsed() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+std::expected<cp_sat::CpSolverResponse, OptimizerFailure> SolverRunEngine::solve_warm_up(
+    const cp_sat::CpModelProto& model, double time_limit, CancelToken& token) {
+  try {
+    cp_sat::CpSatSession session;
+    const StopRegistration registration = token.register_stop(stop_handle_for(session));
+    return session.solve(model, solver_parameters(time_limit));
+  } catch (const std::exception& error) {
+    return std::unexpected(OptimizerFailure{error.what()});
+  }
+}
+
+std::expected<cp_sat::CpSolverResponse, OptimizerFailure> SolverRunEngine::solve_elastic(
+    const ElasticSolveRequest& request) {
+  return elastic_solve(request.model, request.input, request.avoidance_lists,
+                       request.total_sessions, request.time_limit, request.token, request.state,
+                       request.proof_threshold);
+}
+
+}  // namespace tessaryn::optimizer

@@ -1,0 +1,90 @@
+#include "optimizer/src/run/roster_optimizer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "optimizer/tests/roster_hard_rules.hpp"
+#include "optimizer/tests/small_schools.hpp"
+
+namespace tessaryn::optimizer {
+namespace {
+
+using namespace testing;
+
+struct Events {
+  std::mutex mutex;
+  std::vector<SolutionProgressEvent> progress;
+  std::vector<OptimizerActivityEvent> activity;
+  std::vector<char> order;  // 'p' progress, 'a' activity
+};
+
+TEST(RosterOptimizerTest, RunsASmallSchoolEndToEnd) {
+  for (const auto& [input, complete] :
+       {std::pair{small_school(3), true}, std::pair{small_school(4, 7), false}}) {
+    SCOPED_TRACE(input.class_groups.size());
+    Events events;
+    const CpSatOptimizer optimizer;
+    auto roster = optimizer.run(
+        input, 8.0, CancelToken::create(), nullptr,
+        [&](const SolutionProgressEvent& e) {
+          std::lock_guard lock(events.mutex);
+          events.progress.push_back(e);
+          events.order.push_back('p');
+        },
+        [&](const OptimizerActivityEvent& e) {
+          std::lock_guard lock(events.mutex);
+          events.activity.push_back(e);
+          events.order.push_back('a');
+        });
+    ASSERT_TRUE(roster.has_value()) << roster.error().message();
+    EXPECT_TRUE(roster_rule_breaks(input, *roster).empty());
+    EXPECT_EQ(roster->repairs.empty(), complete);
+    EXPECT_EQ(roster->metadata.status,
+              complete ? roster->metadata.status : roster::RosterStatus::Incomplete);
+    EXPECT_NE(roster->metadata.status, roster::RosterStatus::Unknown);
+    EXPECT_FALSE(roster->version.has_value());
+
+    ASSERT_FALSE(events.progress.empty());
+    for (std::size_t i = 0; i < events.progress.size(); ++i) {
+      EXPECT_EQ(events.progress[i].solution_index, i + 1);
+      if (i > 0) {
+        EXPECT_GE(events.progress[i].elapsed_secs, events.progress[i - 1].elapsed_secs);
+      }
+    }
+    EXPECT_EQ(events.order.front(), 'p');
+    // Last: the kept roster's snapshot, then its repairs or rosterFound.
+    ASSERT_GE(events.activity.size(), 2u);
+    const OptimizerActivityEvent& last = events.activity.back();
+    if (complete) {
+      EXPECT_TRUE(std::holds_alternative<RosterFound>(last));
+      EXPECT_TRUE(
+          std::holds_alternative<ElasticSnapshot>(events.activity[events.activity.size() - 2]));
+      const auto& snapshot = std::get<ElasticSnapshot>(events.activity[events.activity.size() - 2]);
+      EXPECT_EQ(snapshot.sessions_placed, snapshot.sessions_total);
+      EXPECT_EQ(roster->assignments.size() + roster->elective_sessions.size(),
+                snapshot.sessions_total);
+    } else {
+      EXPECT_TRUE(std::holds_alternative<RepairSuggested>(last));
+      const std::size_t repairs = std::min<std::size_t>(roster->repairs.size(), 60);
+      const auto& snapshot =
+          std::get<ElasticSnapshot>(events.activity[events.activity.size() - 1 - repairs]);
+      EXPECT_LT(snapshot.sessions_placed, snapshot.sessions_total);
+    }
+  }
+}
+
+TEST(RosterOptimizerTest, SetupErrorsComeBackUnchanged) {
+  OptimizerInput input = small_school(2);
+  input.class_groups[0].weekly_subject_requirements[0].teacher_id.reset();
+  auto roster = CpSatOptimizer().run(input, 5.0, CancelToken::create(), nullptr, nullptr, nullptr);
+  ASSERT_FALSE(roster.has_value());
+  ASSERT_NE(roster.error().setup_error(), nullptr);
+  EXPECT_EQ(*roster.error().setup_error(),
+            OptimizerSetupError(RequirementWithoutTeacher{id(400), id(200)}));
+}
+
+}  // namespace
+}  // namespace tessaryn::optimizer

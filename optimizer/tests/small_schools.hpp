@@ -1,0 +1,74 @@
+#pragma once
+
+#include "optimizer/tests/input_fixtures.hpp"
+
+namespace tessaryn::optimizer::testing {
+
+// A small week: 5 days of 5 periods (the third of each day in the on-call turn), `groups`
+// class groups of 20-27 students with four subjects each, a lab subject in one dedicated room,
+// an elective block shared by the first two groups, on-call duty, a together activity, and a
+// Blocked and a Strong avoidance.
+inline OptimizerInput small_school(int groups, int lessons_per_subject = 3) {
+  const EntityId turn = id(900);
+  OptimizerInput input;
+  for (int day = 0; day < 5; ++day) {
+    for (int period = 0; period < 5; ++period) {
+      const bool on_call = period == 2;
+      input.time_slots.push_back(class_slot(static_cast<domain::DayOfWeek>(day), 8 + period,
+                                            on_call ? 1 : 0,
+                                            on_call ? std::optional(turn) : std::nullopt));
+    }
+    input.time_slots.push_back(break_slot(static_cast<domain::DayOfWeek>(day), 10, 50));
+  }
+  const int teacher_count = groups + 2;
+  for (int t = 0; t < teacher_count; ++t) {
+    InputTeacher member = teacher(static_cast<std::uint16_t>(100 + t));
+    if (t < 3) member.on_call_by_turn = {{turn, 2}};
+    input.teachers.push_back(member);
+  }
+  for (int s = 0; s < 5; ++s)
+    input.subjects.push_back(subject(static_cast<std::uint16_t>(200 + s)));
+  const EntityId lab = id(204);
+  input.rooms.push_back(dedicated_room(300, 30, {lab}));
+  for (int r = 0; r < groups; ++r) {
+    input.rooms.push_back(general_room(static_cast<std::uint16_t>(301 + r), 24 + 2 * r));
+  }
+  for (int g = 0; g < groups; ++g) {
+    std::vector<domain::WeeklySubjectRequirement> requirements;
+    for (int s = 0; s < 3; ++s) {
+      const auto teacher_number = static_cast<std::uint16_t>(100 + (g + s) % teacher_count);
+      requirements.push_back(requirement(static_cast<std::uint16_t>(200 + s), lessons_per_subject,
+                                         id(teacher_number)));
+    }
+    requirements.push_back(
+        requirement(204, 2, id(static_cast<std::uint16_t>(100 + teacher_count - 1))));
+    InputClassGroup group = class_group(static_cast<std::uint16_t>(400 + g), 20 + g, requirements);
+    input.class_groups.push_back(group);
+  }
+  if (groups >= 2) {
+    input.elective_blocks.push_back(
+        InputElectiveBlock{"Languages",
+                           {{id(203), id(100), std::nullopt}, {id(202), id(101), std::nullopt}},
+                           domain::BlockPattern::spread(),
+                           {id(400), id(401)},
+                           id(500),
+                           2});
+  }
+  input.complementary_activities.push_back(
+      InputComplementaryActivity{"Staff meeting",
+                                 {id(100), id(101)},
+                                 id(600),
+                                 1,
+                                 domain::ComplementaryScheduling::Together,
+                                 false});
+  input.teacher_slot_avoidances.push_back(
+      {input.time_slots[0], id(100), domain::TeacherSlotAvoidanceLevel::Blocked});
+  input.teacher_slot_avoidances.push_back(
+      {input.time_slots[1], id(101), domain::TeacherSlotAvoidanceLevel::Strong});
+  input.class_group_slot_blocks.push_back({input.time_slots[4], id(400)});
+  input.roster_pins.push_back({InputPin::Session{input.time_slots[6], id(400), id(200)}});
+  input.rostering_objectives = plain_objectives();
+  return input;
+}
+
+}  // namespace tessaryn::optimizer::testing

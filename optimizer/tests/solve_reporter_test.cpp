@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "optimizer/src/elastic/elastic_solve.hpp"
+#include "optimizer/tests/input_fixtures.hpp"
+
+namespace tessaryn::optimizer {
+namespace {
+
+using namespace testing;
+
+// Every event as a short text, in order.
+struct Recorder {
+  std::vector<std::string> events;
+
+  void attach(RunProgressState& state) {
+    state.progress_sink = [this](const SolutionProgressEvent& e) {
+      events.push_back("solution " + std::to_string(e.solution_index) + " at " +
+                       std::to_string(e.elapsed_secs).substr(0, 4));
+    };
+    state.activity_sink = [this](const OptimizerActivityEvent& e) {
+      if (const auto* snapshot = std::get_if<ElasticSnapshot>(&e)) {
+        events.push_back("snapshot at " + std::to_string(snapshot->elapsed_secs).substr(0, 4));
+      } else if (const auto* proof = std::get_if<ProofFound>(&e)) {
+        events.push_back(std::string("proof ") + std::string(proof_name(proof->proof)));
+      } else if (std::holds_alternative<RepairSuggested>(e)) {
+        events.push_back("repair");
+      }
+    };
+  }
+};
+
+cp_sat::CpSolverResponse solution(double wall_time, double bound, std::int64_t shortfall) {
+  cp_sat::CpSolverResponse response;
+  response.set_status(cp_sat::FEASIBLE);
+  response.set_wall_time(wall_time);
+  response.set_best_objective_bound(bound);
+  response.add_solution(shortfall);
+  return response;
+}
+
+struct Fixture {
+  OptimizerInput input;
+  std::vector<Relaxation> relaxations{
+      LessonShortfallRelaxation{LessonKind::Requirement, id(20), id(1), 0}};
+  std::vector<std::vector<Literal>> avoidances;
+  RunProgressState state;
+  Recorder recorder;
+
+  Fixture() {
+    input.class_groups = {class_group(20, 20, {})};
+    recorder.attach(state);
+  }
+  ReportContext context() { return {relaxations, input, avoidances, 4}; }
+};
+
+TEST(SolveReporterTest, SummariesAtMostEveryTwoSecondsOfSolveTime) {
+  Fixture f;
+  SolveReporter reporter(f.state, f.context(), std::nullopt);
+  reporter.on_solution(solution(0.1, 0, 1));
+  reporter.on_solution(solution(1.1, 0, 1));
+  reporter.on_solution(solution(1.6, 0, 0));
+  reporter.tick(1.5);
+  reporter.tick(2.2);
+  reporter.tick(2.7);
+  reporter.on_solution(solution(4.0, 0, 0));
+  reporter.on_solution(solution(4.1, 0, 0));
+  reporter.finish(solution(5.0, 0, 0));
+  reporter.tick(9.0);
+  EXPECT_EQ(f.recorder.events, (std::vector<std::string>{
+                                   "solution 1 at 0.10", "snapshot at 0.10", "repair",
+                                   "solution 2 at 1.10", "solution 3 at 1.60", "snapshot at 2.20",
+                                   "solution 4 at 4.00", "solution 5 at 4.10"}));
+}
+
+TEST(SolveReporterTest, IndicesRunOnAcrossSolvesAndTheFirstOfEachIsSummarised) {
+  Fixture f;
+  {
+    SolveReporter reporter(f.state, f.context(), std::nullopt);
+    reporter.on_solution(solution(0.5, 0, 0));
+    reporter.on_solution(solution(0.7, 0, 0));
+  }
+  f.state.time_offset = 10.0;
+  f.state.last_snapshot_time = -std::numeric_limits<double>::infinity();
+  SolveReporter second(f.state, f.context(), std::nullopt);
+  second.on_solution(solution(0.2, 0, 0));
+  EXPECT_EQ(f.recorder.events, (std::vector<std::string>{"solution 1 at 0.50", "snapshot at 0.50",
+                                                         "solution 2 at 0.70", "solution 3 at 10.2",
+                                                         "snapshot at 10.2"}));
+}
+
+TEST(SolveReporterTest, ProofsAreSentOnceAndRuleMustBendNeverAfterSessionMustDrop) {
+  for (const auto& [bounds, expected] :
+       {std::pair{std::vector<double>{0.2, 3, 3, 150, 150},
+                  std::vector<std::string>{"proof ruleMustBend", "proof sessionMustDrop"}},
+        std::pair{std::vector<double>{150, 3},
+                  std::vector<std::string>{"proof sessionMustDrop"}}}) {
+    Fixture f;
+    f.state.progress_sink = nullptr;
+    f.state.last_snapshot_time = 1e9;  // no summaries
+    SolveReporter reporter(f.state, f.context(), 100);
+    for (double bound : bounds) reporter.on_solution(solution(0.1, bound, 0));
+    EXPECT_EQ(f.recorder.events, expected);
+  }
+  Fixture off;
+  off.state.last_snapshot_time = 1e9;
+  SolveReporter reporter(off.state, off.context(), std::nullopt);
+  reporter.on_solution(solution(0.1, 500, 0));
+  reporter.finish(solution(0.1, 500, 0));
+  EXPECT_EQ(off.recorder.events, std::vector<std::string>{"solution 1 at 0.10"});
+}
+
+TEST(SolveReporterTest, AtMostSixtyRepairEventsPerSummary) {
+  Fixture f;
+  f.relaxations.clear();
+  cp_sat::CpSolverResponse response = solution(0.1, 0, 0);
+  response.clear_solution();
+  for (int i = 0; i < 75; ++i) {
+    f.relaxations.push_back(
+        OnCallRelaxation{static_cast<Literal>(i), class_slot(domain::DayOfWeek::Monday, 8)});
+    response.add_solution(1);
+  }
+  SolveReporter reporter(f.state, f.context(), std::nullopt);
+  reporter.on_solution(response);
+  EXPECT_EQ(std::ranges::count(f.recorder.events, std::string("repair")), 60);
+}
+
+}  // namespace
+}  // namespace tessaryn::optimizer
