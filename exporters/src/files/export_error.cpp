@@ -1,0 +1,9 @@
+#include "exporters/src/files/export_error.hpp"
+
+namespace tessaryn::exporters {
+
+std::string ExportError::text() const {
+  return (kind == Kind::io ? "io error: " : "render error: ") + message;
+}
+
+}  // namespace tessaryn::exporters
