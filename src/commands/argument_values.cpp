@@ -64,6 +64,11 @@ json::Result<domain::RosteringObjectives> rostering_objectives(const json::Value
   return persistence::rostering_objectives_record().read(value, context);
 }
 
+json::Result<roster::RosterRepair> roster_repair(const json::Value& value,
+                                                 const json::Context& context) {
+  return roster::RosterRepair::read_json(value, context);
+}
+
 namespace {
 
 struct ChannelReference {

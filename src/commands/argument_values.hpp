@@ -13,6 +13,7 @@
 #include "json/src/context.hpp"
 #include "json/src/error.hpp"
 #include "json/src/value.hpp"
+#include "roster/src/repairs/roster_repair.hpp"
 
 // Readers of the plain argument types, each with the failure texts the page is told.
 namespace tessaryn::app::arguments {
@@ -48,6 +49,9 @@ json::Result<std::vector<domain::RosterPin>> roster_pins(const json::Value& valu
 // The six settings, each taking its default when absent.
 json::Result<domain::RosteringObjectives> rostering_objectives(const json::Value& value,
                                                                const json::Context& context);
+// A repair the page received from the optimizer, sent back to apply it.
+json::Result<roster::RosterRepair> roster_repair(const json::Value& value,
+                                                 const json::Context& context);
 // A channel the page created: {"channel": N}.
 json::Result<std::uint64_t> channel_id(const json::Value& value, const json::Context& context);
 

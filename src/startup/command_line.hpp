@@ -12,9 +12,9 @@ namespace tessaryn::app {
 // What the program was asked to do on its command line.
 struct CommandLine {
   bool show_version = false;
-  bool serve = false;                  // loopback HTTP instead of the desktop window
-  std::uint16_t port = 0;              // 0: any free port
-  std::optional<std::string> data_dir;  // overrides the per-user data directory
+  bool serve = false;                     // loopback HTTP instead of the desktop window
+  std::uint16_t port = 0;                 // 0: any free port
+  std::optional<std::string> data_dir;    // overrides the per-user data directory
   std::optional<std::string> export_dir;  // folder-picker answer in --serve mode (tests)
 };
 

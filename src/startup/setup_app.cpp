@@ -50,7 +50,10 @@ StartedApp setup_app(const std::optional<std::filesystem::path>& data_directory,
   if (!rosters) fatal_error("init roster store: " + rosters.error().message());
   stores->rosters = std::move(*rosters);
 
-  AppState state;
+  stores->service =
+      std::make_unique<application::SchoolService>(*stores->schools, *stores->rosters);
+  AppState state{
+      .service = std::shared_ptr<const application::SchoolService>(stores, stores->service.get())};
   return StartedApp{
       .lock = std::move(lock), .stores = std::move(stores), .state = std::move(state)};
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "application/src/service/school_service.hpp"
 #include "persistence/src/files/file_system.hpp"
 #include "persistence/src/stores/file_roster_store.hpp"
 #include "persistence/src/stores/file_school_event_store.hpp"
@@ -19,6 +20,8 @@ struct StoredData {
   std::unique_ptr<persistence::FileSystem> files;
   std::unique_ptr<persistence::FileSchoolEventStore> schools;
   std::unique_ptr<persistence::FileRosterStore> rosters;
+  // Over the two stores above.
+  std::unique_ptr<application::SchoolService> service;
 };
 
 // Everything the started program keeps until it ends.
