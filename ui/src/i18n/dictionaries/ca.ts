@@ -55,7 +55,7 @@ export const ca: Record<TextKey, string> = {
   "history.say.reordered": "S'han reordenat {count} torns",
   "history.say.restored": "S'ha restaurat el centre a la versió {version}",
   "history.say.other": "S'ha modificat el centre",
-  "history.say.valueSet": "S'ha canviat {of} {label}",
+  "history.say.valueSet": "Canvi en {of} {label}",
   "history.say.cleared": "S'ha esborrat {of} {label}",
   "history.say.weeklySlots": "S'han fixat {value} franges setmanals de {subject} en {label}",
   "history.say.onCall": "S'han canviat les guàrdies de {label} en {turn}",

@@ -55,7 +55,7 @@ export const es: Record<TextKey, string> = {
   "history.say.reordered": "Se han reordenado {count} turnos",
   "history.say.restored": "Se ha restaurado el centro a la versión {version}",
   "history.say.other": "Se ha modificado el centro",
-  "history.say.valueSet": "Se ha cambiado {of} {label}",
+  "history.say.valueSet": "Cambio en {of} {label}",
   "history.say.cleared": "Se ha borrado {of} {label}",
   "history.say.weeklySlots": "Se han fijado {value} franjas semanales de {subject} en {label}",
   "history.say.onCall": "Se han cambiado las guardias de {label} en {turn}",
