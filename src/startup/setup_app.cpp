@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "application/src/demo/ensure_demo_school.hpp"
 #include "persistence/src/platform/data_directory.hpp"
 #include "persistence/src/platform/platform_file_system.hpp"
 #include "src/startup/fatal_error.hpp"
@@ -49,6 +50,7 @@ StartedApp setup_app(const std::optional<std::filesystem::path>& data_directory,
   auto rosters = persistence::FileRosterStore::open(*stores->files, stores->directory / "rosters");
   if (!rosters) fatal_error("init roster store: " + rosters.error().message());
   stores->rosters = std::move(*rosters);
+  application::seed_demo_school_at_startup(*stores->schools, *stores->rosters, diagnostics);
 
   stores->service =
       std::make_unique<application::SchoolService>(*stores->schools, *stores->rosters);
