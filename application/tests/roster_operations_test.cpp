@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "application/tests/support/sample_school.hpp"
+#include "application/tests/support/service_fixture.hpp"
+
+namespace tessaryn::application {
+namespace {
+
+using domain::DayOfWeek;
+using domain::EntityId;
+using testing::expect_ok;
+using testing::SampleSchool;
+
+class RosterOperationsTest : public testing::ServiceTest {
+ protected:
+  RosterOperationsTest() : sample_(testing::build_sample_school(service())) {
+    room2_ = expect_ok(service().add_room(sample_.school, "Room 2", 30, {})).rooms.back().id;
+  }
+
+  roster::RosteringSlot monday_eight() const {
+    roster::RosteringSlot slot;
+    slot.start = *domain::TimeOfDay::from_hms(8, 0);
+    slot.end = *domain::TimeOfDay::from_hms(8, 55);
+    return slot;
+  }
+
+  // Both class groups' Maths lessons on Monday at eight, in rooms 1 and 2.
+  roster::RosterSolution run_result() const {
+    roster::RosterSolution result;
+    result.metadata.status = roster::RosterStatus::Feasible;
+    result.metadata.objective_value = 12;
+    result.assignments = {
+        {sample_.class_group, sample_.subject, sample_.teacher, std::nullopt, sample_.room,
+         monday_eight()},
+        {sample_.class_group2, sample_.subject, sample_.teacher2, std::nullopt, room2_,
+         monday_eight()},
+    };
+    return result;
+  }
+
+  roster::AssignmentRef lesson(const EntityId& class_group) const {
+    return {class_group, sample_.subject, {DayOfWeek::Monday, "08:00", "08:55"}};
+  }
+
+  SampleSchool sample_;
+  EntityId room2_;
+};
+
+TEST_F(RosterOperationsTest, OptimizerResultIsStoredAtTheCurrentVersion) {
+  const domain::SchoolVersion version = version_of(sample_.school);
+  const roster::RosterSolution stored =
+      expect_ok(service().save_optimizer_result(sample_.school, run_result()));
+  EXPECT_EQ(stored.version, version);
+  EXPECT_EQ(expect_ok(service().get_saved_roster(sample_.school)), stored);
+  EXPECT_EQ(expect_ok(service().get_roster_at_version(sample_.school, version)), stored);
+  const std::vector<RosterResultEntry> results =
+      expect_ok(service().list_roster_results(sample_.school));
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].summary.version, version);
+  EXPECT_EQ(results[0].summary.status, roster::RosterStatus::Feasible);
+  EXPECT_EQ(results[0].summary.sessions_placed, 2u);
+  // Maths twice in each class group and one elective session.
+  EXPECT_EQ(results[0].summary.sessions_total, 5u);
+  EXPECT_EQ(results[0].summary.solved_at, testing::fixed_time());
+  EXPECT_EQ(results[0].edit_count, 0u);
+  EXPECT_FALSE(results[0].last_edited_at);
+}
+
+TEST_F(RosterOperationsTest, ResultOfAnEarlierVersionIsStoredAndCountedThere) {
+  const domain::SchoolVersion started = version_of(sample_.school);
+  expect_ok(service().assign_weekly_subject_requirement(sample_.school, sample_.class_group,
+                                                        sample_.subject2, 1));
+  roster::RosterSolution result = run_result();
+  result.version = started;
+  EXPECT_EQ(expect_ok(service().save_optimizer_result(sample_.school, result)).version, started);
+  const std::vector<RosterResultEntry> results =
+      expect_ok(service().list_roster_results(sample_.school));
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].summary.version, started);
+  EXPECT_EQ(results[0].summary.sessions_total, 5u);
+  // A version not below the current one counts as the current one.
+  result.version = 1000;
+  EXPECT_EQ(expect_ok(service().save_optimizer_result(sample_.school, result)).version,
+            version_of(sample_.school));
+}
+
+TEST_F(RosterOperationsTest, SavedRosterRebuiltFromFirstFormAndEditsIsTheRosterStoredLast) {
+  const domain::SchoolVersion v = version_of(sample_.school);
+  expect_ok(service().save_optimizer_result(sample_.school, run_result()));
+  const std::vector<roster::RosterEditCommand> edits = {
+      roster::SwapRooms{lesson(sample_.class_group), lesson(sample_.class_group2)},
+      roster::MoveToRoom{lesson(sample_.class_group), sample_.room},
+      roster::AssignOnCall{{DayOfWeek::Monday, "09:00", "09:55"}, sample_.teacher},
+  };
+  RosterEditOutcome last;
+  for (const roster::RosterEditCommand& edit : edits) {
+    const std::vector<roster::ValidationIssue> previewed =
+        expect_ok(service().preview_roster_edit(sample_.school, v, edit));
+    last = expect_ok(service().apply_roster_edit(sample_.school, v, edit));
+    EXPECT_EQ(last.warnings, previewed);
+  }
+  const std::vector<roster::RosterEditEnvelope> log = *rosters().list_edits(sample_.school, v);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].seq, 1u);
+  EXPECT_EQ(log[2].seq, 3u);
+  EXPECT_EQ(log[2].actor, "local");
+  const roster::RosterSolution rebuilt =
+      *expect_ok(service().get_roster_at_version(sample_.school, v));
+  EXPECT_EQ(rebuilt, last.roster);
+  EXPECT_EQ(rebuilt, **rosters().load_version(sample_.school, v));
+  EXPECT_EQ(expect_ok(service().get_saved_roster(sample_.school)), last.roster);
+  EXPECT_EQ(rebuilt.assignments[1].room_id, sample_.room);
+  EXPECT_EQ(rebuilt.on_call_sessions.size(), 1u);
+  const std::vector<RosterResultEntry> results =
+      expect_ok(service().list_roster_results(sample_.school));
+  EXPECT_EQ(results[0].edit_count, 3u);
+  EXPECT_EQ(results[0].last_edited_at, testing::fixed_time());
+}
+
+TEST_F(RosterOperationsTest, EditsOfMissingRostersAndUnknownLessonsAreRefused) {
+  EXPECT_EQ(service()
+                .preview_roster_edit(sample_.school, 7,
+                                     roster::MoveToRoom{lesson(sample_.class_group), sample_.room})
+                .error(),
+            ServiceError::invalid_argument("no roster stored for version 7"));
+  const domain::SchoolVersion v = version_of(sample_.school);
+  expect_ok(service().save_optimizer_result(sample_.school, run_result()));
+  roster::AssignmentRef unknown = lesson(sample_.class_group);
+  unknown.slot.start = "10:00";
+  EXPECT_EQ(service()
+                .apply_roster_edit(sample_.school, v, roster::MoveToRoom{unknown, sample_.room})
+                .error(),
+            ServiceError::invalid_argument("no session found for the given reference"));
+  EXPECT_TRUE(rosters().list_edits(sample_.school, v)->empty());
+}
+
+TEST_F(RosterOperationsTest, OpeningDeletingAndClearingSavedVersions) {
+  const domain::SchoolVersion first = version_of(sample_.school);
+  expect_ok(service().save_optimizer_result(sample_.school, run_result()));
+  expect_ok(service().rename_school(sample_.school, "Next"));
+  const domain::SchoolVersion second = version_of(sample_.school);
+  expect_ok(service().save_optimizer_result(sample_.school, run_result()));
+
+  EXPECT_FALSE(expect_ok(service().open_roster_version(sample_.school, 999)));
+  EXPECT_EQ(expect_ok(service().get_saved_roster(sample_.school))->version, second);
+  EXPECT_EQ(expect_ok(service().open_roster_version(sample_.school, first))->version, first);
+  EXPECT_EQ(expect_ok(service().get_saved_roster(sample_.school))->version, first);
+
+  // Deleting another version keeps the latest; deleting the latest's version removes it too.
+  expect_ok(service().delete_roster_version(sample_.school, second));
+  EXPECT_TRUE(expect_ok(service().get_saved_roster(sample_.school)));
+  ASSERT_EQ(expect_ok(service().list_roster_results(sample_.school)).size(), 1u);
+  expect_ok(service().delete_roster_version(sample_.school, first));
+  EXPECT_FALSE(expect_ok(service().get_saved_roster(sample_.school)));
+
+  expect_ok(service().save_optimizer_result(sample_.school, run_result()));
+  expect_ok(service().clear_saved_roster(sample_.school));
+  EXPECT_TRUE(expect_ok(service().list_roster_results(sample_.school)).empty());
+}
+
+TEST_F(RosterOperationsTest, CopyLeavesTheRostersAndDeleteTakesThemAlong) {
+  expect_ok(service().save_optimizer_result(sample_.school, run_result()));
+  const SchoolSummary copy = expect_ok(service().copy_school(sample_.school, "Copy"));
+  EXPECT_FALSE(expect_ok(service().get_saved_roster(copy.id)));
+  EXPECT_TRUE(expect_ok(service().list_roster_results(copy.id)).empty());
+  EXPECT_EQ(expect_ok(service().get_school(copy.id)).class_groups.size(), 2u);
+
+  expect_ok(service().delete_school(sample_.school));
+  EXPECT_EQ(service().get_school(sample_.school).error(),
+            ServiceError::persistence("school not found"));
+  EXPECT_FALSE(*rosters().load_latest(sample_.school));
+  EXPECT_TRUE(rosters().list_results(sample_.school)->empty());
+  // The copy has no rosters to delete, which counts as deleted.
+  expect_ok(service().delete_school(copy.id));
+  EXPECT_TRUE(expect_ok(service().list_schools()).empty());
+}
+
+}  // namespace
+}  // namespace tessaryn::application

@@ -1,0 +1,79 @@
+import { useEffect, useState, type KeyboardEvent } from 'react';
+import { useI18n } from '../i18n/I18nProvider';
+import './stepper.css';
+
+export interface StepperProps {
+  value: number;
+  onChange: (next: number) => void;
+  min?: number;
+  max?: number;
+  ariaLabel?: string;
+}
+
+export function clampStep(value: number, min: number, max: number | undefined): number {
+  if (value < min) return min;
+  if (max !== undefined && value > max) return max;
+  return value;
+}
+
+export function Stepper({ value, onChange, min = 0, max, ariaLabel }: StepperProps) {
+  const { t } = useI18n();
+  const [text, setText] = useState(String(value));
+  const [focused, setFocused] = useState(false);
+
+  useEffect(() => {
+    if (!focused) setText(String(value));
+  }, [value, focused]);
+
+  const send = (next: number) => {
+    const clamped = clampStep(next, min, max);
+    if (clamped !== value) onChange(clamped);
+    return clamped;
+  };
+
+  const commit = () => {
+    const parsed = parseInt(text, 10);
+    const result = send(Number.isNaN(parsed) ? value : parsed);
+    setText(String(result));
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === 'Enter') {
+      commit();
+      event.currentTarget.blur();
+    } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+      event.preventDefault();
+      setText(String(send(value + (event.key === 'ArrowUp' ? 1 : -1))));
+    }
+  };
+
+  return (
+    <span className="stepper">
+      <button type="button" className="stepper-btn ghost" aria-label={t('common.decrease')} disabled={value <= min} onClick={() => send(value - 1)}>
+        −
+      </button>
+      <input
+        className="stepper-input mono"
+        inputMode="numeric"
+        aria-label={ariaLabel}
+        value={text}
+        onFocus={() => setFocused(true)}
+        onBlur={() => {
+          setFocused(false);
+          commit();
+        }}
+        onChange={(event) => setText(event.target.value.replace(/[^0-9]/g, ''))}
+        onKeyDown={onKeyDown}
+      />
+      <button
+        type="button"
+        className="stepper-btn ghost"
+        aria-label={t('common.increase')}
+        disabled={max !== undefined && value >= max}
+        onClick={() => send(value + 1)}
+      >
+        +
+      </button>
+    </span>
+  );
+}

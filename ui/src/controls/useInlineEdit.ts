@@ -1,0 +1,89 @@
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { formatServiceError } from '../ipc/formatServiceError';
+
+/**
+ * The edit cycle shared by the inline editors: click to edit, Enter or blur to
+ * commit, Escape to cancel; a failed save keeps the text, marks the field and
+ * ignores further commits until the next keystroke.
+ */
+export function useInlineEdit<T>(
+  value: T,
+  shown: (value: T) => string,
+  parse: (text: string) => T | null,
+  onSave: (next: T) => Promise<unknown>,
+) {
+  const [editing, setEditing] = useState(false);
+  const [text, setText] = useState(() => shown(value));
+  const [error, setError] = useState<string | null>(null);
+  const [saving, setSaving] = useState(false);
+  const input = useRef<HTMLInputElement>(null);
+
+  useEffect(() => {
+    if (!editing) setText(shown(value));
+  }, [editing, value, shown]);
+
+  useEffect(() => {
+    if (editing) input.current?.select();
+  }, [editing]);
+
+  const stop = () => {
+    setEditing(false);
+    setText(shown(value));
+    setError(null);
+  };
+
+  const commit = async () => {
+    if (saving || error !== null) return;
+    const next = parse(text);
+    if (next === null) {
+      stop();
+      return;
+    }
+    setSaving(true);
+    try {
+      await onSave(next);
+      setEditing(false);
+    } catch (failure) {
+      setError(formatServiceError(failure));
+      requestAnimationFrame(() => input.current?.focus());
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const inputProps = {
+    ref: input,
+    value: text,
+    disabled: saving,
+    title: error ?? undefined,
+    'aria-invalid': error !== null ? true : undefined,
+    onChange: (event: { target: { value: string } }) => {
+      setText(event.target.value);
+      setError(null);
+    },
+    onBlur: () => void commit(),
+    onKeyDown: (event: KeyboardEvent<HTMLInputElement>) => {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        stop();
+      } else if (event.key === 'Enter') {
+        event.preventDefault();
+        void commit();
+      }
+    },
+  };
+
+  const displayProps = {
+    role: 'button' as const,
+    tabIndex: 0,
+    onClick: () => setEditing(true),
+    onKeyDown: (event: KeyboardEvent<HTMLElement>) => {
+      if (event.key === 'Enter' || event.key === ' ') {
+        event.preventDefault();
+        setEditing(true);
+      }
+    },
+  };
+
+  return { editing, error, inputProps, displayProps };
+}

@@ -1,0 +1,91 @@
+import { dictionaries, type Language, type TextKey } from './dictionaries';
+
+export type { Language, TextKey };
+
+export type TextParams = Record<string, string | number | undefined>;
+
+export const LANGUAGE_STORAGE_KEY = 'tessaryn.language';
+
+export const languageOptions: readonly { code: Language; label: string }[] = [
+  { code: 'es', label: 'Español' },
+  { code: 'ca', label: 'Valencià' },
+  { code: 'en', label: 'English' },
+];
+
+export const dateLocales: Record<Language, string> = { es: 'es-ES', ca: 'ca-ES', en: 'en-GB' };
+
+function isLanguage(value: unknown): value is Language {
+  return value === 'es' || value === 'ca' || value === 'en';
+}
+
+function readStoredLanguage(): string | null {
+  try {
+    return globalThis.localStorage?.getItem(LANGUAGE_STORAGE_KEY) ?? null;
+  } catch {
+    return null;
+  }
+}
+
+function systemLanguages(): readonly string[] {
+  const nav = globalThis.navigator;
+  if (!nav) return [];
+  if (nav.languages && nav.languages.length > 0) return nav.languages;
+  return nav.language ? [nav.language] : [];
+}
+
+/** The stored language, else the first system language we speak, else Spanish. */
+export function initialLanguage(
+  stored: string | null = readStoredLanguage(),
+  system: readonly string[] = systemLanguages(),
+): Language {
+  if (isLanguage(stored)) return stored;
+  for (const tag of system) {
+    const lower = tag.toLowerCase();
+    if (lower.startsWith('es')) return 'es';
+    if (lower.startsWith('ca')) return 'ca';
+    if (lower.startsWith('en')) return 'en';
+  }
+  return 'es';
+}
+
+// The language of the page, for code that runs outside components (toasts of
+// the stores, error texts). The provider keeps the same value in its state.
+let pageLanguage: Language = initialLanguage();
+
+export function currentLanguage(): Language {
+  return pageLanguage;
+}
+
+export function setPageLanguage(language: Language): void {
+  pageLanguage = language;
+  try {
+    globalThis.localStorage?.setItem(LANGUAGE_STORAGE_KEY, language);
+  } catch {
+    // A failing storage only loses the choice for the next start.
+  }
+}
+
+export function hasTextKey(key: string): key is TextKey {
+  return Object.prototype.hasOwnProperty.call(dictionaries.en, key);
+}
+
+const placeholder = /\{([A-Za-z0-9_]+)\}/g;
+
+export function fillPlaceholders(text: string, params?: TextParams): string {
+  if (!params) return text;
+  return text.replace(placeholder, (whole, name: string) =>
+    params[name] !== undefined ? String(params[name]) : whole,
+  );
+}
+
+export function translate(language: Language, key: TextKey, params?: TextParams): string {
+  const own = (dictionaries[language] as Record<string, string>)[key];
+  const text = own ?? (dictionaries.en as Record<string, string>)[key] ?? '';
+  return fillPlaceholders(text, params);
+}
+
+export function translateNow(key: TextKey, params?: TextParams): string {
+  return translate(pageLanguage, key, params);
+}
+
+export type Translate = (key: TextKey, params?: TextParams) => string;

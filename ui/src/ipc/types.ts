@@ -1,0 +1,263 @@
+// The JSON forms of the core's replies and of the structured arguments the page sends back.
+
+export type EntityId = string;
+
+export type DayOfWeek = 'Monday' | 'Tuesday' | 'Wednesday' | 'Thursday' | 'Friday' | 'Saturday' | 'Sunday';
+export type SlotKind = 'Class' | 'Break';
+export type TeacherSlotAvoidanceLevel = 'Soft' | 'Strong' | 'Blocked';
+export type ComplementaryScheduling = 'independent' | 'together';
+
+export type BlockPattern = { kind: 'spread' } | { kind: 'fixedBlocks'; blocks: number[]; gaps?: number[] };
+
+export type RosterPin =
+  | { kind: 'session'; classGroupId: EntityId; subjectId: EntityId; timeSlotId: EntityId }
+  | { kind: 'electiveBlockSlot'; electiveBlockId: EntityId; timeSlotId: EntityId };
+
+export type GroupMember =
+  | { kind: 'requirement'; classGroupId: EntityId; subjectId: EntityId }
+  | { kind: 'electiveBlock'; blockId: EntityId };
+export type SimultaneousMember = GroupMember;
+export type FollowsMember = GroupMember;
+
+export type ComplementaryParticipants = { kind: 'all' } | { kind: 'specific'; teacherIds: EntityId[] };
+
+export interface SchoolSummary {
+  id: EntityId;
+  name: string;
+}
+
+export interface DepartmentView {
+  id: EntityId;
+  name: string;
+}
+
+export interface TurnView {
+  id: EntityId;
+  name: string;
+  position: number;
+}
+
+export interface SubjectView {
+  id: EntityId;
+  name: string;
+  code: string;
+  color: string;
+  departmentId: EntityId | null;
+}
+
+export interface TeacherView {
+  id: EntityId;
+  idCard: string;
+  fullName: string;
+  departmentId: EntityId | null;
+  weeklyOnCall: number;
+  onCallByTurn: Record<EntityId, number>;
+}
+
+export interface WeeklySubjectRequirementView {
+  subjectId: EntityId;
+  weeklySlotsRequired: number;
+  blockPattern: BlockPattern;
+  teacherId: EntityId | null;
+  coTeacherId: EntityId | null;
+}
+
+export interface ClassGroupView {
+  id: EntityId;
+  name: string;
+  numberOfStudents: number;
+  preferredRoomId: EntityId | null;
+  weeklySubjectRequirements: WeeklySubjectRequirementView[];
+}
+
+export interface RoomView {
+  id: EntityId;
+  name: string;
+  capacity: number;
+  subjectIds: EntityId[];
+}
+
+export interface TimeSlotView {
+  id: EntityId;
+  dayOfWeek: DayOfWeek;
+  startTime: string;
+  endTime: string;
+  onCallTeachersRequired: number;
+  kind: SlotKind;
+  turnId: EntityId | null;
+}
+
+export interface ElectiveSubjectAssignment {
+  subjectId: EntityId;
+  teacherId: EntityId | null;
+  coTeacherId: EntityId | null;
+}
+
+export interface ElectiveBlockView {
+  id: EntityId;
+  name: string;
+  subjectAssignments: ElectiveSubjectAssignment[];
+  participatingClassGroupIds: EntityId[];
+  weeklySlotsRequired: number;
+  blockPattern: BlockPattern;
+}
+
+export interface SimultaneousGroupView {
+  id: EntityId;
+  name: string;
+  members: SimultaneousMember[];
+}
+
+export interface FollowsGroupView {
+  id: EntityId;
+  name: string;
+  before: FollowsMember;
+  after: FollowsMember;
+  allowBreak: boolean;
+}
+
+export interface TeacherSlotAvoidanceView {
+  teacherId: EntityId;
+  timeSlotId: EntityId;
+  level: TeacherSlotAvoidanceLevel;
+}
+
+export interface ClassGroupSlotBlockView {
+  classGroupId: EntityId;
+  timeSlotId: EntityId;
+}
+
+export interface ComplementaryActivityView {
+  id: EntityId;
+  name: string;
+  code: string;
+  color: string;
+  weeklyHours: number;
+  participants: ComplementaryParticipants;
+  scheduling: ComplementaryScheduling;
+  countsAsTeachingLoad: boolean;
+}
+
+export interface RosteringObjectives {
+  compactTeacherDays: { enabled: boolean };
+  compactGroupDays: { enabled: boolean };
+  balanceTeacherLoad: { enabled: boolean };
+  minDailyTeachingSlots: { enabled: boolean; minimum: number };
+  maxWeeklyInSchoolSlots: { enabled: boolean; maximum: number; ignoreBreakGaps: boolean };
+  solverBalance: {
+    curriculum: number;
+    availabilityBlocks: number;
+    capsAndMinimums: number;
+    duties: number;
+    preferences: number;
+  };
+}
+
+export interface SchoolView {
+  id: EntityId;
+  name: string;
+  departments: DepartmentView[];
+  turns: TurnView[];
+  subjects: SubjectView[];
+  teachers: TeacherView[];
+  classGroups: ClassGroupView[];
+  rooms: RoomView[];
+  bellSchedule: TimeSlotView[];
+  electives: ElectiveBlockView[];
+  simultaneousGroups: SimultaneousGroupView[];
+  followsGroups: FollowsGroupView[];
+  teacherSlotAvoidances: TeacherSlotAvoidanceView[];
+  classGroupSlotBlocks: ClassGroupSlotBlockView[];
+  rosterPins: RosterPin[];
+  rosteringObjectives: RosteringObjectives;
+  complementaryActivities: ComplementaryActivityView[];
+}
+
+export type RosterStatus = 'Optimal' | 'Feasible' | 'Infeasible' | 'Unknown' | 'Incomplete';
+
+export interface RosteringSlot {
+  dayOfWeek: DayOfWeek;
+  start: string;
+  end: string;
+  onCallTeachersRequired: number;
+  kind: SlotKind;
+  turnId: EntityId | null;
+}
+
+export interface RosteredAssignment {
+  classGroupId: EntityId;
+  subjectId: EntityId;
+  teacherId: EntityId;
+  coTeacherId: EntityId | null;
+  roomId: EntityId;
+  slot: RosteringSlot;
+}
+
+export interface RosteredElectiveSubjectSession {
+  subjectId: EntityId;
+  teacherId: EntityId;
+  coTeacherId: EntityId | null;
+  roomId: EntityId;
+}
+
+export interface RosteredElectiveSession {
+  blockId: EntityId;
+  slot: RosteringSlot;
+  participatingClassGroupIds: EntityId[];
+  subjectSessions: RosteredElectiveSubjectSession[];
+}
+
+export interface RosteredOnCallSession {
+  slot: RosteringSlot;
+  teacherIds: EntityId[];
+}
+
+export interface RosteredComplementarySession {
+  activityId: EntityId;
+  slot: RosteringSlot;
+  teacherIds: EntityId[];
+}
+
+/** A repair suggestion, sent back unchanged to apply it. */
+export type RosterRepair = { kind: string } & Record<string, unknown>;
+
+export interface RosterSolution {
+  metadata: {
+    status: RosterStatus;
+    objectiveValue: number;
+    bestObjectiveBound: number;
+    elapsedSecs: number;
+    idealObjective: number;
+    worstObjective: number;
+  };
+  version: number | null;
+  assignments: RosteredAssignment[];
+  repairs: RosterRepair[];
+  electiveSessions: RosteredElectiveSession[];
+  onCallSessions: RosteredOnCallSession[];
+  complementarySessions: RosteredComplementarySession[];
+}
+
+export interface ValidationIssue {
+  code: string;
+  entityId: EntityId;
+  params: Record<string, number | string>;
+}
+
+export interface RosterEditOutcome {
+  solution: RosterSolution;
+  warnings: ValidationIssue[];
+}
+
+export type ExportLabels = Record<string, string>;
+
+// Replies whose screens live in other modules; they refine these forms.
+export type RosterEditCommand = { kind: string } & Record<string, unknown>;
+export type RosterEditPreview = unknown;
+export type RosterResultEntry = { version: number; status: RosterStatus } & Record<string, unknown>;
+export type RosterAlternatives = unknown;
+export type ValidationReport = unknown;
+export type HistoryEventList = unknown;
+export type HistoryPage = unknown;
+export type SolutionProgressEvent = Record<string, unknown>;
+export type OptimizerActivityEvent = { kind: string } & Record<string, unknown>;

@@ -1,0 +1,7 @@
+import { Page } from '../controls/Page';
+import { useI18n } from '../i18n/I18nProvider';
+
+export default function TeachersPage() {
+  const { t } = useI18n();
+  return <Page title={t('nav.teachers')} />;
+}

@@ -1,0 +1,211 @@
+import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { api, type ApiClient } from '../ipc/api';
+import { formatServiceError } from '../ipc/formatServiceError';
+import type { EntityId, RosterSolution, SchoolSummary, SchoolView } from '../ipc/types';
+import { translateNow } from '../i18n/language';
+import { useToast } from '../feedback/ToastProvider';
+
+export const ACTIVE_SCHOOL_KEY = 'tessaryn.activeSchoolId';
+
+export interface SchoolStore {
+  schools: SchoolSummary[];
+  current: SchoolView | null;
+  roster: RosterSolution | null;
+  selectSchool: (id: EntityId) => Promise<void>;
+  createSchool: (name: string) => Promise<void>;
+  copySchool: (sourceId: EntityId, newName: string) => Promise<void>;
+  renameSchool: (id: EntityId, newName: string) => Promise<void>;
+  deleteSchool: (id: EntityId) => Promise<void>;
+  mutateSchool: (operation: () => Promise<SchoolView>) => Promise<boolean>;
+  setRoster: (roster: RosterSolution | null) => void;
+}
+
+const SchoolContext = createContext<SchoolStore | null>(null);
+
+function remember(id: EntityId | null): void {
+  try {
+    if (id === null) localStorage.removeItem(ACTIVE_SCHOOL_KEY);
+    else localStorage.setItem(ACTIVE_SCHOOL_KEY, id);
+  } catch {
+    // Without storage the next start simply begins without a current school.
+  }
+}
+
+function remembered(): EntityId | null {
+  try {
+    return localStorage.getItem(ACTIVE_SCHOOL_KEY);
+  } catch {
+    return null;
+  }
+}
+
+export function SchoolProvider({ children, client = api }: { children: ReactNode; client?: ApiClient }) {
+  const toast = useToast();
+  const [schools, setSchools] = useState<SchoolSummary[]>([]);
+  const [current, setCurrentState] = useState<SchoolView | null>(null);
+  const [roster, setRoster] = useState<RosterSolution | null>(null);
+
+  // Replies are applied only for the school that is current when they arrive and
+  // for the latest selection; a later selection or a deletion makes older ones stale.
+  const currentId = useRef<EntityId | null>(null);
+  const selection = useRef(0);
+  const schoolsRef = useRef<SchoolSummary[]>([]);
+
+  const setCurrent = useCallback((view: SchoolView | null) => {
+    currentId.current = view?.id ?? null;
+    setCurrentState(view);
+  }, []);
+
+  const fail = useCallback((error: unknown) => toast.error(formatServiceError(error)), [toast]);
+
+  const reloadList = useCallback(async () => {
+    try {
+      const list = await client.listSchools();
+      schoolsRef.current = list;
+      setSchools(list);
+    } catch (error) {
+      fail(error);
+    }
+  }, [client, fail]);
+
+  /** Resolves true when the school became current with its roster. */
+  const select = useCallback(
+    async (id: EntityId): Promise<boolean> => {
+      const ticket = ++selection.current;
+      const stale = () => ticket !== selection.current;
+      setRoster(null);
+      try {
+        const view = await client.getSchool(id);
+        if (stale()) return true;
+        setCurrent(view);
+        const saved = await client.getSavedRoster(id);
+        if (stale() || currentId.current !== id) return true;
+        setRoster(saved ?? null);
+        remember(id);
+        return true;
+      } catch (error) {
+        if (!stale()) fail(error);
+        return stale();
+      }
+    },
+    [client, fail, setCurrent],
+  );
+
+  const selectSchool = useCallback(async (id: EntityId) => void (await select(id)), [select]);
+
+  /** Runs a command that adds a school, then lists the schools again and makes the new one current. */
+  const addSchool = useCallback(
+    async (add: () => Promise<SchoolSummary>, done: () => string) => {
+      let added: SchoolSummary;
+      try {
+        added = await add();
+      } catch (error) {
+        fail(error);
+        throw error;
+      }
+      await reloadList();
+      await select(added.id);
+      toast.success(done());
+    },
+    [fail, reloadList, select, toast],
+  );
+
+  const createSchool = useCallback(
+    (name: string) => addSchool(() => client.createSchool(name), () => translateNow('school.created', { name })),
+    [addSchool, client],
+  );
+
+  const copySchool = useCallback(
+    (sourceId: EntityId, newName: string) =>
+      addSchool(() => client.copySchool(sourceId, newName), () => translateNow('school.copied', { name: newName })),
+    [addSchool, client],
+  );
+
+  const renameSchool = useCallback(
+    async (id: EntityId, newName: string) => {
+      let view: SchoolView;
+      try {
+        view = await client.renameSchool(id, newName);
+      } catch (error) {
+        fail(error);
+        throw error;
+      }
+      if (currentId.current === id) setCurrent(view);
+      await reloadList();
+      toast.success(translateNow('school.renamed', { name: newName }));
+    },
+    [client, fail, reloadList, setCurrent, toast],
+  );
+
+  const deleteSchool = useCallback(
+    async (id: EntityId) => {
+      const name = schoolsRef.current.find((school) => school.id === id)?.name;
+      try {
+        await client.deleteSchool(id);
+      } catch (error) {
+        fail(error);
+        return;
+      }
+      if (currentId.current === id) {
+        selection.current += 1;
+        setCurrent(null);
+        setRoster(null);
+        remember(null);
+      }
+      await reloadList();
+      toast.success(name !== undefined ? translateNow('school.deleted', { name }) : translateNow('school.deletedGeneric'));
+    },
+    [client, fail, reloadList, setCurrent, toast],
+  );
+
+  const mutateSchool = useCallback(
+    async (operation: () => Promise<SchoolView>) => {
+      const startedFor = currentId.current;
+      try {
+        const view = await operation();
+        if (currentId.current === startedFor) setCurrent(view);
+        return true;
+      } catch (error) {
+        fail(error);
+        return false;
+      }
+    },
+    [fail, setCurrent],
+  );
+
+  const started = useRef(false);
+  useEffect(() => {
+    if (started.current) return;
+    started.current = true;
+    void (async () => {
+      await reloadList();
+      const id = remembered();
+      if (id === null) return;
+      const selected = await select(id);
+      if (!selected) remember(null);
+    })();
+  }, [reloadList, select]);
+
+  const value = useMemo<SchoolStore>(
+    () => ({
+      schools,
+      current,
+      roster,
+      selectSchool,
+      createSchool,
+      copySchool,
+      renameSchool,
+      deleteSchool,
+      mutateSchool,
+      setRoster,
+    }),
+    [schools, current, roster, selectSchool, createSchool, copySchool, renameSchool, deleteSchool, mutateSchool],
+  );
+  return <SchoolContext.Provider value={value}>{children}</SchoolContext.Provider>;
+}
+
+export function useSchool(): SchoolStore {
+  const value = useContext(SchoolContext);
+  if (!value) throw new Error('useSchool must be used inside <SchoolProvider>');
+  return value;
+}

@@ -1,0 +1,37 @@
+import { Navigate, Route, Routes } from 'react-router';
+import { ConfirmProvider } from '../feedback/ConfirmProvider';
+import { ToastProvider } from '../feedback/ToastProvider';
+import { I18nProvider } from '../i18n/I18nProvider';
+import { SchoolProvider } from '../school/SchoolProvider';
+import { AppLayout } from './AppLayout';
+import { pageRoutes } from './routes';
+import { SplashScreen } from './SplashScreen';
+
+export function AppRoutes() {
+  return (
+    <Routes>
+      <Route path="/" element={<AppLayout />}>
+        <Route index element={<Navigate to="/overview" replace />} />
+        <Route path="electives" element={<Navigate to="/assignments" replace />} />
+        {pageRoutes.map(({ path, page: Page }) => (
+          <Route key={path} path={path.slice(1)} element={<Page />} />
+        ))}
+      </Route>
+    </Routes>
+  );
+}
+
+export function App() {
+  return (
+    <I18nProvider>
+      <ToastProvider>
+        <ConfirmProvider>
+          <SchoolProvider>
+            <SplashScreen />
+            <AppRoutes />
+          </SchoolProvider>
+        </ConfirmProvider>
+      </ToastProvider>
+    </I18nProvider>
+  );
+}

@@ -1,0 +1,12 @@
+import { defineConfig } from 'vitest/config';
+
+// Drives Debian's chromium through playwright-core against a real `tessaryn --serve`.
+export default defineConfig({
+  test: {
+    environment: 'node',
+    include: ['browser/**/*.test.ts'],
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
+    fileParallelism: false,
+  },
+});
