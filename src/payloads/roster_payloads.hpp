@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "application/src/service/school_service.hpp"
 #include "roster/src/repairs/roster_repair.hpp"
 #include "roster/src/results/roster_solution.hpp"
 
@@ -16,5 +17,8 @@ std::string roster_solution(const roster::RosterSolution& solution);
 std::string optional_roster_solution(const std::optional<roster::RosterSolution>& solution);
 // One array of repairs per alternative, in the order found.
 std::string repair_lists(const std::vector<std::vector<roster::RosterRepair>>& lists);
+
+// {"solution": the edited roster, "warnings": the rules the edit breaks}.
+std::string roster_edit_outcome(const application::RosterEditOutcome& outcome);
 
 }  // namespace tessaryn::app::payloads
