@@ -30,7 +30,7 @@ Answer call(const RunningProgram& program, const std::string& command, const std
   client.set_read_timeout(std::chrono::seconds(120));
   auto result = client.Post("/ipc/" + command, {{"Authorization", "Bearer " + program.token()}},
                             body, "application/json");
-  if (!result) return Answer{.status = -1};
+  if (!result) return Answer{.status = -1, .body = "", .value = json::Value()};
   auto value = json::parse(result->body);
   return Answer{.status = result->status,
                 .body = result->body,
