@@ -170,9 +170,20 @@ json::Result<domain::FollowsMember> follows_member(const json::Value& value,
   return follows_member_table().read(value, context);
 }
 
+// In the array form the teacher (or null) must follow the subject; only the co-teacher may
+// be left out.
+json::Result<domain::ElectiveSubjectAssignment> elective_subject_assignment(
+    const json::Value& value, const json::Context& context) {
+  if (value.kind() == json::Kind::array && value.elements().size() < 2) {
+    return std::unexpected(json::Error::invalid_length(
+        value.elements().size(), "struct ElectiveSubjectAssignmentDto with 3 elements", value));
+  }
+  return elective_assignment_table().read(value, context);
+}
+
 json::Result<std::vector<domain::ElectiveSubjectAssignment>> elective_subject_assignments(
     const json::Value& value, const json::Context& context) {
-  return json::list_of(elective_assignment_table())(value, context);
+  return json::list_of(elective_subject_assignment)(value, context);
 }
 
 json::Result<roster::RosterEditCommand> roster_edit_command(const json::Value& value,
