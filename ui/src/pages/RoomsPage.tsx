@@ -1,7 +1,7 @@
 import { useMemo, useRef, useState } from 'react';
 import { EditableNumber } from '../controls/EditableNumber';
 import { EditableText } from '../controls/EditableText';
-import { EmptyState, NoSchool, Page } from '../controls/Page';
+import { NoSchool, Page } from '../controls/Page';
 import { SortableHeader } from '../controls/SortableHeader';
 import { TagSelect } from '../controls/TagSelect';
 import { useI18n } from '../i18n/I18nProvider';
@@ -87,20 +87,7 @@ export default function RoomsPage() {
         title={t('rooms.add')}
         buttonLabel={t('rooms.newRoom')}
         onOpen={openDialog}
-        empty={
-          rows.length === 0 && (
-            <EmptyState
-              icon="door"
-              title={t('rooms.emptyTitle')}
-              hint={t('rooms.emptyHint')}
-              action={
-                <button type="button" onClick={openDialog}>
-                  {t('rooms.add')}
-                </button>
-              }
-            />
-          )
-        }
+        empty={rows.length === 0 ? { icon: 'door', title: 'rooms.emptyTitle', hint: 'rooms.emptyHint' } : null}
       />
       {rows.length > 0 && (
         <div className="panel">

@@ -120,20 +120,7 @@ export default function SubjectsPage() {
         title={t('subjects.add')}
         buttonLabel={t('subjects.newSubject')}
         onOpen={openDialog}
-        empty={
-          !hasSubjects && (
-            <EmptyState
-              icon="book"
-              title={t('subjects.emptyTitle')}
-              hint={t('subjects.emptyHint')}
-              action={
-                <button type="button" onClick={openDialog}>
-                  {t('subjects.add')}
-                </button>
-              }
-            />
-          )
-        }
+        empty={hasSubjects ? null : { icon: 'book', title: 'subjects.emptyTitle', hint: 'subjects.emptyHint' }}
       />
       {hasSubjects && (
         <>

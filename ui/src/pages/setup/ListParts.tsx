@@ -44,8 +44,30 @@ export function RemoveButton({ name, onRemove }: { name: string; onRemove: () =>
   );
 }
 
-/** The panel that opens a creation dialog, with the page's empty state below while there is nothing yet. */
-export function AddPanel({ title, buttonLabel, onOpen, empty }: { title: string; buttonLabel: string; onOpen: () => void; empty?: ReactNode }) {
+export interface AddPanelEmpty {
+  icon: IconName;
+  title: TextKey;
+  hint: TextKey;
+}
+
+/**
+ * The panel that opens a creation dialog; while there is nothing yet it shows the
+ * page's empty state, whose action opens the dialog too, else what the page puts below.
+ */
+export function AddPanel({
+  title,
+  buttonLabel,
+  onOpen,
+  empty,
+  below,
+}: {
+  title: string;
+  buttonLabel: string;
+  onOpen: () => void;
+  empty?: AddPanelEmpty | null;
+  below?: ReactNode;
+}) {
+  const { t } = useI18n();
   return (
     <div className="panel">
       <div className="panel-head">
@@ -57,7 +79,20 @@ export function AddPanel({ title, buttonLabel, onOpen, empty }: { title: string;
           {buttonLabel}
         </button>
       </div>
-      {empty}
+      {empty ? (
+        <EmptyState
+          icon={empty.icon}
+          title={t(empty.title)}
+          hint={t(empty.hint)}
+          action={
+            <button type="button" onClick={onOpen}>
+              {title}
+            </button>
+          }
+        />
+      ) : (
+        below
+      )}
     </div>
   );
 }
