@@ -3,6 +3,7 @@ import { formatBytes, progressPercent } from '../src/updater/formatBytes';
 import { UpdaterMachine } from '../src/updater/updaterMachine';
 import type { CloseListener, DownloadListener, UpdateOffer, UpdaterService } from '../src/updater/updaterService';
 import { updateStatusLine } from '../src/pages/settings/SoftwareUpdatePanel';
+import { toDownloadEvent } from '../src/updater/desktopUpdaterService';
 
 const offer: UpdateOffer = { version: '2.3.0', notes: '  Faster solving.\n', date: null, handle: 7 };
 
@@ -185,4 +186,14 @@ describe('update figures', () => {
   ] as const)('phase %s (supported %s) shows %s', (phase, supported, key) => {
     expect(updateStatusLine(phase, supported)?.key ?? null).toBe(key);
   });
+});
+
+describe('the shell\'s download events', () => {
+  it.each([
+    [{ event: 'Started', data: { contentLength: 5 } }, { event: 'Started', contentLength: 5 }],
+    [{ event: 'Started', data: {} }, { event: 'Started', contentLength: null }],
+    [{ event: 'Progress', data: { chunkLength: 512 } }, { event: 'Progress', chunkLength: 512 }],
+    [{ event: 'Finished' }, { event: 'Finished' }],
+    [{ event: 'Other' }, null],
+  ])('%j reads as %j', (message, event) => expect(toDownloadEvent(message)).toEqual(event));
 });

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { CollapsibleGroup, ExpandAllToggle } from '../controls/ExpandAllToggle';
 import { ListControls } from '../controls/ListControls';
 import { EmptyState, NoSchool, Page } from '../controls/Page';
@@ -42,7 +42,7 @@ export default function SubjectsPage() {
   const [dialogOpen, setDialogOpen] = useState(false);
   const [form, setForm] = useState<SubjectForm>(() => emptyForm(''));
   const [flashId, setFlashId] = useState<string | null>(null);
-  const pendingFlash = useRef<string | null>(null);
+  const [flashTarget, setFlashTarget] = useState<string | null>(null);
 
   // Every group starts collapsed for each school shown.
   if (current && current.id !== collapsedFor) {
@@ -53,20 +53,19 @@ export default function SubjectsPage() {
   const groups = useMemo(() => (current ? subjectGroups(current) : []), [current]);
   const shownGroups = useMemo(() => groups.map((group) => ({ ...group, shown: view.apply(group.subjects) })), [groups, view]);
 
+  // A new subject's row is scrolled to and flashed once it has had time to show.
   useEffect(() => {
-    const id = pendingFlash.current;
-    if (id === null) return;
-    pendingFlash.current = null;
+    if (flashTarget === null) return;
     const scroll = setTimeout(() => {
-      document.querySelector(`tr[data-subject-id="${CSS.escape(id)}"]`)?.scrollIntoView({ behavior: 'smooth', block: 'center' });
-      setFlashId(id);
+      document.querySelector(`tr[data-subject-id="${CSS.escape(flashTarget)}"]`)?.scrollIntoView({ behavior: 'smooth', block: 'center' });
+      setFlashId(flashTarget);
     }, FLASH_DELAY_MS);
-    const clear = setTimeout(() => setFlashId((shown) => (shown === id ? null : shown)), FLASH_DELAY_MS + FLASH_MS);
+    const clear = setTimeout(() => setFlashId(null), FLASH_DELAY_MS + FLASH_MS);
     return () => {
       clearTimeout(scroll);
       clearTimeout(clear);
     };
-  }, [current]);
+  }, [flashTarget]);
 
   if (!current) {
     return (
@@ -96,7 +95,7 @@ export default function SubjectsPage() {
     if (created) {
       const key = created.departmentId ?? UNASSIGNED_GROUP;
       setCollapsed((keys) => new Set([...keys].filter((k) => k !== key)));
-      pendingFlash.current = created.id;
+      setFlashTarget(created.id);
     }
   };
 

@@ -1,29 +1,48 @@
 import type { Transport } from '../ipc/transport';
-import type { DownloadEvent, DownloadListener, UpdateOffer, UpdaterService } from './updaterService';
+import type { DownloadEvent, DownloadListener, UpdaterService } from './updaterService';
 
-// The shell's updater commands: "shell:app_version" answers the version text;
-// "shell:updater_check" answers null or {version, notes, date, handle};
-// "shell:updater_download" and "shell:updater_download_and_install" take {handle, channel}
-// and send the download events on the channel; "shell:updater_install" takes {handle};
-// "shell:process_restart"; "shell:window_intercept_close" {channel} makes the shell cancel
-// every close request of the window and send {"event": "CloseRequested"} instead, after
-// which the page ends the program with "shell:window_destroy".
+// The shell's updater keeps the update it offered: "shell:updater_check" answers null or
+// {version, currentVersion, notes, date}; "shell:updater_download" and
+// "shell:updater_download_and_install" take {onEvent: channel} and send
+// {"event", "data"} on it; "shell:updater_install" installs what was downloaded.
+// "shell:window_intercept_close" {onCloseRequested: channel} makes every close of the
+// window send {"event": "closeRequested"} and wait for the page to destroy the window.
 
 interface CheckAnswer {
   version: string;
   notes?: string | null;
   date?: string | null;
-  handle?: unknown;
+}
+
+interface ShellDownloadEvent {
+  event: string;
+  data?: { contentLength?: number | null; chunkLength?: number };
+}
+
+export function toDownloadEvent(message: ShellDownloadEvent): DownloadEvent | null {
+  switch (message.event) {
+    case 'Started':
+      return { event: 'Started', contentLength: message.data?.contentLength ?? null };
+    case 'Progress':
+      return { event: 'Progress', chunkLength: message.data?.chunkLength ?? 0 };
+    case 'Finished':
+      return { event: 'Finished' };
+    default:
+      return null;
+  }
 }
 
 export function desktopUpdaterService(transport: Transport): UpdaterService {
   const call = (command: string, args: Record<string, unknown> = {}) => transport.invoke(command, args);
 
-  const withEvents = async (command: string, offer: UpdateOffer, onEvent: DownloadListener) => {
+  const withEvents = async (command: string, onEvent: DownloadListener) => {
     const channel = await transport.createChannel();
-    channel.onmessage = (message) => onEvent(message as DownloadEvent);
+    channel.onmessage = (message) => {
+      const event = toDownloadEvent(message as ShellDownloadEvent);
+      if (event) onEvent(event);
+    };
     try {
-      await call(command, { handle: offer.handle, channel });
+      await call(command, { onEvent: channel });
     } finally {
       transport.closeChannel(channel);
     }
@@ -34,11 +53,11 @@ export function desktopUpdaterService(transport: Transport): UpdaterService {
     check: async () => {
       const answer = (await call('shell:updater_check')) as CheckAnswer | null;
       if (!answer) return null;
-      return { version: answer.version, notes: answer.notes ?? null, date: answer.date ?? null, handle: answer.handle ?? null };
+      return { version: answer.version, notes: answer.notes ?? null, date: answer.date ?? null, handle: null };
     },
-    download: (offer, onEvent) => withEvents('shell:updater_download', offer, onEvent),
-    downloadAndInstall: (offer, onEvent) => withEvents('shell:updater_download_and_install', offer, onEvent),
-    install: async (offer) => void (await call('shell:updater_install', { handle: offer.handle })),
+    download: (_, onEvent) => withEvents('shell:updater_download', onEvent),
+    downloadAndInstall: (_, onEvent) => withEvents('shell:updater_download_and_install', onEvent),
+    install: async () => void (await call('shell:updater_install')),
     restart: async () => void (await call('shell:process_restart')),
     destroyWindow: async () => void (await call('shell:window_destroy')),
     interceptClose: async (listener) => {
@@ -49,7 +68,7 @@ export function desktopUpdaterService(transport: Transport): UpdaterService {
           if (!taken) void call('shell:window_destroy');
         });
       };
-      await call('shell:window_intercept_close', { channel });
+      await call('shell:window_intercept_close', { onCloseRequested: channel });
     },
   };
 }

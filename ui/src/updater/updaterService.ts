@@ -1,4 +1,4 @@
-/** An update the desktop shell's updater offers; `handle` is what the shell needs to fetch it. */
+/** An update the desktop shell's updater offers; `handle` is whatever the shell needs back to fetch it. */
 export interface UpdateOffer {
   version: string;
   notes: string | null;
