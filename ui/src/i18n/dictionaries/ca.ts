@@ -804,6 +804,7 @@ export const ca: Record<TextKey, string> = {
   "results.warnApplyAnyway": "Aplicar igualment",
   "results.editApplied": "S'ha actualitzat l'horari",
   "results.editNeedsVersion": "Este horari és anterior a l'edició manual: obriu-lo primer des de la llista d'horaris.",
+  "results.exportFolder": "Carpeta on exportar (ruta absoluta)",
 
   "pins.desc": "Fixeu sessions en franges concretes. L'optimitzador organitza la resta al voltant i només mou una sessió fixada quan, si no, l'horari és impossible. Canvieu de grup amb ← i →.",
   "pins.gridTitle": "Setmana amb sessions fixades",

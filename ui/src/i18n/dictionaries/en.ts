@@ -803,6 +803,7 @@ export const en = {
   "results.warnApplyAnyway": "Apply anyway",
   "results.editApplied": "Roster updated",
   "results.editNeedsVersion": "This roster predates editing support — open it from the roster list first.",
+  "results.exportFolder": "Folder to export into (absolute path)",
 
   "pins.desc": "Pin sessions to fixed slots. The optimizer schedules around them and only bends a pin when the roster is impossible otherwise. Switch class group with ← and →.",
   "pins.gridTitle": "Pinned week",

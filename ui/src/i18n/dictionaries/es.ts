@@ -804,6 +804,7 @@ export const es: Record<TextKey, string> = {
   "results.warnApplyAnyway": "Aplicar de todos modos",
   "results.editApplied": "Horario actualizado",
   "results.editNeedsVersion": "Este horario es anterior a la edición manual: ábrelo primero desde la lista de horarios.",
+  "results.exportFolder": "Carpeta donde exportar (ruta absoluta)",
 
   "pins.desc": "Fija sesiones en franjas concretas. El optimizador organiza el resto alrededor y solo mueve una sesión fijada cuando, si no, el horario es imposible. Cambia de grupo con ← y →.",
   "pins.gridTitle": "Semana con sesiones fijadas",
