@@ -1,5 +1,4 @@
 import { describe, expect, it } from 'vitest';
-import { formatDuration } from '../src/helpers/formatDuration';
 import { buildInSchoolInput } from '../src/helpers/inSchool';
 import { schoolLookups } from '../src/helpers/useSchoolLookups';
 import type { RosterSessionRef } from '../src/ipc/types';
@@ -93,21 +92,5 @@ describe('teacher workload', () => {
     ['𝔸𝔹𝔺', '𝔸𝔹'],
   ])('initials of %j are %j', (name, expected) => {
     expect(initials(name)).toBe(expected);
-  });
-});
-
-describe('formatDuration', () => {
-  it.each<[number, number | undefined, string]>([
-    [59.999, undefined, '59 s'],
-    [60, undefined, '1 min'],
-    [65, undefined, '1 min 5 s'],
-    [3600, undefined, '1 h'],
-    [90061, undefined, '1 d 1 h'],
-    [-3, undefined, '0 s'],
-    [12.345, 2, '12.35 s'],
-    [12.345, 1, '12.3 s'],
-    [125.5, 1, '2 min 5 s'],
-  ])('%d s with %s decimals reads %s', (seconds, decimals, text) => {
-    expect(formatDuration(seconds, decimals)).toBe(text);
   });
 });

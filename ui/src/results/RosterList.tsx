@@ -1,6 +1,6 @@
 import { EmptyState } from '../controls/Page';
 import { TrashIcon } from '../controls/TrashIcon';
-import { formatDuration } from '../helpers/formatDuration';
+import { formatDuration } from '../solve/formatDuration';
 import { useI18n } from '../i18n/I18nProvider';
 import type { RosterResultEntry } from '../ipc/types';
 import { rosterStatusClass, rosterStatusText } from './rosterStatus';
