@@ -1,27 +1,15 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { MemoryRouter } from 'react-router';
+import { act, fireEvent, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { ConfirmProvider } from '../src/feedback/ConfirmProvider';
-import { ToastProvider } from '../src/feedback/ToastProvider';
-import { I18nProvider } from '../src/i18n/I18nProvider';
 import { setPageLanguage } from '../src/i18n/language';
-import { ApiClient } from '../src/ipc/api';
 import type { RosterResultEntry } from '../src/ipc/types';
 import ResultsPage from '../src/pages/ResultsPage';
-import { ACTIVE_SCHOOL_KEY, SchoolProvider } from '../src/school/SchoolProvider';
 import { classGroup, school, subject, teacher } from './fixtures';
+import { installHandlers, mountPage, toastTexts as toasts, type Handler } from './pageHarness';
 import { lesson, roster, slot } from './rosterFixtures';
 
-type Handler = (args: Record<string, unknown>) => unknown;
-const live = vi.hoisted(() => ({ handlers: {} as Record<string, (args: Record<string, unknown>) => unknown> }));
-
-vi.mock('../src/ipc/api', async (importOriginal) => {
-  const original = await importOriginal<typeof import('../src/ipc/api')>();
-  const { fakeTransport } = await import('./fakeTransport');
-  const handlers = new Proxy({}, { get: (_target, name: string) => live.handlers[name] });
-  const { transport } = fakeTransport(handlers);
-  return { ...original, api: new original.ApiClient(transport), pageTransport: transport };
-});
+vi.mock('../src/ipc/api', async (importOriginal) =>
+  (await import('./apiMock')).mockedApiModule(await importOriginal<typeof import('../src/ipc/api')>()),
+);
 
 setPageLanguage('en');
 
@@ -53,7 +41,7 @@ const entry: RosterResultEntry = {
 };
 
 function install(extra: Record<string, Handler> = {}) {
-  live.handlers = {
+  installHandlers({
     list_schools: () => [{ id: 'demo', name: demo.name }],
     get_school: () => demo,
     get_saved_roster: () => null,
@@ -61,35 +49,17 @@ function install(extra: Record<string, Handler> = {}) {
     open_roster_version: () => stored,
     preview_school_version: () => demo,
     ...extra,
-  };
+  });
 }
 
 async function mount() {
-  localStorage.setItem('tessaryn.language', 'en');
-  localStorage.setItem(ACTIVE_SCHOOL_KEY, 'demo');
-  const { api } = await import('../src/ipc/api');
-  await act(async () => {
-    render(
-      <I18nProvider>
-        <ToastProvider>
-          <ConfirmProvider>
-            <SchoolProvider client={api as ApiClient}>
-              <MemoryRouter>
-                <ResultsPage />
-              </MemoryRouter>
-            </SchoolProvider>
-          </ConfirmProvider>
-        </ToastProvider>
-      </I18nProvider>,
-    );
-  });
+  await mountPage(<ResultsPage />, 'demo');
   await act(async () => {
     fireEvent.click(await screen.findByText('#4', {}, { timeout: 10_000 }));
   });
 }
 
 const shownEntity = () => screen.getByRole('button', { name: 'View' }).textContent;
-const toasts = (kind: string) => [...document.querySelectorAll(`.toast-${kind} .toast-message`)].map((e) => e.textContent);
 
 describe('results page', () => {
   beforeEach(() => install());

@@ -35,7 +35,7 @@ function HistoryForSchool({ school }: { school: SchoolView }) {
   const navigate = useNavigate();
   const [items, setItems] = useState<HistoryEntry[]>([]);
   const [paging, setPaging] = useState<HistoryPageState>(FIRST_HISTORY_PAGE);
-  const [loading, setLoading] = useState(false);
+  const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
   const [devDetails, setDevDetails] = useState(false);
   const request = useRef(0);
