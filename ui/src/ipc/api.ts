@@ -440,7 +440,7 @@ export class ApiClient {
 
   runOptimizer(
     schoolId: EntityId,
-    maxSeconds: number = 30,
+    maxSeconds: number | null = 30,
     onProgress?: (event: SolutionProgressEvent) => void,
     onActivity?: (event: OptimizerActivityEvent) => void,
   ): Promise<RosterSolution> {
