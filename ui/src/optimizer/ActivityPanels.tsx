@@ -86,12 +86,15 @@ export function RepairsPanel({ activities, live }: { activities: readonly Activi
   const { t } = useI18n();
   const toast = useToast();
   const { current, mutateSchool } = useSchool();
+  const { schoolId: runSchoolId } = useSolve();
   const [applied, setApplied] = useState<ReadonlySet<string>>(() => new Set());
   const repairs = latestRepairs(activities);
   if (repairs.length === 0) return null;
+  // Repairs name the entities of the school the run was for; they are applied to no other.
+  const applicable = !live && current !== null && current.id === runSchoolId;
 
   const apply = async (repair: RosterRepair) => {
-    if (!current) return;
+    if (!current || current.id !== runSchoolId) return;
     const schoolId = current.id;
     const ok = await mutateSchool(() => api.applyRosterRepair(schoolId, repair));
     if (!ok) return;
@@ -110,7 +113,7 @@ export function RepairsPanel({ activities, live }: { activities: readonly Activi
           return (
             <li key={`${key}:${index}`} className={`optimizer-repair${repair.kind === 'dropSessions' ? ' is-drop' : ''}`}>
               <span>{repairText(repair, t)}</span>
-              {!live && canApplyRepair(repair) && (
+              {applicable && canApplyRepair(repair) && (
                 <button type="button" className="outline size-sm" disabled={done} onClick={() => void apply(repair)}>
                   {done ? t('optimizer.repairAppliedLabel') : t('optimizer.repairApply')}
                 </button>
@@ -126,8 +129,8 @@ export function RepairsPanel({ activities, live }: { activities: readonly Activi
 export function AlternativesPanel() {
   const { t } = useI18n();
   const { current } = useSchool();
-  const { alternatives, alternativesError, exploring, explore } = useSolve();
-  if (!current) return null;
+  const { alternatives, alternativesError, exploring, explore, schoolId: runSchoolId } = useSolve();
+  if (!current || current.id !== runSchoolId) return null;
   const others = alternatives ? alternatives.slice(1) : [];
   let body;
   if (alternatives === null) {
