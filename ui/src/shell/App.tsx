@@ -5,6 +5,8 @@ import { I18nProvider } from '../i18n/I18nProvider';
 import { SchoolProvider } from '../school/SchoolProvider';
 import { SolveBeacon } from '../solve/SolveBeacon';
 import { SolveProvider } from '../solve/SolveProvider';
+import { UpdatePrompt } from '../updater/UpdatePrompt';
+import { UpdaterProvider } from '../updater/UpdaterProvider';
 import { AppLayout } from './AppLayout';
 import { pageRoutes } from './routes';
 import { SplashScreen } from './SplashScreen';
@@ -30,9 +32,12 @@ export function App() {
         <ConfirmProvider>
           <SchoolProvider>
             <SolveProvider>
-              <SplashScreen />
-              <SolveBeacon />
-              <AppRoutes />
+              <UpdaterProvider>
+                <SplashScreen />
+                <UpdatePrompt />
+                <SolveBeacon />
+                <AppRoutes />
+              </UpdaterProvider>
             </SolveProvider>
           </SchoolProvider>
         </ConfirmProvider>
