@@ -7,6 +7,7 @@ import { ActivityLog, Scoreboard } from '../src/optimizer/ActivityPanels';
 import { SolveStatusCard, type SolveStatusCardProps } from '../src/optimizer/SolveStatusCard';
 import type { PageQualityReport } from '../src/solve/qualityReport';
 import type { Activity, ElasticSnapshot } from '../src/solve/types';
+import { elasticSnapshot } from './fixtures';
 
 const chime = vi.hoisted(() => vi.fn());
 vi.mock('../src/solve/playSolveChime', () => ({ playSolveChime: chime }));
@@ -143,29 +144,8 @@ describe('solve bell', () => {
   });
 });
 
-const snapshot = (overrides: Partial<ElasticSnapshot>): Activity => ({
-  kind: 'elasticSnapshot',
-  elapsedSecs: 3,
-  sessionsPlaced: 10,
-  sessionsTotal: 10,
-  teacherBlocksKept: 1,
-  teacherBlocksTotal: 4,
-  avoidancesKept: 0,
-  avoidancesTotal: 0,
-  weeklyCapMet: 0,
-  weeklyCapTotal: 0,
-  dailyMinimumMet: 0,
-  dailyMinimumTotal: 0,
-  onCallCovered: 0,
-  onCallTotal: 0,
-  activityHoursMet: 0,
-  activityHoursTotal: 0,
-  roomSlotsOk: 0,
-  roomSlotsTotal: 0,
-  pinsKept: 0,
-  pinsTotal: 0,
-  ...overrides,
-});
+const snapshot = (overrides: Partial<ElasticSnapshot>): Activity =>
+  elasticSnapshot({ elapsedSecs: 3, sessionsPlaced: 10, sessionsTotal: 10, teacherBlocksKept: 1, teacherBlocksTotal: 4, ...(overrides as Record<string, number>) });
 
 describe('activity panels', () => {
   it('scores only the measures with a total, marking the met ones', () => {

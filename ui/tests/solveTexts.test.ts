@@ -12,6 +12,7 @@ import {
 } from '../src/solve/activityText';
 import { formatDuration } from '../src/solve/formatDuration';
 import type { Activity, ElasticSnapshot } from '../src/solve/types';
+import { elasticSnapshot } from './fixtures';
 
 const english: Translate = (key, params) => translate('en', key, params);
 
@@ -86,29 +87,8 @@ describe('repairs', () => {
   });
 });
 
-const snapshot = (placed: number, total: number, overrides: Partial<ElasticSnapshot> = {}): ElasticSnapshot => ({
-  kind: 'elasticSnapshot',
-  elapsedSecs: 1,
-  sessionsPlaced: placed,
-  sessionsTotal: total,
-  teacherBlocksKept: 3,
-  teacherBlocksTotal: 5,
-  avoidancesKept: 0,
-  avoidancesTotal: 0,
-  weeklyCapMet: 0,
-  weeklyCapTotal: 0,
-  dailyMinimumMet: 0,
-  dailyMinimumTotal: 0,
-  onCallCovered: 0,
-  onCallTotal: 0,
-  activityHoursMet: 0,
-  activityHoursTotal: 0,
-  roomSlotsOk: 0,
-  roomSlotsTotal: 0,
-  pinsKept: 0,
-  pinsTotal: 0,
-  ...overrides,
-});
+const snapshot = (placed: number, total: number): ElasticSnapshot =>
+  elasticSnapshot({ sessionsPlaced: placed, sessionsTotal: total, teacherBlocksKept: 3, teacherBlocksTotal: 5 });
 const suggested = (name: string): Activity => ({ kind: 'repairSuggested', elapsedSecs: 1, repair: repairs[name] });
 const proof = (which: string): Activity => ({ kind: 'proofFound', elapsedSecs: 1, proof: which });
 
