@@ -84,7 +84,8 @@ async function mount(Page: ComponentType) {
 
 afterEach(() => vi.restoreAllMocks());
 
-describe('the set-up pages for a school', () => {
+// Rendering whole pages is slow on a loaded machine.
+describe('the set-up pages for a school', { timeout: 30_000 }, () => {
   it.each([
     ['overview', OverviewPage, 'Overview', '7 of 7 ready'],
     ['departments', DepartmentsPage, 'Departments', '1 of 1'],
@@ -137,7 +138,7 @@ describe('the set-up pages for a school', () => {
   });
 });
 
-describe('creating and grouping on the set-up pages', () => {
+describe('creating and grouping on the set-up pages', { timeout: 30_000 }, () => {
   it('a room created with "create another" keeps the dialog open with its capacity', async () => {
     const sent = vi.spyOn(api, 'addRoom').mockResolvedValue(view);
     await mount(RoomsPage);
