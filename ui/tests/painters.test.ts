@@ -84,9 +84,11 @@ describe('turns', () => {
     expect(turnColor(-1)).toBe('#8a7d2a');
   });
 
-  it.each<[string | null, string[], string | null]>([
+  it.each<[string | null | undefined, string[], string | null]>([
     ['t2', ['t1', 't2'], 't2'],
     [null, ['t1', 't2'], null],
+    [undefined, ['t1', 't2'], 't1'],
+    [undefined, [], null],
     ['gone', ['t1', 't2'], 't1'],
     ['gone', [], null],
   ])('brush %s with turns %j stays %s', (brush, ids, expected) => {

@@ -43,7 +43,7 @@ function TurnsContent({ school, onClose, mutate, initialSection }: Omit<TurnsDia
   const { bind, tooltip } = useCursorTooltip();
   const turnIds = school.turns.map((turn) => turn.id);
   const [newName, setNewName] = useState('');
-  const [brushChoice, setBrush] = useState<string | null>(turnIds[0] ?? null);
+  const [brushChoice, setBrush] = useState<string | null | undefined>(undefined);
   const brush = validBrush(brushChoice, turnIds);
   const [stroke, setStroke] = useState<Set<string> | null>(null);
   const accepted = useRef(false);

@@ -70,9 +70,12 @@ export function movedTurnOrder(ids: readonly string[], index: number, direction:
   return next;
 }
 
-/** The brush after a change of the turns: "No turn" and existing turns stay, a removed turn gives way to the first. */
-export function validBrush(brush: string | null, turnIds: readonly string[]): string | null {
-  if (brush === null || turnIds.includes(brush)) return brush;
+/**
+ * The brush to paint with: a chosen turn while it exists, "No turn" (null) when chosen;
+ * nothing chosen yet (undefined) or a removed turn gives the first turn, none without turns.
+ */
+export function validBrush(brush: string | null | undefined, turnIds: readonly string[]): string | null {
+  if (brush === null || (brush !== undefined && turnIds.includes(brush))) return brush;
   return turnIds[0] ?? null;
 }
 
