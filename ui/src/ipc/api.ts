@@ -87,7 +87,7 @@ export class ApiClient {
     return this.call<SchoolView>('add_subject', { schoolId, name });
   }
 
-  createSubject(schoolId: EntityId, name: string, code: string, color: string, departmentId: EntityId | null): Promise<SchoolView> {
+  createSubject(schoolId: EntityId, name: string, code: string | null, color: string, departmentId: EntityId | null): Promise<SchoolView> {
     return this.call<SchoolView>('create_subject', { schoolId, name, code, color, departmentId });
   }
 
@@ -111,7 +111,7 @@ export class ApiClient {
     return this.call<SchoolView>('add_complementary_activity', { schoolId, name });
   }
 
-  createComplementaryActivity(schoolId: EntityId, name: string, code: string, color: string, weeklyHours: number, allTeachers: boolean, teacherIds: EntityId[], together: boolean, countsAsTeachingLoad: boolean): Promise<SchoolView> {
+  createComplementaryActivity(schoolId: EntityId, name: string, code: string | null, color: string, weeklyHours: number, allTeachers: boolean, teacherIds: EntityId[], together: boolean, countsAsTeachingLoad: boolean): Promise<SchoolView> {
     return this.call<SchoolView>('create_complementary_activity', { schoolId, name, code, color, weeklyHours, allTeachers, teacherIds, together, countsAsTeachingLoad });
   }
 
@@ -441,7 +441,7 @@ export class ApiClient {
 
   runOptimizer(
     schoolId: EntityId,
-    maxSeconds: number = 30,
+    maxSeconds: number | null = 30,
     onProgress?: (event: SolutionProgressEvent) => void,
     onActivity?: (event: OptimizerActivityEvent) => void,
   ): Promise<RosterSolution> {
