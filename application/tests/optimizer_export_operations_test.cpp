@@ -60,17 +60,45 @@ TEST_F(OptimizerExportOperationsTest, ExportShowsTheSchoolAsItWasWhenTheRosterWa
   ASSERT_TRUE(ensure_demo_school(schools(), rosters(), testing::fixed_time()).has_value());
   const domain::EntityId demo = demo_school_id();
   const SchoolView before = service().get_school(demo).value();
-  const TeacherView& teacher = before.teachers.front();
-  ASSERT_TRUE(service().rename_teacher(demo, teacher.id, "Nombre Nuevo").has_value());
+  // The demo's last run, with one lesson of the first teacher placed, as the latest roster.
+  roster::RosterSolution roster = service().get_roster_at_version(demo, 12).value().value();
+  const domain::WeeklySubjectRequirement* lesson = nullptr;
+  const ClassGroupView* group = nullptr;
+  for (const ClassGroupView& candidate : before.class_groups) {
+    for (const auto& requirement : candidate.weekly_subject_requirements) {
+      if (lesson == nullptr && requirement.teacher_id) {
+        lesson = &requirement;
+        group = &candidate;
+      }
+    }
+  }
+  ASSERT_NE(lesson, nullptr);
+  roster.assignments.push_back(roster::RosteredAssignment{
+      .class_group_id = group->id,
+      .subject_id = lesson->subject_id,
+      .teacher_id = *lesson->teacher_id,
+      .co_teacher_id = std::nullopt,
+      .room_id = before.rooms.front().id,
+      .slot = roster::RosteringSlot{.day_of_week = domain::DayOfWeek::Monday,
+                                    .start = *domain::TimeOfDay::from_hms(8, 0, 0),
+                                    .end = *domain::TimeOfDay::from_hms(9, 0, 0),
+                                    .on_call_teachers_required = 0,
+                                    .kind = domain::SlotKind::Class,
+                                    .turn_id = std::nullopt}});
+  ASSERT_TRUE(rosters().save_latest(demo, roster).has_value());
+  std::string teacher_name;
+  for (const TeacherView& teacher : before.teachers) {
+    if (teacher.id == *lesson->teacher_id) teacher_name = teacher.full_name;
+  }
+  ASSERT_TRUE(service().rename_teacher(demo, *lesson->teacher_id, "Nombre Nuevo").has_value());
 
   auto summary = service().export_roster_pdfs(demo, out().string(), labels);
   ASSERT_TRUE(summary.has_value()) << summary.error().text();
   const std::filesystem::path teachers =
       std::filesystem::path(summary->output_dir) / labels.teachers_folder;
-  EXPECT_TRUE(std::filesystem::exists(teachers / (teacher.full_name + ".pdf")))
-      << teacher.full_name;
+  EXPECT_TRUE(std::filesystem::exists(teachers / (teacher_name + ".pdf"))) << teacher_name;
   EXPECT_FALSE(std::filesystem::exists(teachers / "Nombre Nuevo.pdf"));
-  EXPECT_GT(summary->teacher_count, 0u);
+  EXPECT_EQ(summary->teacher_count, 1u);
 }
 
 }  // namespace

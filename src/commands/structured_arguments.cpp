@@ -1,9 +1,9 @@
 // The structured arguments that only the page sends: group members, elective subject
 // assignments, hand edits of a roster and the export labels, with the names their errors give.
+#include "domain/src/stored/stored_choices.hpp"
 #include "json/src/record_table.hpp"
 #include "json/src/tagged_union.hpp"
 #include "json/src/value_readers.hpp"
-#include "persistence/src/records/fixed_choices.hpp"
 #include "persistence/src/records/record_fields.hpp"
 #include "persistence/src/records/tagged_record.hpp"
 #include "src/commands/argument_values.hpp"
@@ -54,7 +54,7 @@ const json::RecordTable<roster::SlotRef>& slot_ref_table() {
   static const json::RecordTable<R> table(
       "SlotRef", {
                      persistence::required_record_field("dayOfWeek", &R::day_of_week,
-                                                        persistence::day_of_week_names()),
+                                                        domain::day_of_week_names()),
                      json::required("start", &R::start, json::read_string),
                      json::required("end", &R::end, json::read_string),
                  });

@@ -2,7 +2,6 @@
 
 #include "json/src/writer.hpp"
 #include "src/payloads/ipc_text.hpp"
-#include "src/payloads/validation_payloads.hpp"
 
 namespace tessaryn::app::payloads {
 std::string roster_solution(const roster::RosterSolution& solution) {
@@ -25,16 +24,6 @@ std::string repair_lists(const std::vector<std::vector<roster::RosterRepair>>& l
     writer.end_array();
   }
   writer.end_array();
-  return ipc_text(std::move(writer));
-}
-
-std::string roster_edit_outcome(const application::RosterEditOutcome& outcome) {
-  json::Writer writer = json::Writer::ipc();
-  writer.begin_object().key("solution");
-  roster::RosterSolution::table().write(writer, outcome.roster);
-  writer.key("warnings");
-  write_validation_issues(writer, outcome.warnings);
-  writer.end_object();
   return ipc_text(std::move(writer));
 }
 

@@ -18,7 +18,4 @@ std::string optional_roster_solution(const std::optional<roster::RosterSolution>
 // One array of repairs per alternative, in the order found.
 std::string repair_lists(const std::vector<std::vector<roster::RosterRepair>>& lists);
 
-// {"solution": the edited roster, "warnings": the rules the edit breaks}.
-std::string roster_edit_outcome(const application::RosterEditOutcome& outcome);
-
 }  // namespace tessaryn::app::payloads

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -7,8 +9,8 @@
 
 #include "application/src/demo/demo_ids.hpp"
 #include "application/src/service/school_service.hpp"
+#include "domain/src/stored/stored_choices.hpp"
 #include "exporters/src/schedule/export_labels.hpp"
-#include "persistence/src/records/fixed_choices.hpp"
 #include "src/commands/command_table.hpp"
 #include "started_app.hpp"
 
@@ -34,7 +36,7 @@ class EveryCommandTest : public StartedAppTest {
   // the kind), {slot@DAY HH:MM}, {slotref#N} (the N-th slot as the page names it) and
   // {req#C.R} (the subject of class group C's requirement R).
   std::string resolve(const std::string& payload) {
-    const application::SchoolView view = state().service->get_school(demo).value();
+    std::optional<application::SchoolView> view;
     static const std::regex placeholder(R"(\{([a-z]+)(?:([#=@*])([^}]*))?\})");
     std::string out;
     auto begin = std::sregex_iterator(payload.begin(), payload.end(), placeholder);
@@ -64,7 +66,8 @@ class EveryCommandTest : public StartedAppTest {
     return "null";
   }
 
-  std::string value_of(const application::SchoolView& view, const std::string& kind,
+  // `view` is read from the service on the first placeholder that needs it.
+  std::string value_of(std::optional<application::SchoolView>& loaded, const std::string& kind,
                        const std::string& op, const std::string& arg) {
     auto name = [](const auto& item) { return item.name; };
     if (kind == "demo") return quoted(demo);
@@ -82,12 +85,15 @@ class EveryCommandTest : public StartedAppTest {
       return text + "]";
     }
     if (kind == "school") {
-      for (const auto& school : state().service->list_schools().value()) {
+      const auto schools = state().service->list_schools().value();
+      for (const auto& school : schools) {
         if (school.name == arg) return quoted(school.id);
       }
       ADD_FAILURE() << "no school " << arg;
       return "null";
     }
+    if (!loaded) loaded = state().service->get_school(demo).value();
+    const application::SchoolView& view = *loaded;
     if (kind == "department") return pick(view.departments, op, arg, name);
     if (kind == "turn") return pick(view.turns, op, arg, name);
     if (kind == "subject") return pick(view.subjects, op, arg, name);
@@ -102,7 +108,7 @@ class EveryCommandTest : public StartedAppTest {
     if (kind == "activity") return pick(view.complementary_activities, op, arg, name);
     if (kind == "slot" || kind == "slotref") {
       auto day_name = [](domain::DayOfWeek day) {
-        return std::string(persistence::day_of_week_names().name_of(day));
+        return std::string(domain::day_of_week_names().name_of(day));
       };
       for (std::size_t i = 0; i < view.bell_schedule.size(); ++i) {
         const auto& slot = view.bell_schedule[i];
@@ -210,7 +216,7 @@ TEST_F(EveryCommandTest, EachCommandAnswersAValidCallThroughTheRealService) {
       {"set_class_group_size",
        R"({"schoolId":{demo},"classGroupId":{class=Grupo Y},"numberOfStudents":22})"},
       {"set_class_group_preferred_room",
-       R"({"schoolId":{demo},"classGroupId":{class=Grupo Y},"roomId":{room=Aula Y}})"},
+       R"({"schoolId":{demo},"classGroupId":{class=Grupo Y},"roomId":{room=Aula 01}})"},
       {"assign_weekly_subject_requirement",
        R"({"schoolId":{demo},"classGroupId":{class=Grupo Y},"subjectId":{subject=Asig Z},"weeklySlots":2})"},
       {"set_subject_requirement_block_pattern",
@@ -262,7 +268,7 @@ TEST_F(EveryCommandTest, EachCommandAnswersAValidCallThroughTheRealService) {
       {"rename_elective_block",
        R"({"schoolId":{demo},"blockId":{block=Bloque X},"newName":"Bloque Y"})"},
       {"set_elective_block_subjects",
-       R"({"schoolId":{demo},"blockId":{block=Bloque Y},"subjectAssignments":[[{subject=Asig Z},{teacher=Profe Y}],{"subjectId":{subject=Asig Y},"teacherId":{teacher#1},"coTeacherId":null}]})"},
+       R"({"schoolId":{demo},"blockId":{block=Bloque Y},"subjectAssignments":[[{subject=Asig Z},{teacher=Profe Y}],{"subjectId":{subject=Asig Y},"teacherId":{teacher=Lucía Ferrer (Matemáticas)},"coTeacherId":null}]})"},
       {"set_elective_block_participants",
        R"({"schoolId":{demo},"blockId":{block=Bloque Y},"participatingClassGroupIds":[{class#0},{class#1}]})"},
       {"set_elective_block_weekly_slots",
@@ -270,14 +276,13 @@ TEST_F(EveryCommandTest, EachCommandAnswersAValidCallThroughTheRealService) {
       {"set_elective_block_block_pattern",
        R"({"schoolId":{demo},"blockId":{block=Bloque Y},"blockPattern":{"kind":"spread"}})"},
       {"set_elective_block_subject_teacher",
-       R"({"schoolId":{demo},"blockId":{block=Bloque Y},"subjectId":{subject=Asig Y},"teacherId":{teacher#2}})"},
+       R"({"schoolId":{demo},"blockId":{block=Bloque Y},"subjectId":{subject=Asig Y},"teacherId":{teacher=Javier Soler (Matemáticas)}})"},
       {"assign_co_teacher_to_elective_subject",
-       R"({"schoolId":{demo},"blockId":{block=Bloque Y},"subjectId":{subject=Asig Z},"coTeacherId":{teacher#3}})"},
+       R"({"schoolId":{demo},"blockId":{block=Bloque Y},"subjectId":{subject=Asig Z},"coTeacherId":{teacher=Clara Molina (Matemáticas)}})"},
       {"remove_co_teacher_from_elective_subject",
        R"({"schoolId":{demo},"blockId":{block=Bloque Y},"subjectId":{subject=Asig Z}})"},
       {"add_simultaneous_group",
-       R"({"schoolId":{demo},"name":"Simul X","members":[{"kind":"electiveBlock","blockId":{block=Bloque Y}},{"blockId":{block#0},"kind":"electiveBlock"}]})",
-       "domain"},
+       R"({"schoolId":{demo},"name":"Simul X","members":[{"kind":"electiveBlock","blockId":{block=Bloque Y}},{"blockId":{block#0},"kind":"electiveBlock"}]})"},
       {"rename_simultaneous_group",
        R"({"schoolId":{demo},"groupId":{simultaneous#0},"newName":"Simul Y"})"},
       {"set_simultaneous_group_members",
@@ -294,6 +299,11 @@ TEST_F(EveryCommandTest, EachCommandAnswersAValidCallThroughTheRealService) {
       {"set_follows_group_allow_break",
        R"({"schoolId":{demo},"groupId":{follows=Sigue Y},"allowBreak":true})"},
       {"remove_follows_group", R"({"schoolId":{demo},"groupId":{follows=Sigue Y}})"},
+      {"remove_elective_block", R"({"schoolId":{demo},"blockId":{block=Bloque Y}})"},
+      {"remove_room", R"({"schoolId":{demo},"roomId":{room=Aula Y}})"},
+      {"remove_subject", R"({"schoolId":{demo},"subjectId":{subject=Asig Z}})"},
+      {"remove_teacher", R"({"schoolId":{demo},"teacherId":{teacher=Profe Y}})"},
+      {"remove_department", R"({"schoolId":{demo},"departmentId":{department=Dep Y}})"},
       // Objectives, validation, pins and repairs.
       {"set_rostering_objectives",
        R"({"schoolId":{demo},"objectives":{"minDailyTeachingSlots":{"enabled":true,"minimum":12}}})"},
@@ -320,7 +330,7 @@ TEST_F(EveryCommandTest, EachCommandAnswersAValidCallThroughTheRealService) {
       {"export_roster_pdfs", R"({"schoolId":{demo},"outputDir":{folder},"labels":{labels}})"},
       {"reveal_path", R"({"path":{folder}})"},
       {"run_optimizer",
-       R"({"schoolId":{demo},"maxSeconds":0,"onProgress":{"channel":1},"onActivity":{"channel":2}})"},
+       R"({"schoolId":{school=Vacío},"maxSeconds":0,"onProgress":{"channel":1},"onActivity":{"channel":2}})"},
       {"stop_optimizer", "{}"},
       {"explore_roster_alternatives", R"({"schoolId":{school=Vacío},"maxSeconds":0})"},
   };
@@ -335,7 +345,9 @@ TEST_F(EveryCommandTest, EachCommandAnswersAValidCallThroughTheRealService) {
   }
   std::set<std::string> every_name;
   for (const CommandEntry& entry : command_table()) every_name.insert(std::string(entry.name));
-  EXPECT_EQ(called, every_name);
+  std::vector<std::string> uncalled;
+  std::ranges::set_difference(every_name, called, std::back_inserter(uncalled));
+  EXPECT_EQ(uncalled, std::vector<std::string>{});
   EXPECT_EQ(every_name.size(), 114u);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "application/src/demo/demo_ids.hpp"
 #include "json/src/parser.hpp"
 #include "persistence/tests/support/temporary_folder.hpp"
 #include "src/commands/dispatcher.hpp"
@@ -86,6 +87,17 @@ class StartedAppTest : public ::testing::Test {
   ~StartedAppTest() override { runtime_.reset(); }
 
   const AppState& state() const { return app_->state; }
+
+  // The demo's history leaves one class group too large for its laboratories, so the
+  // optimizer cannot place it; this does what the timetabler would.
+  void fit_demo_class_groups_to_their_rooms() {
+    const domain::EntityId demo = application::demo_school_id();
+    const application::SchoolView view = state().service->get_school(demo).value();
+    for (const auto& group : view.class_groups) {
+      if (group.number_of_students <= 24) continue;
+      ASSERT_TRUE(state().service->set_class_group_size(demo, group.id, 24).has_value());
+    }
+  }
   const std::filesystem::path& folder() const { return folder_.path(); }
 
   PendingCall start(const std::string& command, const std::string& payload_json,

@@ -123,6 +123,16 @@ TEST(ServeOptimizer, RunsStreamProgressStopOnRequestAndTheRosterExports) {
     if (text_of(school, "name") == "IES Ejemplo") demo = text_of(school, "id");
   }
   ASSERT_FALSE(demo.empty()) << schools.body;
+  // The demo's history leaves one class group too large for its laboratories; the optimizer
+  // cannot place it until the timetabler fixes that.
+  const Answer view = call(program, "get_school", R"({"id":")" + demo + "\"}");
+  for (const json::Value& group : view.value.find("classGroups")->elements()) {
+    if (group.find("numberOfStudents")->as_unsigned() <= 24) continue;
+    const Answer resized = call(program, "set_class_group_size",
+                                R"({"schoolId":")" + demo + R"(","classGroupId":")" +
+                                    text_of(group, "id") + R"(","numberOfStudents":24})");
+    ASSERT_EQ(resized.status, 200) << resized.body;
+  }
 
   // A run without a budget, stopped once it has reported two solutions.
   const std::uint64_t progress = new_channel(program);
