@@ -128,7 +128,8 @@ domain::School generated_school(int class_groups, std::uint32_t seed, SchoolFami
       require(school.add_follows_group(
                   numbered_id(9, static_cast<std::uint32_t>(g)), "Then " + std::to_string(g),
                   domain::GroupMember::requirement(groups[g], subjects[6]),
-                  domain::GroupMember::requirement(groups[g], subjects[5]), false),
+                  // Periods are five minutes apart, so the hand-over must allow a gap.
+                  domain::GroupMember::requirement(groups[g], subjects[5]), true),
               "follows group");
     }
   }
