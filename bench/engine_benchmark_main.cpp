@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <future>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -40,8 +40,8 @@ struct Options {
   std::vector<double> checkpoints = {5, 30, 120};
   double bare_budget = 30;
   int threads = 2;
-  std::vector<std::string> configurations = {"auto", "frumpy", "jumpy", "handy", "crafty",
-                                             "trendy"};
+  std::vector<std::string> configurations = {"auto",  "frumpy", "jumpy",
+                                             "handy", "crafty", "trendy"};
   bool bridge = true;
   bool keep_programs = false;  // the aspif program beside each model file
 };
@@ -117,8 +117,7 @@ class TimelineListener final : public engine::ClaspOutputListener {
   }
   void on_lower_bound(std::int64_t cost) override {
     const auto& encoding = program_.objective;
-    const engine::Int128 inner =
-        engine::Int128{encoding.cost_unit} * cost + encoding.cost_constant;
+    const engine::Int128 inner = engine::Int128{encoding.cost_unit} * cost + encoding.cost_constant;
     timeline_.bound = engine::scaled_objective(model_.model.objective(), inner);
   }
   void on_other_line(std::string_view) override {}
@@ -218,32 +217,25 @@ std::optional<BenchModel> load(const std::string& path) {
   return bench;
 }
 
-std::vector<double> parse_list(std::string_view text) {
-  std::vector<double> values;
+std::vector<std::string> split(std::string_view text, char separator) {
+  std::vector<std::string> items;
   std::string item;
-  for (char c : std::string(text) + ",") {
-    if (c != ',') {
+  for (char c : std::string(text) + separator) {
+    if (c != separator) {
       item.push_back(c);
     } else if (!item.empty()) {
-      values.push_back(std::strtod(item.c_str(), nullptr));
+      items.push_back(std::move(item));
       item.clear();
     }
   }
-  return values;
+  return items;
 }
 
-std::vector<std::string> parse_names(std::string_view text) {
-  std::vector<std::string> names;
-  std::string item;
-  for (char c : std::string(text) + ";") {
-    if (c != ';') {
-      item.push_back(c);
-    } else if (!item.empty()) {
-      names.push_back(std::move(item));
-      item.clear();
-    }
-  }
-  return names;
+std::vector<double> parse_list(std::string_view text) {
+  std::vector<double> values;
+  for (const std::string& item : split(text, ','))
+    values.push_back(std::strtod(item.c_str(), nullptr));
+  return values;
 }
 
 std::optional<Options> parse_options(int argc, char** argv) {
@@ -258,7 +250,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
     } else if (option == "--bare-budget" && has_value) {
       options.bare_budget = std::strtod(argv[++i], nullptr);
     } else if (option == "--configurations" && has_value) {
-      options.configurations = parse_names(argv[++i]);
+      options.configurations = split(argv[++i], ';');
     } else if (option == "--no-bridge") {
       options.bridge = false;
     } else if (option == "--keep-programs") {
@@ -286,7 +278,8 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fputs(
         "usage: tessaryn_engine_benchmark MODEL_FILE... [--threads N] [--checkpoints 5,30,120] "
-        "[--bare-budget SECONDS] [--configurations \"auto;frumpy;--OPTION ...\"] [--no-bridge] [--keep-programs]\n",
+        "[--bare-budget SECONDS] [--configurations \"auto;frumpy;--OPTION ...\"] [--no-bridge] "
+        "[--keep-programs]\n",
         stderr);
     return 2;
   }
@@ -318,9 +311,10 @@ int main(int argc, char** argv) {
   // bare[configuration][model]
   std::vector<std::vector<Timeline>> bare(options->configurations.size(),
                                           std::vector<Timeline>(models.size()));
-  std::printf("\nbare clasp, %d threads, %.0f s each\n\n| configuration | model | complete roster "
-              "| objective 5 s | objective %.0f s | bound |\n|---|---|---|---|---|---|\n",
-              options->threads, options->bare_budget, options->bare_budget);
+  std::printf(
+      "\nbare clasp, %d threads, %.0f s each\n\n| configuration | model | complete roster "
+      "| objective 5 s | objective %.0f s | bound |\n|---|---|---|---|---|---|\n",
+      options->threads, options->bare_budget, options->bare_budget);
   const std::string path = "/tmp/tessaryn_engine_bench_" + std::to_string(::getpid()) + ".aspif";
   for (std::size_t m = 0; m < models.size(); ++m) {
     auto program = tessaryn::cp_sat::engine::translate_to_aspif(models[m].model);
@@ -365,23 +359,24 @@ int main(int argc, char** argv) {
     }
   }
   const double compare_at = std::min(options->bare_budget, 30.0);
-  std::printf("\nbridge / bare clasp (%s)\n\n| model | complete roster | bare | ratio | "
-              "objective %.0f s | bare | ratio |\n|---|---|---|---|---|---|---|\n",
-              options->configurations[best].c_str(), compare_at);
+  std::printf(
+      "\nbridge / bare clasp (%s)\n\n| model | complete roster | bare | ratio | "
+      "objective %.0f s | bare | ratio |\n|---|---|---|---|---|---|---|\n",
+      options->configurations[best].c_str(), compare_at);
   double ours_total = 0;
   double theirs_total = 0;
   for (std::size_t m = 0; m < models.size(); ++m) {
     const Timeline& theirs = bare[best][m];
     ours_total += bridge[m].first_complete();
     theirs_total += theirs.first_complete();
-    std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", models[m].name.c_str(),
-                seconds_text(bridge[m].first_complete()).c_str(),
-                seconds_text(theirs.first_complete()).c_str(),
-                ratio_text(bridge[m].first_complete(), theirs.first_complete()).c_str(),
-                number_text(bridge[m].objective_at(compare_at)).c_str(),
-                number_text(theirs.objective_at(compare_at)).c_str(),
-                ratio_text(bridge[m].objective_at(compare_at), theirs.objective_at(compare_at))
-                    .c_str());
+    std::printf(
+        "| %s | %s | %s | %s | %s | %s | %s |\n", models[m].name.c_str(),
+        seconds_text(bridge[m].first_complete()).c_str(),
+        seconds_text(theirs.first_complete()).c_str(),
+        ratio_text(bridge[m].first_complete(), theirs.first_complete()).c_str(),
+        number_text(bridge[m].objective_at(compare_at)).c_str(),
+        number_text(theirs.objective_at(compare_at)).c_str(),
+        ratio_text(bridge[m].objective_at(compare_at), theirs.objective_at(compare_at)).c_str());
   }
   std::printf("| total | %s | %s | %s | | | |\n", seconds_text(ours_total).c_str(),
               seconds_text(theirs_total).c_str(), ratio_text(ours_total, theirs_total).c_str());

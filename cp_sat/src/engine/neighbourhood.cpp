@@ -1,6 +1,6 @@
 // Neighbourhoods for the large-neighbourhood rounds: a set of variables grown breadth-first
-// through the constraints they share, from a variable of the objective that the incumbent pays
-// for (or, when it pays for none, from a random variable). Constraints with many variables are
+// through the constraints they share, mostly from a variable of the objective that the
+// incumbent pays for, sometimes from a random one. Constraints with many variables are
 // crossed only after the small ones, so that one wide rule does not free the whole model.
 
 #include <algorithm>
@@ -47,8 +47,8 @@ NeighbourhoodPicker::NeighbourhoodPicker(const CpModelProto& model)
   }
 }
 
-std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values,
-                                            std::int32_t size, std::mt19937_64& random) const {
+std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values, std::int32_t size,
+                                            std::mt19937_64& random) const {
   std::vector<bool> free(static_cast<std::size_t>(variable_count_), false);
   if (variable_count_ == 0) return free;
   // Objective variables away from their cheapest value: the rules the incumbent breaks.
@@ -70,8 +70,8 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
   std::size_t head = 0;
   while (freed < size) {
     if (head == queue.size()) {
-      // A new seed: a paid variable half of the time when there are any, else any variable.
-      const bool from_paid = !paid.empty() && (random() & 1) == 0;
+      // A new seed: a paid variable three times in four when there are any, else any variable.
+      const bool from_paid = !paid.empty() && (random() & 3) != 0;
       std::int32_t seed = from_paid ? paid[random() % paid.size()]
                                     : static_cast<std::int32_t>(random() % variable_count_);
       for (std::int32_t tries = 0; free[static_cast<std::size_t>(seed)] && tries < 8; ++tries) {
@@ -87,9 +87,8 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
         variable_constraints_.begin() + variable_start_[var_index],
         variable_constraints_.begin() + variable_start_[var_index + 1]);
     std::shuffle(around.begin(), around.end(), random);
-    std::stable_sort(around.begin(), around.end(), [&](std::int32_t a, std::int32_t b) {
-      return width(a) < width(b);
-    });
+    std::stable_sort(around.begin(), around.end(),
+                     [&](std::int32_t a, std::int32_t b) { return width(a) < width(b); });
     for (std::int32_t constraint : around) {
       if (freed >= size) break;
       const auto index = static_cast<std::size_t>(constraint);

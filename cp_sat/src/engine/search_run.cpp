@@ -35,6 +35,7 @@ constexpr int kNeighbourhoodRoundsWithoutGain = 10;
 constexpr double kFirstNeighbourhoodShare = 0.1;
 constexpr std::int32_t kSmallestNeighbourhood = 10;
 constexpr std::uint64_t kNeighbourhoodSeed = 1;
+constexpr int kNeighbourhoodDraws = 3;
 constexpr std::size_t kErrorTailBytes = 4096;
 constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
 
@@ -80,16 +81,18 @@ class SearchRun final : public ClaspOutputListener {
               kSmallestNeighbourhood,
               static_cast<std::int32_t>(kFirstNeighbourhoodShare * picker->variable_count()));
         }
-        neighbourhood = neighbourhood_program(
-            picker->pick(*best_values_, neighbourhood_size_, random_));
+        // A neighbourhood where the objective cannot go below the best solution is drawn again.
+        for (int draw = 0; draw < kNeighbourhoodDraws && !neighbourhood; ++draw) {
+          neighbourhood =
+              neighbourhood_program(picker->pick(*best_values_, neighbourhood_size_, random_));
+          if (neighbourhood && cost_below_best(*neighbourhood) < 0) neighbourhood.reset();
+        }
       }
-      // A best solution that its neighbourhood's objective cannot undercut needs a full round.
-      in_neighbourhood_ = neighbourhood && cost_below_best(*neighbourhood) >= 0;
+      in_neighbourhood_ = neighbourhood.has_value();
       round_program_ = in_neighbourhood_ ? &*neighbourhood : &context_.program;
       const std::string hint = round_program_->objective_signs +
                                (round == 0 ? context_.program.hint_text : incumbent_hint());
-      std::vector<std::string> arguments =
-          clasp_arguments(context_.settings, !hint.empty(), round);
+      std::vector<std::string> arguments = clasp_arguments(context_.settings, !hint.empty(), round);
       if (in_neighbourhood_) {
         arguments.push_back("--opt-mode=opt," + to_text(cost_below_best(*round_program_)));
       }
@@ -106,6 +109,7 @@ class SearchRun final : public ClaspOutputListener {
       restarting_ = false;
       round_start_ = Clock::now();
       improved_in_round_ = false;
+      round_first_model_.reset();
       exchange(*process, complete_program(*round_program_, hint), patience);
       parser_.finish(*this);
       process->wait(kill_at_.value_or(Clock::now() + kGraceAfterInterrupt));
@@ -117,8 +121,8 @@ class SearchRun final : public ClaspOutputListener {
         // A neighbourhood searched to its end without gain was too small; one that ran out of
         // time was too large.
         if (finished && !improved_in_round_) {
-          neighbourhood_size_ = std::min(picker->variable_count(),
-                                         neighbourhood_size_ + neighbourhood_size_ / 4 + 1);
+          neighbourhood_size_ =
+              std::min(picker->variable_count(), neighbourhood_size_ + neighbourhood_size_ / 4 + 1);
         } else if (!finished && !improved_in_round_) {
           neighbourhood_size_ = std::max(kSmallestNeighbourhood, neighbourhood_size_ * 4 / 5);
         }
@@ -148,6 +152,7 @@ class SearchRun final : public ClaspOutputListener {
       model_error_ = "clasp printed a model with atoms the program does not have";
       return;
     }
+    if (!round_first_model_) round_first_model_ = Clock::now();
     const Int128 inner =
         context_.model.has_objective() ? inner_objective(context_.model.objective(), *values) : 0;
     if (best_values_ && inner >= best_inner_) return;
@@ -200,8 +205,9 @@ class SearchRun final : public ClaspOutputListener {
           process.close_input();
           kill_at_ = now + kGraceAfterInterrupt;
         }
-      } else if (may_restart && best_values_ && !kill_at_) {
-        restart_at = std::max(round_start_, last_improvement_) + patience;
+      } else if (may_restart && best_values_ && round_first_model_ && !kill_at_) {
+        // Counted from the round's first model, so that reading the program is not its time.
+        restart_at = std::max(*round_first_model_, last_improvement_) + patience;
         if (now >= *restart_at) {
           restarting_ = true;
           process.send_signal(SIGINT);
@@ -391,6 +397,7 @@ class SearchRun final : public ClaspOutputListener {
   bool in_neighbourhood_ = false;  // this round keeps most variables at the best solution
   bool full_round_due_ = false;
   bool improved_in_round_ = false;
+  std::optional<Clock::time_point> round_first_model_;
   ClaspResult full_result_ = ClaspResult::kNone;  // of the last round over the whole model
   bool restarting_ = false;   // this round was interrupted to start the next one
   bool interrupted_ = false;  // stopped or out of time
