@@ -86,7 +86,7 @@ export class ApiClient {
     return this.call<SchoolView>('add_subject', { schoolId, name });
   }
 
-  createSubject(schoolId: EntityId, name: string, code: string, color: string, departmentId: EntityId | null): Promise<SchoolView> {
+  createSubject(schoolId: EntityId, name: string, code: string | null, color: string, departmentId: EntityId | null): Promise<SchoolView> {
     return this.call<SchoolView>('create_subject', { schoolId, name, code, color, departmentId });
   }
 
@@ -110,7 +110,7 @@ export class ApiClient {
     return this.call<SchoolView>('add_complementary_activity', { schoolId, name });
   }
 
-  createComplementaryActivity(schoolId: EntityId, name: string, code: string, color: string, weeklyHours: number, allTeachers: boolean, teacherIds: EntityId[], together: boolean, countsAsTeachingLoad: boolean): Promise<SchoolView> {
+  createComplementaryActivity(schoolId: EntityId, name: string, code: string | null, color: string, weeklyHours: number, allTeachers: boolean, teacherIds: EntityId[], together: boolean, countsAsTeachingLoad: boolean): Promise<SchoolView> {
     return this.call<SchoolView>('create_complementary_activity', { schoolId, name, code, color, weeklyHours, allTeachers, teacherIds, together, countsAsTeachingLoad });
   }
 

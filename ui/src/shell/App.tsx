@@ -3,6 +3,8 @@ import { ConfirmProvider } from '../feedback/ConfirmProvider';
 import { ToastProvider } from '../feedback/ToastProvider';
 import { I18nProvider } from '../i18n/I18nProvider';
 import { SchoolProvider } from '../school/SchoolProvider';
+import { UpdatePrompt } from '../updater/UpdatePrompt';
+import { UpdaterProvider } from '../updater/UpdaterProvider';
 import { AppLayout } from './AppLayout';
 import { pageRoutes } from './routes';
 import { SplashScreen } from './SplashScreen';
@@ -27,8 +29,11 @@ export function App() {
       <ToastProvider>
         <ConfirmProvider>
           <SchoolProvider>
-            <SplashScreen />
-            <AppRoutes />
+            <UpdaterProvider>
+              <SplashScreen />
+              <UpdatePrompt />
+              <AppRoutes />
+            </UpdaterProvider>
           </SchoolProvider>
         </ConfirmProvider>
       </ToastProvider>
