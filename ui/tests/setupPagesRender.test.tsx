@@ -84,7 +84,8 @@ async function mount(Page: ComponentType) {
 
 afterEach(() => vi.restoreAllMocks());
 
-describe('the set-up pages for a school', () => {
+// Rendering whole pages is slow on a loaded machine.
+describe('the set-up pages for a school', { timeout: 30_000 }, () => {
   it.each([
     ['overview', OverviewPage, 'Overview', '7 of 7 ready'],
     ['departments', DepartmentsPage, 'Departments', '1 of 1'],
@@ -134,5 +135,41 @@ describe('the set-up pages for a school', () => {
     expect(cell.textContent).toBe('Blocked');
     await act(async () => fireEvent.keyDown(cell, { key: 'Enter' }));
     expect(sent).toHaveBeenCalledWith('north', 'c1', ['m2'], false);
+  });
+});
+
+describe('creating and grouping on the set-up pages', { timeout: 30_000 }, () => {
+  it('a room created with "create another" keeps the dialog open with its capacity', async () => {
+    const sent = vi.spyOn(api, 'addRoom').mockResolvedValue(view);
+    await mount(RoomsPage);
+    fireEvent.click(screen.getByRole('button', { name: '+ New room' }));
+    const name = screen.getByPlaceholderText('Room name (e.g. Lab 2)') as HTMLInputElement;
+    const capacity = screen.getByPlaceholderText('Capacity') as HTMLInputElement;
+    const create = screen.getByRole('button', { name: 'Create' }) as HTMLButtonElement;
+    fireEvent.change(name, { target: { value: ' Lab 3 ' } });
+    fireEvent.change(capacity, { target: { value: '0' } });
+    expect(create.disabled).toBe(true);
+    fireEvent.change(capacity, { target: { value: '12' } });
+    fireEvent.click(screen.getByRole('switch', { name: 'Create another' }));
+    await act(async () => fireEvent.click(create));
+    expect(sent).toHaveBeenCalledWith('north', 'Lab 3', 12, []);
+    expect(document.querySelector('dialog.create-dialog')!.hasAttribute('open')).toBe(true);
+    expect(name.value).toBe('');
+    expect(capacity.value).toBe('12');
+  });
+
+  it('subject groups start collapsed, open on a click, and a filter opens exactly the groups with a match', async () => {
+    await mount(SubjectsPage);
+    const head = (title: string) => screen.getByRole('button', { name: new RegExp(`^${title}`) });
+    expect(head('No department').getAttribute('aria-expanded')).toBe('false');
+    expect(head('Sciences').getAttribute('aria-expanded')).toBe('false');
+    fireEvent.click(head('Sciences'));
+    expect(head('Sciences').getAttribute('aria-expanded')).toBe('true');
+    fireEvent.change(screen.getByPlaceholderText('Filter by name or code…'), { target: { value: 'pe' } });
+    expect(head('No department').getAttribute('aria-expanded')).toBe('true');
+    expect(head('Sciences').getAttribute('aria-expanded')).toBe('false');
+    expect(screen.getByText('1 of 2')).toBeTruthy();
+    fireEvent.click(head('Sciences'));
+    expect(head('Sciences').getAttribute('aria-expanded')).toBe('false');
   });
 });

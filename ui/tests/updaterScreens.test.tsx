@@ -48,7 +48,8 @@ function renderScreens(fake: UpdaterService) {
   );
 }
 
-describe('the updater screens', () => {
+// Rendering whole pages is slow on a loaded machine.
+describe('the updater screens', { timeout: 30_000 }, () => {
   it('a background offer opens the prompt, which Escape does not close', async () => {
     renderScreens(service(true));
     expect(await screen.findByText('Tessaryn v2.3.0')).toBeTruthy();

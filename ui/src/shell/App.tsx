@@ -3,6 +3,8 @@ import { ConfirmProvider } from '../feedback/ConfirmProvider';
 import { ToastProvider } from '../feedback/ToastProvider';
 import { I18nProvider } from '../i18n/I18nProvider';
 import { SchoolProvider } from '../school/SchoolProvider';
+import { SolveBeacon } from '../solve/SolveBeacon';
+import { SolveProvider } from '../solve/SolveProvider';
 import { UpdatePrompt } from '../updater/UpdatePrompt';
 import { UpdaterProvider } from '../updater/UpdaterProvider';
 import { AppLayout } from './AppLayout';
@@ -29,11 +31,14 @@ export function App() {
       <ToastProvider>
         <ConfirmProvider>
           <SchoolProvider>
-            <UpdaterProvider>
-              <SplashScreen />
-              <UpdatePrompt />
-              <AppRoutes />
-            </UpdaterProvider>
+            <SolveProvider>
+              <UpdaterProvider>
+                <SplashScreen />
+                <UpdatePrompt />
+                <SolveBeacon />
+                <AppRoutes />
+              </UpdaterProvider>
+            </SolveProvider>
           </SchoolProvider>
         </ConfirmProvider>
       </ToastProvider>
