@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { HistoryEntry, SchoolSummary, SchoolView } from '../src/ipc/types';
-import { binaryPresent, command, openBrowser, serve, type Browser, type Served } from './harness';
+import { binaryPresent, command, openBrowser, serve, type Browser, type Served, waitForSchool } from './harness';
 
 describe.skipIf(!binaryPresent)('the history page against tessaryn --serve', () => {
   let served: Served;
@@ -15,7 +15,7 @@ describe.skipIf(!binaryPresent)('the history page against tessaryn --serve', () 
     await browser.page.addInitScript((id) => localStorage.setItem('tessaryn.activeSchoolId', id), demo.id);
     await browser.page.goto(served.url);
     await browser.page.waitForURL(/\/overview$/);
-    await expect.poll(() => browser.page.locator('.topbar-school-btn').textContent()).toContain(demo.name);
+    await waitForSchool(browser.page, demo.name);
     await browser.page.locator('a.sidebar-link[href="/events"]').click();
     await browser.page.waitForURL(/\/events$/);
   });

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { RosterResultEntry, SchoolSummary, SchoolView } from '../src/ipc/types';
-import { binaryPresent, command, openBrowser, serve, type Browser, type Served } from './harness';
+import { binaryPresent, command, openBrowser, serve, type Browser, type Served, waitForSchool } from './harness';
 
 describe.skipIf(!binaryPresent)('the results page against tessaryn --serve', () => {
   let served: Served;
@@ -14,7 +14,7 @@ describe.skipIf(!binaryPresent)('the results page against tessaryn --serve', () 
     browser = await openBrowser();
     await browser.page.addInitScript((id) => localStorage.setItem('tessaryn.activeSchoolId', id), demo.id);
     await browser.page.goto(served.url);
-    await expect.poll(() => browser.page.locator('.topbar-school-btn').textContent()).toContain(demo.name);
+    await waitForSchool(browser.page, demo.name);
   });
 
   afterAll(async () => {
@@ -31,13 +31,13 @@ describe.skipIf(!binaryPresent)('the results page against tessaryn --serve', () 
     await page().waitForURL(/\/results$/);
   }
 
-  it('lists the stored rosters, marks the active one, opens another and deletes one', async () => {
+  it('lists the stored rosters, makes the opened one active and deletes another', async () => {
     const stored = await command<RosterResultEntry[]>(served, 'list_roster_results', { schoolId: demo.id });
     expect(stored.length).toBeGreaterThanOrEqual(2);
     await openResults();
     await expect.poll(() => rows().count()).toBe(stored.length);
-    const active = rows().filter({ has: page().locator('.roster-list-badge') });
-    expect(await active.count()).toBe(1);
+    // The demo runs are saved versions only: none is active until one is opened.
+    expect(await rows().filter({ has: page().locator('.roster-list-badge') }).count()).toBe(0);
 
     const other = stored.find((entry) => entry.version !== stored[0].version && entry.status === 'Optimal') ?? stored[1];
     await rows().filter({ hasText: `#${other.version}` }).locator('.roster-list-open').click();

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { SchoolSummary, SchoolView } from '../src/ipc/types';
 import { readiness, setupChecklist } from '../src/pages/overview/setupChecklist';
-import { binary, binaryPresent, command, openBrowser, serve, type Browser, type Served } from './harness';
+import { binary, binaryPresent, command, openBrowser, serve, type Browser, type Served, waitForSchool } from './harness';
 
 if (!binaryPresent) console.warn(`browser tests skipped: ${binary} is not built`);
 
@@ -35,7 +35,7 @@ describe.skipIf(!binaryPresent)('the school set-up pages against tessaryn --serv
     await browser.page.addInitScript((id) => localStorage.setItem('tessaryn.activeSchoolId', id), demo.id);
     await browser.page.goto(served.url);
     await browser.page.waitForURL(/\/overview$/);
-    await expect.poll(() => browser.page.locator('.topbar-school-btn').textContent()).toContain(demo.name);
+    await waitForSchool(browser.page, demo.name);
   });
 
   afterAll(async () => {
@@ -62,7 +62,7 @@ describe.skipIf(!binaryPresent)('the school set-up pages against tessaryn --serv
     await expect.poll(async () => (await school()).departments.map((d) => d.name)).toContain('Browser Studies');
     await expect.poll(() => field.inputValue()).toBe('');
 
-    await stage().getByRole('button', { name: 'Browser Studies' }).click();
+    await stage().getByRole('button', { name: 'Browser Studies', exact: true }).click();
     const editor = stage().locator('input.editable-input');
     await editor.fill('Browser Arts');
     await editor.press('Enter');
@@ -120,9 +120,9 @@ describe.skipIf(!binaryPresent)('the school set-up pages against tessaryn --serv
     await dialog.getByRole('switch', { name: 'Create another' }).click();
     await create.click();
     await expect.poll(async () => (await school()).rooms.find((r) => r.name === 'Browser Lab')?.capacity).toBe(12);
+    await expect.poll(() => dialog.getByPlaceholder('Room name (e.g. Lab 2)').inputValue()).toBe('');
     expect(await dialog.isVisible()).toBe(true);
     expect(await capacity.inputValue()).toBe('12');
-    expect(await dialog.getByPlaceholder('Room name (e.g. Lab 2)').inputValue()).toBe('');
     await dialog.getByRole('button', { name: 'Cancel' }).click();
 
     await stage().getByRole('button', { name: 'Remove Browser Lab' }).click();
