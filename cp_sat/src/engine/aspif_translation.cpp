@@ -1,5 +1,6 @@
 // Translation of a checked model into clasp's aspif format:
-// - every variable [lo, hi] becomes hi - lo order atoms [x >= lo + k], all free in one choice
+// - every variable [lo, hi], narrowed by bound propagation first, becomes hi - lo order atoms [x >=
+// lo + k], all free in one choice
 //   rule, with [x >= k + 1] -> [x >= k];
 // - every linear constraint and at_most_one becomes integrity constraints over weight bodies
 //   with positive weights (negative ones move onto the negated atom), the common divisor
@@ -19,6 +20,8 @@ namespace tessaryn::cp_sat::engine {
 namespace {
 
 constexpr Int128 kMaxClaspWeight = INT32_MAX;
+// Sign modifiers of a hint win over the objective's.
+constexpr Int128 kHintPriority = 1;
 
 Int128 gcd(Int128 a, Int128 b) {
   while (b != 0) {
@@ -52,7 +55,8 @@ class AspifWriter {
 
 class Translator {
  public:
-  explicit Translator(const CpModelProto& model) : model_(model) {}
+  Translator(const CpModelProto& model, DomainNarrowing narrowing)
+      : model_(model), narrowing_(narrowing) {}
 
   std::expected<AspifProgram, std::string> translate() {
     const std::int32_t atoms = encode_variables();
@@ -87,10 +91,13 @@ class Translator {
   std::int32_t encode_variables() {
     std::int32_t next_atom = 1;
     program_.atom_variable.push_back(-1);
-    for (int var = 0; var < model_.variables_size(); ++var) {
-      const auto& domain = model_.variables(var).domain();
-      const auto count = static_cast<std::int32_t>(domain[1] - domain[0]);
-      program_.variables.push_back({domain[0], next_atom, count});
+    // A variable that propagation fixes needs no atom.
+    const Domains domains = narrowing_ == DomainNarrowing::kPropagate ? propagate_domains(model_)
+                                                                      : model_domains(model_);
+    for (const auto& [lower, upper] : domains) {
+      const auto var = static_cast<std::int32_t>(program_.variables.size());
+      const auto count = static_cast<std::int32_t>(upper - lower);
+      program_.variables.push_back({lower, next_atom, count});
       program_.atom_variable.insert(program_.atom_variable.end(), count, var);
       next_atom += count;
     }
@@ -205,12 +212,24 @@ class Translator {
       line.number(term.literal).number(weight);
     }
     line.end_line();
+    write_objective_signs(sum);
     if (divisor > INT64_MAX) {
       return std::string("the objective's common divisor is beyond the 64-bit range");
     }
     encoding.has_minimize = true;
     encoding.cost_unit = static_cast<std::int64_t>(divisor);
     return std::nullopt;
+  }
+
+  // Every literal the objective pays for is tried false first: without it clasp's first
+  // solutions leave most of what the objective counts (lessons, for one) for the descent.
+  void write_objective_signs(const WeightedSum& sum) {
+    AspifWriter line(program_.objective_signs);
+    for (const WeightedSum::Term& term : sum.terms) {
+      const std::int32_t atom = term.literal > 0 ? term.literal : -term.literal;
+      line.number(7).number(1).number(atom).number(term.literal > 0 ? -1 : 1);
+      line.number(0).number(0).end_line();
+    }
   }
 
   // The hint as sign modifiers; a repeated variable takes its last value.
@@ -235,6 +254,7 @@ class Translator {
   }
 
   const CpModelProto& model_;
+  DomainNarrowing narrowing_;
   AspifProgram program_;
   std::vector<Int128> weights_;
 };
@@ -252,7 +272,7 @@ std::string sign_directives(const AspifProgram& program,
       // Atom k stands for x >= lower + k + 1.
       const bool holds = Int128{*values[var]} >= Int128{encoding.lower} + k + 1;
       line.number(7).number(1).number(encoding.first_atom + k).number(holds ? 1 : -1);
-      line.number(0).number(0).end_line();
+      line.number(kHintPriority).number(0).end_line();
     }
   }
   return text;
@@ -265,8 +285,9 @@ std::string complete_program(const AspifProgram& program, std::string_view hint)
   return text;
 }
 
-std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model) {
-  return Translator(model).translate();
+std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model,
+                                                            DomainNarrowing narrowing) {
+  return Translator(model, narrowing).translate();
 }
 
 }  // namespace tessaryn::cp_sat::engine

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,6 +66,17 @@ TranslationSize measure_translation(const CpModelProto& model);
 std::optional<std::string> find_budget_error(const TranslationSize& size,
                                              const TranslationSize& budget = kTranslationBudget);
 
+// ---- domain_propagation.cpp -----------------------------------------------------------------
+
+using Domains = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// The domains [lo, hi] of the model's variables.
+Domains model_domains(const CpModelProto& model);
+
+// The domains [lo, hi] of the variables, narrowed by bound propagation over the constraints;
+// only values that no solution takes are removed. On a contradiction, the model's own domains.
+Domains propagate_domains(const CpModelProto& model);
+
 // ---- aspif_translation.cpp ------------------------------------------------------------------
 
 // Variable k takes the value `lower` plus the number of its true atoms; its atoms are the
@@ -85,13 +97,20 @@ struct ObjectiveEncoding {
 struct AspifProgram {
   std::string text;       // every statement but the hint and the end mark
   std::string hint_text;  // the model's solution hint as sign modifiers; may be empty
+  // Sign modifiers that try the objective's literals at no cost first; below the hint's.
+  std::string objective_signs;
   std::vector<VariableEncoding> variables;
   std::vector<std::int32_t> atom_variable;  // atom -> variable; entry 0 is unused
   ObjectiveEncoding objective;
 };
 
+// Whether the translation narrows the domains first (the model's own domains: for comparing
+// with clasp on the plain translation).
+enum class DomainNarrowing { kPropagate, kModelDomains };
+
 // Translates a valid model; fails with a reason when a weight leaves clasp's 32-bit range.
-std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model);
+std::expected<AspifProgram, std::string> translate_to_aspif(
+    const CpModelProto& model, DomainNarrowing narrowing = DomainNarrowing::kPropagate);
 
 // Sign modifiers that make the search follow the given values (none for an empty entry).
 std::string sign_directives(const AspifProgram& program,
@@ -259,6 +278,31 @@ class WakeSignal {
  private:
   explicit WakeSignal(int fd) : fd_(fd) {}
   int fd_ = -1;
+};
+
+// ---- neighbourhood.cpp ----------------------------------------------------------------------
+
+// Picks the variables a large-neighbourhood round leaves free; the rest stay at the incumbent.
+class NeighbourhoodPicker {
+ public:
+  explicit NeighbourhoodPicker(const CpModelProto& model);
+  // About `size` variables grown through shared constraints from what the incumbent pays for.
+  std::vector<bool> pick(std::span<const std::int64_t> values, std::int32_t size,
+                         std::mt19937_64& random) const;
+  std::int32_t variable_count() const { return variable_count_; }
+
+ private:
+  std::int32_t width(std::int32_t constraint) const;
+
+  std::int32_t variable_count_ = 0;
+  Domains domains_;
+  // Variables of constraint c: constraint_vars_[constraint_start_[c] .. constraint_start_[c+1]).
+  std::vector<std::int32_t> constraint_start_;
+  std::vector<std::int32_t> constraint_vars_;
+  // Constraints of variable v, laid out the same way.
+  std::vector<std::int32_t> variable_start_;
+  std::vector<std::int32_t> variable_constraints_;
+  std::vector<std::pair<std::int32_t, std::int64_t>> objective_terms_;
 };
 
 // ---- search_run.cpp -------------------------------------------------------------------------
