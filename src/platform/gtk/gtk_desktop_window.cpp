@@ -159,6 +159,7 @@ DesktopWindow::Impl::Impl(const AppConfiguration& config, const AssetTable& asse
   bridge = std::make_unique<PageBridge>(
       config, std::string(kAppOrigin), queue,
       [this](const std::string& script) {
+        if (view == nullptr) return;
         webkit_web_view_evaluate_javascript(view, script.c_str(),
                                             static_cast<gssize>(script.size()), nullptr, nullptr,
                                             nullptr, nullptr, nullptr);
@@ -443,7 +444,7 @@ DesktopEnding DesktopWindow::run() {
                                     Impl::on_show_timeout, impl_.get());
   auto on_signal = [](gpointer data) -> gboolean {
     static_cast<Impl*>(data)->end(DesktopEnding{});
-    return G_SOURCE_REMOVE;
+    return G_SOURCE_CONTINUE;
   };
   const guint interrupt = g_unix_signal_add(SIGINT, on_signal, impl_.get());
   const guint terminate = g_unix_signal_add(SIGTERM, on_signal, impl_.get());
