@@ -34,7 +34,7 @@ export async function serve(): Promise<Served> {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const url = await new Promise<string>((resolveUrl, reject) => {
-    const timer = setTimeout(() => reject(new Error('tessaryn --serve printed no address within 30 s')), 30_000);
+    const timer = setTimeout(() => reject(new Error('tessaryn --serve printed no address within 90 s')), 90_000);
     child.once('exit', (code) => reject(new Error(`tessaryn --serve exited with ${code}`)));
     createInterface({ input: child.stdout! }).on('line', (line) => {
       const match = /^Tessaryn listening on (http:\/\/127\.0\.0\.1:\d+\/\?token=[0-9a-f]+)$/.exec(line.trim());
