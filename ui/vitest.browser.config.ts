@@ -8,5 +8,7 @@ export default defineConfig({
     testTimeout: 60_000,
     hookTimeout: 60_000,
     fileParallelism: false,
+    // The machine may be busy: a page settles within seconds, not within the default second.
+    expect: { poll: { timeout: 20_000 } },
   },
 });

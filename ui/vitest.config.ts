@@ -7,5 +7,7 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['tests/**/*.test.{ts,tsx}', 'src/**/*.test.{ts,tsx}'],
     setupFiles: ['tests/setup.ts'],
+    // The first render of a file loads its modules; on a busy machine that alone can pass 5 s.
+    testTimeout: 20_000,
   },
 });

@@ -13,6 +13,7 @@
 #include "json/src/context.hpp"
 #include "json/src/error.hpp"
 #include "json/src/value.hpp"
+#include "json/src/value_readers.hpp"
 #include "json/src/writer.hpp"
 
 namespace tessaryn::json {
@@ -69,8 +70,8 @@ class UnitEnum {
     if (!matched) return matched;
     const Value& content = member.value;
     const bool empty_object = content.kind() == Kind::object && content.members().empty();
-    if (!content.is_null() && !(context.event_forms && empty_object)) {
-      return std::unexpected(Error::invalid_type(content, "unit"));
+    if (!(context.event_forms && empty_object)) {
+      if (auto unit = read_null(content); !unit) return std::unexpected(std::move(unit.error()));
     }
     return matched;
   }

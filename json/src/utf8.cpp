@@ -28,14 +28,18 @@ Utf8Decoding decode_utf8(std::string_view text) {
     if (lead == 0xF0) second_low = 0x90;
     if (lead == 0xF4) second_high = 0x8F;
   } else {
-    return {.decoded = std::nullopt, .fault = Utf8Fault::invalid};
+    return {.decoded = std::nullopt, .fault = Utf8Fault::invalid, .fault_length = 1};
   }
   for (std::size_t i = 1; i < length; ++i) {
-    if (i >= text.size()) return {.decoded = std::nullopt, .fault = Utf8Fault::truncated};
+    if (i >= text.size()) {
+      return {.decoded = std::nullopt, .fault = Utf8Fault::truncated, .fault_length = i};
+    }
     const unsigned char next = byte(i);
     const unsigned char low = i == 1 ? second_low : 0x80;
     const unsigned char high = i == 1 ? second_high : 0xBF;
-    if (next < low || next > high) return {.decoded = std::nullopt, .fault = Utf8Fault::invalid};
+    if (next < low || next > high) {
+      return {.decoded = std::nullopt, .fault = Utf8Fault::invalid, .fault_length = i};
+    }
     code_point = (code_point << 6) | (next & 0x3F);
   }
   return {.decoded = DecodedCodePoint{code_point, length}};
@@ -66,6 +70,7 @@ bool is_blank(std::string_view text) {
 }
 
 void append_utf8(std::string& out, char32_t c) {
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
   } else if (c < 0x800) {

@@ -7,6 +7,11 @@ Result<std::string> read_string(const Value& value) {
   return value.as_string();
 }
 
+Result<void> read_null(const Value& value) {
+  if (value.is_null()) return {};
+  return std::unexpected(Error::invalid_type(value, "unit"));
+}
+
 Result<bool> read_bool(const Value& value) {
   if (value.kind() != Kind::boolean)
     return std::unexpected(Error::invalid_type(value, "a boolean"));

@@ -35,6 +35,9 @@ using read_type_t =
 Result<std::string> read_string(const Value& value);
 // true or false. Else "invalid type: ..., expected a boolean".
 Result<bool> read_bool(const Value& value);
+// The null that stands for "no content" (a fixed choice given as {"Name": null}). Else
+// "invalid type: ..., expected unit".
+Result<void> read_null(const Value& value);
 // Any JSON number as a 64-bit floating-point value. Else "invalid type: ..., expected f64".
 Result<double> read_f64(const Value& value);
 

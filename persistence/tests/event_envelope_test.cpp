@@ -5,8 +5,10 @@
 #include <limits>
 #include <string>
 
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
 #include "json/src/parser.hpp"
-#include "persistence/src/records/stored_values.hpp"
+#include "json/src/value_readers.hpp"
 #include "persistence/tests/support/record_cases.hpp"
 
 namespace tessaryn::persistence {
@@ -178,7 +180,7 @@ TEST(ReadJsonU64, TakesOnlyDigitsWithinTheRange) {
     std::string result;
     if (!value) {
       result = "malformed";
-    } else if (auto read = read_json_u64(*value)) {
+    } else if (auto read = json::read_u64(*value)) {
       result = std::to_string(*read);
     } else {
       result = read.error().message;

@@ -25,7 +25,7 @@ TEST(SchoolFilePaths, FollowTheLayout) {
 }
 
 TEST(SchoolFilePaths, OnlyCanonicalSnapshotNamesCount) {
-  const std::pair<std::string_view, std::optional<SchoolVersion>> cases[] = {
+  const std::pair<std::string_view, std::optional<domain::SchoolVersion>> cases[] = {
       {"0.json.gz", 0},
       {"200.json.gz", 200},
       {"18446744073709551615.json.gz", 18446744073709551615u},

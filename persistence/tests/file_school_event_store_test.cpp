@@ -470,9 +470,21 @@ TEST_F(FileSchoolEventStoreTest, ListSchoolsSortsByLowerCaseNameKeepingFolderOrd
   std::vector<std::string> names;
   for (const SchoolMemento& record : *listed) names.push_back(record.name);
   EXPECT_EQ(names, (std::vector<std::string>{alphas[0], alphas[1], "beta", "Ärger"}));
+}
 
-  put_file(paths_.schools_folder() / "00000000-0000-4000-8000-000000000005.json", "{");
-  EXPECT_EQ(store_->list_schools().error().kind(), PersistenceError::Kind::Other);
+TEST_F(FileSchoolEventStoreTest, ListSchoolsSkipsAnUnreadableRecordNamingItsFile) {
+  put_record(kSchool, "Kept");
+  const std::filesystem::path damaged =
+      paths_.schools_folder() / "00000000-0000-4000-8000-000000000005.json";
+  put_file(damaged, "{");
+
+  auto listed = store_->list_schools();
+  ASSERT_TRUE(listed.has_value()) << listed.error().message();
+  ASSERT_EQ(listed->size(), 1u);
+  EXPECT_EQ(listed->front().name, "Kept");
+  const std::string said = diagnostics_.str();
+  EXPECT_EQ(lines_in(said), 1u) << said;
+  EXPECT_NE(said.find(damaged.string()), std::string::npos) << said;
 }
 
 TEST_F(FileSchoolEventStoreTest, DeleteRemovesWhatIsLeftOfTheSchool) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "persistence/src/records/fixed_choices.hpp"
+#include "domain/src/stored/stored_choices.hpp"
 #include "persistence/src/records/rostering_objectives_record.hpp"
 #include "persistence/tests/support/record_cases.hpp"
 
@@ -98,7 +98,7 @@ TEST(FixedChoices, NamesAreExactStringsOrOneMemberObjects) {
       {R"({"Friday":1})", "error: invalid type: integer `1`, expected unit"},
       {R"({"Friday":{}})", "error: invalid type: map, expected unit"},
   };
-  expect_outcomes(day_of_week_names(), days);
+  expect_outcomes(domain::day_of_week_names(), days);
 
   const ReadCase kinds[] = {
       {R"("Break")", R"("Break")"},
@@ -108,7 +108,7 @@ TEST(FixedChoices, NamesAreExactStringsOrOneMemberObjects) {
       {R"({"Break":null,"Class":null})",
        "error: invalid value: map, expected map with a single key"},
   };
-  expect_outcomes(slot_kind_names(), kinds);
+  expect_outcomes(domain::slot_kind_names(), kinds);
 
   const ReadCase levels[] = {
       {R"("Soft")", R"("Soft")"},
@@ -118,22 +118,22 @@ TEST(FixedChoices, NamesAreExactStringsOrOneMemberObjects) {
        "error: unknown variant `BLOCKED`, expected one of `Soft`, `Strong`, `Blocked`"},
       {R"(1)", "error: invalid type: integer `1`, expected string or map"},
   };
-  expect_outcomes(avoidance_level_names(), levels);
+  expect_outcomes(domain::avoidance_level_names(), levels);
 
   const ReadCase schedulings[] = {
       {R"("together")", R"("together")"},
       {R"("independent")", R"("independent")"},
       {R"("Together")", "error: unknown variant `Together`, expected `independent` or `together`"},
   };
-  expect_outcomes(complementary_scheduling_names(), schedulings);
+  expect_outcomes(domain::complementary_scheduling_names(), schedulings);
 }
 
 TEST(FixedChoices, TakeAnEmptyObjectAsTheUnitOnlyOnTheEventRoad) {
-  EXPECT_EQ(read_outcome(day_of_week_names(), R"({"Friday":{}})", json::Context::event()),
+  EXPECT_EQ(read_outcome(domain::day_of_week_names(), R"({"Friday":{}})", json::Context::event()),
             R"("Friday")");
-  EXPECT_EQ(read_outcome(avoidance_level_names(), R"({"Soft":{}})", json::Context::event()),
+  EXPECT_EQ(read_outcome(domain::avoidance_level_names(), R"({"Soft":{}})", json::Context::event()),
             R"("Soft")");
-  EXPECT_EQ(read_outcome(slot_kind_names(), R"({"Break":{"x":1}})", json::Context::event()),
+  EXPECT_EQ(read_outcome(domain::slot_kind_names(), R"({"Break":{"x":1}})", json::Context::event()),
             "error: invalid type: map, expected unit");
 }
 

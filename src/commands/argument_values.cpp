@@ -1,22 +1,22 @@
 #include "src/commands/argument_values.hpp"
 
+#include "domain/src/stored/stored_choices.hpp"
+#include "domain/src/stored/stored_ids.hpp"
 #include "json/src/record_table.hpp"
 #include "json/src/value_readers.hpp"
 #include "persistence/src/records/block_pattern_record.hpp"
-#include "persistence/src/records/fixed_choices.hpp"
 #include "persistence/src/records/roster_pin_record.hpp"
 #include "persistence/src/records/rostering_objectives_record.hpp"
-#include "roster/src/values/stored_values.hpp"
 
 namespace tessaryn::app::arguments {
 
 json::Result<domain::EntityId> entity_id(const json::Value& value) {
-  return roster::read_entity_id(value);
+  return domain::read_entity_id(value);
 }
 
 json::Result<std::vector<domain::EntityId>> entity_ids(const json::Value& value,
                                                        const json::Context& context) {
-  return json::list_of(roster::read_entity_id)(value, context);
+  return json::list_of(domain::read_entity_id)(value, context);
 }
 
 json::Result<std::string> text(const json::Value& value) { return json::read_string(value); }
@@ -28,21 +28,21 @@ json::Result<double> seconds(const json::Value& value) { return json::read_f64(v
 
 json::Result<domain::DayOfWeek> day_of_week(const json::Value& value,
                                             const json::Context& context) {
-  return persistence::day_of_week_names().read(value, context);
+  return domain::day_of_week_names().read(value, context);
 }
 
 json::Result<std::vector<domain::DayOfWeek>> days_of_week(const json::Value& value,
                                                           const json::Context& context) {
-  return json::list_of(persistence::day_of_week_names())(value, context);
+  return json::list_of(domain::day_of_week_names())(value, context);
 }
 
 json::Result<domain::TeacherSlotAvoidanceLevel> avoidance_level(const json::Value& value,
                                                                 const json::Context& context) {
-  return persistence::avoidance_level_names().read(value, context);
+  return domain::avoidance_level_names().read(value, context);
 }
 
 json::Result<domain::SlotKind> slot_kind(const json::Value& value, const json::Context& context) {
-  return persistence::slot_kind_names().read(value, context);
+  return domain::slot_kind_names().read(value, context);
 }
 
 json::Result<domain::BlockPattern> block_pattern(const json::Value& value,

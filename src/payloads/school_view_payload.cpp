@@ -1,7 +1,7 @@
 #include "src/payloads/school_view_payload.hpp"
 
+#include "domain/src/stored/stored_choices.hpp"
 #include "persistence/src/records/block_pattern_record.hpp"
-#include "persistence/src/records/fixed_choices.hpp"
 #include "persistence/src/records/group_member_records.hpp"
 #include "persistence/src/records/roster_pin_record.hpp"
 #include "persistence/src/records/rostering_objectives_record.hpp"
@@ -174,7 +174,7 @@ void avoidance(json::Writer& w, const application::TeacherSlotAvoidanceView& a) 
   put_id(w, "teacherId", a.teacher_id);
   put_id(w, "timeSlotId", a.time_slot_id);
   w.key("level");
-  persistence::avoidance_level_names().write(w, a.level);
+  domain::avoidance_level_names().write(w, a.level);
   w.end_object();
 }
 
@@ -206,7 +206,7 @@ void complementary_activity(json::Writer& w, const application::ComplementaryAct
   w.key("participants");
   participants(w, a.participants);
   w.key("scheduling");
-  persistence::complementary_scheduling_names().write(w, a.scheduling);
+  domain::complementary_scheduling_names().write(w, a.scheduling);
   w.key("countsAsTeachingLoad").boolean(a.counts_as_teaching_load);
   w.end_object();
 }

@@ -66,3 +66,12 @@ export function elective(id: string, subjectIds: string[], participants: string[
     blockPattern: { kind: 'spread' as const },
   };
 }
+
+/** An optimizer progress snapshot: every measure 0 of 0 except those given. */
+export function elasticSnapshot(overrides: Record<string, number> = {}) {
+  const measures = ['sessionsPlaced', 'sessionsTotal', 'teacherBlocksKept', 'teacherBlocksTotal', 'avoidancesKept', 'avoidancesTotal',
+    'weeklyCapMet', 'weeklyCapTotal', 'dailyMinimumMet', 'dailyMinimumTotal', 'onCallCovered', 'onCallTotal', 'activityHoursMet',
+    'activityHoursTotal', 'roomSlotsOk', 'roomSlotsTotal', 'pinsKept', 'pinsTotal'] as const;
+  const counts = Object.fromEntries(measures.map((name) => [name, overrides[name] ?? 0])) as Record<(typeof measures)[number], number>;
+  return { kind: 'elasticSnapshot' as const, elapsedSecs: overrides.elapsedSecs ?? 1, ...counts };
+}

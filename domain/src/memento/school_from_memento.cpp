@@ -36,7 +36,8 @@ School School::from_memento(SchoolMemento memento) {
   school.rostering_objectives_ = memento.rostering_objectives;
 
   for (DepartmentMemento& stored : memento.departments) {
-    school.departments_.try_emplace(stored.id, Department{stored.id, std::move(stored.name)});
+    school.departments_.try_emplace(stored.id,
+                                    Department{.id = stored.id, .name = std::move(stored.name)});
   }
 
   SubjectCodesInUse subject_codes;
@@ -45,8 +46,11 @@ School School::from_memento(SchoolMemento memento) {
     if (school.subjects_.contains(stored.id)) continue;
     const SubjectColor color = restored_color(stored.color, i);
     SubjectCode code = restored_code(stored.code, stored.name, subject_codes);
-    school.subjects_.emplace(stored.id, Subject{stored.id, std::move(stored.name), color,
-                                                std::move(code), stored.department_id});
+    school.subjects_.emplace(stored.id, Subject{.id = stored.id,
+                                                .name = std::move(stored.name),
+                                                .color = color,
+                                                .code = std::move(code),
+                                                .department_id = stored.department_id});
   }
 
   std::map<EntityId, std::int32_t> legacy_totals;
@@ -54,48 +58,71 @@ School School::from_memento(SchoolMemento memento) {
     if (school.teachers_.contains(stored.id)) continue;
     legacy_totals[stored.id] = std::max(stored.weekly_on_call, 0);
     std::erase_if(stored.on_call_by_turn, [](const auto& entry) { return entry.second < 1; });
-    school.teachers_.emplace(
-        stored.id, Teacher{stored.id, std::move(stored.id_card), std::move(stored.full_name),
-                           stored.department_id, std::move(stored.on_call_by_turn)});
+    school.teachers_.emplace(stored.id,
+                             Teacher{.id = stored.id,
+                                     .id_card = std::move(stored.id_card),
+                                     .full_name = std::move(stored.full_name),
+                                     .department_id = stored.department_id,
+                                     .on_call_by_turn = std::move(stored.on_call_by_turn)});
   }
 
   for (ClassGroupMemento& stored : memento.class_groups) {
-    ClassGroup class_group{
-        stored.id, std::move(stored.name), stored.number_of_students, stored.preferred_room_id, {}};
+    ClassGroup class_group{.id = stored.id,
+                           .name = std::move(stored.name),
+                           .number_of_students = stored.number_of_students,
+                           .preferred_room_id = stored.preferred_room_id,
+                           .weekly_subject_requirements = {}};
     for (WeeklySubjectRequirementMemento& requirement : stored.weekly_subject_requirements) {
       class_group.weekly_subject_requirements.push_back(
-          {requirement.subject_id, requirement.weekly_slots_required,
-           std::move(requirement.block_pattern), requirement.teacher_id,
-           requirement.co_teacher_id});
+          {.subject_id = requirement.subject_id,
+           .weekly_slots_required = requirement.weekly_slots_required,
+           .block_pattern = std::move(requirement.block_pattern),
+           .teacher_id = requirement.teacher_id,
+           .co_teacher_id = requirement.co_teacher_id});
     }
     school.class_groups_.try_emplace(stored.id, std::move(class_group));
   }
   for (RoomMemento& stored : memento.rooms) {
-    school.rooms_.try_emplace(
-        stored.id, Room{stored.id, std::move(stored.name), stored.capacity,
-                        std::set<EntityId>(stored.subject_ids.begin(), stored.subject_ids.end())});
+    school.rooms_.try_emplace(stored.id,
+                              Room{.id = stored.id,
+                                   .name = std::move(stored.name),
+                                   .capacity = stored.capacity,
+                                   .subject_ids = std::set<EntityId>(stored.subject_ids.begin(),
+                                                                     stored.subject_ids.end())});
   }
   for (const TimeSlotMemento& stored : memento.schedule.time_slots) {
     school.schedule_.slots_by_id.try_emplace(
-        stored.id, TimeSlot{stored.id, stored.day_of_week, stored.start_time, stored.end_time,
-                            stored.on_call_teachers_required, stored.kind, stored.turn_id});
+        stored.id, TimeSlot{.id = stored.id,
+                            .day_of_week = stored.day_of_week,
+                            .start_time = stored.start_time,
+                            .end_time = stored.end_time,
+                            .on_call_teachers_required = stored.on_call_teachers_required,
+                            .kind = stored.kind,
+                            .turn_id = stored.turn_id});
   }
   for (ElectiveBlockMemento& stored : memento.electives) {
     school.electives_.try_emplace(
-        stored.id,
-        ElectiveBlock{stored.id, std::move(stored.name), std::move(stored.subject_assignments),
-                      std::set<EntityId>(stored.participating_class_group_ids.begin(),
-                                         stored.participating_class_group_ids.end()),
-                      stored.weekly_slots_required, std::move(stored.block_pattern)});
+        stored.id, ElectiveBlock{.id = stored.id,
+                                 .name = std::move(stored.name),
+                                 .subject_assignments = std::move(stored.subject_assignments),
+                                 .participating_class_group_ids = std::set<EntityId>(
+                                     stored.participating_class_group_ids.begin(),
+                                     stored.participating_class_group_ids.end()),
+                                 .weekly_slots_required = stored.weekly_slots_required,
+                                 .block_pattern = std::move(stored.block_pattern)});
   }
   for (SimultaneousGroupMemento& stored : memento.simultaneous_groups) {
     school.simultaneous_groups_.try_emplace(
-        stored.id, SimultaneousGroup{stored.id, std::move(stored.name), std::move(stored.members)});
+        stored.id,
+        SimultaneousGroup{
+            .id = stored.id, .name = std::move(stored.name), .members = std::move(stored.members)});
   }
   for (FollowsGroupMemento& stored : memento.follows_groups) {
-    school.follows_groups_.try_emplace(
-        stored.id, FollowsGroup{stored.id, std::move(stored.name), stored.before, stored.after,
-                                stored.allow_break});
+    school.follows_groups_.try_emplace(stored.id, FollowsGroup{.id = stored.id,
+                                                               .name = std::move(stored.name),
+                                                               .before = stored.before,
+                                                               .after = stored.after,
+                                                               .allow_break = stored.allow_break});
   }
   for (const TeacherSlotAvoidanceMemento& stored : memento.teacher_slot_avoidances) {
     school.teacher_slot_avoidances_.try_emplace({stored.teacher_id, stored.time_slot_id},
@@ -112,18 +139,24 @@ School School::from_memento(SchoolMemento memento) {
     const SubjectColor color = restored_color(stored.color, j);
     SubjectCode code = restored_code(stored.code, stored.name, activity_codes);
     school.complementary_activities_.emplace(
-        stored.id, ComplementaryActivity{stored.id, std::move(stored.name), std::move(code), color,
-                                         std::max(stored.weekly_hours, 1),
-                                         stored.all_teachers ? ComplementaryParticipants::all()
-                                                             : ComplementaryParticipants::specific(
-                                                                   std::move(stored.teacher_ids)),
-                                         stored.together ? ComplementaryScheduling::Together
-                                                         : ComplementaryScheduling::Independent,
-                                         stored.counts_as_teaching_load});
+        stored.id, ComplementaryActivity{
+                       .id = stored.id,
+                       .name = std::move(stored.name),
+                       .code = std::move(code),
+                       .color = color,
+                       .weekly_hours = std::max(stored.weekly_hours, 1),
+                       .participants = stored.all_teachers ? ComplementaryParticipants::all()
+                                                           : ComplementaryParticipants::specific(
+                                                                 std::move(stored.teacher_ids)),
+                       .scheduling = stored.together ? ComplementaryScheduling::Together
+                                                     : ComplementaryScheduling::Independent,
+                       .counts_as_teaching_load = stored.counts_as_teaching_load});
   }
 
   for (TurnMemento& stored : memento.turns) {
-    school.turns_.try_emplace(stored.id, Turn{stored.id, std::move(stored.name), stored.position});
+    school.turns_.try_emplace(
+        stored.id,
+        Turn{.id = stored.id, .name = std::move(stored.name), .position = stored.position});
   }
 
   const bool has_legacy_totals =

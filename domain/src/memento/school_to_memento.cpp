@@ -8,68 +8,101 @@ SchoolMemento School::to_memento() const {
   memento.name = name_;
   memento.rostering_objectives = rostering_objectives_;
   for (const auto& [id, subject] : subjects_) {
-    memento.subjects.push_back(
-        {id, subject.name, color_to_hex(subject.color), subject.code, subject.department_id});
+    memento.subjects.push_back({.id = id,
+                                .name = subject.name,
+                                .color = color_to_hex(subject.color),
+                                .code = subject.code,
+                                .department_id = subject.department_id});
   }
   for (const auto& [id, teacher] : teachers_) {
-    memento.teachers.push_back({id, teacher.id_card, teacher.full_name, teacher.department_id,
-                                teacher.weekly_on_call(), teacher.on_call_by_turn});
+    memento.teachers.push_back({.id = id,
+                                .id_card = teacher.id_card,
+                                .full_name = teacher.full_name,
+                                .department_id = teacher.department_id,
+                                .weekly_on_call = teacher.weekly_on_call(),
+                                .on_call_by_turn = teacher.on_call_by_turn});
   }
   for (const auto& [id, class_group] : class_groups_) {
-    ClassGroupMemento& stored = memento.class_groups.emplace_back(ClassGroupMemento{
-        id, class_group.name, class_group.number_of_students, class_group.preferred_room_id, {}});
+    ClassGroupMemento& stored = memento.class_groups.emplace_back(
+        ClassGroupMemento{.id = id,
+                          .name = class_group.name,
+                          .number_of_students = class_group.number_of_students,
+                          .preferred_room_id = class_group.preferred_room_id,
+                          .weekly_subject_requirements = {}});
     for (const WeeklySubjectRequirement& requirement : class_group.weekly_subject_requirements) {
       stored.weekly_subject_requirements.push_back(
-          {requirement.subject_id, requirement.weekly_slots_required, requirement.block_pattern,
-           requirement.teacher_id, requirement.co_teacher_id});
+          {.subject_id = requirement.subject_id,
+           .weekly_slots_required = requirement.weekly_slots_required,
+           .block_pattern = requirement.block_pattern,
+           .teacher_id = requirement.teacher_id,
+           .co_teacher_id = requirement.co_teacher_id});
     }
   }
   for (const auto& [id, slot] : schedule_.slots_by_id) {
-    memento.schedule.time_slots.push_back({id, slot.day_of_week, slot.start_time, slot.end_time,
-                                           slot.on_call_teachers_required, slot.kind,
-                                           slot.turn_id});
+    memento.schedule.time_slots.push_back(
+        {.id = id,
+         .day_of_week = slot.day_of_week,
+         .start_time = slot.start_time,
+         .end_time = slot.end_time,
+         .on_call_teachers_required = slot.on_call_teachers_required,
+         .kind = slot.kind,
+         .turn_id = slot.turn_id});
   }
   for (const auto& [id, room] : rooms_) {
-    memento.rooms.push_back(
-        {id, room.name, room.capacity, {room.subject_ids.begin(), room.subject_ids.end()}});
+    memento.rooms.push_back({.id = id,
+                             .name = room.name,
+                             .capacity = room.capacity,
+                             .subject_ids = {room.subject_ids.begin(), room.subject_ids.end()}});
   }
   for (const auto& [id, block] : electives_) {
     memento.electives.push_back(
-        {id,
-         block.name,
-         block.subject_assignments,
-         {block.participating_class_group_ids.begin(), block.participating_class_group_ids.end()},
-         block.weekly_slots_required,
-         block.block_pattern});
+        {.id = id,
+         .name = block.name,
+         .subject_assignments = block.subject_assignments,
+         .participating_class_group_ids = {block.participating_class_group_ids.begin(),
+                                           block.participating_class_group_ids.end()},
+         .weekly_slots_required = block.weekly_slots_required,
+         .block_pattern = block.block_pattern});
   }
   for (const auto& [id, group] : simultaneous_groups_) {
-    memento.simultaneous_groups.push_back({id, group.name, group.members});
+    memento.simultaneous_groups.push_back({.id = id, .name = group.name, .members = group.members});
   }
   for (const auto& [id, group] : follows_groups_) {
-    memento.follows_groups.push_back(
-        {id, group.name, group.before, group.after, group.allow_break});
+    memento.follows_groups.push_back({.id = id,
+                                      .name = group.name,
+                                      .before = group.before,
+                                      .after = group.after,
+                                      .allow_break = group.allow_break});
   }
   for (const auto& [key, level] : teacher_slot_avoidances_) {
-    memento.teacher_slot_avoidances.push_back({key.first, key.second, level});
+    memento.teacher_slot_avoidances.push_back(
+        {.teacher_id = key.first, .time_slot_id = key.second, .level = level});
   }
   for (const auto& [id, department] : departments_) {
-    memento.departments.push_back({id, department.name});
+    memento.departments.push_back({.id = id, .name = department.name});
   }
   for (const ClassGroupSlotBlock& block : class_group_slot_blocks_) {
-    memento.class_group_slot_blocks.push_back({block.class_group_id, block.time_slot_id});
+    memento.class_group_slot_blocks.push_back(
+        {.class_group_id = block.class_group_id, .time_slot_id = block.time_slot_id});
   }
   memento.roster_pins.assign(roster_pins_.begin(), roster_pins_.end());
   for (const auto& [id, activity] : complementary_activities_) {
     const ComplementaryParticipants::Specific* specific = activity.participants.as_specific();
     memento.complementary_activities.push_back(
-        {id, activity.name, activity.code, color_to_hex(activity.color), activity.weekly_hours,
-         activity.participants.is_all(),
-         specific != nullptr ? specific->teacher_ids : std::vector<EntityId>{},
-         activity.scheduling == ComplementaryScheduling::Together,
-         activity.counts_as_teaching_load});
+        {.id = id,
+         .name = activity.name,
+         .code = activity.code,
+         .color = color_to_hex(activity.color),
+         .weekly_hours = activity.weekly_hours,
+         .all_teachers = activity.participants.is_all(),
+         .teacher_ids = specific != nullptr ? specific->teacher_ids : std::vector<EntityId>{},
+         .together = activity.scheduling == ComplementaryScheduling::Together,
+         .counts_as_teaching_load = activity.counts_as_teaching_load});
   }
   // In id order, not position order.
-  for (const auto& [id, turn] : turns_) memento.turns.push_back({id, turn.name, turn.position});
+  for (const auto& [id, turn] : turns_) {
+    memento.turns.push_back({.id = id, .name = turn.name, .position = turn.position});
+  }
   return memento;
 }
 

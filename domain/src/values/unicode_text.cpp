@@ -3,8 +3,8 @@
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tessaryn::domain {
@@ -28,24 +28,11 @@ icu::UnicodeString from_utf8(std::string_view text) {
 }  // namespace
 
 DecodedCodePoint decode_code_point(std::string_view text, std::size_t offset) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data()) + offset;
-  const auto remaining = static_cast<std::int32_t>(text.size() - offset);
-  std::int32_t index = 0;
-  UChar32 value = 0;
-  U8_NEXT(bytes, index, remaining, value);
-  if (value < 0) {
-    return {kReplacementCharacter, static_cast<std::size_t>(index), false};
+  const json::Utf8Decoding decoding = json::decode_utf8(text.substr(offset));
+  if (!decoding.decoded) {
+    return {kReplacementCharacter, std::max<std::size_t>(decoding.fault_length, 1), false};
   }
-  return {static_cast<char32_t>(value), static_cast<std::size_t>(index), true};
-}
-
-bool is_valid_utf8(std::string_view text) {
-  for (std::size_t offset = 0; offset < text.size();) {
-    const DecodedCodePoint decoded = decode_code_point(text, offset);
-    if (!decoded.valid) return false;
-    offset += decoded.length;
-  }
-  return true;
+  return {decoding.decoded->code_point, decoding.decoded->length, true};
 }
 
 std::u32string to_code_points(std::string_view text) {
@@ -56,18 +43,6 @@ std::u32string to_code_points(std::string_view text) {
     offset += decoded.length;
   }
   return out;
-}
-
-void append_utf8(std::string& out, char32_t code_point) {
-  std::uint8_t buffer[U8_MAX_LENGTH];
-  std::int32_t length = 0;
-  UBool error = false;
-  U8_APPEND(buffer, length, U8_MAX_LENGTH, static_cast<UChar32>(code_point), error);
-  if (error) {
-    append_utf8(out, kReplacementCharacter);
-    return;
-  }
-  out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
 }
 
 std::string to_utf8(std::u32string_view code_points) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "json/src/utf8.hpp"
+
 namespace tessaryn::domain {
 
 // One decoded UTF-8 sequence. An ill-formed sequence gives U+FFFD, `valid` false and the
@@ -16,11 +18,12 @@ struct DecodedCodePoint {
 
 DecodedCodePoint decode_code_point(std::string_view text, std::size_t offset);
 
-bool is_valid_utf8(std::string_view text);
+using json::is_valid_utf8;
 
 // The code points of the text; ill-formed sequences become U+FFFD.
 std::u32string to_code_points(std::string_view text);
-void append_utf8(std::string& out, char32_t code_point);
+// A surrogate or a value above U+10FFFF is written as U+FFFD.
+using json::append_utf8;
 std::string to_utf8(std::u32string_view code_points);
 
 // Length in Unicode scalar values (an ill-formed sequence counts as one).

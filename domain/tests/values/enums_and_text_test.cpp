@@ -44,6 +44,28 @@ TEST(UnicodeTextTest, CountsCodePointsAndChecksUtf8) {
   EXPECT_EQ(to_utf8(to_code_points("añ𝔸")), "añ𝔸");
 }
 
+// Each ill-formed run becomes one U+FFFD covering the longest prefix that could have begun a
+// valid sequence, so the code points after it survive.
+TEST(UnicodeTextTest, ReplacesEachIllFormedRunByOneReplacementCharacter) {
+  const struct {
+    std::string_view bytes;
+    std::u32string code_points;
+  } cases[] = {
+      {"a\xC3", U"a\uFFFD"},
+      {"\xF0\x9F\x98z", U"\uFFFDz"},
+      {"\xE0\x80z", U"\uFFFD\uFFFDz"},  // overlong: the lead alone, then a stray byte
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+      {"\x80\xC0\xF5", U"\uFFFD\uFFFD\uFFFD"},
+      {"\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(to_code_points(test.bytes), test.code_points) << test.bytes;
+    EXPECT_EQ(code_point_count(test.bytes), test.code_points.size()) << test.bytes;
+  }
+  EXPECT_EQ(to_utf8(U"\xD800\U0010FFFFx"), "\uFFFD\U0010FFFFx");
+  EXPECT_EQ(to_utf8(std::u32string(1, char32_t{0x110000})), "\uFFFD");
+}
+
 TEST(UnicodeTextTest, MapsCaseWithTheFullRootMappings) {
   EXPECT_EQ(to_upper_full("straße"), "STRASSE");
   EXPECT_EQ(to_upper_full("ñandú ª"), "ÑANDÚ ª");

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "domain/src/events/school_event.hpp"
+#include "domain/src/stored/stored_choices.hpp"
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
 #include "json/src/context.hpp"
 #include "json/src/error.hpp"
 #include "json/src/value.hpp"
@@ -14,13 +17,10 @@
 #include "persistence/src/events/event_values.hpp"
 #include "persistence/src/records/block_pattern_record.hpp"
 #include "persistence/src/records/elective_block_records.hpp"
-#include "persistence/src/records/fixed_choices.hpp"
 #include "persistence/src/records/group_member_records.hpp"
 #include "persistence/src/records/roster_pin_record.hpp"
 #include "persistence/src/records/rostering_objectives_record.hpp"
 #include "persistence/src/records/school_memento_record.hpp"
-#include "persistence/src/records/stored_values.hpp"
-#include "roster/src/values/stored_values.hpp"
 
 namespace tessaryn::persistence {
 
@@ -49,10 +49,10 @@ struct EventValueForm<std::string> {
 template <>
 struct EventValueForm<domain::EntityId> {
   static json::Result<domain::EntityId> read(const json::Value& value, const json::Context&) {
-    return read_json_uuid(value);
+    return domain::read_entity_id(value);
   }
   static void write(json::Writer& writer, const domain::EntityId& id) {
-    write_json_uuid(writer, id);
+    domain::write_entity_id(writer, id);
   }
 };
 
@@ -78,7 +78,7 @@ struct EventValueForm<std::int32_t> {
 template <>
 struct EventValueForm<std::uint64_t> {
   static json::Result<std::uint64_t> read(const json::Value& value, const json::Context&) {
-    return read_json_u64(value);
+    return json::read_u64(value);
   }
   static void write(json::Writer& writer, std::uint64_t number) { writer.unsigned_integer(number); }
 };
@@ -95,23 +95,24 @@ struct EventValueForm<bool> {
 template <>
 struct EventValueForm<domain::TimeOfDay> {
   static json::Result<domain::TimeOfDay> read(const json::Value& value, const json::Context&) {
-    return read_event_time_of_day(value);
+    return domain::read_event_time_of_day(value);
   }
   static void write(json::Writer& writer, const domain::TimeOfDay& time) {
-    roster::write_time_of_day(writer, time);
+    domain::write_fractional_time(writer, time);
   }
 };
 
 template <>
-struct EventValueForm<domain::DayOfWeek> : TableForm<domain::DayOfWeek, &day_of_week_names> {};
+struct EventValueForm<domain::DayOfWeek>
+    : TableForm<domain::DayOfWeek, &domain::day_of_week_names> {};
 template <>
-struct EventValueForm<domain::SlotKind> : TableForm<domain::SlotKind, &slot_kind_names> {};
+struct EventValueForm<domain::SlotKind> : TableForm<domain::SlotKind, &domain::slot_kind_names> {};
 template <>
 struct EventValueForm<domain::TeacherSlotAvoidanceLevel>
-    : TableForm<domain::TeacherSlotAvoidanceLevel, &avoidance_level_names> {};
+    : TableForm<domain::TeacherSlotAvoidanceLevel, &domain::avoidance_level_names> {};
 template <>
 struct EventValueForm<domain::ComplementaryScheduling>
-    : TableForm<domain::ComplementaryScheduling, &complementary_scheduling_names> {};
+    : TableForm<domain::ComplementaryScheduling, &domain::complementary_scheduling_names> {};
 template <>
 struct EventValueForm<domain::BlockPattern>
     : TableForm<domain::BlockPattern, &block_pattern_record> {};

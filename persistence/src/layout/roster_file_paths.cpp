@@ -17,17 +17,17 @@ std::filesystem::path RosterFilePaths::versions_folder(const domain::EntityId& s
 }
 
 std::filesystem::path RosterFilePaths::version(const domain::EntityId& school,
-                                               SchoolVersion version) const {
+                                               domain::SchoolVersion version) const {
   return versions_folder(school) / (std::to_string(version) + ".json");
 }
 
 std::filesystem::path RosterFilePaths::genesis(const domain::EntityId& school,
-                                               SchoolVersion version) const {
+                                               domain::SchoolVersion version) const {
   return versions_folder(school) / (std::to_string(version) + ".genesis.json");
 }
 
 std::filesystem::path RosterFilePaths::edit_log(const domain::EntityId& school,
-                                                SchoolVersion version) const {
+                                                domain::SchoolVersion version) const {
   return versions_folder(school) / (std::to_string(version) + ".edits.jsonl");
 }
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "domain/src/values/entity_id.hpp"
-#include "persistence/src/layout/school_version.hpp"
+#include "domain/src/values/school_version.hpp"
 
 namespace tessaryn::persistence {
 
@@ -20,9 +20,12 @@ class RosterFilePaths {
   std::filesystem::path run_log(const domain::EntityId& school) const;  // <id>.results.jsonl
   std::filesystem::path versions_folder(const domain::EntityId& school) const;  // <id>
   // <id>/<version>.json, .genesis.json and .edits.jsonl
-  std::filesystem::path version(const domain::EntityId& school, SchoolVersion version) const;
-  std::filesystem::path genesis(const domain::EntityId& school, SchoolVersion version) const;
-  std::filesystem::path edit_log(const domain::EntityId& school, SchoolVersion version) const;
+  std::filesystem::path version(const domain::EntityId& school,
+                                domain::SchoolVersion version) const;
+  std::filesystem::path genesis(const domain::EntityId& school,
+                                domain::SchoolVersion version) const;
+  std::filesystem::path edit_log(const domain::EntityId& school,
+                                 domain::SchoolVersion version) const;
 
  private:
   std::filesystem::path root_;

@@ -36,11 +36,11 @@ std::filesystem::path SchoolFilePaths::snapshots_folder(const domain::EntityId& 
 }
 
 std::filesystem::path SchoolFilePaths::snapshot(const domain::EntityId& school,
-                                                SchoolVersion version) const {
+                                                domain::SchoolVersion version) const {
   return snapshots_folder(school) / (std::to_string(version) + std::string(kSnapshotExtension));
 }
 
-std::optional<SchoolVersion> SchoolFilePaths::snapshot_version(std::string_view file_name) {
+std::optional<domain::SchoolVersion> SchoolFilePaths::snapshot_version(std::string_view file_name) {
   if (!file_name.ends_with(kSnapshotExtension)) return std::nullopt;
   file_name.remove_suffix(kSnapshotExtension.size());
   return parse_canonical_decimal(file_name);

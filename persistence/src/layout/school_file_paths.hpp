@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "domain/src/values/entity_id.hpp"
-#include "persistence/src/layout/school_version.hpp"
+#include "domain/src/values/school_version.hpp"
 
 namespace tessaryn::persistence {
 
@@ -27,10 +27,11 @@ class SchoolFilePaths {
   std::filesystem::path event_log(const domain::EntityId& school) const;  // .../events.jsonl
   std::filesystem::path snapshots_folder(const domain::EntityId& school) const;  // .../snapshots
   // .../snapshots/<version>.json.gz
-  std::filesystem::path snapshot(const domain::EntityId& school, SchoolVersion version) const;
+  std::filesystem::path snapshot(const domain::EntityId& school,
+                                 domain::SchoolVersion version) const;
 
   // The version a snapshot file name stands for: "<canonical decimal>.json.gz" only.
-  static std::optional<SchoolVersion> snapshot_version(std::string_view file_name);
+  static std::optional<domain::SchoolVersion> snapshot_version(std::string_view file_name);
 
  private:
   std::filesystem::path root_;

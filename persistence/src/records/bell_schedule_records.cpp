@@ -1,8 +1,10 @@
 #include "persistence/src/records/bell_schedule_records.hpp"
 
-#include "persistence/src/records/fixed_choices.hpp"
+#include "domain/src/stored/stored_choices.hpp"
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
+#include "json/src/value_readers.hpp"
 #include "persistence/src/records/record_fields.hpp"
-#include "persistence/src/records/stored_values.hpp"
 
 namespace tessaryn::persistence {
 
@@ -12,13 +14,15 @@ const json::RecordTable<domain::TimeSlotMemento>& time_slot_record() {
       "TimeSlotMemento",
       {
           id_field("id", &R::id),
-          required_record_field("dayOfWeek", &R::day_of_week, day_of_week_names()),
-          json::required("startTime", &R::start_time, read_json_time_of_day,
-                         write_json_time_of_day),
-          json::required("endTime", &R::end_time, read_json_time_of_day, write_json_time_of_day),
-          json::defaulted("onCallTeachersRequired", &R::on_call_teachers_required, read_json_i32,
+          required_record_field("dayOfWeek", &R::day_of_week, domain::day_of_week_names()),
+          json::required("startTime", &R::start_time, domain::read_hh_mm_time,
+                         domain::write_hh_mm_time),
+          json::required("endTime", &R::end_time, domain::read_hh_mm_time,
+                         domain::write_hh_mm_time),
+          json::defaulted("onCallTeachersRequired", &R::on_call_teachers_required, json::read_i32,
                           0),
-          defaulted_record_field("kind", &R::kind, slot_kind_names(), domain::SlotKind::Class),
+          defaulted_record_field("kind", &R::kind, domain::slot_kind_names(),
+                                 domain::SlotKind::Class),
           optional_id_field("turnId", &R::turn_id),
       });
   return table;

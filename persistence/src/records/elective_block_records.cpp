@@ -1,8 +1,10 @@
 #include "persistence/src/records/elective_block_records.hpp"
 
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
+#include "json/src/value_readers.hpp"
 #include "persistence/src/records/block_pattern_record.hpp"
 #include "persistence/src/records/record_fields.hpp"
-#include "persistence/src/records/stored_values.hpp"
 
 namespace tessaryn::persistence {
 
@@ -35,11 +37,11 @@ const json::RecordTable<domain::ElectiveBlockMemento>& elective_block_record() {
       "ElectiveBlockMemento",
       {
           id_field("id", &R::id),
-          json::required("name", &R::name, read_json_string),
+          json::required("name", &R::name, json::read_string),
           defaulted_list_field("subjectAssignments", &R::subject_assignments,
                                elective_assignment_record()),
           id_list_field("participatingClassGroupIds", &R::participating_class_group_ids),
-          json::required("weeklySlotsRequired", &R::weekly_slots_required, read_json_i32),
+          json::required("weeklySlotsRequired", &R::weekly_slots_required, json::read_i32),
           defaulted_record_field("blockPattern", &R::block_pattern, block_pattern_record(),
                                  domain::BlockPattern::spread()),
       });

@@ -1,8 +1,10 @@
 #include "persistence/src/records/group_records.hpp"
 
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
+#include "json/src/value_readers.hpp"
 #include "persistence/src/records/group_member_records.hpp"
 #include "persistence/src/records/record_fields.hpp"
-#include "persistence/src/records/stored_values.hpp"
 
 namespace tessaryn::persistence {
 
@@ -12,7 +14,7 @@ const json::RecordTable<domain::SimultaneousGroupMemento>& simultaneous_group_re
       "SimultaneousGroupMemento",
       {
           id_field("id", &R::id),
-          json::required("name", &R::name, read_json_string),
+          json::required("name", &R::name, json::read_string),
           defaulted_list_field("members", &R::members, simultaneous_member_record()),
       });
   return table;
@@ -24,10 +26,10 @@ const json::RecordTable<domain::FollowsGroupMemento>& follows_group_record() {
       "FollowsGroupMemento",
       {
           id_field("id", &R::id),
-          json::required("name", &R::name, read_json_string),
+          json::required("name", &R::name, json::read_string),
           required_record_field("before", &R::before, follows_member_record()),
           required_record_field("after", &R::after, follows_member_record()),
-          json::defaulted("allowBreak", &R::allow_break, read_json_bool, false),
+          json::defaulted("allowBreak", &R::allow_break, json::read_bool, false),
       });
   return table;
 }

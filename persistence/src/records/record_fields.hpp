@@ -5,11 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
 #include "domain/src/values/entity_id.hpp"
 #include "json/src/record_table.hpp"
 #include "json/src/value_readers.hpp"
 #include "json/src/value_writers.hpp"
-#include "persistence/src/records/stored_values.hpp"
 
 namespace tessaryn::persistence {
 
@@ -17,19 +18,20 @@ namespace tessaryn::persistence {
 
 template <class T>
 json::Field<T> id_field(std::string key, domain::EntityId T::*member) {
-  return json::required(std::move(key), member, read_json_uuid, write_json_uuid);
+  return json::required(std::move(key), member, domain::read_entity_id, domain::write_entity_id);
 }
 
 // Absent or null: none.
 template <class T>
 json::Field<T> optional_id_field(std::string key, std::optional<domain::EntityId> T::*member) {
-  return json::optional(std::move(key), member, read_json_uuid, write_json_uuid);
+  return json::optional(std::move(key), member, domain::read_entity_id, domain::write_entity_id);
 }
 
 // Absent: the empty list.
 template <class T>
 json::Field<T> id_list_field(std::string key, std::vector<domain::EntityId> T::*member) {
-  return json::defaulted(std::move(key), member, read_json_uuid_list, {}, write_json_uuid_list);
+  return json::defaulted(std::move(key), member, domain::read_entity_ids, {},
+                         domain::write_entity_ids);
 }
 
 // A value read and written by one table (a record table, a tagged record or a fixed choice).

@@ -1,7 +1,9 @@
 #include "persistence/src/records/room_records.hpp"
 
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
+#include "json/src/value_readers.hpp"
 #include "persistence/src/records/record_fields.hpp"
-#include "persistence/src/records/stored_values.hpp"
 
 namespace tessaryn::persistence {
 
@@ -10,8 +12,8 @@ const json::RecordTable<domain::RoomMemento>& room_record() {
   static const json::RecordTable<R> table(
       "RoomMemento", {
                          id_field("id", &R::id),
-                         json::required("name", &R::name, read_json_string),
-                         json::required("capacity", &R::capacity, read_json_i32),
+                         json::required("name", &R::name, json::read_string),
+                         json::required("capacity", &R::capacity, json::read_i32),
                          id_list_field("subjectIds", &R::subject_ids),
                      });
   return table;

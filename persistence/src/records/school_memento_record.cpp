@@ -1,5 +1,8 @@
 #include "persistence/src/records/school_memento_record.hpp"
 
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
+#include "json/src/value_readers.hpp"
 #include "persistence/src/records/bell_schedule_records.hpp"
 #include "persistence/src/records/class_group_records.hpp"
 #include "persistence/src/records/elective_block_records.hpp"
@@ -8,7 +11,6 @@
 #include "persistence/src/records/room_records.hpp"
 #include "persistence/src/records/roster_pin_record.hpp"
 #include "persistence/src/records/rostering_objectives_record.hpp"
-#include "persistence/src/records/stored_values.hpp"
 #include "persistence/src/records/subject_teacher_records.hpp"
 #include "persistence/src/records/turn_activity_records.hpp"
 
@@ -20,7 +22,7 @@ const json::RecordTable<domain::SchoolMemento>& school_memento_record() {
       "SchoolMemento",
       {
           id_field("id", &R::id),
-          json::required("name", &R::name, read_json_string),
+          json::required("name", &R::name, json::read_string),
           required_list_field("subjects", &R::subjects, subject_record()),
           required_list_field("teachers", &R::teachers, teacher_record()),
           required_list_field("classGroups", &R::class_groups, class_group_record()),

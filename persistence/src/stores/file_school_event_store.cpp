@@ -204,8 +204,14 @@ FileSchoolEventStore::list_schools() {
   std::vector<Listed> listed;
   for (const std::string& name : *names) {
     if (std::filesystem::path(name).extension() != ".json") continue;
-    auto record = lift(read_record_file(files_, folder / name, school_memento_record()));
-    if (!record) return std::unexpected(record.error());
+    const std::filesystem::path path = folder / name;
+    auto record = read_record_file(files_, path, school_memento_record());
+    if (!record) {
+      // One damaged record must not hide every other school.
+      diagnostics_ << "tessaryn-persistence: school record " << path.string() << " cannot be read ("
+                   << record.error().message() << "); it is not listed\n";
+      continue;
+    }
     if (!*record) continue;  // removed since the folder was listed
     std::string key = domain::to_lower_full((*record)->name);
     listed.push_back({std::move(key), std::move(**record)});

@@ -1,6 +1,8 @@
 #include "persistence/src/stores/head_file.hpp"
 
-#include "persistence/src/records/stored_values.hpp"
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
+#include "json/src/value_readers.hpp"
 
 namespace tessaryn::persistence {
 
@@ -8,8 +10,8 @@ const json::RecordTable<HeadFile>& head_file_record() {
   static const json::RecordTable<HeadFile> table(
       "HeadFile",
       {
-          json::required("version", &HeadFile::version, read_json_u64),
-          json::required("last_snapshot_version", &HeadFile::last_snapshot_version, read_json_u64),
+          json::required("version", &HeadFile::version, json::read_u64),
+          json::required("last_snapshot_version", &HeadFile::last_snapshot_version, json::read_u64),
       });
   return table;
 }

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
 #include "domain/src/values/entity_id.hpp"
 #include "domain/src/values/time_of_day.hpp"
 #include "json/src/record_table.hpp"
-#include "persistence/src/records/stored_values.hpp"
+#include "json/src/value_readers.hpp"
 
 namespace tessaryn::persistence::testing {
 
@@ -19,22 +21,23 @@ struct Sample {
   std::optional<std::string> note;
   domain::TimeOfDay start;
   std::vector<domain::EntityId> members;
-  IdCountMap counts;
+  domain::IdCountMap counts;
 };
 
 inline const json::RecordTable<Sample>& sample_table() {
   static const json::RecordTable<Sample> table(
       "Sample",
       {
-          json::required("id", &Sample::id, read_json_uuid, write_json_uuid),
-          json::optional("room", &Sample::room, read_json_uuid, write_json_uuid),
-          json::required("name", &Sample::name, read_json_string),
-          json::optional("note", &Sample::note, read_json_string),
-          json::required("start", &Sample::start, read_json_time_of_day, write_json_time_of_day),
-          json::defaulted("members", &Sample::members, read_json_uuid_list, {},
-                          write_json_uuid_list),
-          json::defaulted("counts", &Sample::counts, read_json_id_count_map, {},
-                          write_json_id_count_map),
+          json::required("id", &Sample::id, domain::read_entity_id, domain::write_entity_id),
+          json::optional("room", &Sample::room, domain::read_entity_id, domain::write_entity_id),
+          json::required("name", &Sample::name, json::read_string),
+          json::optional("note", &Sample::note, json::read_string),
+          json::required("start", &Sample::start, domain::read_hh_mm_time,
+                         domain::write_hh_mm_time),
+          json::defaulted("members", &Sample::members, domain::read_entity_ids, {},
+                          domain::write_entity_ids),
+          json::defaulted("counts", &Sample::counts, domain::read_id_count_map, {},
+                          domain::write_id_count_map),
       });
   return table;
 }

@@ -1,9 +1,11 @@
 #include "roster/src/edits/roster_edit_envelope.hpp"
 
+#include "domain/src/stored/stored_choices.hpp"
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
 #include "json/src/document.hpp"
 #include "json/src/value_readers.hpp"
 #include "json/src/writer.hpp"
-#include "roster/src/values/stored_values.hpp"
 
 namespace tessaryn::roster {
 
@@ -14,8 +16,8 @@ const json::RecordTable<RosterEditEnvelope>& RosterEditEnvelope::table() {
       "RosterEditEnvelope",
       {
           required("seq", &E::seq, json::read_u64),
-          required("eventId", &E::event_id, read_entity_id, write_entity_id),
-          required("at", &E::at, read_rfc3339_timestamp, write_checked_rfc3339),
+          required("eventId", &E::event_id, domain::read_entity_id, domain::write_entity_id),
+          required("at", &E::at, domain::read_rfc3339_timestamp, domain::write_checked_rfc3339),
           required("actor", &E::actor, json::read_string),
           required("event", &E::event, RosterEditEvent::read_json),
       });
@@ -23,7 +25,7 @@ const json::RecordTable<RosterEditEnvelope>& RosterEditEnvelope::table() {
 }
 
 json::Result<std::string> RosterEditEnvelope::write_json(const RosterEditEnvelope& envelope) {
-  if (auto writable = check_rfc3339_writable(envelope.at); !writable) {
+  if (auto writable = domain::check_rfc3339_writable(envelope.at); !writable) {
     return std::unexpected(std::move(writable.error()));
   }
   json::Writer writer = json::Writer::compact();

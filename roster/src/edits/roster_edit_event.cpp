@@ -1,7 +1,9 @@
 #include "roster/src/edits/roster_edit_event.hpp"
 
+#include "domain/src/stored/stored_choices.hpp"
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
 #include "json/src/record_table.hpp"
-#include "roster/src/values/stored_values.hpp"
 
 namespace tessaryn::roster {
 namespace {
@@ -30,45 +32,47 @@ const json::TaggedUnion<RosterEditEvent>& RosterEditEvent::table() {
               "roomChanged", "RoomChanged",
               {
                   required("session", &RoomChanged::session, RosterSessionKey::table()),
-                  required("roomId", &RoomChanged::room_id, read_entity_id, write_entity_id),
+                  required("roomId", &RoomChanged::room_id, domain::read_entity_id,
+                           domain::write_entity_id),
               })
           .record<OnCallAssigned>("onCallAssigned", "OnCallAssigned",
                                   {
                                       required("slot", &OnCallAssigned::slot, read_copied_slot,
                                                RosteringSlot::write_json),
                                       required("teacherId", &OnCallAssigned::teacher_id,
-                                               read_entity_id, write_entity_id),
+                                               domain::read_entity_id, domain::write_entity_id),
                                   })
           .record<OnCallUnassigned>(
               "onCallUnassigned", "OnCallUnassigned",
               {
-                  required("dayOfWeek", &OnCallUnassigned::day_of_week, day_of_week_names(),
-                           write_day_of_week),
-                  required("start", &OnCallUnassigned::start, read_time_of_day, write_time_of_day),
-                  required("teacherId", &OnCallUnassigned::teacher_id, read_entity_id,
-                           write_entity_id),
+                  required("dayOfWeek", &OnCallUnassigned::day_of_week, domain::day_of_week_names(),
+                           domain::write_day_of_week),
+                  required("start", &OnCallUnassigned::start, domain::read_fractional_time,
+                           domain::write_fractional_time),
+                  required("teacherId", &OnCallUnassigned::teacher_id, domain::read_entity_id,
+                           domain::write_entity_id),
               })
           .record<ComplementaryAssigned>(
               "complementaryAssigned", "ComplementaryAssigned",
               {
                   required("slot", &ComplementaryAssigned::slot, read_copied_slot,
                            RosteringSlot::write_json),
-                  required("teacherId", &ComplementaryAssigned::teacher_id, read_entity_id,
-                           write_entity_id),
-                  required("activityId", &ComplementaryAssigned::activity_id, read_entity_id,
-                           write_entity_id),
+                  required("teacherId", &ComplementaryAssigned::teacher_id, domain::read_entity_id,
+                           domain::write_entity_id),
+                  required("activityId", &ComplementaryAssigned::activity_id,
+                           domain::read_entity_id, domain::write_entity_id),
               })
           .record<ComplementaryUnassigned>(
               "complementaryUnassigned", "ComplementaryUnassigned",
               {
-                  required("dayOfWeek", &ComplementaryUnassigned::day_of_week, day_of_week_names(),
-                           write_day_of_week),
-                  required("start", &ComplementaryUnassigned::start, read_time_of_day,
-                           write_time_of_day),
-                  required("teacherId", &ComplementaryUnassigned::teacher_id, read_entity_id,
-                           write_entity_id),
-                  required("activityId", &ComplementaryUnassigned::activity_id, read_entity_id,
-                           write_entity_id),
+                  required("dayOfWeek", &ComplementaryUnassigned::day_of_week,
+                           domain::day_of_week_names(), domain::write_day_of_week),
+                  required("start", &ComplementaryUnassigned::start, domain::read_fractional_time,
+                           domain::write_fractional_time),
+                  required("teacherId", &ComplementaryUnassigned::teacher_id,
+                           domain::read_entity_id, domain::write_entity_id),
+                  required("activityId", &ComplementaryUnassigned::activity_id,
+                           domain::read_entity_id, domain::write_entity_id),
               });
   return table;
 }

@@ -1,7 +1,9 @@
 #include "roster/src/edits/roster_session_key.hpp"
 
+#include "domain/src/stored/stored_choices.hpp"
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
 #include "json/src/record_table.hpp"
-#include "roster/src/values/stored_values.hpp"
 
 namespace tessaryn::roster {
 namespace {
@@ -57,25 +59,27 @@ const json::TaggedUnion<RosterSessionKey>& RosterSessionKey::table() {
           .record<AssignmentKey>(
               "assignment", "Assignment",
               {
-                  required("classGroupId", &AssignmentKey::class_group_id, read_entity_id,
-                           write_entity_id),
-                  required("subjectId", &AssignmentKey::subject_id, read_entity_id,
-                           write_entity_id),
-                  required("dayOfWeek", &AssignmentKey::day_of_week, day_of_week_names(),
-                           write_day_of_week),
-                  required("start", &AssignmentKey::start, read_time_of_day, write_time_of_day),
+                  required("classGroupId", &AssignmentKey::class_group_id, domain::read_entity_id,
+                           domain::write_entity_id),
+                  required("subjectId", &AssignmentKey::subject_id, domain::read_entity_id,
+                           domain::write_entity_id),
+                  required("dayOfWeek", &AssignmentKey::day_of_week, domain::day_of_week_names(),
+                           domain::write_day_of_week),
+                  required("start", &AssignmentKey::start, domain::read_fractional_time,
+                           domain::write_fractional_time),
               })
-          .record<ElectiveSubjectKey>("electiveSubject", "ElectiveSubject",
-                                      {
-                                          required("blockId", &ElectiveSubjectKey::block_id,
-                                                   read_entity_id, write_entity_id),
-                                          required("subjectId", &ElectiveSubjectKey::subject_id,
-                                                   read_entity_id, write_entity_id),
-                                          required("dayOfWeek", &ElectiveSubjectKey::day_of_week,
-                                                   day_of_week_names(), write_day_of_week),
-                                          required("start", &ElectiveSubjectKey::start,
-                                                   read_time_of_day, write_time_of_day),
-                                      })
+          .record<ElectiveSubjectKey>(
+              "electiveSubject", "ElectiveSubject",
+              {
+                  required("blockId", &ElectiveSubjectKey::block_id, domain::read_entity_id,
+                           domain::write_entity_id),
+                  required("subjectId", &ElectiveSubjectKey::subject_id, domain::read_entity_id,
+                           domain::write_entity_id),
+                  required("dayOfWeek", &ElectiveSubjectKey::day_of_week,
+                           domain::day_of_week_names(), domain::write_day_of_week),
+                  required("start", &ElectiveSubjectKey::start, domain::read_fractional_time,
+                           domain::write_fractional_time),
+              })
           .accept_index_tags();
   return table;
 }

@@ -1,8 +1,10 @@
 #include "roster/src/repairs/roster_repair.hpp"
 
+#include "domain/src/stored/stored_choices.hpp"
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
 #include "json/src/record_table.hpp"
 #include "json/src/value_readers.hpp"
-#include "roster/src/values/stored_values.hpp"
 
 namespace tessaryn::roster {
 
@@ -20,8 +22,8 @@ const json::TaggedUnion<RosterRepair>& RosterRepair::table() {
                   required("teacher", &UnblockTeacherSlot::teacher, read_string),
                   required("day", &UnblockTeacherSlot::day, read_u8),
                   required("start", &UnblockTeacherSlot::start, read_string),
-                  optional("teacherId", &UnblockTeacherSlot::teacher_id, read_entity_id,
-                           write_entity_id),
+                  optional("teacherId", &UnblockTeacherSlot::teacher_id, domain::read_entity_id,
+                           domain::write_entity_id),
               })
           .record<RaiseWeeklyCap>("raiseWeeklyCap", "RaiseWeeklyCap",
                                   {
@@ -35,17 +37,17 @@ const json::TaggedUnion<RosterRepair>& RosterRepair::table() {
                   required("day", &EaseDailyMinimum::day, read_u8),
                   required("shortfall", &EaseDailyMinimum::shortfall, read_u32),
               })
-          .record<DropSessions>(
-              "dropSessions", "DropSessions",
-              {
-                  required("item", &DropSessions::item, read_string),
-                  required("count", &DropSessions::count, read_u32),
-                  optional("classGroupId", &DropSessions::class_group_id, read_entity_id,
-                           write_entity_id),
-                  optional("subjectId", &DropSessions::subject_id, read_entity_id, write_entity_id),
-                  optional("electiveBlockId", &DropSessions::elective_block_id, read_entity_id,
-                           write_entity_id),
-              })
+          .record<DropSessions>("dropSessions", "DropSessions",
+                                {
+                                    required("item", &DropSessions::item, read_string),
+                                    required("count", &DropSessions::count, read_u32),
+                                    optional("classGroupId", &DropSessions::class_group_id,
+                                             domain::read_entity_id, domain::write_entity_id),
+                                    optional("subjectId", &DropSessions::subject_id,
+                                             domain::read_entity_id, domain::write_entity_id),
+                                    optional("electiveBlockId", &DropSessions::elective_block_id,
+                                             domain::read_entity_id, domain::write_entity_id),
+                                })
           .record<AddOnCallCover>("addOnCallCover", "AddOnCallCover",
                                   {
                                       required("day", &AddOnCallCover::day, read_u8),
@@ -57,8 +59,8 @@ const json::TaggedUnion<RosterRepair>& RosterRepair::table() {
               {
                   required("activity", &CompleteActivity::activity, read_string),
                   required("missing", &CompleteActivity::missing, read_u32),
-                  optional("activityId", &CompleteActivity::activity_id, read_entity_id,
-                           write_entity_id),
+                  optional("activityId", &CompleteActivity::activity_id, domain::read_entity_id,
+                           domain::write_entity_id),
               })
           .record<AddRooms>("addRooms", "AddRooms",
                             {
@@ -66,25 +68,25 @@ const json::TaggedUnion<RosterRepair>& RosterRepair::table() {
                                 required("start", &AddRooms::start, read_string),
                                 required("missing", &AddRooms::missing, read_u32),
                             })
-          .record<AddRoomCapacity>(
-              "addRoomCapacity", "AddRoomCapacity",
-              {
-                  required("room", &AddRoomCapacity::room, read_string),
-                  required("missing", &AddRoomCapacity::missing, read_u32),
-                  optional("roomId", &AddRoomCapacity::room_id, read_entity_id, write_entity_id),
-              })
-          .record<UnpinSlot>(
-              "unpinSlot", "UnpinSlot",
-              {
-                  required("label", &UnpinSlot::label, read_string),
-                  required("day", &UnpinSlot::day, read_u8),
-                  required("start", &UnpinSlot::start, read_string),
-                  optional("classGroupId", &UnpinSlot::class_group_id, read_entity_id,
-                           write_entity_id),
-                  optional("subjectId", &UnpinSlot::subject_id, read_entity_id, write_entity_id),
-                  optional("electiveBlockId", &UnpinSlot::elective_block_id, read_entity_id,
-                           write_entity_id),
-              });
+          .record<AddRoomCapacity>("addRoomCapacity", "AddRoomCapacity",
+                                   {
+                                       required("room", &AddRoomCapacity::room, read_string),
+                                       required("missing", &AddRoomCapacity::missing, read_u32),
+                                       optional("roomId", &AddRoomCapacity::room_id,
+                                                domain::read_entity_id, domain::write_entity_id),
+                                   })
+          .record<UnpinSlot>("unpinSlot", "UnpinSlot",
+                             {
+                                 required("label", &UnpinSlot::label, read_string),
+                                 required("day", &UnpinSlot::day, read_u8),
+                                 required("start", &UnpinSlot::start, read_string),
+                                 optional("classGroupId", &UnpinSlot::class_group_id,
+                                          domain::read_entity_id, domain::write_entity_id),
+                                 optional("subjectId", &UnpinSlot::subject_id,
+                                          domain::read_entity_id, domain::write_entity_id),
+                                 optional("electiveBlockId", &UnpinSlot::elective_block_id,
+                                          domain::read_entity_id, domain::write_entity_id),
+                             });
   return table;
 }
 

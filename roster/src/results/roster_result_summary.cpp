@@ -1,9 +1,11 @@
 #include "roster/src/results/roster_result_summary.hpp"
 
+#include "domain/src/stored/stored_choices.hpp"
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
 #include "json/src/document.hpp"
 #include "json/src/value_readers.hpp"
 #include "json/src/writer.hpp"
-#include "roster/src/values/stored_values.hpp"
 
 namespace tessaryn::roster {
 namespace {
@@ -30,7 +32,7 @@ std::uint32_t required_session_count(const domain::School& school) {
 }
 
 RosterResultSummary RosterResultSummary::of_stored_result(
-    const RosterSolution& solution, SchoolVersion version, const domain::School& school,
+    const RosterSolution& solution, domain::SchoolVersion version, const domain::School& school,
     std::optional<domain::Timestamp> solved_at) {
   const RosterSolutionMetadata& figures = solution.metadata;
   return RosterResultSummary{
@@ -63,8 +65,8 @@ const json::RecordTable<RosterResultSummary>& RosterResultSummary::table() {
           defaulted("worstObjective", &Summary::worst_objective, read_f64, 0.0),
           required("elapsedSecs", &Summary::elapsed_secs, read_f64),
           // Written only after `write_json` has checked that the instant has a text form.
-          json::optional("solvedAt", &Summary::solved_at, read_rfc3339_timestamp,
-                         write_checked_rfc3339),
+          json::optional("solvedAt", &Summary::solved_at, domain::read_rfc3339_timestamp,
+                         domain::write_checked_rfc3339),
           defaulted("sessionsPlaced", &Summary::sessions_placed, json::read_u32, 0u),
           defaulted("sessionsTotal", &Summary::sessions_total, json::read_u32, 0u),
       });
@@ -73,7 +75,7 @@ const json::RecordTable<RosterResultSummary>& RosterResultSummary::table() {
 
 json::Result<std::string> RosterResultSummary::write_json(const RosterResultSummary& summary) {
   if (summary.solved_at) {
-    if (auto writable = check_rfc3339_writable(*summary.solved_at); !writable) {
+    if (auto writable = domain::check_rfc3339_writable(*summary.solved_at); !writable) {
       return std::unexpected(std::move(writable.error()));
     }
   }

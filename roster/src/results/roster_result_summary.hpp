@@ -17,7 +17,7 @@ namespace tessaryn::roster {
 // One line of a school's run log: a stored optimizer result in brief.
 struct RosterResultSummary {
   // The version the roster was saved under: the key of its saved roster version.
-  SchoolVersion version = 0;
+  domain::SchoolVersion version = 0;
   RosterStatus status = RosterStatus::Unknown;
   double objective_value = 0.0;
   double best_objective_bound = 0.0;
@@ -33,7 +33,8 @@ struct RosterResultSummary {
 
   // The summary of `solution` saved under `version` for `school` as it stood at that version:
   // the figures copied from the metadata, the placed sessions counted.
-  static RosterResultSummary of_stored_result(const RosterSolution& solution, SchoolVersion version,
+  static RosterResultSummary of_stored_result(const RosterSolution& solution,
+                                              domain::SchoolVersion version,
                                               const domain::School& school,
                                               std::optional<domain::Timestamp> solved_at);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "domain/src/values/school_version.hpp"
 #include "json/src/error.hpp"
 #include "json/src/record_table.hpp"
 #include "roster/src/repairs/roster_repair.hpp"
@@ -14,15 +15,12 @@
 
 namespace tessaryn::roster {
 
-// The number of events applied to a school.
-using SchoolVersion = std::uint64_t;
-
 // One weekly timetable of one school: an optimizer result, or a saved roster edited by hand.
 // Lists keep the order they were built in; writing and reading keep it.
 struct RosterSolution {
   RosterSolutionMetadata metadata;
   // The school version the roster was made for; set when it is stored after a run.
-  std::optional<SchoolVersion> version;
+  std::optional<domain::SchoolVersion> version;
   std::vector<RosteredAssignment> assignments;
   std::vector<RosterRepair> repairs;
   std::vector<RosteredElectiveSession> elective_sessions;

@@ -1,7 +1,9 @@
 #include "roster/src/results/rostered_sessions.hpp"
 
+#include "domain/src/stored/stored_choices.hpp"
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
 #include "json/src/value_readers.hpp"
-#include "roster/src/values/stored_values.hpp"
 
 namespace tessaryn::roster {
 
@@ -13,11 +15,13 @@ const json::RecordTable<RosteredAssignment>& RosteredAssignment::table() {
   static const json::RecordTable<A> table(
       "RosteredAssignment",
       {
-          required("classGroupId", &A::class_group_id, read_entity_id, write_entity_id),
-          required("subjectId", &A::subject_id, read_entity_id, write_entity_id),
-          required("teacherId", &A::teacher_id, read_entity_id, write_entity_id),
-          optional("coTeacherId", &A::co_teacher_id, read_entity_id, write_entity_id),
-          required("roomId", &A::room_id, read_entity_id, write_entity_id),
+          required("classGroupId", &A::class_group_id, domain::read_entity_id,
+                   domain::write_entity_id),
+          required("subjectId", &A::subject_id, domain::read_entity_id, domain::write_entity_id),
+          required("teacherId", &A::teacher_id, domain::read_entity_id, domain::write_entity_id),
+          optional("coTeacherId", &A::co_teacher_id, domain::read_entity_id,
+                   domain::write_entity_id),
+          required("roomId", &A::room_id, domain::read_entity_id, domain::write_entity_id),
           required("slot", &A::slot, RosteringSlot::table()),
       });
   return table;
@@ -28,10 +32,11 @@ const json::RecordTable<RosteredElectiveSubjectSession>& RosteredElectiveSubject
   static const json::RecordTable<S> table(
       "RosteredElectiveSubjectSession",
       {
-          required("subjectId", &S::subject_id, read_entity_id, write_entity_id),
-          required("teacherId", &S::teacher_id, read_entity_id, write_entity_id),
-          optional("coTeacherId", &S::co_teacher_id, read_entity_id, write_entity_id),
-          required("roomId", &S::room_id, read_entity_id, write_entity_id),
+          required("subjectId", &S::subject_id, domain::read_entity_id, domain::write_entity_id),
+          required("teacherId", &S::teacher_id, domain::read_entity_id, domain::write_entity_id),
+          optional("coTeacherId", &S::co_teacher_id, domain::read_entity_id,
+                   domain::write_entity_id),
+          required("roomId", &S::room_id, domain::read_entity_id, domain::write_entity_id),
       });
   return table;
 }
@@ -41,10 +46,10 @@ const json::RecordTable<RosteredElectiveSession>& RosteredElectiveSession::table
   static const json::RecordTable<S> table(
       "RosteredElectiveSession",
       {
-          required("blockId", &S::block_id, read_entity_id, write_entity_id),
+          required("blockId", &S::block_id, domain::read_entity_id, domain::write_entity_id),
           required("slot", &S::slot, RosteringSlot::table()),
-          required("participatingClassGroupIds", &S::participating_class_group_ids, read_entity_ids,
-                   write_entity_ids),
+          required("participatingClassGroupIds", &S::participating_class_group_ids,
+                   domain::read_entity_ids, domain::write_entity_ids),
           required("subjectSessions", &S::subject_sessions,
                    json::list_of(RosteredElectiveSubjectSession::table())),
       });
@@ -54,11 +59,11 @@ const json::RecordTable<RosteredElectiveSession>& RosteredElectiveSession::table
 const json::RecordTable<RosteredOnCallSession>& RosteredOnCallSession::table() {
   using S = RosteredOnCallSession;
   static const json::RecordTable<S> table(
-      "RosteredOnCallSession",
-      {
-          required("slot", &S::slot, RosteringSlot::table()),
-          required("teacherIds", &S::teacher_ids, read_entity_ids, write_entity_ids),
-      });
+      "RosteredOnCallSession", {
+                                   required("slot", &S::slot, RosteringSlot::table()),
+                                   required("teacherIds", &S::teacher_ids, domain::read_entity_ids,
+                                            domain::write_entity_ids),
+                               });
   return table;
 }
 
@@ -67,9 +72,10 @@ const json::RecordTable<RosteredComplementarySession>& RosteredComplementarySess
   static const json::RecordTable<S> table(
       "RosteredComplementarySession",
       {
-          required("activityId", &S::activity_id, read_entity_id, write_entity_id),
+          required("activityId", &S::activity_id, domain::read_entity_id, domain::write_entity_id),
           required("slot", &S::slot, RosteringSlot::table()),
-          required("teacherIds", &S::teacher_ids, read_entity_ids, write_entity_ids),
+          required("teacherIds", &S::teacher_ids, domain::read_entity_ids,
+                   domain::write_entity_ids),
       });
   return table;
 }

@@ -1,7 +1,9 @@
 #include "roster/src/results/rostering_slot.hpp"
 
+#include "domain/src/stored/stored_choices.hpp"
+#include "domain/src/stored/stored_ids.hpp"
+#include "domain/src/stored/stored_times.hpp"
 #include "json/src/value_readers.hpp"
-#include "roster/src/values/stored_values.hpp"
 
 namespace tessaryn::roster {
 
@@ -13,12 +15,14 @@ const json::RecordTable<RosteringSlot>& RosteringSlot::table() {
   static const json::RecordTable<S> table(
       "RosteringSlot",
       {
-          required("dayOfWeek", &S::day_of_week, day_of_week_names(), write_day_of_week),
-          required("start", &S::start, read_time_of_day, write_time_of_day),
-          required("end", &S::end, read_time_of_day, write_time_of_day),
+          required("dayOfWeek", &S::day_of_week, domain::day_of_week_names(),
+                   domain::write_day_of_week),
+          required("start", &S::start, domain::read_fractional_time, domain::write_fractional_time),
+          required("end", &S::end, domain::read_fractional_time, domain::write_fractional_time),
           defaulted("onCallTeachersRequired", &S::on_call_teachers_required, json::read_i32, 0),
-          defaulted("kind", &S::kind, slot_kind_names(), domain::SlotKind::Class, write_slot_kind),
-          optional("turnId", &S::turn_id, read_entity_id, write_entity_id),
+          defaulted("kind", &S::kind, domain::slot_kind_names(), domain::SlotKind::Class,
+                    domain::write_slot_kind),
+          optional("turnId", &S::turn_id, domain::read_entity_id, domain::write_entity_id),
       });
   return table;
 }

@@ -1,10 +1,11 @@
-import { useEffect, useState, type KeyboardEvent } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { useI18n } from '../i18n/I18nProvider';
 import './stepper.css';
 
 export interface StepperProps {
   value: number;
-  onChange: (next: number) => void;
+  /** A change that resolves false (a failed command) puts the stored value back in the field. */
+  onChange: (next: number) => void | Promise<boolean>;
   min?: number;
   max?: number;
   ariaLabel?: string;
@@ -20,6 +21,8 @@ export function Stepper({ value, onChange, min = 0, max, ariaLabel }: StepperPro
   const { t } = useI18n();
   const [text, setText] = useState(String(value));
   const [focused, setFocused] = useState(false);
+  const stored = useRef(value);
+  stored.current = value;
 
   useEffect(() => {
     if (!focused) setText(String(value));
@@ -27,7 +30,11 @@ export function Stepper({ value, onChange, min = 0, max, ariaLabel }: StepperPro
 
   const send = (next: number) => {
     const clamped = clampStep(next, min, max);
-    if (clamped !== value) onChange(clamped);
+    if (clamped !== value) {
+      void Promise.resolve(onChange(clamped)).then((ok) => {
+        if (ok === false) setText(String(stored.current));
+      });
+    }
     return clamped;
   };
 

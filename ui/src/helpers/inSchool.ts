@@ -34,12 +34,13 @@ export function buildInSchoolInput(roster: RosterSolution, lookups: SchoolLookup
   };
 }
 
-function slotKey(day: string, start: string): string {
+/** The key of a slot for busy-slot sets: day name, a bar and the start as "HH:MM". */
+export function slotKey(day: string, start: string): string {
   return `${day}|${start.slice(0, 5)}`;
 }
 
-/** Per teacher, the slots from each day's first busy slot to its last, both included. */
-export function countInSchoolSlots(input: InSchoolInput): InSchoolCounts {
+/** Per teacher, the keys of the slots the roster keeps them busy in (co-teachers, electives, on-call and activities included). */
+export function teacherBusyKeys(input: Omit<InSchoolInput, 'lookups' | 'school'>): Map<string, Set<string>> {
   const busy = new Map<string, Set<string>>();
   const mark = (teacherId: string | null | undefined, key: string) => {
     if (!teacherId) return;
@@ -63,6 +64,12 @@ export function countInSchoolSlots(input: InSchoolInput): InSchoolCounts {
     const key = slotKey(session.slot.dayOfWeek, session.slot.start);
     for (const id of session.teacherIds) mark(id, key);
   }
+  return busy;
+}
+
+/** Per teacher, the slots from each day's first busy slot to its last, both included. */
+export function countInSchoolSlots(input: InSchoolInput): InSchoolCounts {
+  const busy = teacherBusyKeys(input);
 
   const days = new Map<string, { key: string; isBreak: boolean; start: string }[]>();
   for (const slot of input.school.bellSchedule) {

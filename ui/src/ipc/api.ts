@@ -5,6 +5,7 @@ import type {
   ElectiveSubjectAssignment,
   EntityId,
   ExportLabels,
+  ExportSummary,
   FollowsMember,
   HistoryEventList,
   HistoryPage,
@@ -86,7 +87,7 @@ export class ApiClient {
     return this.call<SchoolView>('add_subject', { schoolId, name });
   }
 
-  createSubject(schoolId: EntityId, name: string, code: string, color: string, departmentId: EntityId | null): Promise<SchoolView> {
+  createSubject(schoolId: EntityId, name: string, code: string | null, color: string, departmentId: EntityId | null): Promise<SchoolView> {
     return this.call<SchoolView>('create_subject', { schoolId, name, code, color, departmentId });
   }
 
@@ -110,7 +111,7 @@ export class ApiClient {
     return this.call<SchoolView>('add_complementary_activity', { schoolId, name });
   }
 
-  createComplementaryActivity(schoolId: EntityId, name: string, code: string, color: string, weeklyHours: number, allTeachers: boolean, teacherIds: EntityId[], together: boolean, countsAsTeachingLoad: boolean): Promise<SchoolView> {
+  createComplementaryActivity(schoolId: EntityId, name: string, code: string | null, color: string, weeklyHours: number, allTeachers: boolean, teacherIds: EntityId[], together: boolean, countsAsTeachingLoad: boolean): Promise<SchoolView> {
     return this.call<SchoolView>('create_complementary_activity', { schoolId, name, code, color, weeklyHours, allTeachers, teacherIds, together, countsAsTeachingLoad });
   }
 
@@ -440,7 +441,7 @@ export class ApiClient {
 
   runOptimizer(
     schoolId: EntityId,
-    maxSeconds: number = 30,
+    maxSeconds: number | null = 30,
     onProgress?: (event: SolutionProgressEvent) => void,
     onActivity?: (event: OptimizerActivityEvent) => void,
   ): Promise<RosterSolution> {
@@ -471,8 +472,8 @@ export class ApiClient {
     return this.call<RosterResultEntry[]>('list_roster_results', { schoolId });
   }
 
-  openRosterVersion(schoolId: EntityId, version: number): Promise<RosterSolution> {
-    return this.call<RosterSolution>('open_roster_version', { schoolId, version });
+  openRosterVersion(schoolId: EntityId, version: number): Promise<RosterSolution | null> {
+    return this.call<RosterSolution | null>('open_roster_version', { schoolId, version });
   }
 
   deleteRosterVersion(schoolId: EntityId, version: number): Promise<null> {
@@ -491,8 +492,8 @@ export class ApiClient {
     return this.call<null>('clear_saved_roster', { schoolId });
   }
 
-  exportRosterPdfs(schoolId: EntityId, outputDir: string, labels: ExportLabels): Promise<string> {
-    return this.call<string>('export_roster_pdfs', { schoolId, outputDir, labels });
+  exportRosterPdfs(schoolId: EntityId, outputDir: string, labels: ExportLabels): Promise<ExportSummary> {
+    return this.call<ExportSummary>('export_roster_pdfs', { schoolId, outputDir, labels });
   }
 
   revealPath(path: string): Promise<null> {

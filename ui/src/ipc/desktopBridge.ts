@@ -68,6 +68,8 @@ export function createDesktopTransport(win: Window): Transport {
     setWindowTheme: (theme) => invoke('shell:window_set_theme', { theme }).then(() => undefined),
     setWindowBackground: (color) =>
       invoke('shell:window_set_background_color', color).then(() => undefined),
+    pickFolder: (title) =>
+      invoke('shell:dialog_open_folder', { title }).then((path) => (typeof path === 'string' ? path : null)),
   };
 
   return {

@@ -11,6 +11,7 @@ export const browserShell: ShellServices = {
   showWindow: () => Promise.resolve(),
   setWindowTheme: () => Promise.resolve(),
   setWindowBackground: () => Promise.resolve(),
+  pickFolder: () => Promise.resolve(null),
 };
 
 /** Takes the token from the address once, keeps it in session storage, and drops it from the address. */

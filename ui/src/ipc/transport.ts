@@ -10,6 +10,8 @@ export interface ShellServices {
   showWindow(): Promise<void>;
   setWindowTheme(theme: WindowTheme): Promise<void>;
   setWindowBackground(color: { red: number; green: number; blue: number }): Promise<void>;
+  /** The native folder picker: the chosen folder, or null when the user cancelled. */
+  pickFolder(title: string): Promise<string | null>;
 }
 
 /** How the page reaches the core: the desktop bridge or the loopback HTTP server. */

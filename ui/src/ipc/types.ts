@@ -251,13 +251,86 @@ export interface RosterEditOutcome {
 
 export type ExportLabels = Record<string, string>;
 
+export interface ExportSummary {
+  outputDir: string;
+  classCount: number;
+  teacherCount: number;
+  roomCount: number;
+  onCallCount: number;
+}
+
+export interface SlotRef {
+  dayOfWeek: DayOfWeek;
+  start: string;
+  end: string;
+}
+
+export type RosterSessionRef =
+  | { kind: 'assignment'; classGroupId: EntityId; subjectId: EntityId; slot: SlotRef }
+  | { kind: 'electiveSubject'; blockId: EntityId; subjectId: EntityId; slot: SlotRef };
+
+export type RosterEditCommand =
+  | { kind: 'swapRooms'; a: RosterSessionRef; b: RosterSessionRef }
+  | { kind: 'moveToRoom'; session: RosterSessionRef; roomId: EntityId }
+  | { kind: 'assignOnCall' | 'unassignOnCall'; slot: SlotRef; teacherId: EntityId }
+  | { kind: 'assignComplementary' | 'unassignComplementary'; slot: SlotRef; teacherId: EntityId; activityId: EntityId };
+
+export type RosterEditPreview = ValidationIssue[];
+
+export interface RosterResultEntry {
+  version: number;
+  status: RosterStatus | string;
+  objectiveValue: number | null;
+  bestObjectiveBound: number | null;
+  idealObjective: number | null;
+  worstObjective: number | null;
+  elapsedSecs: number | null;
+  solvedAt: string | null;
+  editCount: number;
+  lastEditedAt: string | null;
+  sessionsPlaced: number;
+  sessionsTotal: number;
+}
+
+export type HistoryValue =
+  | { kind: 'text' | 'label' | 'color' | 'level'; value: string; entity_type?: string }
+  | { kind: 'number'; value: number }
+  | { kind: 'pattern'; spread: boolean; blocks: number[]; gaps: number[] };
+
+export interface HistoryEntityRef {
+  entityType: string;
+  label: string;
+}
+
+export interface HistoryRosterSummary {
+  version: number;
+  status: RosterStatus | string;
+  sessionsPlaced: number;
+  sessionsTotal: number;
+}
+
+export interface HistoryEntry {
+  version: number;
+  eventId: string;
+  at: string;
+  actor: string;
+  kind: string;
+  entity: HistoryEntityRef;
+  field?: string;
+  before?: HistoryValue;
+  after?: HistoryValue;
+  related?: HistoryEntityRef[];
+  count?: number;
+  roster?: HistoryRosterSummary;
+  type: string;
+  detail: unknown;
+}
+
+export type HistoryPage = HistoryEntry[];
+
 // Replies whose screens live in other modules; they refine these forms.
-export type RosterEditCommand = { kind: string } & Record<string, unknown>;
-export type RosterEditPreview = unknown;
-export type RosterResultEntry = { version: number; status: RosterStatus } & Record<string, unknown>;
 export type RosterAlternatives = unknown;
 export type ValidationReport = unknown;
 export type HistoryEventList = unknown;
-export type HistoryPage = unknown;
 export type SolutionProgressEvent = Record<string, unknown>;
 export type OptimizerActivityEvent = { kind: string } & Record<string, unknown>;

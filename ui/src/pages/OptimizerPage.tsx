@@ -1,7 +1,128 @@
-import { Page } from '../controls/Page';
+import { useMemo } from 'react';
+import { useNavigate } from 'react-router';
+import { NoSchool, Page } from '../controls/Page';
+import { buildInSchoolInput } from '../helpers/inSchool';
+import { useSchoolLookups } from '../helpers/useSchoolLookups';
 import { useI18n } from '../i18n/I18nProvider';
+import { api } from '../ipc/api';
+import { ActivityLog, AlternativesPanel, ProofBanner, RepairsPanel, Scoreboard } from '../optimizer/ActivityPanels';
+import { PreflightFailedPanel, PreflightIssuesPanel, PreflightPanel } from '../optimizer/PreflightPanels';
+import { SolveErrorView, SolveStatusCard } from '../optimizer/SolveStatusCard';
+import { StartPanel } from '../optimizer/StartPanel';
+import { preflightSteps, usePreflight } from '../solve/preflight';
+import { pageQualityReport } from '../solve/qualityReport';
+import { readinessBlockers } from '../solve/readiness';
+import { useSolve } from '../solve/SolveProvider';
+import { useSchool } from '../school/SchoolProvider';
+import '../optimizer/optimizer.css';
+
+const RESULTS = { pathname: '/results' };
+const OPEN_ROSTER = { state: { openRoster: true } };
 
 export default function OptimizerPage() {
   const { t } = useI18n();
-  return <Page title={t('nav.optimizer')} />;
+  const { current, roster, mutateSchool } = useSchool();
+  const solve = useSolve();
+  const navigate = useNavigate();
+  const lookups = useSchoolLookups();
+
+  const blockers = useMemo(() => (current ? readinessBlockers(current) : []), [current]);
+  const preflight = usePreflight(current, blockers.length === 0, solve.phase);
+  const steps = useMemo(() => (current ? preflightSteps(current) : []), [current]);
+
+  // The run's own result, judged against its own school; another school's figures would mislead.
+  const result = solve.result;
+  const sameSchool = current !== null && solve.schoolId === current.id;
+  const quality = useMemo(
+    () => (result && current && sameSchool ? pageQualityReport(buildInSchoolInput(result, lookups, current)) : null),
+    [result, current, sameSchool, lookups],
+  );
+
+  if (!current) {
+    return (
+      <Page title={t('nav.optimizer')}>
+        <NoSchool />
+      </Page>
+    );
+  }
+
+  const idle = solve.phase === 'idle';
+  const issues = preflight.outcome?.kind === 'report' ? preflight.outcome.issues : [];
+  const ready = blockers.length === 0;
+  const openResults = () => navigate(RESULTS, OPEN_ROSTER);
+
+  let main = null;
+  if (solve.phase === 'error') {
+    main = <SolveErrorView error={solve.error} onRetry={() => void solve.run(current.id)} onClose={solve.dismiss} />;
+  } else if (!idle) {
+    const done = solve.phase === 'success';
+    const solutions = solve.progress?.solutionIndex ?? solve.improvements.length;
+    main = (
+      <SolveStatusCard
+        mode={done ? 'done' : 'solving'}
+        hasSolution={done ? (result?.assignments.length ?? 0) > 0 : solutions > 0}
+        status={done ? (result?.metadata.status ?? null) : null}
+        scale={
+          done && result && sameSchool
+            ? { sessions: result.assignments.length, teachers: current.teachers.length, groups: current.classGroups.length }
+            : null
+        }
+        budgetSecs={solve.runBudgetSecs}
+        quality={quality}
+        solutions={solutions}
+        elapsedSecs={done && result ? result.metadata.elapsedSecs : (solve.progress?.elapsedSecs ?? 0)}
+        startedAt={solve.startedAt}
+        stopping={solve.stopping}
+        unsaved={done && result !== null && result.version === null}
+        onStop={() => void solve.stop()}
+        onDismiss={solve.dismiss}
+        onViewResults={() => {
+          solve.dismiss();
+          openResults();
+        }}
+      />
+    );
+  }
+
+  const incomplete = solve.phase === 'success' && result?.metadata.status === 'Incomplete';
+  return (
+    <Page title={t('nav.optimizer')}>
+      <div className="optimizer-page">
+        {idle && ready && preflight.running && <PreflightPanel steps={steps} checking />}
+        {idle && ready && !preflight.running && preflight.outcome?.kind === 'report' && issues.length === 0 && (
+          <PreflightPanel steps={steps} checking={false} />
+        )}
+        {idle && ready && !preflight.running && issues.length > 0 && <PreflightIssuesPanel issues={issues} school={current} />}
+        {idle && ready && !preflight.running && preflight.outcome?.kind === 'failed' && (
+          <PreflightFailedPanel error={preflight.outcome.error} onRetry={preflight.retry} />
+        )}
+        {idle && (
+          <StartPanel
+            pinCount={current.rosterPins.length}
+            blockers={blockers}
+            checking={preflight.running}
+            hasIssues={issues.length > 0}
+            roster={roster}
+            onStart={() => void solve.run(current.id)}
+            onClearPins={() => void mutateSchool(() => api.clearRosterPins(current.id))}
+            onOpenResults={openResults}
+          />
+        )}
+        {main && (
+          <div className="optimizer-solve">
+            <section className="optimizer-panel optimizer-main">{main}</section>
+            {solve.activities.length > 0 && (
+              <>
+                <ProofBanner activities={solve.activities} />
+                <Scoreboard activities={solve.activities} />
+                <RepairsPanel key={solve.startedAt ?? 0} activities={solve.activities} live={solve.phase === 'solving'} />
+                {incomplete && <AlternativesPanel />}
+                <ActivityLog activities={solve.activities} />
+              </>
+            )}
+          </div>
+        )}
+      </div>
+    </Page>
+  );
 }

@@ -3,6 +3,10 @@ import { ConfirmProvider } from '../feedback/ConfirmProvider';
 import { ToastProvider } from '../feedback/ToastProvider';
 import { I18nProvider } from '../i18n/I18nProvider';
 import { SchoolProvider } from '../school/SchoolProvider';
+import { SolveBeacon } from '../solve/SolveBeacon';
+import { SolveProvider } from '../solve/SolveProvider';
+import { UpdatePrompt } from '../updater/UpdatePrompt';
+import { UpdaterProvider } from '../updater/UpdaterProvider';
 import { AppLayout } from './AppLayout';
 import { pageRoutes } from './routes';
 import { SplashScreen } from './SplashScreen';
@@ -27,8 +31,14 @@ export function App() {
       <ToastProvider>
         <ConfirmProvider>
           <SchoolProvider>
-            <SplashScreen />
-            <AppRoutes />
+            <SolveProvider>
+              <UpdaterProvider>
+                <SplashScreen />
+                <UpdatePrompt />
+                <SolveBeacon />
+                <AppRoutes />
+              </UpdaterProvider>
+            </SolveProvider>
           </SchoolProvider>
         </ConfirmProvider>
       </ToastProvider>

@@ -736,6 +736,8 @@ export const ca: Record<TextKey, string> = {
   "optimizer.repairApply": "Aplicar",
   "optimizer.repairAppliedLabel": "Aplicat",
   "optimizer.repairApplied": "Canvi aplicat; torneu a generar l'horari per a veure'n l'efecte",
+  "optimizer.alternativesFailed": "La cerca d'altres correccions ha fallat: {error}",
+  "optimizer.unsavedResult": "Aquest horari no s'ha pogut guardar, així que no es pot exportar ni editar a mà. Torneu a generar l'horari per a guardar-ne un.",
 
   "results.desc": "L'últim horari generat.",
   "results.emptyTitle": "Encara no hi ha horari",
@@ -804,6 +806,7 @@ export const ca: Record<TextKey, string> = {
   "results.warnApplyAnyway": "Aplicar igualment",
   "results.editApplied": "S'ha actualitzat l'horari",
   "results.editNeedsVersion": "Este horari és anterior a l'edició manual: obriu-lo primer des de la llista d'horaris.",
+  "results.exportFolder": "Carpeta on exportar (ruta absoluta)",
 
   "pins.desc": "Fixeu sessions en franges concretes. L'optimitzador organitza la resta al voltant i només mou una sessió fixada quan, si no, l'horari és impossible. Canvieu de grup amb ← i →.",
   "pins.gridTitle": "Setmana amb sessions fixades",
@@ -948,6 +951,8 @@ export const ca: Record<TextKey, string> = {
   "validation.catFollows": "Conflictes d'encadenament",
   "validation.followsSimultaneousConflict": "L'encadenament {group} unix dues assignacions que una simultaneïtat obliga a fer en les mateixes franges, així que una mai pot anar darrere de l'altra. Lleveu un dels dos vincles.",
   "validation.followsLengthExceedsDay": "L'encadenament {group} necessita {combined} franges seguides, però el dia lectiu més llarg només té {available} franges de classe. Escurceu els blocs o lleveu l'encadenament.",
+  "validation.failedMeta": "Sense comprovar",
+  "validation.checkFailed": "No s'han pogut fer les comprovacions prèvies: {error}",
 
   "domainError.DuplicatedSubject": "L'assignatura ja existix.",
   "domainError.DuplicatedSubjectName": "Ja hi ha una altra assignatura amb eixe nom.",

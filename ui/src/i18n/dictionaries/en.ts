@@ -735,6 +735,8 @@ export const en = {
   "optimizer.repairApply": "Apply",
   "optimizer.repairAppliedLabel": "Applied",
   "optimizer.repairApplied": "Repair applied — run the optimizer again to see the effect",
+  "optimizer.alternativesFailed": "The search for other fixes failed: {error}",
+  "optimizer.unsavedResult": "This roster could not be saved, so it cannot be exported or edited by hand. Run the optimizer again to store one.",
 
   "results.desc": "The latest generated roster.",
   "results.emptyTitle": "No roster yet",
@@ -803,6 +805,7 @@ export const en = {
   "results.warnApplyAnyway": "Apply anyway",
   "results.editApplied": "Roster updated",
   "results.editNeedsVersion": "This roster predates editing support — open it from the roster list first.",
+  "results.exportFolder": "Folder to export into (absolute path)",
 
   "pins.desc": "Pin sessions to fixed slots. The optimizer schedules around them and only bends a pin when the roster is impossible otherwise. Switch class group with ← and →.",
   "pins.gridTitle": "Pinned week",
@@ -947,6 +950,8 @@ export const en = {
   "validation.catFollows": "Follows conflicts",
   "validation.followsSimultaneousConflict": "Follows link {group} joins two assignments that a simultaneous group forces into the same slots, so one can never follow the other. Remove one of the two links.",
   "validation.followsLengthExceedsDay": "Follows link {group} needs {combined} consecutive slots, but the longest school day only has {available} class slots. Shorten the blocks or remove the link.",
+  "validation.failedMeta": "Not checked",
+  "validation.checkFailed": "The pre-flight checks could not run: {error}",
 
   "domainError.DuplicatedSubject": "Subject already exists.",
   "domainError.DuplicatedSubjectName": "Another subject already has that name.",

@@ -736,6 +736,8 @@ export const es: Record<TextKey, string> = {
   "optimizer.repairApply": "Aplicar",
   "optimizer.repairAppliedLabel": "Aplicado",
   "optimizer.repairApplied": "Cambio aplicado; vuelve a generar el horario para ver el efecto",
+  "optimizer.alternativesFailed": "La búsqueda de otras correcciones ha fallado: {error}",
+  "optimizer.unsavedResult": "Este horario no se ha podido guardar, así que no se puede exportar ni editar a mano. Vuelve a generar el horario para guardar uno.",
 
   "results.desc": "El último horario generado.",
   "results.emptyTitle": "Todavía no hay horario",
@@ -804,6 +806,7 @@ export const es: Record<TextKey, string> = {
   "results.warnApplyAnyway": "Aplicar de todos modos",
   "results.editApplied": "Horario actualizado",
   "results.editNeedsVersion": "Este horario es anterior a la edición manual: ábrelo primero desde la lista de horarios.",
+  "results.exportFolder": "Carpeta donde exportar (ruta absoluta)",
 
   "pins.desc": "Fija sesiones en franjas concretas. El optimizador organiza el resto alrededor y solo mueve una sesión fijada cuando, si no, el horario es imposible. Cambia de grupo con ← y →.",
   "pins.gridTitle": "Semana con sesiones fijadas",
@@ -948,6 +951,8 @@ export const es: Record<TextKey, string> = {
   "validation.catFollows": "Conflictos de encadenamiento",
   "validation.followsSimultaneousConflict": "El encadenamiento {group} une dos asignaciones que una simultaneidad obliga a dar en las mismas franjas, así que una nunca puede ir detrás de la otra. Quita uno de los dos vínculos.",
   "validation.followsLengthExceedsDay": "El encadenamiento {group} necesita {combined} franjas seguidas, pero el día lectivo más largo solo tiene {available} franjas de clase. Acorta los bloques o quita el encadenamiento.",
+  "validation.failedMeta": "Sin comprobar",
+  "validation.checkFailed": "No se han podido hacer las comprobaciones previas: {error}",
 
   "domainError.DuplicatedSubject": "La asignatura ya existe.",
   "domainError.DuplicatedSubjectName": "Ya hay otra asignatura con ese nombre.",

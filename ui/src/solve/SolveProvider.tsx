@@ -1,0 +1,116 @@
+import { createContext, useCallback, useContext, useEffect, useMemo, useReducer, useRef, useState, type ReactNode } from 'react';
+import { useLocation } from 'react-router';
+import { useToast } from '../feedback/ToastProvider';
+import { useI18n } from '../i18n/I18nProvider';
+import { api, type ApiClient } from '../ipc/api';
+import { formatServiceError } from '../ipc/formatServiceError';
+import type { EntityId } from '../ipc/types';
+import { useSchool } from '../school/SchoolProvider';
+import { initialRunState, isElsewhere, runEndToast, runReducer, type RunState } from './solveState';
+import type { Activity, RepairLists, SolutionProgress } from './types';
+
+export const DEFAULT_TIMEOUT_SECS = 30;
+
+export interface SolveState extends RunState {
+  timeoutSecs: number | null;
+  setTimeoutSecs: (seconds: number | null) => void;
+  run: (schoolId: EntityId) => Promise<void>;
+  explore: (schoolId: EntityId, maxSeconds: number) => Promise<void>;
+  stop: () => Promise<void>;
+  dismiss: () => void;
+}
+
+const SolveContext = createContext<SolveState | null>(null);
+
+export function SolveProvider({ children, client = api }: { children: ReactNode; client?: ApiClient }) {
+  const { current, setRoster } = useSchool();
+  const toast = useToast();
+  const { t } = useI18n();
+  const location = useLocation();
+  const [state, dispatch] = useReducer(runReducer, initialRunState);
+  const [timeoutSecs, setTimeoutSecs] = useState<number | null>(DEFAULT_TIMEOUT_SECS);
+
+  // Read at the moment a run ends, not when it started.
+  const latest = useRef({ pathname: location.pathname, schoolId: current?.id ?? null, t, toast, setRoster });
+  useEffect(() => {
+    latest.current = { pathname: location.pathname, schoolId: current?.id ?? null, t, toast, setRoster };
+  });
+
+  const running = useRef(false);
+  const exploring = useRef(false);
+  // Channel messages of an earlier run that arrive late are not folded into a newer one.
+  const runTicket = useRef(0);
+
+  const run = useCallback(
+    async (schoolId: EntityId) => {
+      if (running.current) return;
+      running.current = true;
+      const ticket = ++runTicket.current;
+      const live = () => ticket === runTicket.current;
+      dispatch({ type: 'started', schoolId, now: Date.now(), budgetSecs: timeoutSecs });
+      try {
+        const result = await client.runOptimizer(
+          schoolId,
+          timeoutSecs,
+          (message) => live() && dispatch({ type: 'progress', message: message as unknown as SolutionProgress }),
+          (message) => live() && dispatch({ type: 'activity', message: message as unknown as Activity }),
+        );
+        const here = latest.current;
+        // A result belongs to the school it ran for; the store holds the roster of the current one.
+        if (here.schoolId === schoolId) here.setRoster(result);
+        dispatch({ type: 'succeeded', result });
+        if (isElsewhere(here.pathname)) {
+          const notice = runEndToast(result);
+          here.toast[notice.kind](here.t(notice.key));
+        }
+      } catch (error) {
+        const here = latest.current;
+        dispatch({ type: 'failed', error: formatServiceError(error) });
+        if (isElsewhere(here.pathname)) here.toast.error(here.t('optimizer.toastFailed'));
+      } finally {
+        running.current = false;
+      }
+    },
+    [client, timeoutSecs],
+  );
+
+  const explore = useCallback(
+    async (schoolId: EntityId, maxSeconds: number) => {
+      if (running.current || exploring.current) return;
+      exploring.current = true;
+      dispatch({ type: 'exploreStarted' });
+      try {
+        const lists = await client.exploreRosterAlternatives(schoolId, maxSeconds);
+        dispatch({ type: 'explored', alternatives: Array.isArray(lists) ? (lists as RepairLists) : [] });
+      } catch (error) {
+        dispatch({ type: 'exploreFailed', error: formatServiceError(error) });
+      } finally {
+        exploring.current = false;
+      }
+    },
+    [client],
+  );
+
+  const stop = useCallback(async () => {
+    dispatch({ type: 'stopRequested' });
+    try {
+      await client.stopOptimizer();
+    } catch {
+      // The run still ends with its own reply; a refused stop changes nothing else.
+    }
+  }, [client]);
+
+  const dismiss = useCallback(() => dispatch({ type: 'dismissed' }), []);
+
+  const value = useMemo<SolveState>(
+    () => ({ ...state, timeoutSecs, setTimeoutSecs, run, explore, stop, dismiss }),
+    [state, timeoutSecs, run, explore, stop, dismiss],
+  );
+  return <SolveContext.Provider value={value}>{children}</SolveContext.Provider>;
+}
+
+export function useSolve(): SolveState {
+  const value = useContext(SolveContext);
+  if (!value) throw new Error('useSolve requires a SolveProvider');
+  return value;
+}
