@@ -132,7 +132,8 @@ class UpdaterServiceTest : public ::testing::Test {
 TEST_F(UpdaterServiceTest, NoUpdateWhenTheManifestOffersThisVersionOrAnOlderOne) {
   auto service = updater(host_.url("/latest.json"));
   for (const std::string version : {"2.2.0", "v2.2.0", "2.1.9", "2.2.0-rc.1"}) {
-    host_.publish(version, "", "");
+    const std::string package = package_of({{"tessaryn", "same program"}});
+    host_.publish(version, package, signer_.signature_file(package));
     auto offer = service.check();
     ASSERT_TRUE(offer) << version << ": " << offer.error();
     EXPECT_FALSE(offer->has_value()) << version;

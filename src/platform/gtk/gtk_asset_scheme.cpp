@@ -35,15 +35,15 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(asset->body.size()));
-  const std::string content_type = asset->content_type.starts_with("text/")
-                                       ? asset->content_type + "; charset=utf-8"
-                                       : asset->content_type;
-  webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
+  // A bare MIME type: WebKit takes this text as the type itself, parameters and all.
+  webkit_uri_scheme_response_set_content_type(response, asset->content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   if (asset->path.ends_with(".html")) {
     soup_message_headers_append(headers, "Content-Security-Policy",
                                 content_security_policy(assets, asset->path).c_str());
   }
+  // These headers replace the response's own, its content type among them.
+  soup_message_headers_set_content_type(headers, asset->content_type.c_str(), nullptr);
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);

@@ -43,6 +43,7 @@ struct DesktopWindow::Impl {
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
                                         gpointer);
   static gboolean on_show_timeout(gpointer data);
+  static gboolean on_settle_poll(gpointer data);
 
   const AppConfiguration& config;
   const AssetTable& assets;
@@ -57,12 +58,21 @@ struct DesktopWindow::Impl {
   guint show_timer = 0;
   bool shown = false;
   bool screenshot_taken = false;
+  // Screenshot mode: the page's text as last read, while waiting for it to settle.
+  guint settle_timer = 0;
+  int settle_polls = 0;
+  bool settle_read_pending = false;
+  std::optional<std::string> settled_text;
   // The page's close interception: the channel told of each close request.
   std::optional<Channel> close_listener;
   DesktopEnding ending;
 };
 
 namespace {
+
+// Screenshot mode reads the page's text this often, and gives up after this many reads.
+constexpr guint kSettlePollMs = 500;
+constexpr int kSettlePollLimit = 120;
 
 GdkRGBA gdk_color(const RgbaColor& color) {
   return GdkRGBA{.red = color.red / 255.0,
@@ -125,8 +135,14 @@ DesktopWindow::Impl::Impl(const AppConfiguration& config, const AssetTable& asse
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
   webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+  // Snapshots of a composited page come out blank without a GPU (as under Xvfb).
+  if (this->options.screenshot) {
+    webkit_settings_set_hardware_acceleration_policy(settings,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 #ifndef NDEBUG
   webkit_settings_set_enable_developer_extras(settings, TRUE);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
 #endif
   const GdkRGBA background = gdk_color(config.window.background_color);
   webkit_web_view_set_background_color(view, &background);
@@ -171,6 +187,7 @@ DesktopWindow::Impl::Impl(const AppConfiguration& config, const AssetTable& asse
 DesktopWindow::Impl::~Impl() {
   queue->close();
   if (show_timer != 0) g_source_remove(show_timer);
+  if (settle_timer != 0) g_source_remove(settle_timer);
   if (window != nullptr) {
     g_signal_handlers_disconnect_by_data(window, this);
     gtk_widget_destroy(window);
@@ -268,15 +285,48 @@ void DesktopWindow::Impl::show() {
   if (shown) return;
   shown = true;
   if (options.screenshot) {
-    // Gives the page time to paint what it rendered before it asked to be shown.
-    g_timeout_add(
-        1500,
-        [](gpointer data) -> gboolean {
-          static_cast<Impl*>(data)->take_screenshot();
-          return G_SOURCE_REMOVE;
-        },
-        this);
+    settle_timer = g_timeout_add(kSettlePollMs, on_settle_poll, this);
   }
+}
+
+gboolean DesktopWindow::Impl::on_settle_poll(gpointer data) {
+  auto* self = static_cast<Impl*>(data);
+  if (self->view == nullptr) return G_SOURCE_CONTINUE;
+  if (++self->settle_polls > kSettlePollLimit) {
+    self->settle_timer = 0;
+    std::cerr << "tessaryn: the page did not settle; no screenshot taken\n";
+    self->end(DesktopEnding{.exit_code = 1});
+    return G_SOURCE_REMOVE;
+  }
+  if (self->settle_read_pending) return G_SOURCE_CONTINUE;
+  self->settle_read_pending = true;
+  // Null while the page's start-up splash is up.
+  const char* read_text = "document.querySelector('.splash')?null:document.body.innerText";
+  webkit_web_view_evaluate_javascript(
+      self->view, read_text, -1, nullptr, nullptr, nullptr,
+      [](GObject* view, GAsyncResult* evaluated, gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        self->settle_read_pending = false;
+        JSCValue* value =
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), evaluated, nullptr);
+        std::optional<std::string> text;
+        if (value != nullptr && jsc_value_is_string(value)) {
+          gchar* content = jsc_value_to_string(value);
+          text = content;
+          g_free(content);
+        }
+        if (value != nullptr) g_object_unref(value);
+        // Settled: the same non-empty text on two reads in a row.
+        if (text && !text->empty() && text == self->settled_text && self->settle_timer != 0) {
+          g_source_remove(self->settle_timer);
+          self->settle_timer = 0;
+          self->take_screenshot();
+          return;
+        }
+        self->settled_text = std::move(text);
+      },
+      self);
+  return G_SOURCE_CONTINUE;
 }
 
 void DesktopWindow::Impl::take_screenshot() {
@@ -302,23 +352,9 @@ void DesktopWindow::Impl::take_screenshot() {
           return self->end(DesktopEnding{.exit_code = 1});
         }
         std::cout << "Tessaryn window shown; screenshot saved to "
-                  << self->options.screenshot->string() << std::endl;
-        const char* read_text = "document.body.innerText";
-        webkit_web_view_evaluate_javascript(
-            self->view, read_text, -1, nullptr, nullptr, nullptr,
-            [](GObject* view, GAsyncResult* evaluated, gpointer data) {
-              auto* self = static_cast<Impl*>(data);
-              JSCValue* text = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view),
-                                                                          evaluated, nullptr);
-              if (text != nullptr) {
-                gchar* content = jsc_value_to_string(text);
-                std::cout << "Page text:\n" << content << std::endl;
-                g_free(content);
-                g_object_unref(text);
-              }
-              self->end(DesktopEnding{});
-            },
-            self);
+                  << self->options.screenshot->string() << "\nPage text:\n"
+                  << self->settled_text.value_or("") << std::endl;
+        self->end(DesktopEnding{});
       },
       this);
 }

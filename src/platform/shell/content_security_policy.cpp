@@ -8,8 +8,7 @@ std::string content_security_policy(const AssetTable& assets, std::string_view d
     if (hash.path == document) scripts += " " + std::string(hash.source);
   }
   return "default-src 'self'; " + scripts +
-         "; style-src 'self' 'unsafe-inline' https://fonts.googleapis.com"
-         "; font-src 'self' https://fonts.gstatic.com; img-src 'self' data: blob:"
+         "; style-src 'self' 'unsafe-inline'; font-src 'self'; img-src 'self' data: blob:"
          "; media-src 'self' data: blob:; connect-src 'self'; object-src 'none'"
          "; frame-src 'none'; base-uri 'none'; form-action 'none'";
 }

@@ -53,6 +53,16 @@ std::expected<std::filesystem::path, std::string> make_sibling_folder(
   return sibling;
 }
 
+std::expected<void, std::string> flush_folder_tree(const std::filesystem::path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return std::unexpected(system_error("cannot open", folder));
+  // The whole file system at once: cheaper than one fsync per unpacked file.
+  const int flushed = ::syncfs(descriptor);
+  ::close(descriptor);
+  if (flushed != 0) return std::unexpected(system_error("cannot flush", folder));
+  return {};
+}
+
 std::expected<void, std::string> swap_folders(const std::filesystem::path& folder,
                                               const std::filesystem::path& replacement) {
   if (::renameat2(AT_FDCWD, replacement.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) == 0) {

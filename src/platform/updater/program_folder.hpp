@@ -13,6 +13,9 @@ std::expected<void, std::string> check_folder_replaceable(const std::filesystem:
 std::expected<std::filesystem::path, std::string> make_sibling_folder(
     const std::filesystem::path& folder, std::string_view purpose);
 
+// Flushes what was written under `folder` to the device.
+std::expected<void, std::string> flush_folder_tree(const std::filesystem::path& folder);
+
 // Puts `replacement` in place of `folder` in one step where the system allows it; afterwards
 // `replacement` names what was `folder`. Both must be on one file system.
 std::expected<void, std::string> swap_folders(const std::filesystem::path& folder,

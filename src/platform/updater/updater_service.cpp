@@ -71,6 +71,11 @@ std::expected<void, std::string> UpdaterService::install() {
     discard();
     return std::unexpected("the update package holds no " + settings_.program_name);
   }
+  // The new program is on the device before it takes the old one's place.
+  if (auto flushed = flush_folder_tree(*staging); !flushed) {
+    discard();
+    return flushed;
+  }
   if (auto swapped = swap_folders(folder, *staging); !swapped) {
     discard();
     return swapped;
