@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "json/src/parser.hpp"
+#include "src/platform/updater/updater_shell_services.hpp"
 #include "src/tests/test_signing_key.hpp"
 
 namespace tessaryn::app {
@@ -103,16 +105,18 @@ class UpdaterServiceTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  UpdaterService updater(std::string endpoint, bool loopback_http = true) {
+  UpdaterService::Settings settings(std::string endpoint) {
     endpoint_ = std::move(endpoint);
     public_key_ = base64(signer_.public_key_file());
-    return UpdaterService(
-        UpdaterService::Settings{
-            .channel = UpdaterConfiguration{.endpoint = endpoint_, .public_key = public_key_},
-            .current_version = parse_semantic_version("2.2.0").value(),
-            .program_folder = root_ / "program",
-            .program_name = "tessaryn"},
-        make_https_downloader(loopback_http));
+    return UpdaterService::Settings{
+        .channel = UpdaterConfiguration{.endpoint = endpoint_, .public_key = public_key_},
+        .current_version = parse_semantic_version("2.2.0").value(),
+        .program_folder = root_ / "program",
+        .program_name = "tessaryn"};
+  }
+
+  UpdaterService updater(std::string endpoint, bool loopback_http = true) {
+    return UpdaterService(settings(std::move(endpoint)), make_https_downloader(loopback_http));
   }
 
   // The program folder as it was before any installation, and nothing beside it.
@@ -253,6 +257,85 @@ TEST_F(UpdaterServiceTest, AProgramFolderTheUserMayNotWriteIsLeftAlone) {
   ASSERT_FALSE(installed);
   EXPECT_TRUE(installed.error().starts_with("the update cannot be installed")) << installed.error();
   expect_program_unchanged();
+}
+
+// The page's scripts: the JSON the shell handed to `window.__tessaryn.NAME(N, ...)`.
+std::vector<std::pair<std::string, std::string>> page_calls(const std::vector<std::string>& page) {
+  std::vector<std::pair<std::string, std::string>> calls;
+  constexpr std::string_view kPrefix = "window.__tessaryn&&window.__tessaryn.";
+  for (const std::string& script : page) {
+    const std::size_t open = script.find('(');
+    calls.emplace_back(script.substr(kPrefix.size(), open - kPrefix.size()),
+                       script.substr(open + 1, script.size() - open - 3));
+  }
+  return calls;
+}
+
+TEST_F(UpdaterServiceTest, ThePageChecksThenDownloadsAndInstallsWithEventsInOrder) {
+  // Noise, so that the package arrives in several chunks.
+  std::string program(300000, '\0');
+  std::uint32_t noise = 1;
+  for (char& byte : program)
+    byte = static_cast<char>((noise = noise * 1664525u + 1013904223u) >> 24);
+  const std::string package =
+      package_of({{"tessaryn", program}, {"licenses/OFL.txt", "new licence"}});
+  host_.publish("2.3.0", package, signer_.signature_file(package));
+  const AppConfiguration config = app_configuration();
+  auto queue = std::make_shared<MainLoopQueue>([] {});
+  std::vector<std::string> page;
+  PageBridge bridge(
+      config, "tessaryn://app", queue,
+      [&page](const std::string& script) { page.push_back(script); },
+      [](Invocation call) {
+        call.reply.release();
+        return false;
+      });
+  AsyncRuntime runtime;
+  add_updater_services(bridge,
+                       std::make_shared<UpdaterService>(settings(host_.url("/latest.json")),
+                                                        make_https_downloader(true)),
+                       "2.2.0", runtime);
+  auto run = [&](std::string_view message) {
+    page.clear();
+    bridge.receive("tessaryn://app/settings", message);
+    ASSERT_TRUE(runtime.wait_idle_for(std::chrono::seconds(30)));
+    queue->drain();
+  };
+
+  run(R"({"id":1,"cmd":"shell:updater_check","args":{}})");
+  const auto checked = page_calls(page);
+  ASSERT_EQ(checked.size(), 1u) << page.front();
+  EXPECT_EQ(checked[0].first, "resolve");
+  EXPECT_EQ(checked[0].second,
+            "1,"
+            R"({"version":"2.3.0","currentVersion":"2.2.0","notes":"Faster rosters.\n",)"
+            R"("date":"2026-12-01T09:00:00Z"})");
+
+  run(R"({"id":2,"cmd":"shell:updater_download_and_install","args":{"onEvent":{"channel":7}}})");
+  const auto calls = page_calls(page);
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(calls.back(), (std::pair<std::string, std::string>{"resolve", "2,null"}));
+  EXPECT_EQ(calls[calls.size() - 2],
+            (std::pair<std::string, std::string>{"message", R"(7,{"event":"Finished"})"}));
+  EXPECT_EQ(calls[0].second, R"(7,{"event":"Started","data":{"contentLength":)" +
+                                 std::to_string(package.size()) + "}}");
+  std::uint64_t received = 0;
+  for (std::size_t i = 1; i + 2 < calls.size(); ++i) {
+    ASSERT_EQ(calls[i].first, "message");
+    ASSERT_TRUE(calls[i].second.starts_with("7,"));
+    auto event = json::parse(std::string_view(calls[i].second).substr(2));
+    ASSERT_TRUE(event) << calls[i].second;
+    EXPECT_EQ(event->find("event")->as_string(), "Progress");
+    received += event->find("data")->find("chunkLength")->as_unsigned();
+  }
+  EXPECT_EQ(received, package.size());
+  EXPECT_EQ(read_file(root_ / "program" / "licenses" / "OFL.txt"), "new licence");
+
+  run(R"({"id":3,"cmd":"shell:updater_install","args":{}})");
+  ASSERT_EQ(page.size(), 1u);
+  EXPECT_EQ(
+      page[0],
+      R"(window.__tessaryn&&window.__tessaryn.reject(3,"no update has been downloaded; download it first");)");
 }
 
 }  // namespace
