@@ -1,5 +1,6 @@
 #include "bench/generated_school.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -84,7 +85,10 @@ domain::School generated_school(int class_groups, std::uint32_t seed, SchoolFami
                             "Room " + std::to_string(r + 1), 30, {}),
             "room");
   }
-  for (int lab = 0; lab < 2; ++lab) {
+  // Science has three lessons a week per class group and only labs take it: one lab per five
+  // class groups (at least two) leaves room for every lesson.
+  const int labs = std::max(2, class_groups / 5);
+  for (int lab = 0; lab < labs; ++lab) {
     require(school.add_room(numbered_id(6, static_cast<std::uint32_t>(1000 + lab)),
                             "Lab " + std::to_string(lab + 1), 30, {subjects[kScience]}),
             "lab");
@@ -128,7 +132,8 @@ domain::School generated_school(int class_groups, std::uint32_t seed, SchoolFami
       require(school.add_follows_group(
                   numbered_id(9, static_cast<std::uint32_t>(g)), "Then " + std::to_string(g),
                   domain::GroupMember::requirement(groups[g], subjects[6]),
-                  domain::GroupMember::requirement(groups[g], subjects[5]), false),
+                  // Periods are five minutes apart, so the hand-over must allow a gap.
+                  domain::GroupMember::requirement(groups[g], subjects[5]), true),
               "follows group");
     }
   }

@@ -96,3 +96,8 @@ export async function openBrowser(): Promise<Browser> {
     },
   };
 }
+
+/** Waits until the switcher shows the school; usable in hooks, where `expect.poll` is not. */
+export async function waitForSchool(page: Page, name: string) {
+  await page.locator('.topbar-school-btn', { hasText: name }).waitFor({ timeout: 20_000 });
+}

@@ -19,6 +19,8 @@ namespace tessaryn::cp_sat::engine {
 namespace {
 
 constexpr Int128 kMaxClaspWeight = INT32_MAX;
+// Sign modifiers of a hint win over the objective's.
+constexpr Int128 kHintPriority = 1;
 
 Int128 gcd(Int128 a, Int128 b) {
   while (b != 0) {
@@ -205,12 +207,24 @@ class Translator {
       line.number(term.literal).number(weight);
     }
     line.end_line();
+    write_objective_signs(sum);
     if (divisor > INT64_MAX) {
       return std::string("the objective's common divisor is beyond the 64-bit range");
     }
     encoding.has_minimize = true;
     encoding.cost_unit = static_cast<std::int64_t>(divisor);
     return std::nullopt;
+  }
+
+  // Every literal the objective pays for is tried false first: without it clasp's first
+  // solutions leave most of what the objective counts (lessons, for one) for the descent.
+  void write_objective_signs(const WeightedSum& sum) {
+    AspifWriter line(program_.objective_signs);
+    for (const WeightedSum::Term& term : sum.terms) {
+      const std::int32_t atom = term.literal > 0 ? term.literal : -term.literal;
+      line.number(7).number(1).number(atom).number(term.literal > 0 ? -1 : 1);
+      line.number(0).number(0).end_line();
+    }
   }
 
   // The hint as sign modifiers; a repeated variable takes its last value.
@@ -252,7 +266,7 @@ std::string sign_directives(const AspifProgram& program,
       // Atom k stands for x >= lower + k + 1.
       const bool holds = Int128{*values[var]} >= Int128{encoding.lower} + k + 1;
       line.number(7).number(1).number(encoding.first_atom + k).number(holds ? 1 : -1);
-      line.number(0).number(0).end_line();
+      line.number(kHintPriority).number(0).end_line();
     }
   }
   return text;

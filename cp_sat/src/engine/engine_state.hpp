@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,6 +86,8 @@ struct ObjectiveEncoding {
 struct AspifProgram {
   std::string text;       // every statement but the hint and the end mark
   std::string hint_text;  // the model's solution hint as sign modifiers; may be empty
+  // Sign modifiers that try the objective's literals at no cost first; below the hint's.
+  std::string objective_signs;
   std::vector<VariableEncoding> variables;
   std::vector<std::int32_t> atom_variable;  // atom -> variable; entry 0 is unused
   ObjectiveEncoding objective;
@@ -259,6 +262,31 @@ class WakeSignal {
  private:
   explicit WakeSignal(int fd) : fd_(fd) {}
   int fd_ = -1;
+};
+
+// ---- neighbourhood.cpp ----------------------------------------------------------------------
+
+// Picks the variables a large-neighbourhood round leaves free; the rest stay at the incumbent.
+class NeighbourhoodPicker {
+ public:
+  explicit NeighbourhoodPicker(const CpModelProto& model);
+  // About `size` variables grown through shared constraints from what the incumbent pays for.
+  std::vector<bool> pick(std::span<const std::int64_t> values, std::int32_t size,
+                         std::mt19937_64& random) const;
+  std::int32_t variable_count() const { return variable_count_; }
+
+ private:
+  std::int32_t width(std::int32_t constraint) const;
+
+  std::int32_t variable_count_ = 0;
+  std::vector<std::pair<std::int64_t, std::int64_t>> domains_;
+  // Variables of constraint c: constraint_vars_[constraint_start_[c] .. constraint_start_[c+1]).
+  std::vector<std::int32_t> constraint_start_;
+  std::vector<std::int32_t> constraint_vars_;
+  // Constraints of variable v, laid out the same way.
+  std::vector<std::int32_t> variable_start_;
+  std::vector<std::int32_t> variable_constraints_;
+  std::vector<std::pair<std::int32_t, std::int64_t>> objective_terms_;
 };
 
 // ---- search_run.cpp -------------------------------------------------------------------------

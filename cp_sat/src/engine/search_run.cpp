@@ -27,6 +27,15 @@ constexpr auto kGraceAfterInterrupt = std::chrono::seconds(1);
 // starts from the best solution (as a hint) with fresh learning; each round waits longer.
 constexpr auto kFirstPatience = std::chrono::milliseconds(1000);
 constexpr double kPatienceGrowth = 1.5;
+// Between full rounds, large-neighbourhood rounds: most variables held at the best solution,
+// a neighbourhood free, each round a short budget; the neighbourhood grows when rounds end
+// without improving or run out of neighbourhood, and shrinks when they run out of time.
+constexpr auto kNeighbourhoodBudget = std::chrono::milliseconds(1500);
+constexpr int kNeighbourhoodRoundsWithoutGain = 10;
+constexpr double kFirstNeighbourhoodShare = 0.1;
+constexpr std::int32_t kSmallestNeighbourhood = 10;
+constexpr std::uint64_t kNeighbourhoodSeed = 1;
+constexpr int kNeighbourhoodDraws = 3;
 constexpr std::size_t kErrorTailBytes = 4096;
 constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
 
@@ -40,7 +49,10 @@ void log_line(std::string_view line) {
 class SearchRun final : public ClaspOutputListener {
  public:
   explicit SearchRun(const SearchContext& context)
-      : context_(context), lower_bound_(context.program.objective.cost_constant) {
+      : context_(context),
+        lower_bound_(context.program.objective.cost_constant),
+        round_program_(&context.program),
+        random_(kNeighbourhoodSeed) {
     if (context.settings.time_limit) {
       deadline_ = context.start + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(*context.settings.time_limit));
@@ -49,6 +61,11 @@ class SearchRun final : public ClaspOutputListener {
 
   CpSolverResponse run(const std::filesystem::path& clasp) {
     Clock::duration patience = kFirstPatience;
+    const bool may_restart =
+        context_.program.objective.has_minimize && !context_.settings.optimize_with_core;
+    std::optional<NeighbourhoodPicker> picker;
+    if (may_restart) picker.emplace(context_.model);
+    int rounds_without_gain = 0;
 
     for (int round = 0;; ++round) {
       if (round > 0 && (context_.stop_requested.load() || past_deadline(Clock::now()))) {
@@ -56,9 +73,29 @@ class SearchRun final : public ClaspOutputListener {
         reached_deadline_ = !context_.stop_requested.load();
         break;
       }
-      const std::string hint = round == 0 ? context_.program.hint_text : incumbent_hint();
-      const std::vector<std::string> arguments =
-          clasp_arguments(context_.settings, !hint.empty(), round);
+      // The neighbourhood's own program: the model with every held variable fixed.
+      std::optional<AspifProgram> neighbourhood;
+      if (picker && best_values_ && !full_round_due_) {
+        if (neighbourhood_size_ == 0) {
+          neighbourhood_size_ = std::max<std::int32_t>(
+              kSmallestNeighbourhood,
+              static_cast<std::int32_t>(kFirstNeighbourhoodShare * picker->variable_count()));
+        }
+        // A neighbourhood where the objective cannot go below the best solution is drawn again.
+        for (int draw = 0; draw < kNeighbourhoodDraws && !neighbourhood; ++draw) {
+          neighbourhood =
+              neighbourhood_program(picker->pick(*best_values_, neighbourhood_size_, random_));
+          if (neighbourhood && cost_below_best(*neighbourhood) < 0) neighbourhood.reset();
+        }
+      }
+      in_neighbourhood_ = neighbourhood.has_value();
+      round_program_ = in_neighbourhood_ ? &*neighbourhood : &context_.program;
+      const std::string hint = round_program_->objective_signs +
+                               (round == 0 ? context_.program.hint_text : incumbent_hint());
+      std::vector<std::string> arguments = clasp_arguments(context_.settings, !hint.empty(), round);
+      if (in_neighbourhood_) {
+        arguments.push_back("--opt-mode=opt," + to_text(cost_below_best(*round_program_)));
+      }
       if (context_.settings.log_search_progress) {
         std::string command = clasp.string();
         for (std::size_t i = 1; i < arguments.size(); ++i) command += " " + arguments[i];
@@ -71,37 +108,66 @@ class SearchRun final : public ClaspOutputListener {
       kill_at_.reset();
       restarting_ = false;
       round_start_ = Clock::now();
-      exchange(*process, complete_program(context_.program, hint), patience);
+      improved_in_round_ = false;
+      round_first_model_.reset();
+      exchange(*process, complete_program(*round_program_, hint), patience);
       parser_.finish(*this);
       process->wait(kill_at_.value_or(Clock::now() + kGraceAfterInterrupt));
       if (parser_.format_error()) format_error_ = parser_.format_error();
       const bool finished = parser_.result() == ClaspResult::kOptimumFound ||
                             parser_.result() == ClaspResult::kUnsatisfiable;
-      if (!restarting_ || interrupted_ || finished || format_error_ || model_error_) break;
+      if (interrupted_ || format_error_ || model_error_) break;
+      if (in_neighbourhood_) {
+        // A neighbourhood searched to its end without gain was too small; one that ran out of
+        // time was too large.
+        if (finished && !improved_in_round_) {
+          neighbourhood_size_ =
+              std::min(picker->variable_count(), neighbourhood_size_ + neighbourhood_size_ / 4 + 1);
+        } else if (!finished && !improved_in_round_) {
+          neighbourhood_size_ = std::max(kSmallestNeighbourhood, neighbourhood_size_ * 4 / 5);
+        }
+        if (!finished && parser_.result() == ClaspResult::kNone && !restarting_) {
+          break;  // clasp failed; problem_text says why
+        }
+        rounds_without_gain = improved_in_round_ ? 0 : rounds_without_gain + 1;
+        if (rounds_without_gain >= kNeighbourhoodRoundsWithoutGain) {
+          full_round_due_ = true;
+          rounds_without_gain = 0;
+        }
+        continue;
+      }
+      full_result_ = parser_.result();
+      if (!restarting_ || finished) break;
+      if (picker) {
+        full_round_due_ = false;
+      }
       patience = std::chrono::duration_cast<Clock::duration>(patience * kPatienceGrowth);
     }
     return final_response(problem_text());
   }
 
   void on_model(std::span<const std::int32_t> true_atoms) override {
-    std::optional<std::vector<std::int64_t>> values = decode_solution(true_atoms, context_.program);
+    std::optional<std::vector<std::int64_t>> values = decode_solution(true_atoms, *round_program_);
     if (!values) {
       model_error_ = "clasp printed a model with atoms the program does not have";
       return;
     }
+    if (!round_first_model_) round_first_model_ = Clock::now();
     const Int128 inner =
         context_.model.has_objective() ? inner_objective(context_.model.objective(), *values) : 0;
     if (best_values_ && inner >= best_inner_) return;
     best_values_ = std::move(values);
     best_inner_ = inner;
     last_improvement_ = Clock::now();
+    improved_in_round_ = true;
     if (context_.callback != nullptr)
       context_.callback->on_solution(response_with_solution(FEASIBLE));
   }
 
   void on_lower_bound(std::int64_t cost) override {
     const ObjectiveEncoding& objective = context_.program.objective;
-    if (!objective.has_minimize) return;
+    // A neighbourhood's bound holds for the neighbourhood only.
+    if (!objective.has_minimize || in_neighbourhood_) return;
     lower_bound_ =
         std::max(lower_bound_, Int128{objective.cost_unit} * cost + objective.cost_constant);
   }
@@ -131,8 +197,17 @@ class SearchRun final : public ClaspOutputListener {
         kill_at_ = now + kGraceAfterInterrupt;
       }
       std::optional<Clock::time_point> restart_at;
-      if (may_restart && best_values_ && !kill_at_) {
-        restart_at = std::max(round_start_, last_improvement_) + patience;
+      if (in_neighbourhood_ && !kill_at_) {
+        restart_at = std::max(round_start_, last_improvement_) + kNeighbourhoodBudget;
+        if (now >= *restart_at) {
+          restarting_ = true;
+          process.send_signal(SIGINT);
+          process.close_input();
+          kill_at_ = now + kGraceAfterInterrupt;
+        }
+      } else if (may_restart && best_values_ && round_first_model_ && !kill_at_) {
+        // Counted from the round's first model, so that reading the program is not its time.
+        restart_at = std::max(*round_first_model_, last_improvement_) + patience;
         if (now >= *restart_at) {
           restarting_ = true;
           process.send_signal(SIGINT);
@@ -215,10 +290,34 @@ class SearchRun final : public ClaspOutputListener {
 
   bool past_deadline(Clock::time_point now) const { return deadline_ && now >= *deadline_; }
 
+  // The highest cost in the program's units below the best solution's objective; negative
+  // when nothing is below it.
+  Int128 cost_below_best(const AspifProgram& program) const {
+    const ObjectiveEncoding& objective = program.objective;
+    const Int128 room = best_inner_ - objective.cost_constant - 1;
+    return room < 0 ? -1 : room / objective.cost_unit;
+  }
+
+  // The model with the variables outside `free` fixed to the best solution, translated; none
+  // when the translation fails (the full rounds go on).
+  std::optional<AspifProgram> neighbourhood_program(const std::vector<bool>& free) const {
+    CpModelProto reduced = context_.model;
+    reduced.clear_solution_hint();
+    for (int var = 0; var < reduced.variables_size(); ++var) {
+      if (free[static_cast<std::size_t>(var)]) continue;
+      auto* domain = reduced.mutable_variables(var)->mutable_domain();
+      domain->Set(0, (*best_values_)[static_cast<std::size_t>(var)]);
+      domain->Set(1, (*best_values_)[static_cast<std::size_t>(var)]);
+    }
+    std::expected<AspifProgram, std::string> program = translate_to_aspif(reduced);
+    if (!program || !program->objective.has_minimize) return std::nullopt;
+    return std::move(*program);
+  }
+
   // The best solution as sign modifiers for the next round.
   std::string incumbent_hint() const {
     std::vector<std::optional<std::int64_t>> values(best_values_->begin(), best_values_->end());
-    return sign_directives(context_.program, values);
+    return sign_directives(*round_program_, values);
   }
 
   // What went wrong, for solution_info; empty when the run was sound.
@@ -235,15 +334,14 @@ class SearchRun final : public ClaspOutputListener {
   bool proven_optimal() const {
     if (!best_values_ || io_error_ || model_error_ || format_error_) return false;
     // Without a minimize statement every model is optimal.
-    return !context_.program.objective.has_minimize ||
-           parser_.result() == ClaspResult::kOptimumFound;
+    return !context_.program.objective.has_minimize || full_result_ == ClaspResult::kOptimumFound;
   }
 
   CpSolverResponse final_response(const std::string& problem) const {
     CpSolverResponse response;
     if (best_values_) {
       response = response_with_solution(proven_optimal() ? OPTIMAL : FEASIBLE);
-    } else if (parser_.result() == ClaspResult::kUnsatisfiable && problem.empty()) {
+    } else if (full_result_ == ClaspResult::kUnsatisfiable && problem.empty()) {
       response.set_status(INFEASIBLE);
     } else {
       response.set_status(UNKNOWN);
@@ -293,6 +391,14 @@ class SearchRun final : public ClaspOutputListener {
   Clock::time_point round_start_;
   Clock::time_point last_improvement_;
   int rounds_ = 0;
+  const AspifProgram* round_program_;  // the program of the running round
+  std::mt19937_64 random_;
+  std::int32_t neighbourhood_size_ = 0;
+  bool in_neighbourhood_ = false;  // this round keeps most variables at the best solution
+  bool full_round_due_ = false;
+  bool improved_in_round_ = false;
+  std::optional<Clock::time_point> round_first_model_;
+  ClaspResult full_result_ = ClaspResult::kNone;  // of the last round over the whole model
   bool restarting_ = false;   // this round was interrupted to start the next one
   bool interrupted_ = false;  // stopped or out of time
   bool reached_deadline_ = false;

@@ -1,0 +1,58 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { RosterResultEntry, SchoolSummary, SchoolView } from '../src/ipc/types';
+import { binaryPresent, command, openBrowser, serve, type Browser, type Served, waitForSchool } from './harness';
+
+describe.skipIf(!binaryPresent)('the results page against tessaryn --serve', () => {
+  let served: Served;
+  let browser: Browser;
+  let demo: SchoolView;
+
+  beforeAll(async () => {
+    served = await serve();
+    const [first] = await command<SchoolSummary[]>(served, 'list_schools');
+    demo = await command<SchoolView>(served, 'get_school', { id: first.id });
+    browser = await openBrowser();
+    await browser.page.addInitScript((id) => localStorage.setItem('tessaryn.activeSchoolId', id), demo.id);
+    await browser.page.goto(served.url);
+    await waitForSchool(browser.page, demo.name);
+  });
+
+  afterAll(async () => {
+    await browser?.close();
+    await served?.stop();
+  });
+
+  const page = () => browser.page;
+  const layer = () => page().locator('.page-layer.is-incoming');
+  const rows = () => layer().locator('.roster-list-row');
+
+  async function openResults() {
+    await page().locator('a.sidebar-link[href="/results"]').click();
+    await page().waitForURL(/\/results$/);
+  }
+
+  it('lists the stored rosters, makes the opened one active and deletes another', async () => {
+    const stored = await command<RosterResultEntry[]>(served, 'list_roster_results', { schoolId: demo.id });
+    expect(stored.length).toBeGreaterThanOrEqual(2);
+    await openResults();
+    await expect.poll(() => rows().count()).toBe(stored.length);
+    // The demo runs are saved versions only: none is active until one is opened.
+    expect(await rows().filter({ has: page().locator('.roster-list-badge') }).count()).toBe(0);
+
+    const other = stored.find((entry) => entry.version !== stored[0].version && entry.status === 'Optimal') ?? stored[1];
+    await rows().filter({ hasText: `#${other.version}` }).locator('.roster-list-open').click();
+    await expect.poll(() => layer().locator('.roster-panel .panel-title').textContent()).toBe(`View #${other.version}`);
+    expect(await layer().locator('.roster-grid thead th').allTextContents()).toEqual(['Time', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday']);
+
+    await layer().getByRole('button', { name: 'All rosters' }).click();
+    await expect.poll(() => rows().filter({ has: page().locator('.roster-list-badge') }).textContent()).toContain(`#${other.version}`);
+
+    const doomed = stored.find((entry) => entry.version !== other.version)!;
+    await layer().getByRole('button', { name: `Delete roster #${doomed.version}` }).click();
+    await page().locator('dialog.confirm-dialog[open]').getByRole('button', { name: 'Delete' }).click();
+    await expect.poll(() => page().locator('.toast-message').allTextContents()).toContain(`Roster #${doomed.version} deleted`);
+    await expect.poll(() => rows().count()).toBe(stored.length - 1);
+    const left = await command<RosterResultEntry[]>(served, 'list_roster_results', { schoolId: demo.id });
+    expect(left.map((entry) => entry.version)).not.toContain(doomed.version);
+  });
+});
