@@ -1,5 +1,8 @@
 // The structured arguments that only the page sends: group members, elective subject
 // assignments, hand edits of a roster and the export labels, with the names their errors give.
+#include <optional>
+#include <string>
+
 #include "domain/src/stored/stored_choices.hpp"
 #include "json/src/record_table.hpp"
 #include "json/src/tagged_union.hpp"
@@ -12,7 +15,12 @@ namespace tessaryn::app::arguments {
 namespace {
 
 using persistence::id_field;
-using persistence::optional_id_field;
+
+// Absent or null: none.
+template <class T>
+json::Field<T> optional_id_field(std::string key, std::optional<domain::EntityId> T::*member) {
+  return json::optional(std::move(key), member, domain::read_entity_id, domain::write_entity_id);
+}
 
 persistence::TaggedRecord<domain::GroupMember> group_member_table(std::string name) {
   using Requirement = domain::GroupMember::Requirement;
@@ -53,8 +61,8 @@ const json::RecordTable<roster::SlotRef>& slot_ref_table() {
   using R = roster::SlotRef;
   static const json::RecordTable<R> table(
       "SlotRef", {
-                     persistence::required_record_field("dayOfWeek", &R::day_of_week,
-                                                        domain::day_of_week_names()),
+                     json::required("dayOfWeek", &R::day_of_week, domain::day_of_week_names(),
+                                    json::writer_of(domain::day_of_week_names())),
                      json::required("start", &R::start, json::read_string),
                      json::required("end", &R::end, json::read_string),
                  });
