@@ -1,8 +1,9 @@
 // The solver bridge against bare clasp on the optimizer's own models. For each model file
 // (with its .shortfalls beside it): through the bridge, the time to the first solution that
-// drops no lesson, the objective at each checkpoint and the bound; then the same aspif program
-// solved by bare clasp, read from a file, with the same threads under each configuration; and
-// the ratios against the configuration that reaches complete rosters fastest in total.
+// drops no lesson, the objective at each checkpoint and the bound; then the plain aspif
+// translation (the model's own domains) solved by bare clasp, read from a file, with the same
+// threads under each configuration; and the ratios against the configuration that reaches complete
+// rosters fastest in total.
 
 #include <poll.h>
 #include <signal.h>
@@ -44,6 +45,8 @@ struct Options {
                                              "handy", "crafty", "trendy"};
   bool bridge = true;
   bool keep_programs = false;  // the aspif program beside each model file
+  // Bare clasp reads the plain translation, without the bridge's narrowed domains, unless set.
+  bool bare_narrowed = false;
 };
 
 struct BenchModel {
@@ -255,6 +258,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
       options.bridge = false;
     } else if (option == "--keep-programs") {
       options.keep_programs = true;
+    } else if (option == "--bare-narrowed") {
+      options.bare_narrowed = true;
     } else if (!option.starts_with("--")) {
       options.models.emplace_back(option);
     } else {
@@ -279,7 +284,7 @@ int main(int argc, char** argv) {
     std::fputs(
         "usage: tessaryn_engine_benchmark MODEL_FILE... [--threads N] [--checkpoints 5,30,120] "
         "[--bare-budget SECONDS] [--configurations \"auto;frumpy;--OPTION ...\"] [--no-bridge] "
-        "[--keep-programs]\n",
+        "[--keep-programs] [--bare-narrowed]\n",
         stderr);
     return 2;
   }
@@ -317,7 +322,9 @@ int main(int argc, char** argv) {
       options->threads, options->bare_budget, options->bare_budget);
   const std::string path = "/tmp/tessaryn_engine_bench_" + std::to_string(::getpid()) + ".aspif";
   for (std::size_t m = 0; m < models.size(); ++m) {
-    auto program = tessaryn::cp_sat::engine::translate_to_aspif(models[m].model);
+    auto program = tessaryn::cp_sat::engine::translate_to_aspif(
+        models[m].model, options->bare_narrowed ? engine::DomainNarrowing::kPropagate
+                                                : engine::DomainNarrowing::kModelDomains);
     if (!program) {
       std::fprintf(stderr, "%s: %s\n", models[m].name.c_str(), program.error().c_str());
       return 1;
@@ -328,6 +335,11 @@ int main(int argc, char** argv) {
       std::filesystem::path kept = options->models[m];
       std::filesystem::copy_file(path, kept.replace_extension(".aspif"),
                                  std::filesystem::copy_options::overwrite_existing);
+      // With the objective's sign modifiers as the bridge's first round sends it (its narrowed
+      // domains with --bare-narrowed), for runs of clasp by hand.
+      std::ofstream(kept.replace_extension(".bridge.aspif"), std::ios::binary | std::ios::trunc)
+          << tessaryn::cp_sat::engine::complete_program(
+                 *program, program->objective_signs + program->hint_text);
     }
     for (std::size_t c = 0; c < options->configurations.size(); ++c) {
       Timeline& run = bare[c][m];

@@ -8,7 +8,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/release"
 seconds="${1:-30}"
 workers="${2:-2}"
-[[ -f "$build/build.ninja" ]] || cmake --preset release -S "$root" >/dev/null
+[[ -f "$build/build.ninja" ]] || cmake --preset release -S "$root" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
 cmake --build "$build" -j 3 --target tessaryn_generate_school tessaryn_optimize >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

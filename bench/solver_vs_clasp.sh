@@ -5,7 +5,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/release"
-[[ -f "$build/build.ninja" ]] || cmake --preset release -S "$root" >/dev/null
+[[ -f "$build/build.ninja" ]] || cmake --preset release -S "$root" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
 cmake --build "$build" -j 3 --target tessaryn_write_optimizer_models tessaryn_engine_benchmark \
   >/dev/null
 models="$(mktemp -d)"

@@ -1,5 +1,6 @@
 // Translation of a checked model into clasp's aspif format:
-// - every variable [lo, hi] becomes hi - lo order atoms [x >= lo + k], all free in one choice
+// - every variable [lo, hi], narrowed by bound propagation first, becomes hi - lo order atoms [x >=
+// lo + k], all free in one choice
 //   rule, with [x >= k + 1] -> [x >= k];
 // - every linear constraint and at_most_one becomes integrity constraints over weight bodies
 //   with positive weights (negative ones move onto the negated atom), the common divisor
@@ -54,7 +55,8 @@ class AspifWriter {
 
 class Translator {
  public:
-  explicit Translator(const CpModelProto& model) : model_(model) {}
+  Translator(const CpModelProto& model, DomainNarrowing narrowing)
+      : model_(model), narrowing_(narrowing) {}
 
   std::expected<AspifProgram, std::string> translate() {
     const std::int32_t atoms = encode_variables();
@@ -89,10 +91,13 @@ class Translator {
   std::int32_t encode_variables() {
     std::int32_t next_atom = 1;
     program_.atom_variable.push_back(-1);
-    for (int var = 0; var < model_.variables_size(); ++var) {
-      const auto& domain = model_.variables(var).domain();
-      const auto count = static_cast<std::int32_t>(domain[1] - domain[0]);
-      program_.variables.push_back({domain[0], next_atom, count});
+    // A variable that propagation fixes needs no atom.
+    const Domains domains = narrowing_ == DomainNarrowing::kPropagate ? propagate_domains(model_)
+                                                                      : model_domains(model_);
+    for (const auto& [lower, upper] : domains) {
+      const auto var = static_cast<std::int32_t>(program_.variables.size());
+      const auto count = static_cast<std::int32_t>(upper - lower);
+      program_.variables.push_back({lower, next_atom, count});
       program_.atom_variable.insert(program_.atom_variable.end(), count, var);
       next_atom += count;
     }
@@ -249,6 +254,7 @@ class Translator {
   }
 
   const CpModelProto& model_;
+  DomainNarrowing narrowing_;
   AspifProgram program_;
   std::vector<Int128> weights_;
 };
@@ -279,8 +285,9 @@ std::string complete_program(const AspifProgram& program, std::string_view hint)
   return text;
 }
 
-std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model) {
-  return Translator(model).translate();
+std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model,
+                                                            DomainNarrowing narrowing) {
+  return Translator(model, narrowing).translate();
 }
 
 }  // namespace tessaryn::cp_sat::engine

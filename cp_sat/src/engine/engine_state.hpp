@@ -66,6 +66,17 @@ TranslationSize measure_translation(const CpModelProto& model);
 std::optional<std::string> find_budget_error(const TranslationSize& size,
                                              const TranslationSize& budget = kTranslationBudget);
 
+// ---- domain_propagation.cpp -----------------------------------------------------------------
+
+using Domains = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// The domains [lo, hi] of the model's variables.
+Domains model_domains(const CpModelProto& model);
+
+// The domains [lo, hi] of the variables, narrowed by bound propagation over the constraints;
+// only values that no solution takes are removed. On a contradiction, the model's own domains.
+Domains propagate_domains(const CpModelProto& model);
+
 // ---- aspif_translation.cpp ------------------------------------------------------------------
 
 // Variable k takes the value `lower` plus the number of its true atoms; its atoms are the
@@ -93,8 +104,13 @@ struct AspifProgram {
   ObjectiveEncoding objective;
 };
 
+// Whether the translation narrows the domains first (the model's own domains: for comparing
+// with clasp on the plain translation).
+enum class DomainNarrowing { kPropagate, kModelDomains };
+
 // Translates a valid model; fails with a reason when a weight leaves clasp's 32-bit range.
-std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model);
+std::expected<AspifProgram, std::string> translate_to_aspif(
+    const CpModelProto& model, DomainNarrowing narrowing = DomainNarrowing::kPropagate);
 
 // Sign modifiers that make the search follow the given values (none for an empty entry).
 std::string sign_directives(const AspifProgram& program,
@@ -279,7 +295,7 @@ class NeighbourhoodPicker {
   std::int32_t width(std::int32_t constraint) const;
 
   std::int32_t variable_count_ = 0;
-  std::vector<std::pair<std::int64_t, std::int64_t>> domains_;
+  Domains domains_;
   // Variables of constraint c: constraint_vars_[constraint_start_[c] .. constraint_start_[c+1]).
   std::vector<std::int32_t> constraint_start_;
   std::vector<std::int32_t> constraint_vars_;

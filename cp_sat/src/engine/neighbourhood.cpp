@@ -15,10 +15,7 @@ std::int32_t variable_of(std::int32_t literal) { return literal >= 0 ? literal :
 }  // namespace
 
 NeighbourhoodPicker::NeighbourhoodPicker(const CpModelProto& model)
-    : variable_count_(model.variables_size()) {
-  for (const IntegerVariableProto& variable : model.variables()) {
-    domains_.emplace_back(variable.domain(0), variable.domain(1));
-  }
+    : variable_count_(model.variables_size()), domains_(model_domains(model)) {
   constraint_start_.push_back(0);
   for (const ConstraintProto& constraint : model.constraints()) {
     if (constraint.has_linear()) {

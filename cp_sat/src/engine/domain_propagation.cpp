@@ -1,0 +1,230 @@
+// Bound propagation before the translation: every linear constraint and at-most-one list
+// bounds each of its variables by what its other terms can reach, until nothing changes or the
+// work cap is spent. A variable left with one value needs no atoms, and the rules it decided
+// disappear from the program, so clasp has less to read and to simplify.
+
+#include <algorithm>
+
+#include "cp_sat/src/engine/engine_state.hpp"
+
+namespace tessaryn::cp_sat::engine {
+namespace {
+
+// Term visits per term of the model; propagation that runs longer (long chains shrinking a
+// domain one value at a time) stops there, keeping what it found.
+constexpr std::int64_t kVisitsPerTerm = 20;
+
+Int128 floor_div(Int128 a, Int128 b) {
+  const Int128 q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+Int128 ceil_div(Int128 a, Int128 b) {
+  const Int128 q = a / b;
+  return (a % b != 0 && ((a < 0) == (b < 0))) ? q + 1 : q;
+}
+
+// lo <= sum(coeff * var) <= hi, all constraints laid out one after the other, the terms of
+// one variable merged.
+class LinearRows {
+ public:
+  explicit LinearRows(const CpModelProto& model)
+      : merged_coeff_(static_cast<std::size_t>(model.variables_size()), 0) {
+    std::size_t terms = 0;
+    for (const ConstraintProto& constraint : model.constraints()) {
+      terms += static_cast<std::size_t>(constraint.linear().vars_size() +
+                                        constraint.at_most_one().literals_size());
+    }
+    vars_.reserve(terms);
+    coeffs_.reserve(terms);
+    start_.reserve(static_cast<std::size_t>(model.constraints_size()) + 1);
+    lo_.reserve(static_cast<std::size_t>(model.constraints_size()));
+    hi_.reserve(static_cast<std::size_t>(model.constraints_size()));
+    start_.push_back(0);
+    for (const ConstraintProto& constraint : model.constraints()) {
+      if (constraint.has_linear()) {
+        const LinearConstraintProto& linear = constraint.linear();
+        for (int term = 0; term < linear.vars_size(); ++term) {
+          add_term(linear.vars(term), linear.coeffs(term));
+        }
+        end_row(linear.domain(0), linear.domain(1));
+      } else if (constraint.has_at_most_one()) {
+        // not x is 1 - x: the constant moves to the bound.
+        Int128 constant = 0;
+        for (std::int32_t literal : constraint.at_most_one().literals()) {
+          if (literal >= 0) {
+            add_term(literal, 1);
+          } else {
+            add_term(~literal, -1);
+            constant += 1;
+          }
+        }
+        end_row(INT64_MIN, 1 - constant);
+      }
+    }
+  }
+
+  std::int32_t rows() const { return static_cast<std::int32_t>(lo_.size()); }
+  std::int32_t begin(std::int32_t row) const { return start_[static_cast<std::size_t>(row)]; }
+  std::int32_t end(std::int32_t row) const { return start_[static_cast<std::size_t>(row) + 1]; }
+  std::int32_t var(std::int32_t term) const { return vars_[static_cast<std::size_t>(term)]; }
+  Int128 coeff(std::int32_t term) const { return coeffs_[static_cast<std::size_t>(term)]; }
+  Int128 lo(std::int32_t row) const { return lo_[static_cast<std::size_t>(row)]; }
+  Int128 hi(std::int32_t row) const { return hi_[static_cast<std::size_t>(row)]; }
+  std::int64_t terms() const { return static_cast<std::int64_t>(vars_.size()); }
+
+ private:
+  void add_term(std::int32_t var, std::int64_t coeff) {
+    Int128& merged = merged_coeff_[static_cast<std::size_t>(var)];
+    if (merged == 0) row_vars_.push_back(var);
+    merged += coeff;
+  }
+  void end_row(Int128 lo, Int128 hi) {
+    for (std::int32_t var : row_vars_) {
+      Int128& merged = merged_coeff_[static_cast<std::size_t>(var)];
+      if (merged != 0) {
+        vars_.push_back(var);
+        coeffs_.push_back(merged);
+      }
+      merged = 0;
+    }
+    row_vars_.clear();
+    lo_.push_back(lo);
+    hi_.push_back(hi);
+    start_.push_back(static_cast<std::int32_t>(vars_.size()));
+  }
+
+  std::vector<std::int32_t> start_;
+  std::vector<std::int32_t> vars_;
+  std::vector<Int128> coeffs_;
+  std::vector<Int128> merged_coeff_;  // of the row being read, 0 elsewhere
+  std::vector<std::int32_t> row_vars_;
+  std::vector<Int128> lo_;
+  std::vector<Int128> hi_;
+};
+
+class Propagation {
+ public:
+  Propagation(const CpModelProto& model, const LinearRows& rows)
+      : rows_(rows), domains_(model_domains(model)) {
+    // Rows of each variable, for requeueing the rows of a narrowed variable.
+    variable_start_.assign(domains_.size() + 1, 0);
+    for (std::int32_t term = 0; term < rows.terms(); ++term) {
+      ++variable_start_[static_cast<std::size_t>(rows.var(term)) + 1];
+    }
+    for (std::size_t var = 0; var < domains_.size(); ++var) {
+      variable_start_[var + 1] += variable_start_[var];
+    }
+    variable_rows_.resize(static_cast<std::size_t>(rows.terms()));
+    std::vector<std::int32_t> fill(variable_start_.begin(), variable_start_.end() - 1);
+    for (std::int32_t row = 0; row < rows.rows(); ++row) {
+      for (std::int32_t term = rows.begin(row); term < rows.end(row); ++term) {
+        variable_rows_[static_cast<std::size_t>(fill[static_cast<std::size_t>(rows.var(term))]++)] =
+            row;
+      }
+    }
+  }
+
+  // False when a row cannot hold.
+  bool run() {
+    std::vector<std::int32_t> queue;
+    std::vector<bool> queued(static_cast<std::size_t>(rows_.rows()), true);
+    for (std::int32_t row = rows_.rows() - 1; row >= 0; --row) queue.push_back(row);
+    std::int64_t visits_left = kVisitsPerTerm * std::max<std::int64_t>(rows_.terms(), 1);
+    while (!queue.empty() && visits_left > 0) {
+      const std::int32_t row = queue.back();
+      queue.pop_back();
+      queued[static_cast<std::size_t>(row)] = false;
+      visits_left -= rows_.end(row) - rows_.begin(row);
+      if (!narrow(row, [&](std::int32_t var) {
+            for (std::int32_t i = variable_start_[static_cast<std::size_t>(var)];
+                 i < variable_start_[static_cast<std::size_t>(var) + 1]; ++i) {
+              const std::int32_t other = variable_rows_[static_cast<std::size_t>(i)];
+              if (!queued[static_cast<std::size_t>(other)]) {
+                queued[static_cast<std::size_t>(other)] = true;
+                queue.push_back(other);
+              }
+            }
+          })) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  Domains take_domains() { return std::move(domains_); }
+
+ private:
+  Int128 term_min(std::int32_t term) const {
+    const auto& [lo, hi] = domains_[static_cast<std::size_t>(rows_.var(term))];
+    const Int128 coeff = rows_.coeff(term);
+    return coeff > 0 ? coeff * lo : coeff * hi;
+  }
+  Int128 term_max(std::int32_t term) const {
+    const auto& [lo, hi] = domains_[static_cast<std::size_t>(rows_.var(term))];
+    const Int128 coeff = rows_.coeff(term);
+    return coeff > 0 ? coeff * hi : coeff * lo;
+  }
+
+  template <class OnNarrowed>
+  bool narrow(std::int32_t row, OnNarrowed on_narrowed) {
+    Int128 min_activity = 0;
+    Int128 max_activity = 0;
+    for (std::int32_t term = rows_.begin(row); term < rows_.end(row); ++term) {
+      min_activity += term_min(term);
+      max_activity += term_max(term);
+    }
+    if (min_activity > rows_.hi(row) || max_activity < rows_.lo(row)) return false;
+    // Bounds of later terms come from activities taken before earlier terms narrowed: weaker,
+    // still sound.
+    for (std::int32_t term = rows_.begin(row); term < rows_.end(row); ++term) {
+      const Int128 coeff = rows_.coeff(term);
+      // lo - (max_activity - term_max) <= coeff * x <= hi - (min_activity - term_min)
+      const Int128 upper_product = rows_.hi(row) - (min_activity - term_min(term));
+      const Int128 lower_product = rows_.lo(row) - (max_activity - term_max(term));
+      auto& [lo, hi] = domains_[static_cast<std::size_t>(rows_.var(term))];
+      Int128 new_lo = lo;
+      Int128 new_hi = hi;
+      if (coeff > 0) {
+        new_hi = std::min(new_hi, floor_div(upper_product, coeff));
+        new_lo = std::max(new_lo, ceil_div(lower_product, coeff));
+      } else {
+        new_lo = std::max(new_lo, ceil_div(upper_product, coeff));
+        new_hi = std::min(new_hi, floor_div(lower_product, coeff));
+      }
+      if (new_lo > new_hi) return false;
+      if (new_lo != lo || new_hi != hi) {
+        lo = static_cast<std::int64_t>(new_lo);
+        hi = static_cast<std::int64_t>(new_hi);
+        on_narrowed(rows_.var(term));
+      }
+    }
+    return true;
+  }
+
+  const LinearRows& rows_;
+  Domains domains_;
+  std::vector<std::int32_t> variable_start_;
+  std::vector<std::int32_t> variable_rows_;
+};
+
+}  // namespace
+
+Domains model_domains(const CpModelProto& model) {
+  Domains domains;
+  domains.reserve(static_cast<std::size_t>(model.variables_size()));
+  for (const IntegerVariableProto& variable : model.variables()) {
+    domains.emplace_back(variable.domain(0), variable.domain(1));
+  }
+  return domains;
+}
+
+Domains propagate_domains(const CpModelProto& model) {
+  const LinearRows rows(model);
+  Propagation propagation(model, rows);
+  if (propagation.run()) return propagation.take_domains();
+  // A contradiction: the model's own domains, so that clasp proves the model infeasible.
+  return model_domains(model);
+}
+
+}  // namespace tessaryn::cp_sat::engine
