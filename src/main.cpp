@@ -1,8 +1,10 @@
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "src/startup/command_line.hpp"
+#include "src/startup/desktop.hpp"
 #include "src/startup/serve.hpp"
 #include "src/startup/version.hpp"
 
@@ -18,6 +20,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line->serve) return tessaryn::app::run_serve(*line);
-  std::cerr << "tessaryn: this build has no desktop window yet; start it with --serve\n";
-  return 2;
+  return tessaryn::app::run_desktop(*line, std::vector<std::string>(argv + 1, argv + argc));
 }

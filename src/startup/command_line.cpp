@@ -44,6 +44,10 @@ std::expected<CommandLine, std::string> parse_command_line(std::span<const std::
       auto value = value_of(arg);
       if (!value) return std::unexpected(value.error());
       line.export_dir = std::string(*value);
+    } else if (arg == "--screenshot") {
+      auto value = value_of(arg);
+      if (!value) return std::unexpected(value.error());
+      line.screenshot = std::string(*value);
     } else {
       return std::unexpected("unknown argument: " + std::string(arg));
     }
@@ -52,7 +56,8 @@ std::expected<CommandLine, std::string> parse_command_line(std::span<const std::
 }
 
 std::string usage_text() {
-  return "usage: tessaryn [--version] [--serve [--port N]] [--data-dir DIR] [--export-dir DIR]";
+  return "usage: tessaryn [--version] [--serve [--port N]] [--data-dir DIR] [--export-dir DIR] "
+         "[--screenshot FILE]";
 }
 
 }  // namespace tessaryn::app

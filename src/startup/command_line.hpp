@@ -16,6 +16,7 @@ struct CommandLine {
   std::uint16_t port = 0;                 // 0: any free port
   std::optional<std::string> data_dir;    // overrides the per-user data directory
   std::optional<std::string> export_dir;  // folder-picker answer in --serve mode (tests)
+  std::optional<std::string> screenshot;  // smoke test: PNG of the window once the page shows it
 };
 
 std::expected<CommandLine, std::string> parse_command_line(std::span<const std::string_view> args);

@@ -2,7 +2,6 @@
 
 #include "src/platform/thread_name.hpp"
 #include "src/startup/fatal_error.hpp"
-#include "src/startup/version.hpp"
 
 namespace tessaryn::app {
 
@@ -10,8 +9,7 @@ GeneratedContext create_generated_context() {
   constexpr std::size_t kContextStack = 8 * 1024 * 1024;
   GeneratedContext context;
   auto ran = run_on_thread_with_stack("app-context", kContextStack, [&context] {
-    context =
-        GeneratedContext{.config = AppConfig{.version = kVersion}, .assets = &embedded_assets()};
+    context = GeneratedContext{.config = app_configuration(), .assets = &embedded_assets()};
   });
   if (!ran) fatal_error("unable to create thread with 8MiB stack: " + ran.error());
   return context;

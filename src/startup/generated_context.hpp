@@ -3,19 +3,13 @@
 #include <string_view>
 
 #include "src/platform/assets/asset_table.hpp"
+#include "src/platform/shell/app_configuration.hpp"
 
 namespace tessaryn::app {
 
-// The compiled-in identity of the application.
-struct AppConfig {
-  std::string_view product_name = "Tessaryn";
-  std::string_view identifier = "com.tessaryn";
-  std::string_view version;
-};
-
 // What start-up hands to the shell: the configuration and the embedded interface.
 struct GeneratedContext {
-  AppConfig config;
+  AppConfiguration config;
   const AssetTable* assets = nullptr;
 };
 

@@ -50,6 +50,24 @@ std::string sha256_source(const std::string& bytes) {
   return "'sha256-" + std::string(reinterpret_cast<char*>(encoded), encoded_length) + "'";
 }
 
+// The bodies of the inline scripts of a document: every <script> element without a "src".
+std::vector<std::string> inline_scripts(const std::string& html) {
+  std::vector<std::string> scripts;
+  std::size_t at = 0;
+  while ((at = html.find("<script", at)) != std::string::npos) {
+    const std::size_t tag_end = html.find('>', at);
+    if (tag_end == std::string::npos) break;
+    const std::size_t close = html.find("</script>", tag_end);
+    if (close == std::string::npos) break;
+    const std::string tag = html.substr(at, tag_end - at);
+    if (tag.find(" src=") == std::string::npos) {
+      scripts.push_back(html.substr(tag_end + 1, close - tag_end - 1));
+    }
+    at = close;
+  }
+  return scripts;
+}
+
 std::string quoted(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
@@ -110,11 +128,25 @@ int main(int argc, char** argv) {
       out << "    {" << quoted(key) << ", " << quoted(source) << "},\n";
     }
     if (hashes.empty()) out << "    {\"\", \"\"},\n";
+    out << "};\n\n";
+    std::vector<std::pair<std::string, std::string>> inline_hashes;
+    for (const File& file : files) {
+      if (!file.key.ends_with(".html")) continue;
+      for (const std::string& script : inline_scripts(file.bytes)) {
+        inline_hashes.emplace_back(file.key, sha256_source(script));
+      }
+    }
+    out << "constexpr ScriptHash kInlineScriptHashes[] = {\n";
+    for (const auto& [key, source] : inline_hashes) {
+      out << "    {" << quoted(key) << ", " << quoted(source) << "},\n";
+    }
+    if (inline_hashes.empty()) out << "    {\"\", \"\"},\n";
     out << "};\n\n}  // namespace\n\n"
         << "const AssetTable& embedded_assets() {\n"
         << "  static const AssetTable table{.assets = kAssets, .script_hashes = std::span("
            "kScriptHashes, "
-        << hashes.size() << ")};\n  return table;\n}\n\n}  // namespace tessaryn::app\n";
+        << hashes.size() << "),\n      .inline_script_hashes = std::span(kInlineScriptHashes, "
+        << inline_hashes.size() << ")};\n  return table;\n}\n\n}  // namespace tessaryn::app\n";
 
     const std::string text = out.str();
     if (fs::exists(output) && read_all(output) == text) return 0;

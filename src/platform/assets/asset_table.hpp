@@ -25,6 +25,8 @@ struct ScriptHash {
 struct AssetTable {
   std::span<const EmbeddedAsset> assets;
   std::span<const ScriptHash> script_hashes;
+  // One entry per inline script of a document, keyed by the document's path, in document order.
+  std::span<const ScriptHash> inline_script_hashes;
 
   const EmbeddedAsset* find(std::string_view path) const;
 };

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace tessaryn::app {
+
+// MAJOR.MINOR.PATCH with an optional pre-release ("-rc.1"); build metadata ("+...") is
+// ignored. A pre-release sorts before its release.
+struct SemanticVersion {
+  std::uint64_t major = 0;
+  std::uint64_t minor = 0;
+  std::uint64_t patch = 0;
+  std::string pre_release;
+
+  friend bool operator==(const SemanticVersion&, const SemanticVersion&) = default;
+  friend std::strong_ordering operator<=>(const SemanticVersion& a, const SemanticVersion& b);
+};
+
+std::expected<SemanticVersion, std::string> parse_semantic_version(std::string_view text);
+
+}  // namespace tessaryn::app

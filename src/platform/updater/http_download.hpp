@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessaryn::app {
+
+// What a download reports while it runs.
+struct DownloadObserver {
+  // Once, when the answer starts: its announced length, if any.
+  std::function<void(std::optional<std::uint64_t> content_length)> started = [](auto) {};
+  // For every chunk received.
+  std::function<void(std::uint64_t chunk_length)> progress = [](auto) {};
+};
+
+// Fetches whole answers of GET requests.
+class HttpDownloader {
+ public:
+  virtual ~HttpDownloader() = default;
+  // The body of `url`, at most `max_bytes`; fails on any answer but success.
+  virtual std::expected<std::string, std::string> get(const std::string& url,
+                                                      std::uint64_t max_bytes,
+                                                      const DownloadObserver& observer) = 0;
+};
+
+// Over libcurl, HTTPS only (redirects too). `allow_loopback_http` also lets plain http reach
+// 127.0.0.1: for tests against a loopback server, never in the program.
+std::unique_ptr<HttpDownloader> make_https_downloader(bool allow_loopback_http = false);
+
+}  // namespace tessaryn::app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "src/platform/shell/semantic_version.hpp"
+
+namespace tessaryn::app {
+
+// The release the manifest offers for this platform.
+//
+// The manifest ("latest.json"):
+//   {"version": "2.3.0", "notes": "...", "pub_date": "2026-01-05T10:00:00Z",
+//    "platforms": {"linux-x86_64": {"url": "https://.../tessaryn.tar.gz",
+//                                   "signature": "<minisign signature, or its base64>"}}}
+// "notes" and "pub_date" may be absent; a leading "v" of the version is allowed.
+struct ReleaseOffer {
+  std::string version_text;
+  SemanticVersion version;
+  std::optional<std::string> notes{};
+  std::optional<std::string> date{};
+  std::string package_url;
+  std::string signature;
+};
+
+std::expected<ReleaseOffer, std::string> parse_release_manifest(std::string_view text,
+                                                                std::string_view platform);
+
+// The manifest's key for the packages of the platform this program was built for.
+std::string_view update_platform_key();
+
+}  // namespace tessaryn::app

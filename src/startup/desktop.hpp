@@ -1,0 +1,16 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "src/startup/command_line.hpp"
+
+namespace tessaryn::app {
+
+// The desktop window: starts the program in its window on the desktop's display and runs
+// until the window is gone. Without a display it says so and serves on the loopback
+// interface instead (`--serve`). A restart the page asked for starts the program again on
+// `arguments`. Gives the exit status.
+int run_desktop(const CommandLine& line, std::span<const std::string> arguments);
+
+}  // namespace tessaryn::app
