@@ -103,6 +103,26 @@ Timeline bridge_run(const BenchModel& model, const Options& options) {
   return timeline;
 }
 
+// Seconds from a stop request, `delay` seconds into the solve (in the translation, while clasp
+// reads the program, or in the search), to the solve's return.
+double stop_latency(const BenchModel& model, const Options& options, double delay) {
+  const cp_sat::CpSatSession session;
+  cp_sat::SatParameters parameters;
+  parameters.set_num_workers(options.threads);
+  parameters.set_max_time_in_seconds(options.checkpoints.back());
+  Clock::time_point stopped_at{};
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+    stopped_at = Clock::now();
+    session.stop();
+  });
+  session.solve(model.model, parameters);
+  const auto returned = Clock::now();
+  stopper.join();
+  // A solve that ended before the stop has nothing to answer.
+  return returned < stopped_at ? 0 : std::chrono::duration<double>(returned - stopped_at).count();
+}
+
 class TimelineListener final : public engine::ClaspOutputListener {
  public:
   TimelineListener(const BenchModel& model, const engine::AspifProgram& program,
@@ -309,6 +329,22 @@ int main(int argc, char** argv) {
       for (double checkpoint : options->checkpoints)
         std::printf(" %s |", number_text(bridge[m].objective_at(checkpoint)).c_str());
       std::printf(" %s | %s |\n", number_text(bridge[m].bound).c_str(), bridge[m].status.c_str());
+      std::fflush(stdout);
+    }
+  }
+
+  if (options->bridge) {
+    const std::vector<double> delays = {0.02, 0.1, 0.3, 0.6, 1.0};
+    std::printf("\nstop latency of the bridge, stop requested after\n\n| model |");
+    for (double delay : delays) std::printf(" %.2f s |", delay);
+    std::printf("\n|---|");
+    for (std::size_t i = 0; i < delays.size(); ++i) std::printf("---|");
+    std::printf("\n");
+    for (const BenchModel& model : models) {
+      std::printf("| %s |", model.name.c_str());
+      for (double delay : delays)
+        std::printf(" %s |", seconds_text(stop_latency(model, *options, delay)).c_str());
+      std::printf("\n");
       std::fflush(stdout);
     }
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,6 +160,18 @@ TEST(DomainPropagationTest, AFixedVariableHasNoAtomAndKeepsItsValue) {
             (std::vector<std::int64_t>{1, 1, 0}));
   EXPECT_EQ(response.objective_value(), 5);
   EXPECT_EQ(response.best_objective_bound(), 5);
+}
+
+TEST(DomainPropagationTest, ATranslationEndsWhenAStopIsRequested) {
+  PropagationCase c{"stop", Domains(3, {0, 1}), {{{0, 1, 2}, {1, 1, 1}, 1, 2}}, {}, {}};
+  const CpModelProto model = make_model(c);
+  std::atomic<bool> stop{false};
+  EXPECT_TRUE(engine::translate_to_aspif(model, engine::DomainNarrowing::kPropagate, &stop));
+  stop = true;
+  const auto stopped =
+      engine::translate_to_aspif(model, engine::DomainNarrowing::kPropagate, &stop);
+  ASSERT_FALSE(stopped.has_value());
+  EXPECT_EQ(stopped.error(), engine::kTranslationStopped);
 }
 
 }  // namespace

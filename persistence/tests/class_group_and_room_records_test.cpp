@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "persistence/src/records/class_group_records.hpp"
-#include "persistence/src/records/room_records.hpp"
+#include "persistence/src/records/school_record_tables.hpp"
 #include "persistence/tests/support/record_cases.hpp"
 
 namespace tessaryn::persistence {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "persistence/src/records/bell_schedule_records.hpp"
-#include "persistence/src/records/elective_block_records.hpp"
-#include "persistence/src/records/group_records.hpp"
+#include "persistence/src/records/school_record_tables.hpp"
 #include "persistence/tests/support/record_cases.hpp"
 
 namespace tessaryn::persistence {

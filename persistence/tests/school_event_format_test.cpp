@@ -273,7 +273,8 @@ TEST(SchoolEventReader, ATagThatNamesNoKindListsEveryTag) {
         << read;
     EXPECT_TRUE(read.ends_with(", `followsGroupRemoved`")) << read;
   }
-  EXPECT_EQ(match_school_event_tag("teacherRemoved").value(), domain::TeacherRemoved::kIndex);
+  EXPECT_EQ(match_school_event_tag("teacherRemoved").value(),
+            domain::kSchoolEventIndex<domain::TeacherRemoved>);
   EXPECT_EQ(match_school_event_tag("followsGroupRemoved").value(), 91u);
   EXPECT_FALSE(match_school_event_tag("").has_value());
 }

@@ -1,8 +1,7 @@
-#include "persistence/src/records/subject_teacher_records.hpp"
+#include "persistence/src/records/school_record_tables.hpp"
 
 #include <gtest/gtest.h>
 
-#include "persistence/src/records/turn_activity_records.hpp"
 #include "persistence/tests/support/record_cases.hpp"
 
 namespace tessaryn::persistence {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/src/events/school_event.hpp"
 #include "domain/src/school/school.hpp"
 #include "domain/src/values/timestamp.hpp"
 #include "roster/src/results/roster_result_summary.hpp"

@@ -22,6 +22,8 @@ namespace {
 constexpr Int128 kMaxClaspWeight = INT32_MAX;
 // Sign modifiers of a hint win over the objective's.
 constexpr Int128 kHintPriority = 1;
+// Constraints between two looks at the stop request.
+constexpr int kConstraintsBetweenStopChecks = 1024;
 
 Int128 gcd(Int128 a, Int128 b) {
   while (b != 0) {
@@ -55,17 +57,21 @@ class AspifWriter {
 
 class Translator {
  public:
-  Translator(const CpModelProto& model, DomainNarrowing narrowing)
-      : model_(model), narrowing_(narrowing) {}
+  Translator(const CpModelProto& model, DomainNarrowing narrowing, const std::atomic<bool>* stop)
+      : model_(model), narrowing_(narrowing), stop_(stop) {}
 
   std::expected<AspifProgram, std::string> translate() {
     const std::int32_t atoms = encode_variables();
+    if (stopped()) return std::unexpected(std::string(kTranslationStopped));
     program_.text.reserve(static_cast<std::size_t>(atoms) * 24 + 64);
     program_.text += "asp 1 0 0\n";
     write_choice_rule(atoms);
     write_order_rules();
     WeightedSumBuilder sums(program_.variables, atoms);
     for (int index = 0; index < model_.constraints_size(); ++index) {
+      if (index % kConstraintsBetweenStopChecks == 0 && stopped()) {
+        return std::unexpected(std::string(kTranslationStopped));
+      }
       const ConstraintProto& constraint = model_.constraints(index);
       const std::string owner = concat("constraint ", index);
       std::optional<std::string> error;
@@ -92,8 +98,9 @@ class Translator {
     std::int32_t next_atom = 1;
     program_.atom_variable.push_back(-1);
     // A variable that propagation fixes needs no atom.
-    const Domains domains = narrowing_ == DomainNarrowing::kPropagate ? propagate_domains(model_)
-                                                                      : model_domains(model_);
+    const Domains domains = narrowing_ == DomainNarrowing::kPropagate
+                                ? propagate_domains(model_, stop_)
+                                : model_domains(model_);
     for (const auto& [lower, upper] : domains) {
       const auto var = static_cast<std::int32_t>(program_.variables.size());
       const auto count = static_cast<std::int32_t>(upper - lower);
@@ -253,8 +260,11 @@ class Translator {
     }
   }
 
+  bool stopped() const { return stop_ != nullptr && stop_->load(); }
+
   const CpModelProto& model_;
   DomainNarrowing narrowing_;
+  const std::atomic<bool>* stop_;
   AspifProgram program_;
   std::vector<Int128> weights_;
 };
@@ -286,8 +296,9 @@ std::string complete_program(const AspifProgram& program, std::string_view hint)
 }
 
 std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model,
-                                                            DomainNarrowing narrowing) {
-  return Translator(model, narrowing).translate();
+                                                            DomainNarrowing narrowing,
+                                                            const std::atomic<bool>* stop) {
+  return Translator(model, narrowing, stop).translate();
 }
 
 }  // namespace tessaryn::cp_sat::engine

@@ -13,6 +13,8 @@ namespace {
 // Term visits per term of the model; propagation that runs longer (long chains shrinking a
 // domain one value at a time) stops there, keeping what it found.
 constexpr std::int64_t kVisitsPerTerm = 20;
+// Rows between two looks at the stop request.
+constexpr std::int64_t kRowsBetweenStopChecks = 4096;
 
 Int128 floor_div(Int128 a, Int128 b) {
   const Int128 q = a / b;
@@ -126,12 +128,13 @@ class Propagation {
   }
 
   // False when a row cannot hold.
-  bool run() {
+  bool run(const std::atomic<bool>* stop) {
     std::vector<std::int32_t> queue;
     std::vector<bool> queued(static_cast<std::size_t>(rows_.rows()), true);
     for (std::int32_t row = rows_.rows() - 1; row >= 0; --row) queue.push_back(row);
     std::int64_t visits_left = kVisitsPerTerm * std::max<std::int64_t>(rows_.terms(), 1);
-    while (!queue.empty() && visits_left > 0) {
+    for (std::int64_t visit = 1; !queue.empty() && visits_left > 0; ++visit) {
+      if (stop != nullptr && visit % kRowsBetweenStopChecks == 0 && stop->load()) break;
       const std::int32_t row = queue.back();
       queue.pop_back();
       queued[static_cast<std::size_t>(row)] = false;
@@ -219,10 +222,10 @@ Domains model_domains(const CpModelProto& model) {
   return domains;
 }
 
-Domains propagate_domains(const CpModelProto& model) {
+Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* stop) {
   const LinearRows rows(model);
   Propagation propagation(model, rows);
-  if (propagation.run()) return propagation.take_domains();
+  if (propagation.run(stop)) return propagation.take_domains();
   // A contradiction: the model's own domains, so that clasp proves the model infeasible.
   return model_domains(model);
 }

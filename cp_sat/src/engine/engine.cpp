@@ -40,7 +40,11 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   if (settings.time_limit && *settings.time_limit <= 0) {
     return early_response(UNKNOWN, "time limit reached before the search", start);
   }
-  std::expected<AspifProgram, std::string> program = translate_to_aspif(model);
+  std::expected<AspifProgram, std::string> program =
+      translate_to_aspif(model, DomainNarrowing::kPropagate, &stop_requested_);
+  if (!program && program.error() == kTranslationStopped) {
+    return early_response(UNKNOWN, "stopped before the search", start);
+  }
   if (!program) return early_response(MODEL_INVALID, program.error(), start);
   std::expected<std::filesystem::path, std::string> clasp = locate_clasp();
   if (!clasp) {

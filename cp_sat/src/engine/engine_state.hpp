@@ -75,7 +75,8 @@ Domains model_domains(const CpModelProto& model);
 
 // The domains [lo, hi] of the variables, narrowed by bound propagation over the constraints;
 // only values that no solution takes are removed. On a contradiction, the model's own domains.
-Domains propagate_domains(const CpModelProto& model);
+// A stop request ends the propagation early with what it has narrowed so far.
+Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* stop = nullptr);
 
 // ---- aspif_translation.cpp ------------------------------------------------------------------
 
@@ -108,9 +109,13 @@ struct AspifProgram {
 // with clasp on the plain translation).
 enum class DomainNarrowing { kPropagate, kModelDomains };
 
-// Translates a valid model; fails with a reason when a weight leaves clasp's 32-bit range.
+inline constexpr std::string_view kTranslationStopped = "stopped during the translation";
+
+// Translates a valid model; fails with a reason when a weight leaves clasp's 32-bit range, and
+// with kTranslationStopped when `stop` is set meanwhile.
 std::expected<AspifProgram, std::string> translate_to_aspif(
-    const CpModelProto& model, DomainNarrowing narrowing = DomainNarrowing::kPropagate);
+    const CpModelProto& model, DomainNarrowing narrowing = DomainNarrowing::kPropagate,
+    const std::atomic<bool>* stop = nullptr);
 
 // Sign modifiers that make the search follow the given values (none for an empty entry).
 std::string sign_directives(const AspifProgram& program,

@@ -88,6 +88,10 @@ class SearchRun final : public ClaspOutputListener {
           if (neighbourhood && cost_below_best(*neighbourhood) < 0) neighbourhood.reset();
         }
       }
+      if (context_.stop_requested.load()) {
+        interrupted_ = true;  // a stop came while the neighbourhood was translated
+        break;
+      }
       in_neighbourhood_ = neighbourhood.has_value();
       round_program_ = in_neighbourhood_ ? &*neighbourhood : &context_.program;
       const std::string hint = round_program_->objective_signs +
@@ -309,7 +313,8 @@ class SearchRun final : public ClaspOutputListener {
       domain->Set(0, (*best_values_)[static_cast<std::size_t>(var)]);
       domain->Set(1, (*best_values_)[static_cast<std::size_t>(var)]);
     }
-    std::expected<AspifProgram, std::string> program = translate_to_aspif(reduced);
+    std::expected<AspifProgram, std::string> program =
+        translate_to_aspif(reduced, DomainNarrowing::kPropagate, &context_.stop_requested);
     if (!program || !program->objective.has_minimize) return std::nullopt;
     return std::move(*program);
   }

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "domain/src/school/collection_views.hpp"
+#include "domain/src/events/school_event.hpp"
 #include "domain/src/school/school.hpp"
 
 namespace tessaryn::domain {

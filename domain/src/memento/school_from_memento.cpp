@@ -35,9 +35,9 @@ School School::from_memento(SchoolMemento memento) {
   // first is kept.
   school.rostering_objectives_ = memento.rostering_objectives;
 
-  for (DepartmentMemento& stored : memento.departments) {
-    school.departments_.try_emplace(stored.id,
-                                    Department{.id = stored.id, .name = std::move(stored.name)});
+  // Records stored as their entity are taken whole.
+  for (Department& stored : memento.departments) {
+    school.departments_.try_emplace(stored.id, std::move(stored));
   }
 
   SubjectCodesInUse subject_codes;
@@ -66,21 +66,8 @@ School School::from_memento(SchoolMemento memento) {
                                      .on_call_by_turn = std::move(stored.on_call_by_turn)});
   }
 
-  for (ClassGroupMemento& stored : memento.class_groups) {
-    ClassGroup class_group{.id = stored.id,
-                           .name = std::move(stored.name),
-                           .number_of_students = stored.number_of_students,
-                           .preferred_room_id = stored.preferred_room_id,
-                           .weekly_subject_requirements = {}};
-    for (WeeklySubjectRequirementMemento& requirement : stored.weekly_subject_requirements) {
-      class_group.weekly_subject_requirements.push_back(
-          {.subject_id = requirement.subject_id,
-           .weekly_slots_required = requirement.weekly_slots_required,
-           .block_pattern = std::move(requirement.block_pattern),
-           .teacher_id = requirement.teacher_id,
-           .co_teacher_id = requirement.co_teacher_id});
-    }
-    school.class_groups_.try_emplace(stored.id, std::move(class_group));
+  for (ClassGroup& stored : memento.class_groups) {
+    school.class_groups_.try_emplace(stored.id, std::move(stored));
   }
   for (RoomMemento& stored : memento.rooms) {
     school.rooms_.try_emplace(stored.id,
@@ -90,15 +77,8 @@ School School::from_memento(SchoolMemento memento) {
                                    .subject_ids = std::set<EntityId>(stored.subject_ids.begin(),
                                                                      stored.subject_ids.end())});
   }
-  for (const TimeSlotMemento& stored : memento.schedule.time_slots) {
-    school.schedule_.slots_by_id.try_emplace(
-        stored.id, TimeSlot{.id = stored.id,
-                            .day_of_week = stored.day_of_week,
-                            .start_time = stored.start_time,
-                            .end_time = stored.end_time,
-                            .on_call_teachers_required = stored.on_call_teachers_required,
-                            .kind = stored.kind,
-                            .turn_id = stored.turn_id});
+  for (const TimeSlot& stored : memento.schedule.time_slots) {
+    school.schedule_.slots_by_id.try_emplace(stored.id, stored);
   }
   for (ElectiveBlockMemento& stored : memento.electives) {
     school.electives_.try_emplace(
@@ -111,26 +91,18 @@ School School::from_memento(SchoolMemento memento) {
                                  .weekly_slots_required = stored.weekly_slots_required,
                                  .block_pattern = std::move(stored.block_pattern)});
   }
-  for (SimultaneousGroupMemento& stored : memento.simultaneous_groups) {
-    school.simultaneous_groups_.try_emplace(
-        stored.id,
-        SimultaneousGroup{
-            .id = stored.id, .name = std::move(stored.name), .members = std::move(stored.members)});
+  for (SimultaneousGroup& stored : memento.simultaneous_groups) {
+    school.simultaneous_groups_.try_emplace(stored.id, std::move(stored));
   }
-  for (FollowsGroupMemento& stored : memento.follows_groups) {
-    school.follows_groups_.try_emplace(stored.id, FollowsGroup{.id = stored.id,
-                                                               .name = std::move(stored.name),
-                                                               .before = stored.before,
-                                                               .after = stored.after,
-                                                               .allow_break = stored.allow_break});
+  for (FollowsGroup& stored : memento.follows_groups) {
+    school.follows_groups_.try_emplace(stored.id, std::move(stored));
   }
-  for (const TeacherSlotAvoidanceMemento& stored : memento.teacher_slot_avoidances) {
+  for (const TeacherSlotAvoidance& stored : memento.teacher_slot_avoidances) {
     school.teacher_slot_avoidances_.try_emplace({stored.teacher_id, stored.time_slot_id},
                                                 stored.level);
   }
-  for (const ClassGroupSlotBlockMemento& stored : memento.class_group_slot_blocks) {
-    school.class_group_slot_blocks_.insert({stored.class_group_id, stored.time_slot_id});
-  }
+  school.class_group_slot_blocks_.insert(memento.class_group_slot_blocks.begin(),
+                                         memento.class_group_slot_blocks.end());
 
   SubjectCodesInUse activity_codes;
   for (std::size_t j = 0; j < memento.complementary_activities.size(); ++j) {
@@ -153,10 +125,8 @@ School School::from_memento(SchoolMemento memento) {
                        .counts_as_teaching_load = stored.counts_as_teaching_load});
   }
 
-  for (TurnMemento& stored : memento.turns) {
-    school.turns_.try_emplace(
-        stored.id,
-        Turn{.id = stored.id, .name = std::move(stored.name), .position = stored.position});
+  for (Turn& stored : memento.turns) {
+    school.turns_.try_emplace(stored.id, std::move(stored));
   }
 
   const bool has_legacy_totals =

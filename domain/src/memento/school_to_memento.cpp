@@ -22,32 +22,9 @@ SchoolMemento School::to_memento() const {
                                 .weekly_on_call = teacher.weekly_on_call(),
                                 .on_call_by_turn = teacher.on_call_by_turn});
   }
-  for (const auto& [id, class_group] : class_groups_) {
-    ClassGroupMemento& stored = memento.class_groups.emplace_back(
-        ClassGroupMemento{.id = id,
-                          .name = class_group.name,
-                          .number_of_students = class_group.number_of_students,
-                          .preferred_room_id = class_group.preferred_room_id,
-                          .weekly_subject_requirements = {}});
-    for (const WeeklySubjectRequirement& requirement : class_group.weekly_subject_requirements) {
-      stored.weekly_subject_requirements.push_back(
-          {.subject_id = requirement.subject_id,
-           .weekly_slots_required = requirement.weekly_slots_required,
-           .block_pattern = requirement.block_pattern,
-           .teacher_id = requirement.teacher_id,
-           .co_teacher_id = requirement.co_teacher_id});
-    }
-  }
-  for (const auto& [id, slot] : schedule_.slots_by_id) {
-    memento.schedule.time_slots.push_back(
-        {.id = id,
-         .day_of_week = slot.day_of_week,
-         .start_time = slot.start_time,
-         .end_time = slot.end_time,
-         .on_call_teachers_required = slot.on_call_teachers_required,
-         .kind = slot.kind,
-         .turn_id = slot.turn_id});
-  }
+  // Records stored as their entity are copied whole, in id order.
+  for (const auto& [id, class_group] : class_groups_) memento.class_groups.push_back(class_group);
+  for (const auto& [id, slot] : schedule_.slots_by_id) memento.schedule.time_slots.push_back(slot);
   for (const auto& [id, room] : rooms_) {
     memento.rooms.push_back({.id = id,
                              .name = room.name,
@@ -64,27 +41,15 @@ SchoolMemento School::to_memento() const {
          .weekly_slots_required = block.weekly_slots_required,
          .block_pattern = block.block_pattern});
   }
-  for (const auto& [id, group] : simultaneous_groups_) {
-    memento.simultaneous_groups.push_back({.id = id, .name = group.name, .members = group.members});
-  }
-  for (const auto& [id, group] : follows_groups_) {
-    memento.follows_groups.push_back({.id = id,
-                                      .name = group.name,
-                                      .before = group.before,
-                                      .after = group.after,
-                                      .allow_break = group.allow_break});
-  }
+  for (const auto& [id, group] : simultaneous_groups_) memento.simultaneous_groups.push_back(group);
+  for (const auto& [id, group] : follows_groups_) memento.follows_groups.push_back(group);
   for (const auto& [key, level] : teacher_slot_avoidances_) {
     memento.teacher_slot_avoidances.push_back(
         {.teacher_id = key.first, .time_slot_id = key.second, .level = level});
   }
-  for (const auto& [id, department] : departments_) {
-    memento.departments.push_back({.id = id, .name = department.name});
-  }
-  for (const ClassGroupSlotBlock& block : class_group_slot_blocks_) {
-    memento.class_group_slot_blocks.push_back(
-        {.class_group_id = block.class_group_id, .time_slot_id = block.time_slot_id});
-  }
+  for (const auto& [id, department] : departments_) memento.departments.push_back(department);
+  memento.class_group_slot_blocks.assign(class_group_slot_blocks_.begin(),
+                                         class_group_slot_blocks_.end());
   memento.roster_pins.assign(roster_pins_.begin(), roster_pins_.end());
   for (const auto& [id, activity] : complementary_activities_) {
     const ComplementaryParticipants::Specific* specific = activity.participants.as_specific();
@@ -100,9 +65,7 @@ SchoolMemento School::to_memento() const {
          .counts_as_teaching_load = activity.counts_as_teaching_load});
   }
   // In id order, not position order.
-  for (const auto& [id, turn] : turns_) {
-    memento.turns.push_back({.id = id, .name = turn.name, .position = turn.position});
-  }
+  for (const auto& [id, turn] : turns_) memento.turns.push_back(turn);
   return memento;
 }
 

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "domain/src/school/block_pattern/block_pattern.hpp"
 #include "domain/src/values/entity_id.hpp"
+#include "domain/src/values/record_field.hpp"
 
 namespace tessaryn::domain {
 
@@ -18,6 +20,16 @@ struct WeeklySubjectRequirement {
   BlockPattern block_pattern;
   std::optional<EntityId> teacher_id;
   std::optional<EntityId> co_teacher_id;
+
+  // The stored keys, in stored order.
+  static constexpr auto fields() {
+    using R = WeeklySubjectRequirement;
+    return std::tuple{record_field("subjectId", &R::subject_id),
+                      record_field("weeklySlotsRequired", &R::weekly_slots_required),
+                      defaulted_field("blockPattern", &R::block_pattern),
+                      record_field("teacherId", &R::teacher_id),
+                      record_field("coTeacherId", &R::co_teacher_id)};
+  }
 
   friend bool operator==(const WeeklySubjectRequirement&,
                          const WeeklySubjectRequirement&) = default;
@@ -33,6 +45,16 @@ struct ClassGroup {
 
   const WeeklySubjectRequirement* find_requirement(const EntityId& subject_id) const;
   WeeklySubjectRequirement* find_requirement(const EntityId& subject_id);
+
+  // The stored keys, in stored order.
+  static constexpr auto fields() {
+    using R = ClassGroup;
+    return std::tuple{
+        record_field("id", &R::id), record_field("name", &R::name),
+        record_field("numberOfStudents", &R::number_of_students),
+        record_field("preferredRoomId", &R::preferred_room_id),
+        defaulted_field("weeklySubjectRequirements", &R::weekly_subject_requirements)};
+  }
 
   friend bool operator==(const ClassGroup&, const ClassGroup&) = default;
 };

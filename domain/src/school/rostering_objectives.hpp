@@ -1,17 +1,29 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
+
+#include "domain/src/values/record_field.hpp"
 
 namespace tessaryn::domain {
 
 struct ObjectiveSetting {
   bool enabled = true;
+  static constexpr auto fields() {
+    using R = ObjectiveSetting;
+    return std::tuple{record_field("enabled", &R::enabled)};
+  }
   friend bool operator==(const ObjectiveSetting&, const ObjectiveSetting&) = default;
 };
 
 struct MinDailyTeachingSetting {
   bool enabled = false;
   std::int32_t minimum = 2;
+  static constexpr auto fields() {
+    using R = MinDailyTeachingSetting;
+    return std::tuple{record_field("enabled", &R::enabled),
+                      defaulted_field("minimum", &R::minimum)};
+  }
   friend bool operator==(const MinDailyTeachingSetting&, const MinDailyTeachingSetting&) = default;
 };
 
@@ -19,6 +31,11 @@ struct MaxWeeklyInSchoolSlotsSetting {
   bool enabled = false;
   std::int32_t maximum = 25;
   bool ignore_break_gaps = false;
+  static constexpr auto fields() {
+    using R = MaxWeeklyInSchoolSlotsSetting;
+    return std::tuple{record_field("enabled", &R::enabled), defaulted_field("maximum", &R::maximum),
+                      defaulted_field("ignoreBreakGaps", &R::ignore_break_gaps)};
+  }
   friend bool operator==(const MaxWeeklyInSchoolSlotsSetting&,
                          const MaxWeeklyInSchoolSlotsSetting&) = default;
 };
@@ -30,6 +47,14 @@ struct SolverBalance {
   std::uint8_t caps_and_minimums = 2;
   std::uint8_t duties = 2;
   std::uint8_t preferences = 2;
+  static constexpr auto fields() {
+    using R = SolverBalance;
+    return std::tuple{defaulted_field("curriculum", &R::curriculum),
+                      defaulted_field("availabilityBlocks", &R::availability_blocks),
+                      defaulted_field("capsAndMinimums", &R::caps_and_minimums),
+                      defaulted_field("duties", &R::duties),
+                      defaulted_field("preferences", &R::preferences)};
+  }
   friend bool operator==(const SolverBalance&, const SolverBalance&) = default;
 };
 
@@ -42,6 +67,15 @@ struct RosteringObjectives {
   MaxWeeklyInSchoolSlotsSetting max_weekly_in_school_slots;
   SolverBalance solver_balance;
 
+  static constexpr auto fields() {
+    using R = RosteringObjectives;
+    return std::tuple{defaulted_field("compactTeacherDays", &R::compact_teacher_days),
+                      defaulted_field("compactGroupDays", &R::compact_group_days),
+                      defaulted_field("balanceTeacherLoad", &R::balance_teacher_load),
+                      defaulted_field("minDailyTeachingSlots", &R::min_daily_teaching_slots),
+                      defaulted_field("maxWeeklyInSchoolSlots", &R::max_weekly_in_school_slots),
+                      defaulted_field("solverBalance", &R::solver_balance)};
+  }
   friend bool operator==(const RosteringObjectives&, const RosteringObjectives&) = default;
 };
 

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "domain/src/events/school_event.hpp"
 #include "domain/src/memento/school_memento.hpp"
 #include "domain/src/school/bell_schedule.hpp"
 #include "domain/src/school/block_pattern/block_pattern.hpp"
@@ -39,6 +38,9 @@
 #include "domain/src/values/time_of_day.hpp"
 
 namespace tessaryn::domain {
+
+// A recorded change (domain/src/events/school_event.hpp); only replay needs its kinds.
+struct SchoolEvent;
 
 // What a simultaneous member stands for: its weekly slots and the class groups it involves
 // (an elective block's participants in id order, or the one class group).

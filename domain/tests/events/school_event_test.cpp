@@ -34,9 +34,9 @@ TEST(SchoolEventKinds, TableEndsAndTypeNames) {
   EXPECT_EQ(kSchoolEventTags[68], "rosterPinsCleared");
   EXPECT_EQ(kSchoolEventTags.back(), "followsGroupRemoved");
   EXPECT_EQ(school_event_type_name(20), "TeacherAdded");
-  EXPECT_EQ(TeacherAdded::kTypeName, "TeacherAdded");
-  EXPECT_TRUE(ClassAssignmentsCleared::kUnit);
-  EXPECT_FALSE(RosterPinsCleared::kUnit);
+  EXPECT_EQ(kSchoolEventTypeName<TeacherAdded>, "TeacherAdded");
+  EXPECT_TRUE(kSchoolEventIsUnit<ClassAssignmentsCleared>);
+  EXPECT_FALSE(kSchoolEventIsUnit<RosterPinsCleared>);
 }
 
 TEST(SchoolEventKinds, PayloadKeysInStoredOrder) {
@@ -53,7 +53,7 @@ TEST(SchoolEventKinds, PayloadKeysInStoredOrder) {
 
 TEST(SchoolEventKinds, EventKnowsItsKind) {
   const SchoolEvent event{TeacherRenamed{.teacher_id = EntityId::new_v4(), .to = "Ana"}};
-  EXPECT_EQ(event.kind_index(), TeacherRenamed::kIndex);
+  EXPECT_EQ(event.kind_index(), kSchoolEventIndex<TeacherRenamed>);
   EXPECT_EQ(event.tag(), "teacherRenamed");
   ASSERT_NE(event.get_if<TeacherRenamed>(), nullptr);
   EXPECT_EQ(event.get_if<TeacherRenamed>()->to, "Ana");

@@ -4,6 +4,7 @@
 
 #include "domain/src/memento/legacy_on_call_turn.hpp"
 #include "domain/src/memento/school_memento.hpp"
+#include "domain/src/events/school_event.hpp"
 #include "domain/src/school/school.hpp"
 #include "domain/tests/school/school_test_access.hpp"
 

@@ -1,37 +1,21 @@
 #include "persistence/src/events/school_event_format.hpp"
 
 #include <utility>
-#include <variant>
 
-#include "persistence/src/events/event_payload_fields.hpp"
+#include "persistence/src/events/school_event_kind_families.hpp"
 
 namespace tessaryn::persistence {
-namespace {
 
-using domain::SchoolEventKind;
-
-template <class Kind>
-void add_kind(json::TaggedUnion<SchoolEventKind>& kinds) {
-  if constexpr (Kind::kUnit) {
-    kinds.template unit<Kind>(std::string(Kind::kTag));
-  } else {
-    kinds.template record<Kind>(std::string(Kind::kTag), Kind::kTypeName,
-                                EventPayloadFields<Kind>::make());
-  }
-}
-
-template <std::size_t... I>
-json::TaggedUnion<SchoolEventKind> make_kinds(std::index_sequence<I...>) {
-  json::TaggedUnion<SchoolEventKind> kinds("SchoolEvent", "type");
-  (add_kind<std::variant_alternative_t<I, SchoolEventKind>>(kinds), ...);
-  return kinds;
-}
-
-}  // namespace
-
-const json::TaggedUnion<SchoolEventKind>& school_event_kinds() {
-  static const json::TaggedUnion<SchoolEventKind> kinds =
-      make_kinds(std::make_index_sequence<std::variant_size_v<SchoolEventKind>>{});
+const json::TaggedUnion<domain::SchoolEventKind>& school_event_kinds() {
+  static const SchoolEventKinds kinds = [] {
+    SchoolEventKinds all("SchoolEvent", "type");
+    add_school_event_kinds<SchoolSubjectEventKinds>(all);
+    add_school_event_kinds<TeacherEventKinds>(all);
+    add_school_event_kinds<ClassGroupEventKinds>(all);
+    add_school_event_kinds<TimeSlotEventKinds>(all);
+    add_school_event_kinds<ElectiveGroupEventKinds>(all);
+    return all;
+  }();
   return kinds;
 }
 

@@ -1,0 +1,7 @@
+#include "persistence/src/events/school_event_kind_families.hpp"
+
+namespace tessaryn::persistence {
+
+template void add_school_event_kinds<ClassGroupEventKinds>(SchoolEventKinds&);
+
+}  // namespace tessaryn::persistence
