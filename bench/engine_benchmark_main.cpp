@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/model_file.hpp"
+#include "bench/table_cells.hpp"
 #include "cp_sat/src/engine/engine_state.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 
@@ -193,20 +194,6 @@ Timeline bare_run(const BenchModel& model, const engine::AspifProgram& program,
   process->send_signal(SIGKILL);
   process->wait(Clock::now());
   return timeline;
-}
-
-std::string seconds_text(double value) {
-  if (std::isnan(value)) return "-";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f s", value);
-  return text;
-}
-
-std::string number_text(double value) {
-  if (std::isnan(value)) return "-";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.0f", value);
-  return text;
 }
 
 std::string ratio_text(double ours, double theirs) {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/table_cells.hpp"
 #include "bench/timetable_model.hpp"
 #include "cp_sat/src/engine/engine_state.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
@@ -156,20 +157,6 @@ BareRun bare_clasp(const TimetableModel& timetable, const Options& options) {
   return run;
 }
 
-std::string seconds(double value) {
-  if (std::isnan(value)) return "-";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f s", value);
-  return text;
-}
-
-std::string number(double value) {
-  if (std::isnan(value)) return "-";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.0f", value);
-  return text;
-}
-
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -220,13 +207,13 @@ int main(int argc, char** argv) {
     const Outcome outcome = budget_run(timetable, *options);
     const double latency = stop_latency(timetable, *options);
     const BareRun bare = bare_clasp(timetable, *options);
-    std::printf("| %s | %d | %d | %s | %s | %s | %s | %s | %s | %s | %s | %s | %.1f MB |\n",
-                size.name, timetable.lessons, timetable.model.variables_size(),
-                seconds(outcome.first).c_str(), seconds(outcome.first_complete).c_str(),
-                number(outcome.objective_early).c_str(), number(outcome.objective_final).c_str(),
-                number(outcome.bound).c_str(), outcome.status.c_str(), seconds(latency).c_str(),
-                seconds(bare.first).c_str(), seconds(bare.translation).c_str(),
-                static_cast<double>(bare.program_bytes) / 1e6);
+    std::printf(
+        "| %s | %d | %d | %s | %s | %s | %s | %s | %s | %s | %s | %s | %.1f MB |\n", size.name,
+        timetable.lessons, timetable.model.variables_size(), seconds_text(outcome.first).c_str(),
+        seconds_text(outcome.first_complete).c_str(), number_text(outcome.objective_early).c_str(),
+        number_text(outcome.objective_final).c_str(), number_text(outcome.bound).c_str(),
+        outcome.status.c_str(), seconds_text(latency).c_str(), seconds_text(bare.first).c_str(),
+        seconds_text(bare.translation).c_str(), static_cast<double>(bare.program_bytes) / 1e6);
     std::fflush(stdout);
   }
   return 0;

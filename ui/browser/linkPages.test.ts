@@ -1,15 +1,18 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { SchoolView } from '../src/ipc/types';
-import { binary, binaryPresent } from './harness';
+import { binary, binaryPresent, missingCommands, waitsFor } from './harness';
 import { SchoolSession } from './schoolSession';
 
 if (!binaryPresent) console.warn(`browser tests skipped: ${binary} is not built`);
 
 describe.skipIf(!binaryPresent)('elective blocks and simultaneous groups against tessaryn --serve', () => {
   let session: SchoolSession;
+  let missing: string[] = [];
   beforeAll(async () => {
     session = await SchoolSession.start();
+    missing = await missingCommands(session.served, ['add_elective_block', 'add_simultaneous_group']);
   });
+  beforeEach((context) => context.skip(missing.length > 0, waitsFor(missing)));
   afterAll(async () => {
     await session?.stop();
   });
@@ -21,8 +24,7 @@ describe.skipIf(!binaryPresent)('elective blocks and simultaneous groups against
   const newSchool = (name: string) => session.newSchool(name);
   const open = (view: SchoolView, path: string) => session.open(view, path);
 
-  // Waits for the program's add_elective_block command, which answers "not available yet".
-  it.skip('creates an elective block from a class group\'s card', async () => {
+  it('creates an elective block from a class group\'s card', async () => {
     const view = await newSchool('Electives School');
     await open(view, '/assignments');
     await layer().getByRole('button', { name: /^1A/ }).click();
@@ -31,7 +33,7 @@ describe.skipIf(!binaryPresent)('elective blocks and simultaneous groups against
     await form.getByPlaceholder('Block name (e.g. Optativa 1)').fill('Optativa 1');
     expect(await form.getByRole('button', { name: 'Create', exact: true }).isDisabled()).toBe(true);
     // The popover stays open after each pick.
-    await form.getByRole('button', { name: '+ Add subject' }).click();
+    await session.openPopover(form.getByRole('button', { name: '+ Add subject' }));
     for (const name of ['Maths', 'Art']) await page().locator('.search-select-popover').getByRole('option', { name, exact: true }).click();
     await page().keyboard.press('Escape');
     await form.getByRole('button', { name: 'Create', exact: true }).click();
@@ -43,8 +45,7 @@ describe.skipIf(!binaryPresent)('elective blocks and simultaneous groups against
     await expect.poll(() => layer().locator('.elective-row .elective-summary').textContent()).toBe('2 options');
   });
 
-  // Waits for the program's add_simultaneous_group command, which answers "not available yet".
-  it.skip('links two requirements of different class groups as a simultaneous group', async () => {
+  it('links two requirements of different class groups as a simultaneous group', async () => {
     const view = await newSchool('Simultaneous School');
     const maths = view.subjects.find((s) => s.name === 'Maths')!;
     const art = view.subjects.find((s) => s.name === 'Art')!;
@@ -57,7 +58,7 @@ describe.skipIf(!binaryPresent)('elective blocks and simultaneous groups against
     await layer().getByRole('button', { name: '+ New group' }).click();
     const card = layer().locator('form.link-new-card');
     await card.getByPlaceholder('Group name (e.g. PE block)').fill('Side by side');
-    await card.getByRole('button', { name: '+ Add member' }).click();
+    await session.openPopover(card.getByRole('button', { name: '+ Add member' }));
     await page().locator('.search-select-popover').getByRole('option', { name: '1A — Maths' }).click();
     await expect.poll(() => card.locator('.link-hint').textContent()).toBe('Add at least one more member to create the group.');
     // The popover stays open; 1A is taken, so only 1B's requirement is offered.

@@ -1,13 +1,16 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { RosterSolution, SchoolSummary, SchoolView } from '../src/ipc/types';
-import { binary, binaryPresent, command, openBrowser, serve, type Browser, type Served, waitForSchool } from './harness';
+import { binary, binaryPresent, command, missingCommands, type Browser, type Served, waitForSchool, waitsFor } from './harness';
+import { SchoolSession } from './schoolSession';
 
 if (!binaryPresent) console.warn(`browser tests skipped: ${binary} is not built`);
 
 const DONE_TITLES = /Your schedule is ready|Your timetable is saved — nearly complete|Not enough time to build the schedule|No possible schedule with these conditions/;
 
-// Waits for the program's run_optimizer and stop_optimizer commands, which answer "not available yet".
-describe.skip('optimizer runs against tessaryn --serve', () => {
+// A run of the demo school takes seconds, but a loaded machine's debug build may need a minute for it.
+describe.skipIf(!binaryPresent)('optimizer runs against tessaryn --serve', { timeout: 150_000 }, () => {
+  let session: SchoolSession;
+  let missing: string[] = [];
   let served: Served;
   let browser: Browser;
   let demo: SchoolView;
@@ -33,30 +36,37 @@ describe.skip('optimizer runs against tessaryn --serve', () => {
 
   async function start(cap: string) {
     await pill(cap).click();
-    await expect.poll(() => startButton().isEnabled(), { timeout: 15_000 }).toBe(true);
+    await expect.poll(() => startButton().isEnabled(), { timeout: 60_000 }).toBe(true);
     await startButton().click();
     await expect.poll(() => stage().locator('.solve-card-clock').count()).toBe(1);
   }
 
   beforeAll(async () => {
-    served = await serve();
+    session = await SchoolSession.start();
+    served = session.served;
+    browser = session.browser;
+    missing = await missingCommands(served, ['run_optimizer', 'stop_optimizer', 'explore_roster_alternatives']);
+    if (missing.length > 0) return;
     const schools = await command<SchoolSummary[]>(served, 'list_schools');
     demo = await command<SchoolView>(served, 'get_school', { id: schools[0].id });
-    browser = await openBrowser();
-    await browser.page.goto(served.url);
+    // The demo's history leaves a class group larger than its laboratories, which no roster can seat.
+    for (const group of demo.classGroups.filter((g) => g.numberOfStudents > 24)) {
+      demo = await command<SchoolView>(served, 'set_class_group_size', { schoolId: demo.id, classGroupId: group.id, numberOfStudents: 24 });
+    }
     await selectSchool(demo.name);
     await openOptimizer();
   });
 
   afterAll(async () => {
-    await browser?.close();
-    await served?.stop();
+    await session?.stop();
   });
+
+  beforeEach((context) => context.skip(missing.length > 0, waitsFor(missing)));
 
   it('runs the demo school within a short cap and shows the roster it stored with its figures', async () => {
     await start('5 s');
     expect(await stage().locator('.solve-card-clock').textContent()).toMatch(/^\d+ s \/ 5 s$/);
-    await expect.poll(() => cardTitle().textContent(), { timeout: 60_000 }).toMatch(DONE_TITLES);
+    await expect.poll(() => cardTitle().textContent(), { timeout: 90_000 }).toMatch(DONE_TITLES);
     const saved = await command<RosterSolution | null>(served, 'get_saved_roster', { schoolId: demo.id });
     expect(saved).not.toBeNull();
     expect(saved!.assignments.length).toBeGreaterThan(0);
@@ -74,7 +84,7 @@ describe.skip('optimizer runs against tessaryn --serve', () => {
     await stop.click();
     const stopping = stage().getByRole('button', { name: 'Stopping…' });
     await expect.poll(async () => (await stopping.count()) === 0 || (await stopping.isDisabled())).toBe(true);
-    await expect.poll(() => cardTitle().textContent(), { timeout: 60_000 }).toMatch(DONE_TITLES);
+    await expect.poll(() => cardTitle().textContent(), { timeout: 90_000 }).toMatch(DONE_TITLES);
     const saved = await command<RosterSolution>(served, 'get_saved_roster', { schoolId: demo.id });
     expect(saved.metadata.elapsedSecs).toBeLessThan(1200);
     await stage().locator('.solve-card-close').click();
@@ -90,34 +100,43 @@ describe.skip('optimizer runs against tessaryn --serve', () => {
     await page().waitForURL(/\/optimizer$/);
     expect(await beacon.count()).toBe(0);
     await stage().getByRole('button', { name: 'Stop & keep best' }).click();
-    await expect.poll(() => cardTitle().textContent(), { timeout: 60_000 }).toMatch(DONE_TITLES);
+    await expect.poll(() => cardTitle().textContent(), { timeout: 90_000 }).toMatch(DONE_TITLES);
     await stage().locator('.solve-card-close').click();
   });
 
-  it('applies a one-click repair of an impossible school and the school changes', async () => {
-    // A copy of the demo school whose first teacher may teach in no slot at all.
-    const copy = await command<SchoolSummary>(served, 'copy_school', { sourceId: demo.id, newName: 'Repair Test School' });
-    const school = await command<SchoolView>(served, 'get_school', { id: copy.id });
-    const busiest = school.teachers.find((teacher) =>
-      school.classGroups.some((group) => group.weeklySubjectRequirements.some((r) => r.teacherId === teacher.id)),
-    )!;
-    await command(served, 'set_teacher_slot_avoidances', {
-      schoolId: copy.id,
-      teacherId: busiest.id,
-      timeSlotIds: school.bellSchedule.map((slot) => slot.id),
+  it('applies a one-click repair of an impossible school, explores other fixes, and the school changes', async () => {
+    // A small school whose only Maths teacher may teach in no slot at all.
+    const made = await session.newSchool('Repair Test School');
+    const maths = made.subjects.find((s) => s.name === 'Maths')!;
+    const ada = made.teachers.find((t) => t.fullName === 'Ada Lovelace')!;
+    const group = made.classGroups[0];
+    await command(served, 'add_room', { schoolId: made.id, name: 'Room 1', capacity: 30, subjectIds: [] });
+    await command(served, 'assign_weekly_subject_requirement', { schoolId: made.id, classGroupId: group.id, subjectId: maths.id, weeklySlots: 2 });
+    await command(served, 'assign_teacher_to_class_group', { schoolId: made.id, classGroupId: group.id, subjectId: maths.id, teacherId: ada.id });
+    const school = await command<SchoolView>(served, 'set_teacher_slot_avoidances', {
+      schoolId: made.id,
+      teacherId: ada.id,
+      timeSlotIds: made.bellSchedule.map((slot) => slot.id),
       level: 'Blocked',
     });
     await page().reload();
     await selectSchool('Repair Test School');
     await openOptimizer();
-    await start('30 s');
-    await expect.poll(() => cardTitle().textContent(), { timeout: 90_000 }).toMatch(DONE_TITLES);
+    await start('5 s');
+    // Ada's lessons cannot be placed: the roster is stored without them, with repairs.
+    await expect.poll(() => cardTitle().textContent(), { timeout: 60_000 }).toBe('Your timetable is saved — nearly complete');
+
+    const alternatives = stage().locator('.optimizer-alternatives');
+    await alternatives.getByRole('button', { name: 'Explore other fixes' }).click();
+    await expect.poll(() => alternatives.getByRole('button', { name: 'Exploring…' }).count(), { timeout: 60_000 }).toBe(0);
+    expect(await alternatives.locator('.optimizer-alternatives-error').count()).toBe(0);
+    const found = await alternatives.locator('.optimizer-alternative').count();
+    if (found === 0) expect(await alternatives.textContent()).toContain('No genuinely different correction was found within the time limit.');
+
     const apply = stage().locator('.optimizer-repairs').getByRole('button', { name: 'Apply' }).first();
-    await expect.poll(() => apply.count()).toBe(1);
     await apply.click();
     await expect.poll(() => stage().locator('.optimizer-repairs').getByRole('button', { name: 'Applied' }).count()).toBe(1);
-    const after = await command<SchoolView>(served, 'get_school', { id: copy.id });
-    const blocked = (view: SchoolView) => view.teacherSlotAvoidances.filter((a) => a.teacherId === busiest.id && a.level === 'Blocked').length;
-    expect(blocked(after)).toBeLessThan(school.bellSchedule.length);
+    const after = await command<SchoolView>(served, 'get_school', { id: made.id });
+    expect(after).not.toEqual(school);
   });
 });

@@ -107,8 +107,7 @@ describe.skipIf(!binaryPresent)('the school pages against tessaryn --serve', () 
 
     await choose(layer(), 'Slot type', 'Break');
     await expect.poll(() => layer().getByLabel('On-call teachers required', { exact: true }).inputValue()).toBe('3');
-    await layer().locator('form.row-form').getByRole('button', { name: 'Monday' }).click();
-    await page().locator('.search-select-popover').getByRole('option', { name: 'Weekdays (Mon–Fri)' }).click();
+    await choose(layer().locator('form.row-form'), 'Monday', 'Weekdays (Mon–Fri)');
     await times.nth(0).fill('11:00');
     await times.nth(1).fill('11:30');
     await layer().getByRole('button', { name: 'Add slot', exact: true }).click();

@@ -1,7 +1,6 @@
-import { expect } from 'vitest';
 import type { Locator } from 'playwright-core';
 import type { SchoolSummary, SchoolView } from '../src/ipc/types';
-import { command, openBrowser, serve, type Browser, type Served } from './harness';
+import { command, openBrowser, serve, type Browser, type Served, waitForSchool } from './harness';
 
 const WEEKDAYS = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday'];
 
@@ -72,13 +71,26 @@ export class SchoolSession {
   async open(view: SchoolView, path: string) {
     await this.page.evaluate((id) => localStorage.setItem('tessaryn.activeSchoolId', id), view.id);
     await this.page.goto(`${this.served.origin}${path}`);
-    await expect.poll(() => this.page.locator('.topbar-school-btn').textContent()).toContain(view.name);
-    await expect.poll(() => this.layer().locator('h1.page-title').count()).toBe(1);
+    await waitForSchool(this.page, view.name);
+    await this.layer().locator('h1.page-title').waitFor();
+  }
+
+  /** Opens a trigger's popover, again when a re-render of a busy page closed it before it showed. */
+  async openPopover(trigger: Locator) {
+    for (let attempt = 1; ; attempt++) {
+      if ((await trigger.getAttribute('aria-expanded')) !== 'true') await trigger.click();
+      try {
+        await this.popover().waitFor({ timeout: 5_000 });
+        return;
+      } catch (error) {
+        if (attempt === 4) throw error;
+      }
+    }
   }
 
   /** Picks an entry of a select by the trigger's accessible name. */
   async choose(scope: Locator, name: string, option: string) {
-    await scope.getByRole('button', { name, exact: true }).click();
+    await this.openPopover(scope.getByRole('button', { name, exact: true }));
     await this.popover().getByRole('option', { name: option, exact: true }).click();
   }
 }

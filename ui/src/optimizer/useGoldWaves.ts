@@ -14,6 +14,7 @@ export function useGoldWaves(solutions: number, active: boolean): number[] {
   const latestCount = useRef(solutions);
   const pending = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const nextId = useRef(0);
+  const fading = useRef(new Set<ReturnType<typeof setTimeout>>());
   latestCount.current = solutions;
 
   const cancelPending = useCallback(() => {
@@ -32,7 +33,11 @@ export function useGoldWaves(solutions: number, active: boolean): number[] {
       lastCount.current = count;
       const id = nextId.current++;
       setWaves((list) => [...list, id]);
-      setTimeout(() => setWaves((list) => list.filter((wave) => wave !== id)), WAVE_LIFE_MS);
+      const fade = setTimeout(() => {
+        fading.current.delete(fade);
+        setWaves((list) => list.filter((wave) => wave !== id));
+      }, WAVE_LIFE_MS);
+      fading.current.add(fade);
       return;
     }
     cancelPending();
@@ -47,6 +52,15 @@ export function useGoldWaves(solutions: number, active: boolean): number[] {
     if (!active) cancelPending();
     return cancelPending;
   }, [active, cancelPending]);
+
+  // A wave that is still fading must not fire into an unmounted page.
+  useEffect(() => {
+    const timers = fading.current;
+    return () => {
+      for (const timer of timers) clearTimeout(timer);
+      timers.clear();
+    };
+  }, []);
 
   return waves;
 }
