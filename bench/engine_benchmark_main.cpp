@@ -48,6 +48,8 @@ struct Options {
   bool keep_programs = false;  // the aspif program beside each model file
   // Bare clasp reads the plain translation, without the bridge's narrowed domains, unless set.
   bool bare_narrowed = false;
+  // The native local search alone for this many seconds per model, instead of everything else.
+  double local_search_seconds = 0;
 };
 
 struct BenchModel {
@@ -196,6 +198,27 @@ Timeline bare_run(const BenchModel& model, const engine::AspifProgram& program,
   return timeline;
 }
 
+// The local search alone on the narrowed domains, every solution checked against the model.
+Timeline local_search_run(const BenchModel& model, double seconds) {
+  Timeline timeline;
+  const auto start = Clock::now();
+  const engine::Domains domains = engine::propagate_domains(model.model);
+  const double narrowed = since(start);
+  engine::LocalSearch search(model.model, domains, 1);
+  std::printf("  %s: domains narrowed after %.3f s, search ready after %.3f s\n",
+              model.name.c_str(), narrowed, since(start));
+  bool broken = false;
+  const auto sink = [&](std::span<const std::int64_t> values, engine::Int128 inner) {
+    if (engine::find_solution_violation(model.model, values)) broken = true;
+    timeline.add(since(start), engine::scaled_objective(model.model.objective(), inner),
+                 drops_no_lesson(model, values));
+  };
+  while (since(start) < seconds && search.run(1000, sink)) {
+  }
+  timeline.status = broken ? "broken solution" : "sound";
+  return timeline;
+}
+
 std::string ratio_text(double ours, double theirs) {
   if (std::isnan(ours) || std::isnan(theirs) || theirs <= 0) return "-";
   char text[32];
@@ -265,6 +288,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
       options.bridge = false;
     } else if (option == "--keep-programs") {
       options.keep_programs = true;
+    } else if (option == "--local-search" && has_value) {
+      options.local_search_seconds = std::strtod(argv[++i], nullptr);
     } else if (option == "--bare-narrowed") {
       options.bare_narrowed = true;
     } else if (!option.starts_with("--")) {
@@ -300,6 +325,21 @@ int main(int argc, char** argv) {
     auto model = load(path);
     if (!model) return 1;
     models.push_back(std::move(*model));
+  }
+
+  if (options->local_search_seconds > 0) {
+    std::printf("local search alone, %.0f s\n\n", options->local_search_seconds);
+    for (const BenchModel& model : models) {
+      const Timeline run = local_search_run(model, options->local_search_seconds);
+      std::printf("| %s | first %s | complete %s | solutions %zu | last %s at %s | %s |\n",
+                  model.name.c_str(),
+                  seconds_text(run.points.empty() ? NAN : run.points.front().seconds).c_str(),
+                  seconds_text(run.first_complete()).c_str(), run.points.size(),
+                  number_text(run.points.empty() ? NAN : run.points.back().objective).c_str(),
+                  seconds_text(run.points.empty() ? NAN : run.points.back().seconds).c_str(),
+                  run.status.c_str());
+    }
+    return 0;
   }
 
   std::vector<Timeline> bridge(models.size());
