@@ -42,12 +42,12 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   }
   std::expected<const WakeSignal*, std::string> wake = wake_signal();
   if (!wake) return early_response(UNKNOWN, "cannot start the search: " + wake.error(), start);
+  // With a second worker the local search races the narrowing, the translation and clasp's
+  // reading of the program; one worker keeps the run deterministic.
+  std::optional<LocalSearchRace> local_search;
+  if (settings.threads >= 2) local_search.emplace(model, model_domains(model), **wake);
   Domains domains = propagate_domains(model, &stop_requested_);
   if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
-  // With a second worker the local search races clasp while clasp reads the program; one
-  // worker keeps the run deterministic.
-  std::optional<LocalSearchRace> local_search;
-  if (settings.threads >= 2) local_search.emplace(model, domains, **wake);
   std::expected<AspifProgram, std::string> program =
       translate_to_aspif(model, std::move(domains), &stop_requested_);
   if (!program && program.error() == kTranslationStopped) {

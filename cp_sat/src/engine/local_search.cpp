@@ -43,24 +43,22 @@ LocalSearch::LocalSearch(const CpModelProto& model, const Domains& domains, std:
   // Row terms, then the objective as the last row.
   const std::size_t terms = static_cast<std::size_t>(rows.terms()) +
                             static_cast<std::size_t>(model.objective().vars_size());
-  std::vector<std::int32_t> row_of_term;
-  std::vector<std::int32_t> term_var;
-  std::vector<std::int64_t> term_coeff;
-  row_of_term.reserve(terms);
-  term_var.reserve(terms);
-  term_coeff.reserve(terms);
+  row_terms_.reserve(terms);
+  row_start_.reserve(static_cast<std::size_t>(rows.rows()) + 2);
+  row_start_.push_back(0);
+  column_start_.assign(static_cast<std::size_t>(variables) + 1, 0);
   Int128 reach = 0;  // of the row being added
   auto add_term = [&](std::int32_t var, Int128 coeff) {
     const auto index = static_cast<std::size_t>(var);
     reach += magnitude_of(coeff) * std::max(magnitude_of(lo_[index]), magnitude_of(hi_[index]));
-    row_of_term.push_back(static_cast<std::int32_t>(row_lo_.size()));
-    term_var.push_back(var);
-    term_coeff.push_back(static_cast<std::int64_t>(coeff));
+    row_terms_.push_back({var, static_cast<std::int64_t>(coeff)});
+    ++column_start_[index + 1];
     return reach <= kMaxActivity;
   };
   auto end_row = [&](Int128 lo, Int128 hi) {
     row_lo_.push_back(clamp_bound(lo));
     row_hi_.push_back(clamp_bound(hi));
+    row_start_.push_back(static_cast<std::int32_t>(row_terms_.size()));
     reach = 0;
   };
   for (std::int32_t row = 0; row < rows.rows(); ++row) {
@@ -97,23 +95,18 @@ LocalSearch::LocalSearch(const CpModelProto& model, const Domains& domains, std:
   }
   const auto row_count = static_cast<std::int32_t>(row_lo_.size());
   // Columns: the rows of each variable with its coefficient there.
-  column_start_.assign(static_cast<std::size_t>(variables) + 1, 0);
-  for (std::int32_t var : term_var) ++column_start_[static_cast<std::size_t>(var) + 1];
   for (std::size_t var = 0; var < static_cast<std::size_t>(variables); ++var) {
     column_start_[var + 1] += column_start_[var];
   }
-  column_.resize(term_var.size());
+  column_.resize(row_terms_.size());
   std::vector<std::int32_t> fill(column_start_.begin(), column_start_.end() - 1);
-  row_start_.assign(static_cast<std::size_t>(row_count) + 1, 0);
-  for (std::int32_t row : row_of_term) ++row_start_[static_cast<std::size_t>(row) + 1];
-  for (std::size_t row = 0; row < static_cast<std::size_t>(row_count); ++row) {
-    row_start_[row + 1] += row_start_[row];
-  }
-  row_terms_.reserve(term_var.size());
-  for (std::size_t term = 0; term < term_var.size(); ++term) {
-    row_terms_.push_back({term_var[term], term_coeff[term]});
-    column_[static_cast<std::size_t>(fill[static_cast<std::size_t>(term_var[term])]++)] = {
-        row_of_term[term], term_coeff[term]};
+  for (std::int32_t row = 0; row < row_count; ++row) {
+    for (std::int32_t i = row_start_[static_cast<std::size_t>(row)];
+         i < row_start_[static_cast<std::size_t>(row) + 1]; ++i) {
+      const RowTerm& term = row_terms_[static_cast<std::size_t>(i)];
+      column_[static_cast<std::size_t>(fill[static_cast<std::size_t>(term.var)]++)] = {row,
+                                                                                       term.coeff};
+    }
   }
   weight_.assign(static_cast<std::size_t>(row_count), 1.0);
   activity_.assign(static_cast<std::size_t>(row_count), 0);
