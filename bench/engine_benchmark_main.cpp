@@ -242,7 +242,7 @@ void print_timeline(const BenchModel& model, const Options& options) {
   engine::Domains domains = engine::propagate_domains(parsed);
   const double narrowing = since(start);
   start = Clock::now();
-  engine::LocalSearch search(parsed, domains, 1);
+  engine::LocalSearch search(parsed, engine::model_domains(parsed), 1);
   const double search_ready = since(start);
   double search_complete = NAN;
   while (std::isnan(search_complete) && since(start) < options.bare_budget &&
