@@ -48,6 +48,9 @@ struct Options {
   bool keep_programs = false;  // the aspif program beside each model file
   // Bare clasp reads the plain translation, without the bridge's narrowed domains, unless set.
   bool bare_narrowed = false;
+  // The native local search alone for this many seconds per model, instead of everything else.
+  double local_search_seconds = 0;
+  bool timeline = false;  // where the time of a solve goes, instead of everything else
 };
 
 struct BenchModel {
@@ -65,6 +68,7 @@ struct Timeline {
   };
   std::vector<Point> points;
   double bound = NAN;
+  double reading_done = NAN;  // when clasp had read and prepared the program
   std::string status;
 
   void add(double seconds, double objective, bool complete) {
@@ -144,7 +148,9 @@ class TimelineListener final : public engine::ClaspOutputListener {
     const engine::Int128 inner = engine::Int128{encoding.cost_unit} * cost + encoding.cost_constant;
     timeline_.bound = engine::scaled_objective(model_.model.objective(), inner);
   }
-  void on_other_line(std::string_view) override {}
+  void on_other_line(std::string_view line) override {
+    if (line == "Solving...") timeline_.reading_done = since(start_);
+  }
 
  private:
   const BenchModel& model_;
@@ -154,10 +160,10 @@ class TimelineListener final : public engine::ClaspOutputListener {
 };
 
 // clasp alone on the program file, from its start (which includes reading the program) until
-// the budget, the proof, or its end.
+// the budget, the proof, or its end; `with_signs` when the file has sign modifiers.
 Timeline bare_run(const BenchModel& model, const engine::AspifProgram& program,
-                  const std::string& path, const std::string& configuration,
-                  const Options& options) {
+                  const std::string& path, const std::string& configuration, const Options& options,
+                  bool with_signs) {
   Timeline timeline;
   std::vector<std::string> arguments = {"clasp", "--quiet=0"};
   // A configuration is a name or a list of clasp options.
@@ -169,7 +175,7 @@ Timeline bare_run(const BenchModel& model, const engine::AspifProgram& program,
   }
   if (options.threads > 1)
     arguments.push_back("--parallel-mode=" + std::to_string(options.threads));
-  if (!program.hint_text.empty()) arguments.push_back("--heuristic=Domain");
+  if (with_signs) arguments.push_back("--heuristic=Domain");
   arguments.push_back(path);
   auto clasp = engine::locate_clasp();
   if (!clasp) return timeline;
@@ -194,6 +200,83 @@ Timeline bare_run(const BenchModel& model, const engine::AspifProgram& program,
   process->send_signal(SIGKILL);
   process->wait(Clock::now());
   return timeline;
+}
+
+// The local search alone on the narrowed domains, every solution checked against the model.
+Timeline local_search_run(const BenchModel& model, double seconds) {
+  Timeline timeline;
+  const auto start = Clock::now();
+  const engine::Domains domains = engine::propagate_domains(model.model);
+  const double narrowed = since(start);
+  engine::LocalSearch search(model.model, domains, 1);
+  std::printf("  %s: domains narrowed after %.3f s, search ready after %.3f s\n",
+              model.name.c_str(), narrowed, since(start));
+  bool broken = false;
+  const auto sink = [&](std::span<const std::int64_t> values, engine::Int128 inner) {
+    if (engine::find_solution_violation(model.model, values)) broken = true;
+    timeline.add(since(start), engine::scaled_objective(model.model.objective(), inner),
+                 drops_no_lesson(model, values));
+  };
+  while (since(start) < seconds && search.run(1000, sink)) {
+  }
+  timeline.status = broken ? "broken solution" : "sound";
+  return timeline;
+}
+
+// Where the time of one solve goes, each step of the bridge's native side timed alone in
+// order: the parse of the serialised model, its validation, the narrowing of the domains, the
+// local search (setup, first complete roster), the translation and the program text; then
+// clasp on the bridge's program (from a file) against bare clasp on the plain translation:
+// when each has read and prepared its program, and its first complete roster.
+void print_timeline(const BenchModel& model, const Options& options) {
+  std::string bytes;
+  model.model.SerializeToString(&bytes);
+  auto start = Clock::now();
+  cp_sat::CpModelProto parsed;
+  parsed.ParseFromString(bytes);
+  const double parse = since(start);
+  start = Clock::now();
+  const bool valid = !engine::find_model_error(parsed);
+  const double validation = since(start);
+  start = Clock::now();
+  engine::Domains domains = engine::propagate_domains(parsed);
+  const double narrowing = since(start);
+  start = Clock::now();
+  engine::LocalSearch search(parsed, engine::model_domains(parsed), 1);
+  const double search_ready = since(start);
+  double search_complete = NAN;
+  while (std::isnan(search_complete) && since(start) < options.bare_budget &&
+         search.run(256, [&](std::span<const std::int64_t> values, engine::Int128) {
+           if (drops_no_lesson(model, values)) search_complete = since(start);
+         })) {
+  }
+  start = Clock::now();
+  auto program = engine::translate_to_aspif(parsed, std::move(domains), nullptr);
+  const double translation = since(start);
+  if (!valid || !program) return;
+  start = Clock::now();
+  const std::string text =
+      engine::complete_program(*program, program->objective_signs + program->hint_text);
+  const double program_text = since(start);
+  const std::string path = "/tmp/tessaryn_engine_timeline_" + std::to_string(::getpid());
+  std::ofstream(path + ".bridge.aspif", std::ios::binary | std::ios::trunc) << text;
+  const Timeline ours = bare_run(model, *program, path + ".bridge.aspif", "auto", options, true);
+  auto plain = engine::translate_to_aspif(model.model, engine::DomainNarrowing::kModelDomains);
+  std::ofstream(path + ".aspif", std::ios::binary | std::ios::trunc)
+      << engine::complete_program(*plain, plain->hint_text);
+  const Timeline theirs =
+      bare_run(model, *plain, path + ".aspif", "auto", options, !plain->hint_text.empty());
+  std::remove((path + ".bridge.aspif").c_str());
+  std::remove((path + ".aspif").c_str());
+  std::printf("| %s | %s | %s | %s | %s / %s | %s | %s | %s / %s | %s / %s |\n", model.name.c_str(),
+              seconds_text(parse).c_str(), seconds_text(validation).c_str(),
+              seconds_text(narrowing).c_str(), seconds_text(search_ready).c_str(),
+              seconds_text(search_complete).c_str(), seconds_text(translation).c_str(),
+              seconds_text(program_text).c_str(), seconds_text(ours.reading_done).c_str(),
+              seconds_text(ours.first_complete()).c_str(),
+              seconds_text(theirs.reading_done).c_str(),
+              seconds_text(theirs.first_complete()).c_str());
+  std::fflush(stdout);
 }
 
 std::string ratio_text(double ours, double theirs) {
@@ -265,6 +348,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
       options.bridge = false;
     } else if (option == "--keep-programs") {
       options.keep_programs = true;
+    } else if (option == "--local-search" && has_value) {
+      options.local_search_seconds = std::strtod(argv[++i], nullptr);
+    } else if (option == "--timeline") {
+      options.timeline = true;
     } else if (option == "--bare-narrowed") {
       options.bare_narrowed = true;
     } else if (!option.starts_with("--")) {
@@ -291,7 +378,7 @@ int main(int argc, char** argv) {
     std::fputs(
         "usage: tessaryn_engine_benchmark MODEL_FILE... [--threads N] [--checkpoints 5,30,120] "
         "[--bare-budget SECONDS] [--configurations \"auto;frumpy;--OPTION ...\"] [--no-bridge] "
-        "[--keep-programs] [--bare-narrowed]\n",
+        "[--keep-programs] [--bare-narrowed] [--local-search SECONDS] [--timeline]\n",
         stderr);
     return 2;
   }
@@ -300,6 +387,31 @@ int main(int argc, char** argv) {
     auto model = load(path);
     if (!model) return 1;
     models.push_back(std::move(*model));
+  }
+
+  if (options->timeline) {
+    std::printf(
+        "timeline, %d clasp threads\n\n| model | parse | validation | narrowing | local search "
+        "ready / complete roster | translation | program text | clasp on the bridge's program: "
+        "read / complete roster | bare clasp: read / complete roster |\n"
+        "|---|---|---|---|---|---|---|---|---|\n",
+        options->threads);
+    for (const BenchModel& model : models) print_timeline(model, *options);
+    return 0;
+  }
+  if (options->local_search_seconds > 0) {
+    std::printf("local search alone, %.0f s\n\n", options->local_search_seconds);
+    for (const BenchModel& model : models) {
+      const Timeline run = local_search_run(model, options->local_search_seconds);
+      std::printf("| %s | first %s | complete %s | solutions %zu | last %s at %s | %s |\n",
+                  model.name.c_str(),
+                  seconds_text(run.points.empty() ? NAN : run.points.front().seconds).c_str(),
+                  seconds_text(run.first_complete()).c_str(), run.points.size(),
+                  number_text(run.points.empty() ? NAN : run.points.back().objective).c_str(),
+                  seconds_text(run.points.empty() ? NAN : run.points.back().seconds).c_str(),
+                  run.status.c_str());
+    }
+    return 0;
   }
 
   std::vector<Timeline> bridge(models.size());
@@ -366,7 +478,8 @@ int main(int argc, char** argv) {
     }
     for (std::size_t c = 0; c < options->configurations.size(); ++c) {
       Timeline& run = bare[c][m];
-      run = bare_run(models[m], *program, path, options->configurations[c], *options);
+      run = bare_run(models[m], *program, path, options->configurations[c], *options,
+                     !program->hint_text.empty());
       std::printf("| %s | %s | %s | %s | %s | %s |\n", options->configurations[c].c_str(),
                   models[m].name.c_str(), seconds_text(run.first_complete()).c_str(),
                   number_text(run.objective_at(5)).c_str(),

@@ -11,9 +11,8 @@ namespace tessaryn::cp_sat::testing {
 
 __extension__ typedef __int128 Int128;
 
-// Evaluates a model on a full assignment, independently of the engine: every value within its
-// domain, every linear sum within its domain, at most one true literal per at_most_one, and the
-// objective within its domain. Returns the first violation found.
+// The first rule a full assignment breaks: a value outside its domain, a linear sum outside
+// its domain, two true literals of one at_most_one, or the objective outside its domain.
 std::optional<std::string> find_violation(const CpModelProto& model,
                                           std::span<const std::int64_t> values);
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "cp_sat/src/engine/engine_state.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 #include "cp_sat/tests/model_checker.hpp"
 
@@ -288,6 +289,52 @@ TEST(RandomModelsTest, StatusAndOptimumMatchBruteForce) {
   }
   for (std::thread& worker : workers) worker.join();
   EXPECT_TRUE(failures.empty()) << failures.size() << " solves disagree; the first:\n"
+                                << (failures.empty() ? "" : failures.front());
+}
+
+// The local search alone on the same models: everything it reports is a solution with its
+// objective counted right, each better than the last, none on an infeasible model, and a
+// solution it calls unbeatable is the optimum.
+std::string check_local_search(std::uint32_t seed, int size) {
+  RandomModelMaker maker(seed);
+  const Batch batch = make_batch(maker, size);
+  const CpModelProto& model = batch.model;
+  bool feasible = true;
+  Int128 optimum = 0;
+  for (const CpModelProto& part : batch.parts) {
+    const Optimum expected = enumerate(part);
+    feasible = feasible && expected.feasible;
+    if (part.has_objective()) optimum += expected.best;
+  }
+  std::string problems;
+  auto complain = [&](const std::string& problem) { problems += "  " + problem + "\n"; };
+  engine::LocalSearch search(model, engine::propagate_domains(model), seed);
+  std::optional<Int128> last;
+  const auto sink = [&](std::span<const std::int64_t> values, Int128 objective) {
+    if (auto violation = find_violation(model, values)) complain("reported: " + *violation);
+    const Int128 sum = model.has_objective() ? objective_sum(model, values) : 0;
+    if (sum != objective) complain("the reported objective differs from its solution's");
+    if (last && objective >= *last) complain("a reported solution did not improve");
+    if (feasible && objective < optimum) complain("a reported objective is below the optimum");
+    last = objective;
+  };
+  const bool may_go_on = search.run(20'000, sink);
+  if (!feasible && last) complain("a solution was reported for an infeasible model");
+  if (!may_go_on && last && *last <= search.objective_floor() && *last != optimum) {
+    complain("the search ended at its floor away from the optimum");
+  }
+  if (problems.empty()) return "";
+  return "seed " + std::to_string(seed) + ", batch of " + std::to_string(size) + ":\n" + problems +
+         model.DebugString();
+}
+
+TEST(RandomModelsTest, LocalSearchReportsOnlyImprovingSolutions) {
+  std::vector<std::string> failures;
+  for (std::uint32_t seed = 0; seed < 400; ++seed) {
+    std::string failure = seed < 300 ? check_local_search(seed, 1) : check_local_search(seed, 20);
+    if (!failure.empty()) failures.push_back(std::move(failure));
+  }
+  EXPECT_TRUE(failures.empty()) << failures.size() << " searches went wrong; the first:\n"
                                 << (failures.empty() ? "" : failures.front());
 }
 

@@ -57,8 +57,8 @@ class AspifWriter {
 
 class Translator {
  public:
-  Translator(const CpModelProto& model, DomainNarrowing narrowing, const std::atomic<bool>* stop)
-      : model_(model), narrowing_(narrowing), stop_(stop) {}
+  Translator(const CpModelProto& model, Domains domains, const std::atomic<bool>* stop)
+      : model_(model), domains_(std::move(domains)), stop_(stop) {}
 
   std::expected<AspifProgram, std::string> translate() {
     const std::int32_t atoms = encode_variables();
@@ -97,11 +97,8 @@ class Translator {
   std::int32_t encode_variables() {
     std::int32_t next_atom = 1;
     program_.atom_variable.push_back(-1);
-    // A variable that propagation fixes needs no atom.
-    const Domains domains = narrowing_ == DomainNarrowing::kPropagate
-                                ? propagate_domains(model_, stop_)
-                                : model_domains(model_);
-    for (const auto& [lower, upper] : domains) {
+    // A variable that propagation fixed needs no atom.
+    for (const auto& [lower, upper] : domains_) {
       const auto var = static_cast<std::int32_t>(program_.variables.size());
       const auto count = static_cast<std::int32_t>(upper - lower);
       program_.variables.push_back({lower, next_atom, count});
@@ -263,7 +260,7 @@ class Translator {
   bool stopped() const { return stop_ != nullptr && stop_->load(); }
 
   const CpModelProto& model_;
-  DomainNarrowing narrowing_;
+  Domains domains_;
   const std::atomic<bool>* stop_;
   AspifProgram program_;
   std::vector<Int128> weights_;
@@ -298,7 +295,15 @@ std::string complete_program(const AspifProgram& program, std::string_view hint)
 std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model,
                                                             DomainNarrowing narrowing,
                                                             const std::atomic<bool>* stop) {
-  return Translator(model, narrowing, stop).translate();
+  Domains domains = narrowing == DomainNarrowing::kPropagate ? propagate_domains(model, stop)
+                                                             : model_domains(model);
+  return translate_to_aspif(model, std::move(domains), stop);
+}
+
+std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model,
+                                                            Domains domains,
+                                                            const std::atomic<bool>* stop) {
+  return Translator(model, std::move(domains), stop).translate();
 }
 
 }  // namespace tessaryn::cp_sat::engine

@@ -40,8 +40,16 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   if (settings.time_limit && *settings.time_limit <= 0) {
     return early_response(UNKNOWN, "time limit reached before the search", start);
   }
+  std::expected<const WakeSignal*, std::string> wake = wake_signal();
+  if (!wake) return early_response(UNKNOWN, "cannot start the search: " + wake.error(), start);
+  // With a second worker the local search races the narrowing, the translation and clasp's
+  // reading of the program; one worker keeps the run deterministic.
+  std::optional<LocalSearchRace> local_search;
+  if (settings.threads >= 2) local_search.emplace(model, model_domains(model), **wake);
+  Domains domains = propagate_domains(model, &stop_requested_);
+  if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
   std::expected<AspifProgram, std::string> program =
-      translate_to_aspif(model, DomainNarrowing::kPropagate, &stop_requested_);
+      translate_to_aspif(model, std::move(domains), &stop_requested_);
   if (!program && program.error() == kTranslationStopped) {
     return early_response(UNKNOWN, "stopped before the search", start);
   }
@@ -51,10 +59,9 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
     std::fprintf(stderr, "cp_sat: %s\n", clasp.error().c_str());
     return early_response(UNKNOWN, clasp.error(), start);
   }
-  std::expected<const WakeSignal*, std::string> wake = wake_signal();
-  if (!wake) return early_response(UNKNOWN, "cannot start the search: " + wake.error(), start);
   if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
-  const SearchContext context{model, *program, settings, callback_, stop_requested_, **wake, start};
+  SearchContext context{model, *program, settings, callback_, stop_requested_, **wake, start};
+  if (local_search) context.local_search = &*local_search;
   return run_search(context, *clasp);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,16 @@
 namespace tessaryn::cp_sat::engine {
 
 __extension__ typedef __int128 Int128;
+
+// Division rounded down and up, for either sign.
+inline Int128 floor_div(Int128 a, Int128 b) {
+  const Int128 q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+inline Int128 ceil_div(Int128 a, Int128 b) {
+  const Int128 q = a / b;
+  return (a % b != 0 && ((a < 0) == (b < 0))) ? q + 1 : q;
+}
 
 template <class T>
 std::span<const T> as_span(const google::protobuf::RepeatedField<T>& field) {
@@ -66,6 +78,36 @@ TranslationSize measure_translation(const CpModelProto& model);
 std::optional<std::string> find_budget_error(const TranslationSize& size,
                                              const TranslationSize& budget = kTranslationBudget);
 
+// ---- linear_rows.cpp ------------------------------------------------------------------------
+
+// Every linear constraint and at-most-one list of a model as lo <= sum(coeff * var) <= hi, one
+// row after the other, the terms of one variable merged (not x is 1 - x).
+class LinearRows {
+ public:
+  explicit LinearRows(const CpModelProto& model);
+
+  std::int32_t rows() const { return static_cast<std::int32_t>(lo_.size()); }
+  std::int32_t begin(std::int32_t row) const { return start_[static_cast<std::size_t>(row)]; }
+  std::int32_t end(std::int32_t row) const { return start_[static_cast<std::size_t>(row) + 1]; }
+  std::int32_t var(std::int32_t term) const { return vars_[static_cast<std::size_t>(term)]; }
+  Int128 coeff(std::int32_t term) const { return coeffs_[static_cast<std::size_t>(term)]; }
+  Int128 lo(std::int32_t row) const { return lo_[static_cast<std::size_t>(row)]; }
+  Int128 hi(std::int32_t row) const { return hi_[static_cast<std::size_t>(row)]; }
+  std::int64_t terms() const { return static_cast<std::int64_t>(vars_.size()); }
+
+ private:
+  void add_term(std::int32_t var, std::int64_t coeff);
+  void end_row(Int128 lo, Int128 hi);
+
+  std::vector<std::int32_t> start_;
+  std::vector<std::int32_t> vars_;
+  std::vector<Int128> coeffs_;
+  std::vector<Int128> merged_coeff_;  // of the row being read, 0 elsewhere
+  std::vector<std::int32_t> row_vars_;
+  std::vector<Int128> lo_;
+  std::vector<Int128> hi_;
+};
+
 // ---- domain_propagation.cpp -----------------------------------------------------------------
 
 using Domains = std::vector<std::pair<std::int64_t, std::int64_t>>;
@@ -77,6 +119,107 @@ Domains model_domains(const CpModelProto& model);
 // only values that no solution takes are removed. On a contradiction, the model's own domains.
 // A stop request ends the propagation early with what it has narrowed so far.
 Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* stop = nullptr);
+
+// ---- local_search.cpp -----------------------------------------------------------------------
+
+// Receives each solution the local search finds (values of every variable, the objective's
+// sum(coeffs * values)), every one better than the one before.
+using SolutionSink = std::function<void(std::span<const std::int64_t>, Int128)>;
+
+// A local search for early solutions over the rows of a model (within `domains`, which may be
+// narrowed); what it reports satisfies every row by its own count, so callers check it against
+// the model before they use it. Deterministic for one seed.
+class LocalSearch {
+ public:
+  // A halt request ends the setup early; the search then finds nothing.
+  LocalSearch(const CpModelProto& model, const Domains& domains, std::uint64_t seed,
+              const std::atomic<bool>* halt = nullptr);
+  // Makes up to `moves` moves; false once it can do no more (a solution whose objective no
+  // assignment can undercut was found, a row cannot hold, or the model's sums are too large).
+  bool run(std::int64_t moves, const SolutionSink& on_solution);
+  // The least objective any assignment within the domains can have.
+  Int128 objective_floor() const { return objective_floor_; }
+
+ private:
+  struct ColumnEntry {
+    std::int32_t row;
+    std::int64_t coeff;
+  };
+  struct RowTerm {
+    std::int32_t var;
+    std::int64_t coeff;
+  };
+
+  void initialise_values();
+  double violation(std::int32_t row, std::int64_t activity) const;
+  void update_violated(std::int32_t row);
+  // How much the weighted violation drops when the variable takes the value.
+  double gain(std::int32_t var, std::int64_t value) const;
+  // The best value above (or below) the variable's value; none at the end of its domain.
+  std::optional<std::int64_t> jump_value(std::int32_t var, bool upwards) const;
+  void move(std::int32_t var, std::int64_t value);
+  // One move on a broken row; false when none of its variables can move.
+  bool step();
+
+  const CpModelProto& model_;
+  std::mt19937_64 random_;
+  bool usable_ = false;
+  bool finished_ = false;
+  std::vector<std::int64_t> lo_;
+  std::vector<std::int64_t> hi_;
+  std::vector<std::int64_t> value_;
+  std::vector<std::int32_t> row_start_;  // terms of row r: row_terms_[row_start_[r] ..)
+  std::vector<RowTerm> row_terms_;
+  std::vector<std::int32_t> column_start_;  // rows of variable v: column_[column_start_[v] ..)
+  std::vector<ColumnEntry> column_;
+  std::vector<std::int64_t> row_lo_;
+  std::vector<std::int64_t> row_hi_;
+  std::vector<std::int64_t> activity_;
+  std::vector<double> weight_;
+  std::vector<std::int32_t> violated_;           // rows broken now, in any order
+  std::vector<std::int32_t> violated_position_;  // index in violated_, -1 when the row holds
+  std::vector<std::int64_t> rest_until_;         // a variable moved rests until this move
+  std::int64_t moves_ = 0;
+  std::int32_t objective_row_ = -1;  // the last row, when there is an objective
+  double objective_scale_ = 1;       // the objective's violation in its smallest coefficients
+  Int128 objective_floor_ = 0;
+  std::optional<Int128> best_objective_;
+  mutable std::vector<std::int64_t> candidates_;
+};
+
+// ---- local_search_race.cpp ------------------------------------------------------------------
+
+class WakeSignal;
+
+struct LocalSearchSolution {
+  std::vector<std::int64_t> values;
+  Int128 objective = 0;  // sum(coeffs * values) of the objective
+  bool optimal = false;  // no assignment has a smaller objective
+};
+
+// The local search on a thread of its own from construction until halted or destroyed; the
+// solving thread is woken through `wake` when a solution waits, which it collects with take().
+class LocalSearchRace {
+ public:
+  LocalSearchRace(const CpModelProto& model, Domains domains, const WakeSignal& wake);
+  LocalSearchRace(const LocalSearchRace&) = delete;
+  LocalSearchRace& operator=(const LocalSearchRace&) = delete;
+  ~LocalSearchRace();
+
+  void halt();
+  // The best solution found since the last take, checked against the model.
+  std::optional<LocalSearchSolution> take();
+
+ private:
+  void search(const Domains& domains);
+
+  const CpModelProto& model_;
+  const WakeSignal& wake_;
+  std::atomic<bool> halted_{false};
+  std::mutex mutex_;
+  std::optional<LocalSearchSolution> waiting_;  // guarded by mutex_
+  std::thread thread_;
+};
 
 // ---- aspif_translation.cpp ------------------------------------------------------------------
 
@@ -116,6 +259,10 @@ inline constexpr std::string_view kTranslationStopped = "stopped during the tran
 std::expected<AspifProgram, std::string> translate_to_aspif(
     const CpModelProto& model, DomainNarrowing narrowing = DomainNarrowing::kPropagate,
     const std::atomic<bool>* stop = nullptr);
+// The same within domains already narrowed (or the model's own).
+std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model,
+                                                            Domains domains,
+                                                            const std::atomic<bool>* stop);
 
 // Sign modifiers that make the search follow the given values (none for an empty entry).
 std::string sign_directives(const AspifProgram& program,
@@ -170,6 +317,12 @@ Int128 inner_objective(const CpObjectiveProto& objective, std::span<const std::i
 
 // The reported objective: scaling_factor * (inner + offset); a zero factor counts as 1.
 double scaled_objective(const CpObjectiveProto& objective, Int128 inner);
+
+// ---- solution_check.cpp ---------------------------------------------------------------------
+
+// The first rule of a valid model that a full assignment breaks; nothing when it is a solution.
+std::optional<std::string> find_solution_violation(const CpModelProto& model,
+                                                   std::span<const std::int64_t> values);
 
 // ---- clasp_output_parser.cpp ----------------------------------------------------------------
 
@@ -327,6 +480,7 @@ struct SearchContext {
   const std::atomic<bool>& stop_requested;
   const WakeSignal& wake;
   std::chrono::steady_clock::time_point start;
+  LocalSearchRace* local_search = nullptr;  // racing clasp from the start; null for none
 };
 
 // Runs clasp on the program until it ends, is stopped or reaches the deadline; an

@@ -52,6 +52,7 @@ class SearchRun final : public ClaspOutputListener {
       : context_(context),
         lower_bound_(context.program.objective.cost_constant),
         round_program_(&context.program),
+        race_(context.local_search),
         random_(kNeighbourhoodSeed) {
     if (context.settings.time_limit) {
       deadline_ = context.start + std::chrono::duration_cast<Clock::duration>(
@@ -68,6 +69,8 @@ class SearchRun final : public ClaspOutputListener {
     int rounds_without_gain = 0;
 
     for (int round = 0;; ++round) {
+      collect_local_search();
+      if (optimum_known_) break;
       if (round > 0 && (context_.stop_requested.load() || past_deadline(Clock::now()))) {
         interrupted_ = true;
         reached_deadline_ = !context_.stop_requested.load();
@@ -120,7 +123,7 @@ class SearchRun final : public ClaspOutputListener {
       if (parser_.format_error()) format_error_ = parser_.format_error();
       const bool finished = parser_.result() == ClaspResult::kOptimumFound ||
                             parser_.result() == ClaspResult::kUnsatisfiable;
-      if (interrupted_ || format_error_ || model_error_) break;
+      if (interrupted_ || optimum_known_ || format_error_ || model_error_) break;
       if (in_neighbourhood_) {
         // A neighbourhood searched to its end without gain was too small; one that ran out of
         // time was too large.
@@ -159,13 +162,7 @@ class SearchRun final : public ClaspOutputListener {
     if (!round_first_model_) round_first_model_ = Clock::now();
     const Int128 inner =
         context_.model.has_objective() ? inner_objective(context_.model.objective(), *values) : 0;
-    if (best_values_ && inner >= best_inner_) return;
-    best_values_ = std::move(values);
-    best_inner_ = inner;
-    last_improvement_ = Clock::now();
-    improved_in_round_ = true;
-    if (context_.callback != nullptr)
-      context_.callback->on_solution(response_with_solution(FEASIBLE));
+    offer(std::move(*values), inner);
   }
 
   void on_lower_bound(std::int64_t cost) override {
@@ -177,10 +174,36 @@ class SearchRun final : public ClaspOutputListener {
   }
 
   void on_other_line(std::string_view line) override {
+    // clasp has read and prepared the program: the local search has had its time.
+    if (race_ != nullptr && line == "Solving...") race_->halt();
     if (context_.settings.log_search_progress) log_line(line);
   }
 
  private:
+  // A solution better than the best so far becomes the best and goes to the callback.
+  void offer(std::vector<std::int64_t> values, Int128 inner) {
+    if (best_values_ && inner >= best_inner_) return;
+    best_values_ = std::move(values);
+    best_inner_ = inner;
+    last_improvement_ = Clock::now();
+    improved_in_round_ = true;
+    if (context_.callback != nullptr)
+      context_.callback->on_solution(response_with_solution(FEASIBLE));
+  }
+
+  // The local search's waiting solution, if any; one that no assignment can beat ends the
+  // search.
+  void collect_local_search() {
+    if (race_ == nullptr) return;
+    std::optional<LocalSearchSolution> found = race_->take();
+    if (!found) return;
+    offer(std::move(found->values), found->objective);
+    if (found->optimal) {
+      optimum_known_ = true;
+      race_->halt();
+    }
+  }
+
   // Writes the program, reads the output, and interrupts the child when asked to, when late,
   // or when the round has found nothing better for `patience`.
   void exchange(ClaspProcess& process, const std::string& program, Clock::duration patience) {
@@ -196,6 +219,11 @@ class SearchRun final : public ClaspOutputListener {
       if (!kill_at_ && (context_.stop_requested.load() || late)) {
         interrupted_ = true;
         reached_deadline_ = late && !context_.stop_requested.load();
+        process.send_signal(SIGINT);
+        process.close_input();
+        kill_at_ = now + kGraceAfterInterrupt;
+      }
+      if (!kill_at_ && optimum_known_) {
         process.send_signal(SIGINT);
         process.close_input();
         kill_at_ = now + kGraceAfterInterrupt;
@@ -254,7 +282,10 @@ class SearchRun final : public ClaspOutputListener {
         io_error_ = concat("cannot wait for clasp: ", std::strerror(errno));
         return;  // the process object kills and reaps the child
       }
-      if (ready(wake_slot)) context_.wake.drain();
+      if (ready(wake_slot)) {
+        context_.wake.drain();
+        collect_local_search();
+      }
       if (ready(input_slot)) {
         const std::size_t chunk = std::min(kWriteChunk, program.size() - written);
         const ssize_t sent = ::send(process.input_fd(), program.data() + written, chunk,
@@ -339,7 +370,8 @@ class SearchRun final : public ClaspOutputListener {
   bool proven_optimal() const {
     if (!best_values_ || io_error_ || model_error_ || format_error_) return false;
     // Without a minimize statement every model is optimal.
-    return !context_.program.objective.has_minimize || full_result_ == ClaspResult::kOptimumFound;
+    return !context_.program.objective.has_minimize || optimum_known_ ||
+           full_result_ == ClaspResult::kOptimumFound;
   }
 
   CpSolverResponse final_response(const std::string& problem) const {
@@ -354,6 +386,7 @@ class SearchRun final : public ClaspOutputListener {
     }
     std::string info = "clasp";
     if (rounds_ > 1) info += "; " + std::to_string(rounds_) + " rounds";
+    if (optimum_known_) info += "; the local search reached the objective's lower bound";
     if (reached_deadline_) info += "; time limit reached";
     if (interrupted_ && !reached_deadline_) info += "; stopped";
     if (!problem.empty()) info += "; " + problem;
@@ -397,6 +430,8 @@ class SearchRun final : public ClaspOutputListener {
   Clock::time_point last_improvement_;
   int rounds_ = 0;
   const AspifProgram* round_program_;  // the program of the running round
+  LocalSearchRace* race_;              // null when the local search does not run
+  bool optimum_known_ = false;         // a solution no assignment can beat was found
   std::mt19937_64 random_;
   std::int32_t neighbourhood_size_ = 0;
   bool in_neighbourhood_ = false;  // this round keeps most variables at the best solution

@@ -1,0 +1,61 @@
+#include "cp_sat/src/engine/engine_state.hpp"
+
+namespace tessaryn::cp_sat::engine {
+
+LinearRows::LinearRows(const CpModelProto& model)
+    : merged_coeff_(static_cast<std::size_t>(model.variables_size()), 0) {
+  std::size_t terms = 0;
+  for (const ConstraintProto& constraint : model.constraints()) {
+    terms += static_cast<std::size_t>(constraint.linear().vars_size() +
+                                      constraint.at_most_one().literals_size());
+  }
+  vars_.reserve(terms);
+  coeffs_.reserve(terms);
+  start_.reserve(static_cast<std::size_t>(model.constraints_size()) + 1);
+  lo_.reserve(static_cast<std::size_t>(model.constraints_size()));
+  hi_.reserve(static_cast<std::size_t>(model.constraints_size()));
+  start_.push_back(0);
+  for (const ConstraintProto& constraint : model.constraints()) {
+    if (constraint.has_linear()) {
+      const LinearConstraintProto& linear = constraint.linear();
+      for (int term = 0; term < linear.vars_size(); ++term) {
+        add_term(linear.vars(term), linear.coeffs(term));
+      }
+      end_row(linear.domain(0), linear.domain(1));
+    } else if (constraint.has_at_most_one()) {
+      // not x is 1 - x: the constant moves to the bound.
+      Int128 constant = 0;
+      for (std::int32_t literal : constraint.at_most_one().literals()) {
+        if (literal >= 0) {
+          add_term(literal, 1);
+        } else {
+          add_term(~literal, -1);
+          constant += 1;
+        }
+      }
+      end_row(INT64_MIN, 1 - constant);
+    }
+  }
+}
+
+void LinearRows::add_term(std::int32_t var, std::int64_t coeff) {
+  Int128& merged = merged_coeff_[static_cast<std::size_t>(var)];
+  if (merged == 0) row_vars_.push_back(var);
+  merged += coeff;
+}
+void LinearRows::end_row(Int128 lo, Int128 hi) {
+  for (std::int32_t var : row_vars_) {
+    Int128& merged = merged_coeff_[static_cast<std::size_t>(var)];
+    if (merged != 0) {
+      vars_.push_back(var);
+      coeffs_.push_back(merged);
+    }
+    merged = 0;
+  }
+  row_vars_.clear();
+  lo_.push_back(lo);
+  hi_.push_back(hi);
+  start_.push_back(static_cast<std::int32_t>(vars_.size()));
+}
+
+}  // namespace tessaryn::cp_sat::engine

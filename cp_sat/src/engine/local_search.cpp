@@ -1,0 +1,307 @@
+// A violation-driven local search for early solutions: every constraint (and the objective, as a
+// bound on itself) is a row lo <= sum(coeff * var) <= hi. Each move picks a broken row at random
+// and sets one of its variables to the value that lowers the weighted violation of the
+// variable's rows the most; a row that no move improves weighs more from then on, and a
+// variable just moved rests a few moves. Before the first solution the objective pulls the moves
+// gently; after it, the objective row demands a better solution, and whenever no row is broken
+// the assignment is a solution better than the last one.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "cp_sat/src/engine/engine_state.hpp"
+
+namespace tessaryn::cp_sat::engine {
+namespace {
+
+// Activities and their changes stay far inside the 64-bit range below this.
+constexpr Int128 kMaxActivity = Int128{1} << 60;
+constexpr std::int32_t kRowsBetweenHaltChecks = 4096;
+constexpr int kShortestRest = 3;
+constexpr int kRestSpread = 8;
+
+Int128 magnitude_of(Int128 value) { return value < 0 ? -value : value; }
+
+std::int64_t clamp_bound(Int128 bound) {
+  return static_cast<std::int64_t>(std::clamp(bound, -kMaxActivity - 1, kMaxActivity + 1));
+}
+
+}  // namespace
+
+LocalSearch::LocalSearch(const CpModelProto& model, const Domains& domains, std::uint64_t seed,
+                         const std::atomic<bool>* halt)
+    : model_(model), random_(seed) {
+  const auto variables = static_cast<std::int32_t>(domains.size());
+  lo_.reserve(domains.size());
+  hi_.reserve(domains.size());
+  for (const auto& [lo, hi] : domains) {
+    lo_.push_back(lo);
+    hi_.push_back(hi);
+  }
+  const LinearRows rows(model);
+  // Row terms, then the objective as the last row.
+  const std::size_t terms = static_cast<std::size_t>(rows.terms()) +
+                            static_cast<std::size_t>(model.objective().vars_size());
+  row_terms_.reserve(terms);
+  row_start_.reserve(static_cast<std::size_t>(rows.rows()) + 2);
+  row_start_.push_back(0);
+  column_start_.assign(static_cast<std::size_t>(variables) + 1, 0);
+  Int128 reach = 0;  // of the row being added
+  auto add_term = [&](std::int32_t var, Int128 coeff) {
+    const auto index = static_cast<std::size_t>(var);
+    reach += magnitude_of(coeff) * std::max(magnitude_of(lo_[index]), magnitude_of(hi_[index]));
+    row_terms_.push_back({var, static_cast<std::int64_t>(coeff)});
+    ++column_start_[index + 1];
+    return reach <= kMaxActivity;
+  };
+  auto end_row = [&](Int128 lo, Int128 hi) {
+    row_lo_.push_back(clamp_bound(lo));
+    row_hi_.push_back(clamp_bound(hi));
+    row_start_.push_back(static_cast<std::int32_t>(row_terms_.size()));
+    reach = 0;
+  };
+  for (std::int32_t row = 0; row < rows.rows(); ++row) {
+    if (row % kRowsBetweenHaltChecks == 0 && halt != nullptr && halt->load()) return;
+    for (std::int32_t term = rows.begin(row); term < rows.end(row); ++term) {
+      if (!add_term(rows.var(term), rows.coeff(term))) return;
+    }
+    end_row(rows.lo(row), rows.hi(row));
+  }
+  if (model.has_objective()) {
+    const CpObjectiveProto& objective = model.objective();
+    std::vector<Int128> merged(static_cast<std::size_t>(variables), 0);
+    std::vector<std::int32_t> touched;
+    for (int term = 0; term < objective.vars_size(); ++term) {
+      Int128& coeff = merged[static_cast<std::size_t>(objective.vars(term))];
+      if (coeff == 0) touched.push_back(objective.vars(term));
+      coeff += objective.coeffs(term);
+    }
+    Int128 smallest = 0;
+    objective_row_ = static_cast<std::int32_t>(row_lo_.size());
+    for (std::int32_t var : touched) {
+      Int128& coeff = merged[static_cast<std::size_t>(var)];
+      if (coeff == 0) continue;
+      if (!add_term(var, coeff)) return;
+      if (smallest == 0 || magnitude_of(coeff) < smallest) smallest = magnitude_of(coeff);
+      const auto index = static_cast<std::size_t>(var);
+      objective_floor_ += coeff > 0 ? coeff * lo_[index] : coeff * hi_[index];
+      coeff = 0;  // a variable named again after its coefficient cancelled is not added twice
+    }
+    const bool bounded = !objective.domain().empty();
+    end_row(bounded ? Int128{objective.domain(0)} : -kMaxActivity - 1,
+            bounded ? Int128{objective.domain(1)} : kMaxActivity + 1);
+    objective_scale_ = smallest > 0 ? 1.0 / static_cast<double>(smallest) : 1.0;
+  }
+  const auto row_count = static_cast<std::int32_t>(row_lo_.size());
+  // Columns: the rows of each variable with its coefficient there.
+  for (std::size_t var = 0; var < static_cast<std::size_t>(variables); ++var) {
+    column_start_[var + 1] += column_start_[var];
+  }
+  column_.resize(row_terms_.size());
+  std::vector<std::int32_t> fill(column_start_.begin(), column_start_.end() - 1);
+  for (std::int32_t row = 0; row < row_count; ++row) {
+    for (std::int32_t i = row_start_[static_cast<std::size_t>(row)];
+         i < row_start_[static_cast<std::size_t>(row) + 1]; ++i) {
+      const RowTerm& term = row_terms_[static_cast<std::size_t>(i)];
+      column_[static_cast<std::size_t>(fill[static_cast<std::size_t>(term.var)]++)] = {row,
+                                                                                       term.coeff};
+    }
+  }
+  weight_.assign(static_cast<std::size_t>(row_count), 1.0);
+  activity_.assign(static_cast<std::size_t>(row_count), 0);
+  violated_position_.assign(static_cast<std::size_t>(row_count), -1);
+  rest_until_.assign(static_cast<std::size_t>(variables), 0);
+  initialise_values();
+  usable_ = true;
+}
+
+void LocalSearch::initialise_values() {
+  const std::size_t variables = lo_.size();
+  value_.resize(variables);
+  // The hint where there is one, else the value that costs least.
+  std::vector<std::optional<std::int64_t>> hinted(variables);
+  if (model_.has_solution_hint()) {
+    const PartialVariableAssignment& hint = model_.solution_hint();
+    for (int i = 0; i < hint.vars_size(); ++i) {
+      hinted[static_cast<std::size_t>(hint.vars(i))] = hint.values(i);
+    }
+  }
+  for (std::size_t var = 0; var < variables; ++var) {
+    std::int64_t value = hinted[var].value_or(0);
+    if (!hinted[var] && objective_row_ >= 0) {
+      for (std::int32_t i = column_start_[var]; i < column_start_[var + 1]; ++i) {
+        const ColumnEntry& entry = column_[static_cast<std::size_t>(i)];
+        if (entry.row == objective_row_) value = entry.coeff > 0 ? lo_[var] : hi_[var];
+      }
+    }
+    value_[var] = std::clamp(value, lo_[var], hi_[var]);
+  }
+  for (std::size_t row = 0; row + 1 < row_start_.size(); ++row) {
+    std::int64_t activity = 0;
+    for (std::int32_t i = row_start_[row]; i < row_start_[row + 1]; ++i) {
+      const RowTerm& term = row_terms_[static_cast<std::size_t>(i)];
+      activity += term.coeff * value_[static_cast<std::size_t>(term.var)];
+    }
+    activity_[row] = activity;
+    update_violated(static_cast<std::int32_t>(row));
+  }
+}
+
+double LocalSearch::violation(std::int32_t row, std::int64_t activity) const {
+  const auto index = static_cast<std::size_t>(row);
+  double amount = 0;
+  if (activity > row_hi_[index]) {
+    amount = static_cast<double>(activity - row_hi_[index]);
+  } else if (activity < row_lo_[index]) {
+    amount = static_cast<double>(row_lo_[index] - activity);
+  }
+  return row == objective_row_ ? amount * objective_scale_ : amount;
+}
+
+void LocalSearch::update_violated(std::int32_t row) {
+  const auto index = static_cast<std::size_t>(row);
+  const bool broken = activity_[index] > row_hi_[index] || activity_[index] < row_lo_[index];
+  std::int32_t& position = violated_position_[index];
+  if (broken && position < 0) {
+    position = static_cast<std::int32_t>(violated_.size());
+    violated_.push_back(row);
+  } else if (!broken && position >= 0) {
+    const std::int32_t last = violated_.back();
+    violated_[static_cast<std::size_t>(position)] = last;
+    violated_position_[static_cast<std::size_t>(last)] = position;
+    violated_.pop_back();
+    position = -1;
+  }
+}
+
+double LocalSearch::gain(std::int32_t var, std::int64_t value) const {
+  const auto index = static_cast<std::size_t>(var);
+  const std::int64_t change = value - value_[index];
+  double total = 0;
+  for (std::int32_t i = column_start_[index]; i < column_start_[index + 1]; ++i) {
+    const ColumnEntry& entry = column_[static_cast<std::size_t>(i)];
+    const std::int64_t before = activity_[static_cast<std::size_t>(entry.row)];
+    const double lost =
+        violation(entry.row, before) - violation(entry.row, before + entry.coeff * change);
+    total += weight_[static_cast<std::size_t>(entry.row)] * lost;
+    // Until the first solution the objective's row has no bound to break: it pulls gently.
+    if (entry.row == objective_row_ && !best_objective_) {
+      total -= objective_scale_ * static_cast<double>(entry.coeff * change);
+    }
+  }
+  return total;
+}
+
+std::optional<std::int64_t> LocalSearch::jump_value(std::int32_t var, bool upwards) const {
+  const auto index = static_cast<std::size_t>(var);
+  const std::int64_t current = value_[index];
+  if (upwards ? current >= hi_[index] : current <= lo_[index]) return std::nullopt;
+  if (hi_[index] - lo_[index] == 1) return upwards ? hi_[index] : lo_[index];
+  // The weighted violation is convex and piecewise linear in the value: its best lies where a
+  // row starts or stops holding, or at the end of the domain.
+  candidates_.clear();
+  candidates_.push_back(upwards ? hi_[index] : lo_[index]);
+  candidates_.push_back(upwards ? current + 1 : current - 1);
+  for (std::int32_t i = column_start_[index]; i < column_start_[index + 1]; ++i) {
+    const ColumnEntry& entry = column_[static_cast<std::size_t>(i)];
+    const auto row = static_cast<std::size_t>(entry.row);
+    const Int128 rest = Int128{activity_[row]} - Int128{entry.coeff} * current;
+    for (const Int128 bound : {Int128{row_lo_[row]}, Int128{row_hi_[row]}}) {
+      const Int128 target = bound - rest;
+      for (const Int128 value : {floor_div(target, entry.coeff), ceil_div(target, entry.coeff)}) {
+        if (upwards ? value > current && value <= hi_[index]
+                    : value < current && value >= lo_[index]) {
+          candidates_.push_back(static_cast<std::int64_t>(value));
+        }
+      }
+    }
+  }
+  std::int64_t best = candidates_.front();
+  double best_gain = -std::numeric_limits<double>::infinity();
+  for (std::int64_t value : candidates_) {
+    const double value_gain = gain(var, value);
+    if (value_gain > best_gain) {
+      best_gain = value_gain;
+      best = value;
+    }
+  }
+  return best;
+}
+
+void LocalSearch::move(std::int32_t var, std::int64_t value) {
+  const auto index = static_cast<std::size_t>(var);
+  const std::int64_t change = value - value_[index];
+  value_[index] = value;
+  for (std::int32_t i = column_start_[index]; i < column_start_[index + 1]; ++i) {
+    const ColumnEntry& entry = column_[static_cast<std::size_t>(i)];
+    activity_[static_cast<std::size_t>(entry.row)] += entry.coeff * change;
+    update_violated(entry.row);
+  }
+}
+
+bool LocalSearch::step() {
+  const std::int32_t row =
+      violated_[std::uniform_int_distribution<std::size_t>(0, violated_.size() - 1)(random_)];
+  const auto index = static_cast<std::size_t>(row);
+  const bool too_high = activity_[index] > row_hi_[index];
+  struct Choice {
+    std::int32_t var = -1;
+    std::int64_t value = 0;
+    double gain = -std::numeric_limits<double>::infinity();
+    int ties = 0;
+  };
+  Choice any_move;    // the best move of any variable of the row
+  Choice fresh_move;  // the best of a variable that is not resting
+  for (std::int32_t i = row_start_[index]; i < row_start_[index + 1]; ++i) {
+    const RowTerm& term = row_terms_[static_cast<std::size_t>(i)];
+    const std::optional<std::int64_t> value = jump_value(term.var, (term.coeff > 0) != too_high);
+    if (!value) continue;
+    const double value_gain = gain(term.var, *value);
+    const bool resting = rest_until_[static_cast<std::size_t>(term.var)] > moves_;
+    for (Choice* choice : {&any_move, &fresh_move}) {
+      if (choice == &fresh_move && resting) continue;
+      if (value_gain > choice->gain) {
+        *choice = {term.var, *value, value_gain, 1};
+      } else if (value_gain == choice->gain &&
+                 std::uniform_int_distribution<int>(0, choice->ties++)(random_) == 0) {
+        choice->var = term.var;
+        choice->value = *value;
+      }
+    }
+  }
+  const Choice& choice = fresh_move.var >= 0 ? fresh_move : any_move;
+  if (choice.var < 0) return false;  // no variable of the row can move
+  if (choice.gain <= 0) weight_[index] += 1;
+  move(choice.var, choice.value);
+  rest_until_[static_cast<std::size_t>(choice.var)] =
+      moves_ + kShortestRest + std::uniform_int_distribution<int>(0, kRestSpread)(random_);
+  ++moves_;
+  return true;
+}
+
+bool LocalSearch::run(std::int64_t moves, const SolutionSink& on_solution) {
+  if (!usable_ || finished_) return false;
+  for (std::int64_t done = 0; done < moves; ++done) {
+    if (violated_.empty()) {
+      const Int128 objective = objective_row_ >= 0 ? activity_[objective_row_] : 0;
+      best_objective_ = objective;
+      on_solution(value_, objective);
+      if (objective_row_ < 0 || objective <= objective_floor_) {
+        finished_ = true;  // nothing better exists
+        return false;
+      }
+      // From now on only a better solution leaves no row broken.
+      auto& hi = row_hi_[static_cast<std::size_t>(objective_row_)];
+      hi = std::min<std::int64_t>(hi, static_cast<std::int64_t>(objective - 1));
+      update_violated(objective_row_);
+    }
+    if (!step()) {
+      finished_ = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace tessaryn::cp_sat::engine

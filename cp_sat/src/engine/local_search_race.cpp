@@ -1,0 +1,52 @@
+// The local search on its own thread beside clasp: each solution it finds is checked against
+// the model, kept if it is the best so far, and the solving thread is woken to take it.
+
+#include "cp_sat/src/engine/engine_state.hpp"
+
+namespace tessaryn::cp_sat::engine {
+namespace {
+
+// Moves between two looks at the halt request: well below a millisecond.
+constexpr std::int64_t kMovesBetweenChecks = 256;
+constexpr std::uint64_t kLocalSearchSeed = 1;
+
+}  // namespace
+
+LocalSearchRace::LocalSearchRace(const CpModelProto& model, Domains domains, const WakeSignal& wake)
+    : model_(model), wake_(wake) {
+  thread_ = std::thread([this, domains = std::move(domains)] { search(domains); });
+}
+
+LocalSearchRace::~LocalSearchRace() {
+  halt();
+  thread_.join();
+}
+
+void LocalSearchRace::halt() { halted_.store(true); }
+
+std::optional<LocalSearchSolution> LocalSearchRace::take() {
+  const std::lock_guard lock(mutex_);
+  std::optional<LocalSearchSolution> solution = std::move(waiting_);
+  waiting_.reset();
+  return solution;
+}
+
+void LocalSearchRace::search(const Domains& domains) {
+  if (halted_.load()) return;
+  LocalSearch local_search(model_, domains, kLocalSearchSeed, &halted_);
+  const auto keep = [&](std::span<const std::int64_t> values, Int128 objective) {
+    // The search's own count is not trusted: a solution goes out only if the model holds.
+    if (find_solution_violation(model_, values)) return;
+    {
+      const std::lock_guard lock(mutex_);
+      if (waiting_ && waiting_->objective <= objective) return;
+      waiting_ = LocalSearchSolution{
+          {values.begin(), values.end()}, objective, objective <= local_search.objective_floor()};
+    }
+    wake_.notify();
+  };
+  while (!halted_.load() && local_search.run(kMovesBetweenChecks, keep)) {
+  }
+}
+
+}  // namespace tessaryn::cp_sat::engine
