@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -16,10 +18,24 @@ enum class CommandMode { ordinary, long_running };
 // lets an exception out.
 using CommandHandler = void (*)(const AppState& state, Invocation& call);
 
+// The work of an admitted long-running call, run on a task of its own.
+using CommandJob = std::function<void(Invocation& call)>;
+
+// Admits a long-running call on the command thread, in the order the calls arrive: reads its
+// arguments and claims what it holds while it runs (its run slot), so a command dispatched
+// after it finds the claim. Returns the work that goes on on a task, or nothing once it has
+// answered the call itself.
+using CommandAdmission = std::optional<CommandJob> (*)(const AppState& state, Invocation& call);
+
+// Exactly one of `handler` (an ordinary command) and `admit` (a long-running one) is set.
 struct CommandEntry {
   std::string_view name;
-  CommandMode mode = CommandMode::ordinary;
   CommandHandler handler = nullptr;
+  CommandAdmission admit = nullptr;
+
+  CommandMode mode() const {
+    return admit != nullptr ? CommandMode::long_running : CommandMode::ordinary;
+  }
 };
 
 using CommandFamily = std::vector<CommandEntry>;

@@ -2,22 +2,38 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "src/commands/command_table.hpp"
 
 namespace tessaryn::app {
 namespace {
 
-// Runs a handler so that no exception leaves it: the call is rejected with the failure's text.
-void run_handler(const CommandEntry& entry, const AppState& state, Invocation& call) {
+// Runs `step` so that no exception leaves it: the call is rejected with the failure's text.
+template <class Step>
+void guarded(Invocation& call, Step&& step) {
   try {
-    entry.handler(state, call);
+    step();
   } catch (const std::exception& failure) {
     if (!call.reply.answered()) {
       call.reply.reject_text("command " + call.command + " failed: " + failure.what());
     }
   } catch (...) {
     if (!call.reply.answered()) call.reply.reject_text("command " + call.command + " failed");
+  }
+}
+
+// Admits the call here, in the order calls arrive, and runs its work on a task.
+void start_long_running(const CommandEntry& entry, const AppState& state, AsyncRuntime& runtime,
+                        Invocation invocation) {
+  auto call = std::make_shared<Invocation>(std::move(invocation));
+  std::optional<CommandJob> job;
+  guarded(*call, [&] { job = entry.admit(state, *call); });
+  if (!job) return;
+  try {
+    runtime.spawn([call, job = std::move(*job)] { guarded(*call, [&] { job(*call); }); });
+  } catch (const std::exception& failure) {
+    call->reply.reject_text("command " + call->command + " could not start: " + failure.what());
   }
 }
 
@@ -33,15 +49,10 @@ bool invoke_dispatcher(const AppState& state, AsyncRuntime& runtime, Invocation 
     invocation.reply.release();
     return false;
   }
-  if (entry->mode == CommandMode::ordinary) {
-    run_handler(*entry, state, invocation);
-    return true;
-  }
-  auto call = std::make_shared<Invocation>(std::move(invocation));
-  try {
-    runtime.spawn([entry, &state, call] { run_handler(*entry, state, *call); });
-  } catch (const std::exception& failure) {
-    call->reply.reject_text("command " + call->command + " could not start: " + failure.what());
+  if (entry->mode() == CommandMode::ordinary) {
+    guarded(invocation, [&] { entry->handler(state, invocation); });
+  } else {
+    start_long_running(*entry, state, runtime, std::move(invocation));
   }
   return true;
 }

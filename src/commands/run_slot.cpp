@@ -19,4 +19,10 @@ void RunSlot::cancel() {
   if (token_ != nullptr) token_->cancel();
 }
 
+std::shared_ptr<RunSlotClaim> RunSlotClaim::claim(std::shared_ptr<RunSlot> slot) {
+  std::shared_ptr<optimizer::CancelToken> token = optimizer::CancelToken::create();
+  if (!slot->claim(token)) return nullptr;
+  return std::make_shared<RunSlotClaim>(std::move(slot), std::move(token));
+}
+
 }  // namespace tessaryn::app

@@ -23,14 +23,20 @@ class RunSlot {
   std::shared_ptr<optimizer::CancelToken> token_;
 };
 
-// A run's hold on its slot, released when the run ends however it ends.
+// A run's hold on its slot with a fresh cancel token, released when the run ends however it
+// ends.
 class RunSlotClaim {
  public:
+  // Null while another run holds the slot.
+  static std::shared_ptr<RunSlotClaim> claim(std::shared_ptr<RunSlot> slot);
+
   RunSlotClaim(std::shared_ptr<RunSlot> slot, std::shared_ptr<optimizer::CancelToken> token)
       : slot_(std::move(slot)), token_(std::move(token)) {}
   RunSlotClaim(const RunSlotClaim&) = delete;
   RunSlotClaim& operator=(const RunSlotClaim&) = delete;
   ~RunSlotClaim() { slot_->release(token_); }
+
+  const std::shared_ptr<optimizer::CancelToken>& token() const { return token_; }
 
  private:
   std::shared_ptr<RunSlot> slot_;

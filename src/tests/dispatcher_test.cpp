@@ -23,15 +23,15 @@ TEST(CommandTable, HoldsTheHundredAndFourteenNamesOnce) {
     EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
     EXPECT_GE(entry.name.size(), 8u) << entry.name;
     EXPECT_LE(entry.name.size(), 50u) << entry.name;
-    EXPECT_NE(entry.handler, nullptr) << entry.name;
-    if (entry.mode == CommandMode::long_running) ++long_running;
+    EXPECT_NE(entry.handler == nullptr, entry.admit == nullptr) << entry.name;
+    if (entry.mode() == CommandMode::long_running) ++long_running;
   }
   EXPECT_EQ(table.size(), 114u);
   EXPECT_EQ(long_running, 3u);
   for (std::string_view name :
        {"run_optimizer", "explore_roster_alternatives", "export_roster_pdfs"}) {
     ASSERT_NE(find_command(name), nullptr) << name;
-    EXPECT_EQ(find_command(name)->mode, CommandMode::long_running) << name;
+    EXPECT_EQ(find_command(name)->mode(), CommandMode::long_running) << name;
   }
 }
 

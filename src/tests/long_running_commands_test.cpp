@@ -86,6 +86,25 @@ TEST_F(OptimizerCommandsTest, AStopDuringARunEndsItWithItsRosterAndLeavesTheSlot
   EXPECT_EQ(next.outcome, Reply::Outcome::resolved) << next.json;
 }
 
+// The run claims its slot when it is dispatched, so a stop dispatched right after it always
+// finds it, however late the run's task starts (nearly always later than the stop): without
+// a budget only that stop ends the run.
+TEST_F(OptimizerCommandsTest, AStopDispatchedRightAfterARunOrAnExplorationEndsIt) {
+  const std::vector<std::pair<std::string, std::string>> long_runs = {
+      {"run_optimizer", run_payload()},
+      {"explore_roster_alternatives", R"({"schoolId":")" + kDemo + R"(","maxSeconds":120})"},
+  };
+  for (const auto& [command, payload] : long_runs) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      PendingCall running = start(command, payload, std::make_shared<RecordingChannels>());
+      EXPECT_EQ(call("stop_optimizer").json, "null");
+      ASSERT_TRUE(running.answered_within(60s)) << command << " " << attempt;
+      const Reply reply = running.get();
+      ASSERT_EQ(reply.outcome, Reply::Outcome::resolved) << command << " " << reply.json;
+    }
+  }
+}
+
 TEST_F(OptimizerCommandsTest, ASecondRunWhileOneRunsIsRefusedAndTheFirstStaysStoppable) {
   auto channels = std::make_shared<RecordingChannels>();
   PendingCall first = start("run_optimizer", run_payload(), channels);

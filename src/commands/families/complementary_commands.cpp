@@ -5,13 +5,13 @@ namespace tessaryn::app {
 
 const CommandFamily& complementary_commands() {
   static const CommandFamily family = {
-      {"add_complementary_activity", CommandMode::ordinary,
+      {"add_complementary_activity",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::add_complementary_activity,
                              payloads::school_view, Required{"schoolId", arguments::entity_id},
                              Required{"name", arguments::text});
        }},
-      {"create_complementary_activity", CommandMode::ordinary,
+      {"create_complementary_activity",
        [](const AppState& state, Invocation& call) {
          answer_service_call(
              state, call,
@@ -38,35 +38,35 @@ const CommandFamily& complementary_commands() {
              Required{"together", arguments::boolean},
              Required{"countsAsTeachingLoad", arguments::boolean});
        }},
-      {"rename_complementary_activity", CommandMode::ordinary,
+      {"rename_complementary_activity",
        [](const AppState& state, Invocation& call) {
          answer_service_call(
              state, call, &application::SchoolService::rename_complementary_activity,
              payloads::school_view, Required{"schoolId", arguments::entity_id},
              Required{"activityId", arguments::entity_id}, Required{"name", arguments::text});
        }},
-      {"set_complementary_activity_code", CommandMode::ordinary,
+      {"set_complementary_activity_code",
        [](const AppState& state, Invocation& call) {
          answer_service_call(
              state, call, &application::SchoolService::set_complementary_activity_code,
              payloads::school_view, Required{"schoolId", arguments::entity_id},
              Required{"activityId", arguments::entity_id}, Required{"code", arguments::text});
        }},
-      {"set_complementary_activity_color", CommandMode::ordinary,
+      {"set_complementary_activity_color",
        [](const AppState& state, Invocation& call) {
          answer_service_call(
              state, call, &application::SchoolService::set_complementary_activity_color,
              payloads::school_view, Required{"schoolId", arguments::entity_id},
              Required{"activityId", arguments::entity_id}, Required{"color", arguments::text});
        }},
-      {"set_complementary_activity_weekly_hours", CommandMode::ordinary,
+      {"set_complementary_activity_weekly_hours",
        [](const AppState& state, Invocation& call) {
          answer_service_call(
              state, call, &application::SchoolService::set_complementary_activity_weekly_hours,
              payloads::school_view, Required{"schoolId", arguments::entity_id},
              Required{"activityId", arguments::entity_id}, Required{"weeklyHours", arguments::i32});
        }},
-      {"set_complementary_activity_participants", CommandMode::ordinary,
+      {"set_complementary_activity_participants",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call,
                              &application::SchoolService::set_complementary_activity_participants,
@@ -75,7 +75,7 @@ const CommandFamily& complementary_commands() {
                              Required{"allTeachers", arguments::boolean},
                              Required{"teacherIds", arguments::entity_ids});
        }},
-      {"set_complementary_activity_scheduling", CommandMode::ordinary,
+      {"set_complementary_activity_scheduling",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call,
                              &application::SchoolService::set_complementary_activity_scheduling,
@@ -83,7 +83,7 @@ const CommandFamily& complementary_commands() {
                              Required{"activityId", arguments::entity_id},
                              Required{"together", arguments::boolean});
        }},
-      {"set_complementary_activity_counts_as_teaching_load", CommandMode::ordinary,
+      {"set_complementary_activity_counts_as_teaching_load",
        [](const AppState& state, Invocation& call) {
          answer_service_call(
              state, call,
@@ -92,7 +92,7 @@ const CommandFamily& complementary_commands() {
              Required{"activityId", arguments::entity_id},
              Required{"countsAsTeachingLoad", arguments::boolean});
        }},
-      {"remove_complementary_activity", CommandMode::ordinary,
+      {"remove_complementary_activity",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call,
                              &application::SchoolService::remove_complementary_activity,

@@ -5,7 +5,7 @@ namespace tessaryn::app {
 
 const CommandFamily& group_commands() {
   static const CommandFamily family = {
-      {"add_elective_block", CommandMode::ordinary,
+      {"add_elective_block",
        [](const AppState& state, Invocation& call) {
          answer_service_call(
              state, call, &application::SchoolService::add_elective_block, payloads::school_view,
@@ -14,7 +14,7 @@ const CommandFamily& group_commands() {
              Required{"participatingClassGroupIds", arguments::entity_ids},
              Required{"weeklySlotsRequired", arguments::i32});
        }},
-      {"set_elective_block_subjects", CommandMode::ordinary,
+      {"set_elective_block_subjects",
        [](const AppState& state, Invocation& call) {
          answer_service_call(
              state, call, &application::SchoolService::set_elective_block_subjects,
@@ -22,20 +22,20 @@ const CommandFamily& group_commands() {
              Required{"blockId", arguments::entity_id},
              Required{"subjectAssignments", arguments::elective_subject_assignments});
        }},
-      {"rename_elective_block", CommandMode::ordinary,
+      {"rename_elective_block",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::rename_elective_block,
                              payloads::school_view, Required{"schoolId", arguments::entity_id},
                              Required{"blockId", arguments::entity_id},
                              Required{"newName", arguments::text});
        }},
-      {"remove_elective_block", CommandMode::ordinary,
+      {"remove_elective_block",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::remove_elective_block,
                              payloads::school_view, Required{"schoolId", arguments::entity_id},
                              Required{"blockId", arguments::entity_id});
        }},
-      {"set_elective_block_participants", CommandMode::ordinary,
+      {"set_elective_block_participants",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call,
                              &application::SchoolService::set_elective_block_participants,
@@ -43,7 +43,7 @@ const CommandFamily& group_commands() {
                              Required{"blockId", arguments::entity_id},
                              Required{"participatingClassGroupIds", arguments::entity_ids});
        }},
-      {"set_elective_block_weekly_slots", CommandMode::ordinary,
+      {"set_elective_block_weekly_slots",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call,
                              &application::SchoolService::set_elective_block_weekly_slots,
@@ -51,7 +51,7 @@ const CommandFamily& group_commands() {
                              Required{"blockId", arguments::entity_id},
                              Required{"weeklySlotsRequired", arguments::i32});
        }},
-      {"set_elective_block_block_pattern", CommandMode::ordinary,
+      {"set_elective_block_block_pattern",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call,
                              &application::SchoolService::set_elective_block_block_pattern,
@@ -59,7 +59,7 @@ const CommandFamily& group_commands() {
                              Required{"blockId", arguments::entity_id},
                              Required{"blockPattern", arguments::block_pattern});
        }},
-      {"set_elective_block_subject_teacher", CommandMode::ordinary,
+      {"set_elective_block_subject_teacher",
        [](const AppState& state, Invocation& call) {
          answer_service_call(
              state, call, &application::SchoolService::set_elective_block_subject_teacher,
@@ -67,7 +67,7 @@ const CommandFamily& group_commands() {
              Required{"blockId", arguments::entity_id}, Required{"subjectId", arguments::entity_id},
              Optional{"teacherId", arguments::entity_id});
        }},
-      {"assign_co_teacher_to_elective_subject", CommandMode::ordinary,
+      {"assign_co_teacher_to_elective_subject",
        [](const AppState& state, Invocation& call) {
          answer_service_call(
              state, call, &application::SchoolService::assign_co_teacher_to_elective_subject,
@@ -75,7 +75,7 @@ const CommandFamily& group_commands() {
              Required{"blockId", arguments::entity_id}, Required{"subjectId", arguments::entity_id},
              Required{"coTeacherId", arguments::entity_id});
        }},
-      {"remove_co_teacher_from_elective_subject", CommandMode::ordinary,
+      {"remove_co_teacher_from_elective_subject",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call,
                              &application::SchoolService::remove_co_teacher_from_elective_subject,
@@ -83,14 +83,14 @@ const CommandFamily& group_commands() {
                              Required{"blockId", arguments::entity_id},
                              Required{"subjectId", arguments::entity_id});
        }},
-      {"add_simultaneous_group", CommandMode::ordinary,
+      {"add_simultaneous_group",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::add_simultaneous_group,
                              payloads::school_view, Required{"schoolId", arguments::entity_id},
                              Required{"name", arguments::text},
                              Required{"members", arguments::simultaneous_members});
        }},
-      {"set_simultaneous_group_members", CommandMode::ordinary,
+      {"set_simultaneous_group_members",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call,
                              &application::SchoolService::set_simultaneous_group_members,
@@ -98,14 +98,14 @@ const CommandFamily& group_commands() {
                              Required{"groupId", arguments::entity_id},
                              Required{"members", arguments::simultaneous_members});
        }},
-      {"rename_simultaneous_group", CommandMode::ordinary,
+      {"rename_simultaneous_group",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::rename_simultaneous_group,
                              payloads::school_view, Required{"schoolId", arguments::entity_id},
                              Required{"groupId", arguments::entity_id},
                              Required{"newName", arguments::text});
        }},
-      {"set_simultaneous_group_pattern", CommandMode::ordinary,
+      {"set_simultaneous_group_pattern",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call,
                              &application::SchoolService::set_simultaneous_group_pattern,
@@ -113,13 +113,13 @@ const CommandFamily& group_commands() {
                              Required{"groupId", arguments::entity_id},
                              Required{"blockPattern", arguments::block_pattern});
        }},
-      {"remove_simultaneous_group", CommandMode::ordinary,
+      {"remove_simultaneous_group",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::remove_simultaneous_group,
                              payloads::school_view, Required{"schoolId", arguments::entity_id},
                              Required{"groupId", arguments::entity_id});
        }},
-      {"add_follows_group", CommandMode::ordinary,
+      {"add_follows_group",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::add_follows_group,
                              payloads::school_view, Required{"schoolId", arguments::entity_id},
@@ -128,7 +128,7 @@ const CommandFamily& group_commands() {
                              Required{"after", arguments::follows_member},
                              Required{"allowBreak", arguments::boolean});
        }},
-      {"set_follows_group_members", CommandMode::ordinary,
+      {"set_follows_group_members",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::set_follows_group_members,
                              payloads::school_view, Required{"schoolId", arguments::entity_id},
@@ -136,21 +136,21 @@ const CommandFamily& group_commands() {
                              Required{"before", arguments::follows_member},
                              Required{"after", arguments::follows_member});
        }},
-      {"rename_follows_group", CommandMode::ordinary,
+      {"rename_follows_group",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::rename_follows_group,
                              payloads::school_view, Required{"schoolId", arguments::entity_id},
                              Required{"groupId", arguments::entity_id},
                              Required{"newName", arguments::text});
        }},
-      {"set_follows_group_allow_break", CommandMode::ordinary,
+      {"set_follows_group_allow_break",
        [](const AppState& state, Invocation& call) {
          answer_service_call(
              state, call, &application::SchoolService::set_follows_group_allow_break,
              payloads::school_view, Required{"schoolId", arguments::entity_id},
              Required{"groupId", arguments::entity_id}, Required{"allowBreak", arguments::boolean});
        }},
-      {"remove_follows_group", CommandMode::ordinary,
+      {"remove_follows_group",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::remove_follows_group,
                              payloads::school_view, Required{"schoolId", arguments::entity_id},

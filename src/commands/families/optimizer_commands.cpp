@@ -44,29 +44,13 @@ bool worth_storing(const RosterSolution& solution) {
   return status != roster::RosterStatus::Infeasible && status != roster::RosterStatus::Unknown;
 }
 
-// The run's token is in the slot before the school is loaded, so a stop sent while the run
-// prepares reaches it; the slot is emptied as soon as the optimizer has returned.
-void run_optimizer(const AppState& state, Invocation& call) {
-  const CommandArguments arguments(call.command, call.payload);
-  auto values = read_arguments(arguments, Required{"schoolId", arguments::entity_id},
-                               Optional{"maxSeconds", arguments::seconds},
-                               Required{"onProgress", arguments::channel_id},
-                               Required{"onActivity", arguments::channel_id});
-  if (!values) {
-    call.reply.reject_text(values.error());
-    return;
-  }
-  const auto& [school, max_seconds, progress_channel, activity_channel] = *values;
-
-  const std::shared_ptr<CancelToken> token = CancelToken::create();
-  if (!state.running_optimizer->claim(token)) {
-    reject_optimizer_error(call, setup_error("the optimizer is already running"));
-    return;
-  }
-  std::optional<RunSlotClaim> claim(std::in_place, state.running_optimizer, token);
-  const std::optional<double> budget = run_budget_seconds(max_seconds);
-  if (budget && *budget <= 0.0) token->cancel();
-
+// The run's token is in the slot from its admission, before the school is loaded, so a stop
+// dispatched after the run's request reaches it; the slot is emptied as soon as the optimizer
+// has returned.
+void run_admitted_optimizer(const AppState& state, Invocation& call, domain::EntityId school,
+                            std::optional<double> budget, std::uint64_t progress_channel,
+                            std::uint64_t activity_channel, std::shared_ptr<RunSlotClaim> claim) {
+  const std::shared_ptr<CancelToken>& token = claim->token();
   auto prepared = state.service->prepare_optimizer_run(school);
   if (!prepared) {
     reject_optimizer_error(call, OptimizerError{prepared.error()});
@@ -113,28 +97,39 @@ void run_optimizer(const AppState& state, Invocation& call) {
   call.reply.resolve(payloads::roster_solution(*stored));
 }
 
+std::optional<CommandJob> admit_run_optimizer(const AppState& state, Invocation& call) {
+  const CommandArguments arguments(call.command, call.payload);
+  auto values = read_arguments(arguments, Required{"schoolId", arguments::entity_id},
+                               Optional{"maxSeconds", arguments::seconds},
+                               Required{"onProgress", arguments::channel_id},
+                               Required{"onActivity", arguments::channel_id});
+  if (!values) {
+    call.reply.reject_text(values.error());
+    return std::nullopt;
+  }
+  const auto& [school, max_seconds, progress_channel, activity_channel] = *values;
+  auto claim = RunSlotClaim::claim(state.running_optimizer);
+  if (claim == nullptr) {
+    reject_optimizer_error(call, setup_error("the optimizer is already running"));
+    return std::nullopt;
+  }
+  const std::optional<double> budget = run_budget_seconds(max_seconds);
+  if (budget && *budget <= 0.0) claim->token()->cancel();
+  return [&state, school, budget, progress_channel, activity_channel,
+          claim = std::move(claim)](Invocation& call) mutable {
+    run_admitted_optimizer(state, call, school, budget, progress_channel, activity_channel,
+                           std::exchange(claim, nullptr));
+  };
+}
+
 void stop_optimizer(const AppState& state, Invocation& call) {
   state.running_optimizer->cancel();
   state.running_exploration->cancel();
   call.reply.resolve("null");
 }
 
-void explore_roster_alternatives(const AppState& state, Invocation& call) {
-  const CommandArguments arguments(call.command, call.payload);
-  auto values = read_arguments(arguments, Required{"schoolId", arguments::entity_id},
-                               Required{"maxSeconds", arguments::seconds});
-  if (!values) {
-    call.reply.reject_text(values.error());
-    return;
-  }
-  const auto& [school, max_seconds] = *values;
-
-  const std::shared_ptr<CancelToken> token = CancelToken::create();
-  if (!state.running_exploration->claim(token)) {
-    reject_optimizer_error(call, setup_error("the alternatives are already being explored"));
-    return;
-  }
-  std::optional<RunSlotClaim> claim(std::in_place, state.running_exploration, token);
+void explore_admitted_alternatives(const AppState& state, Invocation& call, domain::EntityId school,
+                                   double max_seconds, std::shared_ptr<RunSlotClaim> claim) {
   auto input = state.service->prepare_alternatives_run(school);
   if (!input) {
     reject_optimizer_error(call, OptimizerError{input.error()});
@@ -143,7 +138,7 @@ void explore_roster_alternatives(const AppState& state, Invocation& call) {
   constexpr std::uint32_t kLastRound = 2;
   auto outcome = run_job([&] {
     return optimizer::explore_alternatives(*input, kLastRound,
-                                           exploration_round_seconds(max_seconds), *token);
+                                           exploration_round_seconds(max_seconds), *claim->token());
   });
   claim.reset();
 
@@ -158,16 +153,29 @@ void explore_roster_alternatives(const AppState& state, Invocation& call) {
   call.reply.resolve(payloads::repair_lists(**outcome));
 }
 
-void export_roster_pdfs(const AppState& state, Invocation& call) {
+std::optional<CommandJob> admit_explore_roster_alternatives(const AppState& state,
+                                                            Invocation& call) {
   const CommandArguments arguments(call.command, call.payload);
   auto values = read_arguments(arguments, Required{"schoolId", arguments::entity_id},
-                               Required{"outputDir", arguments::text},
-                               Required{"labels", arguments::export_labels});
+                               Required{"maxSeconds", arguments::seconds});
   if (!values) {
     call.reply.reject_text(values.error());
-    return;
+    return std::nullopt;
   }
-  const auto& [school, output_folder, labels] = *values;
+  const auto& [school, max_seconds] = *values;
+  auto claim = RunSlotClaim::claim(state.running_exploration);
+  if (claim == nullptr) {
+    reject_optimizer_error(call, setup_error("the alternatives are already being explored"));
+    return std::nullopt;
+  }
+  return [&state, school, max_seconds, claim = std::move(claim)](Invocation& call) mutable {
+    explore_admitted_alternatives(state, call, school, max_seconds, std::exchange(claim, nullptr));
+  };
+}
+
+void export_admitted_roster_pdfs(const AppState& state, Invocation& call, domain::EntityId school,
+                                 const std::string& output_folder,
+                                 const exporters::ExportLabels& labels) {
   auto outcome =
       run_job([&] { return state.service->export_roster_pdfs(school, output_folder, labels); });
   if (!outcome) {
@@ -180,6 +188,21 @@ void export_roster_pdfs(const AppState& state, Invocation& call) {
     return;
   }
   call.reply.resolve((*outcome)->serialize());
+}
+
+std::optional<CommandJob> admit_export_roster_pdfs(const AppState& state, Invocation& call) {
+  const CommandArguments arguments(call.command, call.payload);
+  auto values = read_arguments(arguments, Required{"schoolId", arguments::entity_id},
+                               Required{"outputDir", arguments::text},
+                               Required{"labels", arguments::export_labels});
+  if (!values) {
+    call.reply.reject_text(values.error());
+    return std::nullopt;
+  }
+  return [&state, values = std::move(*values)](Invocation& call) {
+    const auto& [school, output_folder, labels] = values;
+    export_admitted_roster_pdfs(state, call, school, output_folder, labels);
+  };
 }
 
 void reveal_path(const AppState& state, Invocation& call) {
@@ -202,11 +225,11 @@ void reveal_path(const AppState& state, Invocation& call) {
 
 const CommandFamily& optimizer_commands() {
   static const CommandFamily family = {
-      {"run_optimizer", CommandMode::long_running, run_optimizer},
-      {"stop_optimizer", CommandMode::ordinary, stop_optimizer},
-      {"explore_roster_alternatives", CommandMode::long_running, explore_roster_alternatives},
-      {"export_roster_pdfs", CommandMode::long_running, export_roster_pdfs},
-      {"reveal_path", CommandMode::ordinary, reveal_path},
+      {"run_optimizer", nullptr, admit_run_optimizer},
+      {"stop_optimizer", stop_optimizer},
+      {"explore_roster_alternatives", nullptr, admit_explore_roster_alternatives},
+      {"export_roster_pdfs", nullptr, admit_export_roster_pdfs},
+      {"reveal_path", reveal_path},
   };
   return family;
 }
