@@ -4,15 +4,19 @@
 #include <vector>
 
 #include "domain/src/school/block_pattern/block_pattern.hpp"
+#include "domain/src/school/elective_block.hpp"
+#include "domain/src/school/group_member.hpp"
 #include "domain/src/school/roster_pin.hpp"
 #include "domain/src/school/rostering_objectives.hpp"
 #include "domain/src/values/day_of_week.hpp"
 #include "domain/src/values/entity_id.hpp"
 #include "domain/src/values/slot_kind.hpp"
 #include "domain/src/values/teacher_slot_avoidance_level.hpp"
+#include "exporters/src/schedule/export_labels.hpp"
 #include "json/src/context.hpp"
 #include "json/src/error.hpp"
 #include "json/src/value.hpp"
+#include "roster/src/edits/roster_edit_command.hpp"
 #include "roster/src/repairs/roster_repair.hpp"
 
 // Readers of the plain argument types, each with the failure texts the page is told.
@@ -52,6 +56,23 @@ json::Result<domain::RosteringObjectives> rostering_objectives(const json::Value
 // A repair the page received from the optimizer, sent back to apply it.
 json::Result<roster::RosterRepair> roster_repair(const json::Value& value,
                                                  const json::Context& context);
+// {"kind": "requirement", "classGroupId", "subjectId"} or {"kind": "electiveBlock",
+// "blockId"}, named SimultaneousMemberDto and FollowsMemberDto in errors.
+json::Result<std::vector<domain::SimultaneousMember>> simultaneous_members(
+    const json::Value& value, const json::Context& context);
+json::Result<domain::FollowsMember> follows_member(const json::Value& value,
+                                                   const json::Context& context);
+// {"subjectId", "teacherId" (null or absent: none), "coTeacherId" (the same)}, or the array
+// form [subject, teacher, co-teacher].
+json::Result<std::vector<domain::ElectiveSubjectAssignment>> elective_subject_assignments(
+    const json::Value& value, const json::Context& context);
+// One hand edit of a saved roster, its lessons named by RosterSessionRef and its slots by
+// SlotRef ({"dayOfWeek", "start", "end"}; the times are read by the edit engine).
+json::Result<roster::RosterEditCommand> roster_edit_command(const json::Value& value,
+                                                            const json::Context& context);
+// The 18 texts of an export, by key or in key order as an array.
+json::Result<exporters::ExportLabels> export_labels(const json::Value& value,
+                                                    const json::Context& context);
 // A channel the page created: {"channel": N}.
 json::Result<std::uint64_t> channel_id(const json::Value& value, const json::Context& context);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "application/src/service/school_service.hpp"
 #include "roster/src/repairs/roster_repair.hpp"
 #include "roster/src/results/roster_solution.hpp"
 

@@ -30,10 +30,10 @@ std::string validation_issues(std::span<const roster::ValidationIssue> issues) {
   return ipc_text(std::move(writer));
 }
 
-std::string validation_report(std::span<const roster::ValidationIssue> errors) {
+std::string validation_report(const application::ValidationReport& report) {
   json::Writer writer = json::Writer::ipc();
   writer.begin_object().key("errors");
-  write_validation_issues(writer, errors);
+  write_validation_issues(writer, report.errors);
   writer.end_object();
   return ipc_text(std::move(writer));
 }

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "application/src/validation/validation_report.hpp"
 #include "json/src/writer.hpp"
 #include "roster/src/warnings/validation_issue.hpp"
 
@@ -16,6 +17,6 @@ void write_validation_issues(json::Writer& writer, std::span<const roster::Valid
 // A JSON array of issues.
 std::string validation_issues(std::span<const roster::ValidationIssue> issues);
 // {"errors": [...]}.
-std::string validation_report(std::span<const roster::ValidationIssue> errors);
+std::string validation_report(const application::ValidationReport& report);
 
 }  // namespace tessaryn::app::payloads

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "src/commands/dispatcher.hpp"
+#include "src/commands/run_slot.hpp"
 #include "src/platform/async_runtime.hpp"
 #include "src/platform/loopback_server.hpp"
 #include "src/platform/random_token.hpp"
@@ -60,6 +61,9 @@ int run_serve(const CommandLine& line) {
   signal_thread.join();
 
   std::cout.flush();
+  // A run in progress ends with what it has found instead of running out its budget.
+  app.state.running_optimizer->cancel();
+  app.state.running_exploration->cancel();
   if (!runtime.wait_idle_for(kTaskGrace)) {
     // A long-running command is still at work; its stores' writes are crash-safe, so the
     // process ends without running the destructors its threads still use.

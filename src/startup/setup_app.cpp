@@ -54,8 +54,8 @@ StartedApp setup_app(const std::optional<std::filesystem::path>& data_directory,
 
   stores->service =
       std::make_unique<application::SchoolService>(*stores->schools, *stores->rosters);
-  AppState state{
-      .service = std::shared_ptr<const application::SchoolService>(stores, stores->service.get())};
+  AppState state = make_app_state(
+      std::shared_ptr<const application::SchoolService>(stores, stores->service.get()));
   return StartedApp{
       .lock = std::move(lock), .stores = std::move(stores), .state = std::move(state)};
 }

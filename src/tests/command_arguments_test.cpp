@@ -122,6 +122,153 @@ TEST(CommandArguments, StructuredArgumentsTakeTheirTagAnywhereAndTheirArrayForm)
   for (const Case& each : cases) EXPECT_EQ(each.read(each.value), each.message) << each.value;
 }
 
+TEST(CommandArguments, GroupMembersAndElectiveSubjectAssignments) {
+  namespace a = arguments;
+  const std::string c = "\"67e55044-10b1-426f-9247-bb680e5fe0c8\"";
+  auto members = [](std::string_view v) { return read_as(a::simultaneous_members, v); };
+  auto member = [](std::string_view v) { return read_as(a::follows_member, v); };
+  auto assignments = [](std::string_view v) { return read_as(a::elective_subject_assignments, v); };
+  const std::vector<Case> cases = {
+      {members, "[]", "ok"},
+      {members, "{}", "invalid type: map, expected a sequence"},
+      {members,
+       "[{\"kind\":\"electiveBlock\",\"blockId\":" + c + "},{\"classGroupId\":" + c +
+           ",\"subjectId\":" + c + ",\"kind\":\"requirement\",\"blockId\":7}]",
+       "ok"},
+      {members, "[{\"kind\":\"electiveBlock\",\"blockId\":" + c + "},{\"blockId\":" + c + "}]",
+       "missing field `kind`"},
+      {members, "[{\"kind\":\"session\"}]",
+       "unknown variant `session`, expected `requirement` or `electiveBlock`"},
+      {members, "[\"requirement\"]",
+       "invalid type: string \"requirement\", expected internally tagged enum "
+       "SimultaneousMemberDto"},
+      {members, "[[\"electiveBlock\"," + c + "," + c + "]]",
+       "invalid length 2, expected 1 element in sequence"},
+      {member, "[\"requirement\"," + c + "," + c + "]", "ok"},
+      {member, "[\"requirement\"," + c + "]",
+       "invalid length 1, expected struct variant FollowsMemberDto::Requirement with 2 elements"},
+      {member, "[{\"kind\":\"electiveBlock\",\"blockId\":" + c + "}]",
+       "invalid type: map, expected variant identifier"},
+      {member, "{\"Kind\":\"requirement\"}", "missing field `kind`"},
+      {member, "{\"kind\":\"requirement\",\"subjectId\":" + c + "}",
+       "missing field `classGroupId`"},
+      {member, "null", "invalid type: null, expected internally tagged enum FollowsMemberDto"},
+      {assignments, "[]", "ok"},
+      {assignments, "[{\"subjectId\":" + c + "}]", "ok"},
+      {assignments, "[{\"subjectId\":" + c + ",\"teacherId\":null,\"coTeacherId\":null}]", "ok"},
+      {assignments, "[[" + c + ",null]]", "ok"},
+      {assignments, "[[" + c + "," + c + "," + c + "]]", "ok"},
+      {assignments, "[[" + c + "]]",
+       "invalid length 1, expected struct ElectiveSubjectAssignmentDto with 3 elements"},
+      {assignments, "[[" + c + ",null,null,null]]",
+       "invalid length 4, expected fewer elements in array"},
+      {assignments, "[{\"teacherId\":" + c + "}]", "missing field `subjectId`"},
+      {assignments, "[{\"subjectId\":null}]",
+       "invalid type: null, expected a formatted UUID string"},
+      {assignments, "[5]",
+       "invalid type: integer `5`, expected struct ElectiveSubjectAssignmentDto"},
+      {assignments, "{}", "invalid type: map, expected a sequence"},
+  };
+  for (const Case& each : cases) EXPECT_EQ(each.read(each.value), each.message) << each.value;
+}
+
+TEST(CommandArguments, RosterEditCommandsWithTheirSessionsAndSlots) {
+  const std::string c = "\"67e55044-10b1-426f-9247-bb680e5fe0c8\"";
+  const std::string slot = R"({"dayOfWeek":"Monday","start":"08:00:00.0","end":"09:00:00.0"})";
+  const std::string session = R"({"kind":"assignment","classGroupId":)" + c + R"(,"subjectId":)" +
+                              c + R"(,"slot":)" + slot + "}";
+  auto edit = [](std::string_view v) { return read_as(arguments::roster_edit_command, v); };
+  const std::string six =
+      "one of `swapRooms`, `moveToRoom`, `assignOnCall`, `unassignOnCall`, "
+      "`assignComplementary`, `unassignComplementary`";
+  const std::vector<Case> cases = {
+      {edit, R"({"roomId":)" + c + R"(,"session":)" + session + R"(,"kind":"moveToRoom"})", "ok"},
+      {edit, R"({"kind":"moveToRoom","roomId":)" + c + "}", "missing field `session`"},
+      {edit, R"({"kind":"moveToRoom"})", "missing field `session`"},
+      {edit, R"({"kind":"swapRooms","a":)" + session + "}", "missing field `b`"},
+      {edit, R"({"kind":"swapRooms","a":)" + session + R"(,"b":)" + session + R"(,"c":1})", "ok"},
+      {edit, R"({"kind":"assignComplementary","slot":)" + slot + R"(,"teacherId":)" + c + "}",
+       "missing field `activityId`"},
+      {edit, R"({"kind":"swap"})", "unknown variant `swap`, expected " + six},
+      {edit, R"({"kind":"assignment"})", "unknown variant `assignment`, expected " + six},
+      {edit, R"({"kind":0})", "invalid type: integer `0`, expected variant identifier"},
+      {edit, "{}", "missing field `kind`"},
+      {edit, "[]", "missing field `kind`"},
+      {edit, "\"swapRooms\"",
+       "invalid type: string \"swapRooms\", expected internally tagged enum RosterEditCommand"},
+      {edit, R"(["unassignOnCall",)" + slot + "," + c + "]", "ok"},
+      {edit, R"(["unassignOnCall",)" + slot + "]",
+       "invalid length 1, expected struct variant RosterEditCommand::UnassignOnCall with 2 "
+       "elements"},
+      // A lesson reference inside the edit: its tag may be the kind's position.
+      {edit,
+       R"({"kind":"moveToRoom","roomId":)" + c + R"(,"session":{"kind":0,"classGroupId":)" + c +
+           R"(,"subjectId":)" + c + R"(,"slot":)" + slot + "}}",
+       "ok"},
+      {edit, R"({"kind":"moveToRoom","roomId":)" + c + R"(,"session":{"kind":2}})",
+       "invalid value: integer `2`, expected variant index 0 <= i < 2"},
+      {edit, R"({"kind":"moveToRoom","roomId":)" + c + R"(,"session":{"kind":"elective"}})",
+       "unknown variant `elective`, expected `assignment` or `electiveSubject`"},
+      {edit,
+       R"({"kind":"moveToRoom","roomId":)" + c + R"(,"session":{"kind":"assignment","blockId":)" +
+           c + R"(,"subjectId":)" + c + R"(,"slot":)" + slot + "}}",
+       "missing field `classGroupId`"},
+      {edit,
+       R"({"kind":"moveToRoom","roomId":)" + c + R"(,"session":["electiveSubject",)" + c + "," + c +
+           "," + slot + "]}",
+       "ok"},
+      {edit, R"({"kind":"moveToRoom","roomId":)" + c + R"(,"session":["assignment",)" + c + "]}",
+       "invalid length 1, expected struct variant RosterSessionRef::Assignment with 3 elements"},
+      {edit,
+       R"({"kind":"moveToRoom","roomId":)" + c + R"(,"session":["assignment",)" + c + "," + c +
+           "," + slot + ",1]}",
+       "invalid length 4, expected 3 elements in sequence"},
+      {edit,
+       R"({"kind":"moveToRoom","roomId":)" + c +
+           R"(,"session":{"kind":"assignment","classGroupId":5}})",
+       "invalid type: integer `5`, expected a formatted UUID string"},
+      {edit,
+       R"({"kind":"assignOnCall","teacherId":)" + c +
+           R"(,"slot":{"dayOfWeek":"Mon","start":"8h","end":"9h"}})",
+       "unknown variant `Mon`, expected one of `Monday`, `Tuesday`, `Wednesday`, `Thursday`, "
+       "`Friday`, `Saturday`, `Sunday`"},
+      {edit,
+       R"({"kind":"assignOnCall","teacherId":)" + c +
+           R"(,"slot":{"dayOfWeek":"Monday","start":"8h","end":"9h"}})",
+       "ok"},
+      {edit,
+       R"({"kind":"assignOnCall","teacherId":)" + c +
+           R"(,"slot":{"dayOfWeek":"Monday","start":800,"end":"9h"}})",
+       "invalid type: integer `800`, expected a string"},
+      {edit, R"({"kind":"assignOnCall","teacherId":"x","slot":)" + slot + "}",
+       "UUID parsing failed: invalid character: found `x` at 1"},
+  };
+  for (const Case& each : cases) EXPECT_EQ(each.read(each.value), each.message) << each.value;
+}
+
+TEST(CommandArguments, ExportLabelsByKeyOrInOrder) {
+  auto labels = [](std::string_view v) { return read_as(arguments::export_labels, v); };
+  std::string all = "{";
+  std::string texts = "[";
+  for (const auto& label : exporters::kExportLabelKeys) {
+    all += (all.size() > 1 ? "," : "") + std::string("\"") + std::string(label.key) + "\":\"\"";
+    texts += std::string(texts.size() > 1 ? "," : "") + "\"x\"";
+  }
+  const std::string seventeen = texts.substr(0, texts.size() - 4) + "]";
+  const std::vector<Case> cases = {
+      {labels, all + "}", "ok"},
+      {labels, all + ",\"title\":5}", "ok"},
+      {labels, texts + "]", "ok"},
+      {labels, "{}", "missing field `monday`"},
+      {labels, R"({"friday":5,"breakLabel":null})", "invalid type: null, expected a string"},
+      {labels, R"({"sunday":5})", "invalid type: integer `5`, expected a string"},
+      {labels, seventeen, "invalid length 17, expected struct ExportLabels with 18 elements"},
+      {labels, texts + ",\"x\"]", "invalid length 19, expected fewer elements in array"},
+      {labels, "\"Monday\"", "invalid type: string \"Monday\", expected struct ExportLabels"},
+  };
+  for (const Case& each : cases) EXPECT_EQ(each.read(each.value), each.message) << each.value;
+}
+
 TEST(CommandArguments, MissingNullBytesAndOptionalKeys) {
   const Payload payload = parse(R"({"schoolId": null, "newName": 5, "limit": null})");
   CommandArguments arguments("rename_teacher", payload);

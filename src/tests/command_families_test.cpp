@@ -32,10 +32,9 @@ TEST(CommandFamilies, ACallWithoutArgumentsIsRefusedByItsFirstKey) {
     if (entry.name == "list_schools" || entry.name == "stop_optimizer") continue;
     const Reply reply = dispatch_with_empty_payload(entry.name);
     EXPECT_EQ(reply.outcome, Reply::Outcome::rejected) << entry.name;
-    const bool refused_argument = reply.json.starts_with("\"invalid args `") &&
-                                  reply.json.find(" missing required key ") != std::string::npos;
-    const bool not_built = reply.json.ends_with(" is not available yet\"");
-    EXPECT_TRUE(refused_argument || not_built) << entry.name << ": " << reply.json;
+    EXPECT_TRUE(reply.json.starts_with("\"invalid args `") &&
+                reply.json.find(" missing required key ") != std::string::npos)
+        << entry.name << ": " << reply.json;
   }
   EXPECT_EQ(dispatch_with_empty_payload("rename_teacher").json,
             "\"invalid args `schoolId` for command `rename_teacher`: command rename_teacher "

@@ -5,6 +5,7 @@
 
 #include "src/payloads/domain_error_payload.hpp"
 #include "src/payloads/ipc_text.hpp"
+#include "src/payloads/optimizer_progress_payloads.hpp"
 #include "src/payloads/roster_payloads.hpp"
 #include "src/payloads/validation_payloads.hpp"
 
@@ -100,6 +101,43 @@ TEST(ValidationPayloads, IssuesLeaveOutAnAbsentEntityAndSortTheirParameters) {
                 R"({"code":"ROSTER_EDIT_TEACHER_CLASH","params":{}}])");
   EXPECT_EQ(validation_report({}), R"({"errors":[]})");
   EXPECT_EQ(validation_issues({}), "[]");
+}
+
+TEST(ProgressPayloads, EachMessageHasItsKeysInOrderAndNullForFiguresWithoutAValue) {
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(solution_progress({.solution_index = 3,
+                               .objective_value = inf,
+                               .best_objective_bound = 2.5,
+                               .elapsed_secs = 1.0,
+                               .ideal_objective = 0.0,
+                               .worst_objective = 10.0}),
+            R"({"solutionIndex":3,"objectiveValue":null,"bestObjectiveBound":2.5,)"
+            R"("elapsedSecs":1.0,"idealObjective":0.0,"worstObjective":10.0})");
+  using namespace optimizer;
+  struct Case {
+    OptimizerActivityEvent event;
+    std::string json;
+  };
+  const std::vector<Case> cases = {
+      {RosterFound{.iteration = 2, .elapsed_secs = 0.5},
+       R"({"kind":"rosterFound","iteration":2,"elapsedSecs":0.5})"},
+      {ProofFound{.elapsed_secs = 1.5, .proof = Proof::SessionMustDrop},
+       R"({"kind":"proofFound","elapsedSecs":1.5,"proof":"sessionMustDrop"})"},
+      {PatternCut{.iteration = 1, .elapsed_secs = 2.0, .pin_count = 0, .days = {0, 6}, .items = {}},
+       R"({"kind":"patternCut","iteration":1,"elapsedSecs":2.0,"pinCount":0,"days":[0,6],"items":[]})"},
+      {PlansExhausted{.iteration = 4, .elapsed_secs = 3.0, .proof = true},
+       R"({"kind":"plansExhausted","iteration":4,"elapsedSecs":3.0,"proof":true})"},
+      {RepairSuggested{.repair = roster::RaiseWeeklyCap{.teacher = "Ana", .extra = 2},
+                       .elapsed_secs = 4.0},
+       R"({"kind":"repairSuggested","elapsedSecs":4.0,"repair":{"kind":"raiseWeeklyCap","teacher":"Ana","extra":2}})"},
+      {ElasticSnapshot{.elapsed_secs = 5.0, .sessions_placed = 7, .sessions_total = 9},
+       R"({"kind":"elasticSnapshot","elapsedSecs":5.0,"sessionsPlaced":7,"sessionsTotal":9,)"
+       R"("teacherBlocksKept":0,"teacherBlocksTotal":0,"avoidancesKept":0,"avoidancesTotal":0,)"
+       R"("weeklyCapMet":0,"weeklyCapTotal":0,"dailyMinimumMet":0,"dailyMinimumTotal":0,)"
+       R"("onCallCovered":0,"onCallTotal":0,"activityHoursMet":0,"activityHoursTotal":0,)"
+       R"("roomSlotsOk":0,"roomSlotsTotal":0,"pinsKept":0,"pinsTotal":0})"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(optimizer_activity(c.event), c.json);
 }
 
 }  // namespace

@@ -80,13 +80,15 @@ describe.skipIf(!binaryPresent)('optimizer runs against tessaryn --serve', { tim
 
   it('stops a run on request and shows the best roster found so far', async () => {
     await start('20 m');
+    // Stopped once a first roster is on the card, the run keeps that roster.
+    await expect.poll(() => cardTitle().textContent(), { timeout: 90_000 }).toBe('Shaping the schedule');
     const stop = stage().getByRole('button', { name: 'Stop & keep best' });
     await stop.click();
     const stopping = stage().getByRole('button', { name: 'Stopping…' });
     await expect.poll(async () => (await stopping.count()) === 0 || (await stopping.isDisabled())).toBe(true);
     await expect.poll(() => cardTitle().textContent(), { timeout: 90_000 }).toMatch(DONE_TITLES);
-    const saved = await command<RosterSolution>(served, 'get_saved_roster', { schoolId: demo.id });
-    expect(saved.metadata.elapsedSecs).toBeLessThan(1200);
+    const saved = await command<RosterSolution | null>(served, 'get_saved_roster', { schoolId: demo.id });
+    expect(saved?.metadata.elapsedSecs).toBeLessThan(1200);
     await stage().locator('.solve-card-close').click();
     await expect.poll(() => startButton().count()).toBe(1);
   });

@@ -194,6 +194,31 @@ describe('solve state', () => {
     expect(solve().error).not.toBeNull();
   });
 
+  it('holds a stop asked for before the run request went out and sends it right after that request', async () => {
+    const held = heldRun();
+    const { solve, commands, transport } = await mount({ run_optimizer: held.handler, stop_optimizer: () => null });
+    const channelsOpen = deferred<void>();
+    const createChannel = transport.createChannel;
+    transport.createChannel = async () => {
+      await channelsOpen.promise;
+      return createChannel();
+    };
+    let run: Promise<void>;
+    await act(async () => {
+      run = solve().run('north');
+    });
+    await act(() => solve().stop());
+    expect(commands()).not.toContain('stop_optimizer');
+    expect(solve()).toMatchObject({ phase: 'solving', stopping: true });
+    await act(async () => channelsOpen.resolve());
+    expect(commands().slice(-2)).toEqual(['run_optimizer', 'stop_optimizer']);
+    await act(async () => {
+      held.reply.resolve(result('Feasible', 2));
+      await run!;
+    });
+    expect(commands().filter((c) => c === 'stop_optimizer')).toHaveLength(1);
+  });
+
   it('explores once at a time; a failed exploration keeps its error instead of an empty list', async () => {
     const gate = deferred<unknown>();
     let answer: () => unknown = () => gate.promise;

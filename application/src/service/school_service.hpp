@@ -10,6 +10,7 @@
 #include "application/src/history/school_event_entry.hpp"
 #include "application/src/service/service_environment.hpp"
 #include "application/src/service/service_error.hpp"
+#include "application/src/validation/validation_report.hpp"
 #include "application/src/view/school_view.hpp"
 #include "domain/src/events/school_event.hpp"
 #include "domain/src/school/block_pattern/block_pattern.hpp"
@@ -23,6 +24,9 @@
 #include "domain/src/values/school_version.hpp"
 #include "domain/src/values/slot_kind.hpp"
 #include "domain/src/values/teacher_slot_avoidance_level.hpp"
+#include "exporters/src/files/export_summary.hpp"
+#include "exporters/src/schedule/export_labels.hpp"
+#include "optimizer/src/input/optimizer_input.hpp"
 #include "persistence/src/stores/roster_store.hpp"
 #include "persistence/src/stores/school_event_store.hpp"
 #include "roster/src/edits/roster_edit_command.hpp"
@@ -54,6 +58,13 @@ struct RosterResultEntry {
 struct RosterEditOutcome {
   roster::RosterSolution roster = {};
   std::vector<roster::ValidationIssue> warnings = {};
+};
+
+// A school read for an optimizer run, and the version it was read at: the run's result is
+// stored against that version.
+struct PreparedOptimizerRun {
+  optimizer::OptimizerInput input = {};
+  domain::SchoolVersion version = 0;
 };
 
 // The one object through which every command reaches the stored schools and rosters. It keeps
@@ -401,6 +412,19 @@ class SchoolService {
   ServiceResult<SchoolView> clear_roster_pins(const domain::EntityId& school) const;
   ServiceResult<SchoolView> set_rostering_objectives(
       const domain::EntityId& school, const domain::RosteringObjectives& objectives) const;
+
+  // Optimizer runs, validation and export; none of them changes the school.
+  ServiceResult<PreparedOptimizerRun> prepare_optimizer_run(const domain::EntityId& school) const;
+  ServiceResult<optimizer::OptimizerInput> prepare_alternatives_run(
+      const domain::EntityId& school) const;
+  // The validation rules over the school as the optimizer would receive it; reads no roster.
+  ServiceResult<ValidationReport> validate_roster(const domain::EntityId& school) const;
+  // Writes the latest roster's PDF timetables, with the school as it was at the roster's
+  // version, into a new folder below `output_folder`, which must be an existing folder given
+  // by its absolute path.
+  ServiceResult<exporters::ExportSummary> export_roster_pdfs(
+      const domain::EntityId& school, const std::string& output_folder,
+      const exporters::ExportLabels& labels) const;
 
   // One-click repairs: the repair's change made through the ordinary operations, each with its
   // own event; adding rooms records one event per room.

@@ -10,8 +10,7 @@ std::vector<CommandFamily> command_families() {
           turn_schedule_room_commands(),
           class_group_commands(),
           group_commands(),
-          roster_commands(),
-          pending_commands()};
+          roster_commands()};
 }
 
 }  // namespace tessaryn::app

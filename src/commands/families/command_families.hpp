@@ -15,7 +15,6 @@ const CommandFamily& turn_schedule_room_commands();
 const CommandFamily& class_group_commands();
 const CommandFamily& group_commands();
 const CommandFamily& roster_commands();
-const CommandFamily& pending_commands();
 
 // Every family, in table order.
 std::vector<CommandFamily> command_families();

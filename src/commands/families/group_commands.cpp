@@ -5,6 +5,23 @@ namespace tessaryn::app {
 
 const CommandFamily& group_commands() {
   static const CommandFamily family = {
+      {"add_elective_block", CommandMode::ordinary,
+       [](const AppState& state, Invocation& call) {
+         answer_service_call(
+             state, call, &application::SchoolService::add_elective_block, payloads::school_view,
+             Required{"schoolId", arguments::entity_id}, Required{"name", arguments::text},
+             Required{"subjectAssignments", arguments::elective_subject_assignments},
+             Required{"participatingClassGroupIds", arguments::entity_ids},
+             Required{"weeklySlotsRequired", arguments::i32});
+       }},
+      {"set_elective_block_subjects", CommandMode::ordinary,
+       [](const AppState& state, Invocation& call) {
+         answer_service_call(
+             state, call, &application::SchoolService::set_elective_block_subjects,
+             payloads::school_view, Required{"schoolId", arguments::entity_id},
+             Required{"blockId", arguments::entity_id},
+             Required{"subjectAssignments", arguments::elective_subject_assignments});
+       }},
       {"rename_elective_block", CommandMode::ordinary,
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::rename_elective_block,
@@ -66,6 +83,21 @@ const CommandFamily& group_commands() {
                              Required{"blockId", arguments::entity_id},
                              Required{"subjectId", arguments::entity_id});
        }},
+      {"add_simultaneous_group", CommandMode::ordinary,
+       [](const AppState& state, Invocation& call) {
+         answer_service_call(state, call, &application::SchoolService::add_simultaneous_group,
+                             payloads::school_view, Required{"schoolId", arguments::entity_id},
+                             Required{"name", arguments::text},
+                             Required{"members", arguments::simultaneous_members});
+       }},
+      {"set_simultaneous_group_members", CommandMode::ordinary,
+       [](const AppState& state, Invocation& call) {
+         answer_service_call(state, call,
+                             &application::SchoolService::set_simultaneous_group_members,
+                             payloads::school_view, Required{"schoolId", arguments::entity_id},
+                             Required{"groupId", arguments::entity_id},
+                             Required{"members", arguments::simultaneous_members});
+       }},
       {"rename_simultaneous_group", CommandMode::ordinary,
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::rename_simultaneous_group,
@@ -86,6 +118,23 @@ const CommandFamily& group_commands() {
          answer_service_call(state, call, &application::SchoolService::remove_simultaneous_group,
                              payloads::school_view, Required{"schoolId", arguments::entity_id},
                              Required{"groupId", arguments::entity_id});
+       }},
+      {"add_follows_group", CommandMode::ordinary,
+       [](const AppState& state, Invocation& call) {
+         answer_service_call(state, call, &application::SchoolService::add_follows_group,
+                             payloads::school_view, Required{"schoolId", arguments::entity_id},
+                             Required{"name", arguments::text},
+                             Required{"before", arguments::follows_member},
+                             Required{"after", arguments::follows_member},
+                             Required{"allowBreak", arguments::boolean});
+       }},
+      {"set_follows_group_members", CommandMode::ordinary,
+       [](const AppState& state, Invocation& call) {
+         answer_service_call(state, call, &application::SchoolService::set_follows_group_members,
+                             payloads::school_view, Required{"schoolId", arguments::entity_id},
+                             Required{"groupId", arguments::entity_id},
+                             Required{"before", arguments::follows_member},
+                             Required{"after", arguments::follows_member});
        }},
       {"rename_follows_group", CommandMode::ordinary,
        [](const AppState& state, Invocation& call) {

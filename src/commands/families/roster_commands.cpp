@@ -11,6 +11,12 @@ const CommandFamily& roster_commands() {
                              payloads::school_view, Required{"schoolId", arguments::entity_id},
                              Required{"objectives", arguments::rostering_objectives});
        }},
+      {"validate_roster", CommandMode::ordinary,
+       [](const AppState& state, Invocation& call) {
+         answer_service_call(state, call, &application::SchoolService::validate_roster,
+                             payloads::validation_report,
+                             Required{"schoolId", arguments::entity_id});
+       }},
       {"pin_roster_slot", CommandMode::ordinary,
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::pin_roster_slot,
@@ -76,6 +82,20 @@ const CommandFamily& roster_commands() {
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::clear_saved_roster, nullptr,
                              Required{"schoolId", arguments::entity_id});
+       }},
+      {"apply_roster_edit", CommandMode::ordinary,
+       [](const AppState& state, Invocation& call) {
+         answer_service_call(
+             state, call, &application::SchoolService::apply_roster_edit,
+             payloads::roster_edit_outcome, Required{"schoolId", arguments::entity_id},
+             Required{"version", arguments::u64}, Required{"edit", arguments::roster_edit_command});
+       }},
+      {"preview_roster_edit", CommandMode::ordinary,
+       [](const AppState& state, Invocation& call) {
+         answer_service_call(
+             state, call, &application::SchoolService::preview_roster_edit,
+             payloads::validation_issues, Required{"schoolId", arguments::entity_id},
+             Required{"version", arguments::u64}, Required{"edit", arguments::roster_edit_command});
        }},
       {"apply_roster_repair", CommandMode::ordinary,
        [](const AppState& state, Invocation& call) {

@@ -444,11 +444,14 @@ export class ApiClient {
     maxSeconds: number | null = 30,
     onProgress?: (event: SolutionProgressEvent) => void,
     onActivity?: (event: OptimizerActivityEvent) => void,
+    onSent?: () => void,
   ): Promise<RosterSolution> {
     return withChannels(this.transport, 2, ([progress, activity]) => {
       if (onProgress) progress.onmessage = (m) => onProgress(m as SolutionProgressEvent);
       if (onActivity) activity.onmessage = (m) => onActivity(m as OptimizerActivityEvent);
-      return this.call<RosterSolution>('run_optimizer', { schoolId, maxSeconds, onProgress: progress, onActivity: activity });
+      const reply = this.call<RosterSolution>('run_optimizer', { schoolId, maxSeconds, onProgress: progress, onActivity: activity });
+      onSent?.();
+      return reply;
     });
   }
 

@@ -37,14 +37,28 @@ export function SolveProvider({ children, client = api }: { children: ReactNode;
   });
 
   const running = useRef(false);
+  // A stop asked for before the run's request went out would find no run to stop: it is sent
+  // right after that request instead.
+  const runSent = useRef(false);
+  const stopWaiting = useRef(false);
   const exploring = useRef(false);
   // Channel messages of an earlier run that arrive late are not folded into a newer one.
   const runTicket = useRef(0);
+
+  const sendStop = useCallback(async () => {
+    try {
+      await client.stopOptimizer();
+    } catch {
+      // The run still ends with its own reply; a refused stop changes nothing else.
+    }
+  }, [client]);
 
   const run = useCallback(
     async (schoolId: EntityId) => {
       if (running.current) return;
       running.current = true;
+      runSent.current = false;
+      stopWaiting.current = false;
       const ticket = ++runTicket.current;
       const live = () => ticket === runTicket.current;
       dispatch({ type: 'started', schoolId, now: Date.now(), budgetSecs: timeoutSecs });
@@ -54,6 +68,10 @@ export function SolveProvider({ children, client = api }: { children: ReactNode;
           timeoutSecs,
           (message) => live() && dispatch({ type: 'progress', message: message as unknown as SolutionProgress }),
           (message) => live() && dispatch({ type: 'activity', message: message as unknown as Activity }),
+          () => {
+            runSent.current = true;
+            if (stopWaiting.current) void sendStop();
+          },
         );
         const here = latest.current;
         // A result belongs to the school it ran for; the store holds the roster of the current one.
@@ -71,7 +89,7 @@ export function SolveProvider({ children, client = api }: { children: ReactNode;
         running.current = false;
       }
     },
-    [client, timeoutSecs],
+    [client, timeoutSecs, sendStop],
   );
 
   const explore = useCallback(
@@ -93,12 +111,12 @@ export function SolveProvider({ children, client = api }: { children: ReactNode;
 
   const stop = useCallback(async () => {
     dispatch({ type: 'stopRequested' });
-    try {
-      await client.stopOptimizer();
-    } catch {
-      // The run still ends with its own reply; a refused stop changes nothing else.
+    if (running.current && !runSent.current) {
+      stopWaiting.current = true;
+      return;
     }
-  }, [client]);
+    await sendStop();
+  }, [sendStop]);
 
   const dismiss = useCallback(() => dispatch({ type: 'dismissed' }), []);
 

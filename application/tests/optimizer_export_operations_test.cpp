@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "application/src/demo/demo_ids.hpp"
+#include "application/src/demo/ensure_demo_school.hpp"
+#include "application/tests/support/service_fixture.hpp"
+#include "exporters/src/schedule/export_labels.hpp"
+
+namespace tessaryn::application {
+namespace {
+
+using testing::ServiceTest;
+
+class OptimizerExportOperationsTest : public ServiceTest {
+ protected:
+  std::filesystem::path out() {
+    const std::filesystem::path folder = data_directory() / "out";
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+  const exporters::ExportLabels labels = exporters::english_export_labels();
+};
+
+TEST_F(OptimizerExportOperationsTest, ARunIsPreparedFromTheStoredSchoolAtItsHead) {
+  const domain::EntityId school = new_school();
+  ASSERT_TRUE(service().add_teacher(school, "T1", "Ana").has_value());
+  auto prepared = service().prepare_optimizer_run(school);
+  ASSERT_TRUE(prepared.has_value());
+  EXPECT_EQ(prepared->version, 1u);
+  EXPECT_EQ(prepared->input.teachers.size(), 1u);
+  EXPECT_EQ(service().prepare_alternatives_run(school)->teachers.size(), 1u);
+
+  const domain::EntityId unknown = testing::numbered_id(999);
+  EXPECT_EQ(service().prepare_optimizer_run(unknown).error(),
+            ServiceError::persistence("school not found"));
+  EXPECT_EQ(service().validate_roster(unknown).error(),
+            ServiceError::persistence("school not found"));
+  // Validation reads no roster: a school that never ran still gets its report.
+  EXPECT_TRUE(service().validate_roster(school).has_value());
+}
+
+TEST_F(OptimizerExportOperationsTest, ExportNeedsARosterAndAnAbsoluteExistingFolder) {
+  const domain::EntityId school = new_school();
+  const std::filesystem::path folder = out();
+  EXPECT_EQ(service().export_roster_pdfs(school, folder.string(), labels).error(),
+            ServiceError::invalid_argument("no roster to export"));
+  EXPECT_EQ(
+      service().export_roster_pdfs(testing::numbered_id(999), folder.string(), labels).error(),
+      ServiceError::invalid_argument("no roster to export"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_EQ(service().export_roster_pdfs(school, "out", labels).error(),
+            ServiceError::invalid_argument("the output folder must be an absolute path: out"));
+  EXPECT_EQ(service().export_roster_pdfs(school, (folder / "none").string(), labels).error(),
+            ServiceError::invalid_argument("the output folder does not exist: " +
+                                           (folder / "none").string()));
+}
+
+TEST_F(OptimizerExportOperationsTest, ExportShowsTheSchoolAsItWasWhenTheRosterWasMade) {
+  ASSERT_TRUE(ensure_demo_school(schools(), rosters(), testing::fixed_time()).has_value());
+  const domain::EntityId demo = demo_school_id();
+  const SchoolView before = service().get_school(demo).value();
+  // The demo's last run, with one lesson of the first teacher placed, as the latest roster.
+  roster::RosterSolution roster = service().get_roster_at_version(demo, 12).value().value();
+  const domain::WeeklySubjectRequirement* lesson = nullptr;
+  const ClassGroupView* group = nullptr;
+  for (const ClassGroupView& candidate : before.class_groups) {
+    for (const auto& requirement : candidate.weekly_subject_requirements) {
+      if (lesson == nullptr && requirement.teacher_id) {
+        lesson = &requirement;
+        group = &candidate;
+      }
+    }
+  }
+  ASSERT_NE(lesson, nullptr);
+  roster.assignments.push_back(roster::RosteredAssignment{
+      .class_group_id = group->id,
+      .subject_id = lesson->subject_id,
+      .teacher_id = *lesson->teacher_id,
+      .co_teacher_id = std::nullopt,
+      .room_id = before.rooms.front().id,
+      .slot = roster::RosteringSlot{.day_of_week = domain::DayOfWeek::Monday,
+                                    .start = *domain::TimeOfDay::from_hms(8, 0, 0),
+                                    .end = *domain::TimeOfDay::from_hms(9, 0, 0),
+                                    .on_call_teachers_required = 0,
+                                    .kind = domain::SlotKind::Class,
+                                    .turn_id = std::nullopt}});
+  ASSERT_TRUE(rosters().save_latest(demo, roster).has_value());
+  std::string teacher_name;
+  for (const TeacherView& teacher : before.teachers) {
+    if (teacher.id == *lesson->teacher_id) teacher_name = teacher.full_name;
+  }
+  ASSERT_TRUE(service().rename_teacher(demo, *lesson->teacher_id, "Nombre Nuevo").has_value());
+
+  auto summary = service().export_roster_pdfs(demo, out().string(), labels);
+  ASSERT_TRUE(summary.has_value()) << summary.error().text();
+  const std::filesystem::path teachers =
+      std::filesystem::path(summary->output_dir) / labels.teachers_folder;
+  EXPECT_TRUE(std::filesystem::exists(teachers / (teacher_name + ".pdf"))) << teacher_name;
+  EXPECT_FALSE(std::filesystem::exists(teachers / "Nombre Nuevo.pdf"));
+  EXPECT_EQ(summary->teacher_count, 1u);
+}
+
+}  // namespace
+}  // namespace tessaryn::application

@@ -1,0 +1,22 @@
+#include "src/commands/run_slot.hpp"
+
+namespace tessaryn::app {
+
+bool RunSlot::claim(std::shared_ptr<optimizer::CancelToken> token) {
+  std::lock_guard lock(mutex_);
+  if (token_ != nullptr) return false;
+  token_ = std::move(token);
+  return true;
+}
+
+void RunSlot::release(const std::shared_ptr<optimizer::CancelToken>& token) {
+  std::lock_guard lock(mutex_);
+  if (token_ == token) token_.reset();
+}
+
+void RunSlot::cancel() {
+  std::lock_guard lock(mutex_);
+  if (token_ != nullptr) token_->cancel();
+}
+
+}  // namespace tessaryn::app
