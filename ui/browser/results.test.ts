@@ -1,28 +1,22 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { RosterResultEntry, SchoolSummary, SchoolView } from '../src/ipc/types';
-import { binaryPresent, command, openBrowser, serve, type Browser, type Served, waitForSchool } from './harness';
+import type { RosterResultEntry, SchoolView } from '../src/ipc/types';
+import { binaryPresent } from './harness';
+import { SchoolSession } from './schoolSession';
 
 describe.skipIf(!binaryPresent)('the results page against tessaryn --serve', () => {
-  let served: Served;
-  let browser: Browser;
+  let session: SchoolSession;
   let demo: SchoolView;
 
   beforeAll(async () => {
-    served = await serve();
-    const [first] = await command<SchoolSummary[]>(served, 'list_schools');
-    demo = await command<SchoolView>(served, 'get_school', { id: first.id });
-    browser = await openBrowser();
-    await browser.page.addInitScript((id) => localStorage.setItem('tessaryn.activeSchoolId', id), demo.id);
-    await browser.page.goto(served.url);
-    await waitForSchool(browser.page, demo.name);
+    session = await SchoolSession.start();
+    demo = await session.openDemo();
   });
 
   afterAll(async () => {
-    await browser?.close();
-    await served?.stop();
+    await session?.stop();
   });
 
-  const page = () => browser.page;
+  const page = () => session.page;
   const layer = () => page().locator('.page-layer.is-incoming');
   const rows = () => layer().locator('.roster-list-row');
 
@@ -32,7 +26,7 @@ describe.skipIf(!binaryPresent)('the results page against tessaryn --serve', () 
   }
 
   it('lists the stored rosters, makes the opened one active and deletes another', async () => {
-    const stored = await command<RosterResultEntry[]>(served, 'list_roster_results', { schoolId: demo.id });
+    const stored = await session.command<RosterResultEntry[]>('list_roster_results', { schoolId: demo.id });
     expect(stored.length).toBeGreaterThanOrEqual(2);
     await openResults();
     await expect.poll(() => rows().count()).toBe(stored.length);
@@ -52,7 +46,7 @@ describe.skipIf(!binaryPresent)('the results page against tessaryn --serve', () 
     await page().locator('dialog.confirm-dialog[open]').getByRole('button', { name: 'Delete' }).click();
     await expect.poll(() => page().locator('.toast-message').allTextContents()).toContain(`Roster #${doomed.version} deleted`);
     await expect.poll(() => rows().count()).toBe(stored.length - 1);
-    const left = await command<RosterResultEntry[]>(served, 'list_roster_results', { schoolId: demo.id });
+    const left = await session.command<RosterResultEntry[]>('list_roster_results', { schoolId: demo.id });
     expect(left.map((entry) => entry.version)).not.toContain(doomed.version);
   });
 });

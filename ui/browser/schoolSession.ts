@@ -45,6 +45,17 @@ export class SchoolSession {
     return command<T>(this.served, name, args);
   }
 
+  /** Makes the first stored school (the demo, on a fresh data directory) current, before every load of the page, and shows it. */
+  async openDemo(): Promise<SchoolView> {
+    const [first] = await this.command<SchoolSummary[]>('list_schools', {});
+    const demo = await this.school(first.id);
+    await this.page.addInitScript((id) => localStorage.setItem('tessaryn.activeSchoolId', id), demo.id);
+    await this.page.goto(this.served.url);
+    await this.page.waitForURL(/\/overview$/);
+    await waitForSchool(this.page, demo.name);
+    return demo;
+  }
+
   school(id: string): Promise<SchoolView> {
     return this.command<SchoolView>('get_school', { id });
   }

@@ -1,18 +1,18 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { SchoolSummary, SchoolView } from '../src/ipc/types';
+import type { SchoolView } from '../src/ipc/types';
 import { readiness, setupChecklist } from '../src/pages/overview/setupChecklist';
-import { binary, binaryPresent, command, openBrowser, serve, type Browser, type Served, waitForSchool } from './harness';
+import { binary, binaryPresent } from './harness';
+import { SchoolSession } from './schoolSession';
 
 if (!binaryPresent) console.warn(`browser tests skipped: ${binary} is not built`);
 
 describe.skipIf(!binaryPresent)('the school set-up pages against tessaryn --serve', () => {
-  let served: Served;
-  let browser: Browser;
+  let session: SchoolSession;
   let demo: SchoolView;
 
-  const page = () => browser.page;
+  const page = () => session.page;
   const stage = () => page().locator('.page-layer.is-incoming');
-  const school = () => command<SchoolView>(served, 'get_school', { id: demo.id });
+  const school = () => session.school(demo.id);
 
   async function open(path: string) {
     await page().locator(`a.sidebar-link[href="${path}"]`).click();
@@ -28,19 +28,12 @@ describe.skipIf(!binaryPresent)('the school set-up pages against tessaryn --serv
   }
 
   beforeAll(async () => {
-    served = await serve();
-    const [first] = await command<SchoolSummary[]>(served, 'list_schools');
-    demo = await command<SchoolView>(served, 'get_school', { id: first.id });
-    browser = await openBrowser();
-    await browser.page.addInitScript((id) => localStorage.setItem('tessaryn.activeSchoolId', id), demo.id);
-    await browser.page.goto(served.url);
-    await browser.page.waitForURL(/\/overview$/);
-    await waitForSchool(browser.page, demo.name);
+    session = await SchoolSession.start();
+    demo = await session.openDemo();
   });
 
   afterAll(async () => {
-    await browser?.close();
-    await served?.stop();
+    await session?.stop();
   });
 
   it('the overview shows how far the demo school has come and leads to each step', async () => {

@@ -45,28 +45,44 @@ interface SessionDialogProps {
   onClose: () => void;
 }
 
-export function SwapDialog({ state, open, roster, lookups, onPickSubject, onChoose, onClose }: SessionDialogProps & { onChoose: (target: RosterSessionRef) => void }) {
-  const { t } = useI18n();
+interface EditChoice {
+  key: string;
+  label: string;
+  choose: () => void;
+}
+
+/** A session's edit: its subject picked first when the card stands for a whole block, then one of the choices. */
+function SessionChoiceDialog({
+  state,
+  open,
+  lookups,
+  onPickSubject,
+  onClose,
+  title,
+  hint,
+  empty,
+  choices,
+}: Omit<SessionDialogProps, 'roster'> & { title: string; hint: string; empty: string; choices: (state: SessionDialogState) => EditChoice[] }) {
   const picking = state !== null && state.pick !== null && state.session === null;
-  const candidates = state && !picking ? swapCandidates(roster, lookups, state.slot, state.session) : [];
+  const listed = state && !picking ? choices(state) : [];
   return (
     <Modal open={open && state !== null} onClose={onClose} className="edit-dialog" exitMs={DIALOG_EXIT_MS}>
       {state && (
         <>
-          <DialogHead title={t('results.swapTitle')} onClose={onClose} />
+          <DialogHead title={title} onClose={onClose} />
           <div className="detail-body">
             {picking ? (
               <SubjectPicker pick={state.pick!} lookups={lookups} onPick={onPickSubject} />
             ) : (
               <>
-                <p className="edit-hint">{t('results.swapPickTarget')}</p>
-                {candidates.length === 0 ? (
-                  <p className="edit-empty muted">{t('results.swapEmpty')}</p>
+                <p className="edit-hint">{hint}</p>
+                {listed.length === 0 ? (
+                  <p className="edit-empty muted">{empty}</p>
                 ) : (
                   <div className="edit-options">
-                    {candidates.map((candidate) => (
-                      <button key={candidate.label + JSON.stringify(candidate.ref)} type="button" className="outline edit-option" title={candidate.label} onClick={() => onChoose(candidate.ref)}>
-                        {candidate.label}
+                    {listed.map((choice) => (
+                      <button key={choice.key} type="button" className="outline edit-option" title={choice.label} onClick={choice.choose}>
+                        {choice.label}
                       </button>
                     ))}
                   </div>
@@ -80,38 +96,36 @@ export function SwapDialog({ state, open, roster, lookups, onPickSubject, onChoo
   );
 }
 
-export function MoveDialog({ state, open, roster, lookups, rooms, onPickSubject, onChoose, onClose }: SessionDialogProps & { rooms: readonly RoomView[]; onChoose: (roomId: string) => void }) {
+export function SwapDialog({ roster, lookups, onChoose, ...props }: SessionDialogProps & { onChoose: (target: RosterSessionRef) => void }) {
   const { t } = useI18n();
-  const picking = state !== null && state.pick !== null && state.session === null;
-  const free = state && !picking ? freeRooms(roster, rooms, state.slot) : [];
   return (
-    <Modal open={open && state !== null} onClose={onClose} className="edit-dialog" exitMs={DIALOG_EXIT_MS}>
-      {state && (
-        <>
-          <DialogHead title={t('results.moveTitle')} onClose={onClose} />
-          <div className="detail-body">
-            {picking ? (
-              <SubjectPicker pick={state.pick!} lookups={lookups} onPick={onPickSubject} />
-            ) : (
-              <>
-                <p className="edit-hint">{t('results.movePickRoom')}</p>
-                {free.length === 0 ? (
-                  <p className="edit-empty muted">{t('results.moveEmpty')}</p>
-                ) : (
-                  <div className="edit-options">
-                    {free.map((room) => (
-                      <button key={room.id} type="button" className="outline edit-option" title={room.name} onClick={() => onChoose(room.id)}>
-                        {room.name}
-                      </button>
-                    ))}
-                  </div>
-                )}
-              </>
-            )}
-          </div>
-        </>
-      )}
-    </Modal>
+    <SessionChoiceDialog
+      {...props}
+      lookups={lookups}
+      title={t('results.swapTitle')}
+      hint={t('results.swapPickTarget')}
+      empty={t('results.swapEmpty')}
+      choices={(state) =>
+        swapCandidates(roster, lookups, state.slot, state.session).map((candidate) => ({
+          key: candidate.label + JSON.stringify(candidate.ref),
+          label: candidate.label,
+          choose: () => onChoose(candidate.ref),
+        }))
+      }
+    />
+  );
+}
+
+export function MoveDialog({ roster, rooms, onChoose, ...props }: SessionDialogProps & { rooms: readonly RoomView[]; onChoose: (roomId: string) => void }) {
+  const { t } = useI18n();
+  return (
+    <SessionChoiceDialog
+      {...props}
+      title={t('results.moveTitle')}
+      hint={t('results.movePickRoom')}
+      empty={t('results.moveEmpty')}
+      choices={(state) => freeRooms(roster, rooms, state.slot).map((room) => ({ key: room.id, label: room.name, choose: () => onChoose(room.id) }))}
+    />
   );
 }
 
