@@ -118,6 +118,52 @@ TEST(CommandArguments, StructuredArgumentsTakeTheirTagAnywhereAndTheirArrayForm)
       {kind, "{\"Break\":null}", "ok"},
       {objectives, "{}", "ok"},
       {objectives, "{\"minDailyTeachingSlots\":{\"minimum\":3}}", "missing field `enabled`"},
+      {objectives, "[{\"enabled\":true},[true],[true],[true],[true],[],1]",
+       "invalid length 7, expected fewer elements in array"},
+      {objectives, "{\"minDailyTeachingSlots\":[]}",
+       "invalid length 0, expected struct MinDailyTeachingSetting with 2 elements"},
+      // The member whose key sorts first reports.
+      {objectives, "{\"solverBalance\":{\"duties\":-1},\"compactGroupDays\":1}",
+       "invalid type: integer `1`, expected struct ObjectiveSetting"},
+      {objectives, "{\"solverBalance\":{\"duties\":2.5}}",
+       "invalid type: floating point `2.5`, expected u8"},
+  };
+  for (const Case& each : cases) EXPECT_EQ(each.read(each.value), each.message) << each.value;
+}
+
+TEST(CommandArguments, RepairSuggestionsComeBackInEitherForm) {
+  auto repair = [](std::string_view v) { return read_as(arguments::roster_repair, v); };
+  const std::string nine =
+      "one of `unblockTeacherSlot`, `raiseWeeklyCap`, `easeDailyMinimum`, `dropSessions`, "
+      "`addOnCallCover`, `completeActivity`, `addRooms`, `addRoomCapacity`, `unpinSlot`";
+  const std::vector<Case> cases = {
+      {repair, R"({"teacher":"Ana","extra":4294967295,"kind":"raiseWeeklyCap"})", "ok"},
+      {repair, R"({"kind":"dropSessions","item":"1A/Maths","count":1,"classGroupId":null})", "ok"},
+      // Keys no variant of the tag has are skipped unread.
+      {repair, R"({"kind":"addRooms","day":255,"start":"","missing":1,"teacherId":"zz"})", "ok"},
+      {repair, R"({"kind":"addRooms","day":256,"start":"08:00","missing":1})",
+       "invalid value: integer `256`, expected u8"},
+      {repair, R"({"kind":"addRooms","day":1.0,"start":"08:00","missing":1})",
+       "invalid type: floating point `1.0`, expected u8"},
+      // Values in key order first ("day" before "start"), then the first absent field.
+      {repair, R"({"kind":"addRooms","day":"Monday","start":5})",
+       "invalid type: string \"Monday\", expected u8"},
+      {repair, R"({"kind":"raiseWeeklyCap","teacher":"A","extra":4294967296})",
+       "invalid value: integer `4294967296`, expected u32"},
+      {repair, R"({"kind":"easeDailyMinimum","teacher":"A","shortfall":1})", "missing field `day`"},
+      {repair, R"({"kind":"AddRooms"})", "unknown variant `AddRooms`, expected " + nine},
+      {repair, "\"addRooms\"",
+       "invalid type: string \"addRooms\", expected internally tagged enum RosterRepair"},
+      {repair, R"(["raiseWeeklyCap","A",2])", "ok"},
+      {repair, R"(["raiseWeeklyCap","A"])",
+       "invalid length 1, expected struct variant RosterRepair::RaiseWeeklyCap with 2 elements"},
+      {repair, R"(["raiseWeeklyCap","A",2,3])",
+       "invalid length 3, expected 2 elements in sequence"},
+      // The array may stop at an optional id.
+      {repair, R"(["unblockTeacherSlot","A",0,"08:00"])", "ok"},
+      {repair, R"(["unblockTeacherSlot","A",0])",
+       "invalid length 2, expected struct variant RosterRepair::UnblockTeacherSlot with 4 "
+       "elements"},
   };
   for (const Case& each : cases) EXPECT_EQ(each.read(each.value), each.message) << each.value;
 }
