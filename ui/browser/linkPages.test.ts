@@ -50,7 +50,8 @@ describe.skipIf(!binaryPresent)('elective blocks and simultaneous groups against
     const maths = view.subjects.find((s) => s.name === 'Maths')!;
     const art = view.subjects.find((s) => s.name === 'Art')!;
     const added = await command<SchoolView>('add_class_group', { schoolId: view.id, name: '1B', numberOfStudents: 20 });
-    const [a, b] = added.classGroups;
+    const group = (name: string) => added.classGroups.find((g) => g.name === name)!;
+    const [a, b] = [group('1A'), group('1B')];
     for (const [group, subject] of [[a, maths], [b, art]] as const) {
       await command('assign_weekly_subject_requirement', { schoolId: view.id, classGroupId: group.id, subjectId: subject.id, weeklySlots: 2 });
     }
