@@ -682,6 +682,22 @@ TEST(ValidateInput, RulesReportInRunOrder) {
             }));
 }
 
+TEST(ValidateInput, ReferencesThatNoLongerResolveCountForNothing) {
+  // An avoidance and a slot block on a removed slot; a simultaneous group and a follows group
+  // that name a removed requirement. Kept, they would cut the week and form one cluster.
+  TestSchool s;
+  s.week(1, 2)
+      .add_room(1, 30)
+      .add_teacher(1)
+      .add_group(1)
+      .add_requirement(1, 1, 2, 1)
+      .avoid(1, 99, Level::Blocked)
+      .block_slot(1, 99)
+      .add_simultaneous(1, {requirement_member(1, 1), requirement_member(1, 9)})
+      .add_follows(1, requirement_member(1, 1), requirement_member(1, 9));
+  EXPECT_EQ(issue_texts(validate(s).errors), std::vector<std::string>{});
+}
+
 TEST(ValidateInput, SumsSaturateAtTheParameterRange) {
   TestSchool s;
   s.week(1, 1)
