@@ -5,8 +5,6 @@
 
 #include "application/src/demo/demo_ids.hpp"
 #include "application/src/demo/ensure_demo_school.hpp"
-#include "application/src/validation/validate_stored_school.hpp"
-#include "application/tests/support/issue_text.hpp"
 #include "persistence/src/platform/posix_file_system.hpp"
 #include "persistence/src/stores/file_roster_store.hpp"
 #include "persistence/src/stores/file_school_event_store.hpp"
@@ -92,25 +90,6 @@ TEST_F(DemoSeedingTest, AFreshDataDirectoryGetsTheDemoWithItsHistoryAndRuns) {
   auto latest = rosters_->load_latest(id);
   ASSERT_TRUE(latest.has_value());
   EXPECT_FALSE(latest->has_value());
-
-  // The first class group now has 29 students in rooms made for 24.
-  auto report = validate_stored_school(*schools_, id);
-  ASSERT_TRUE(report.has_value());
-  std::vector<std::string> room_issues;
-  for (const auto& issue : report->errors) {
-    if (issue.code == "VALIDATION_DEDICATED_ROOM_TOO_SMALL")
-      room_issues.push_back(testing::issue_text(issue));
-  }
-  EXPECT_EQ(room_issues.size(), 3u);
-  for (const std::string& text : room_issues) {
-    EXPECT_TRUE(text.find("capacity=24 students=29") != std::string::npos) << text;
-  }
-}
-
-TEST_F(DemoSeedingTest, ValidatingAnUnknownSchoolIsNotFound) {
-  auto report = validate_stored_school(*schools_, demo_school_id());
-  ASSERT_FALSE(report.has_value());
-  EXPECT_EQ(report.error().message(), "school not found");
 }
 
 TEST_F(DemoSeedingTest, SeedingTwiceWritesNothing) {

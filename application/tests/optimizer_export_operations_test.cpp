@@ -4,6 +4,7 @@
 
 #include "application/src/demo/demo_ids.hpp"
 #include "application/src/demo/ensure_demo_school.hpp"
+#include "application/tests/support/issue_text.hpp"
 #include "application/tests/support/service_fixture.hpp"
 #include "exporters/src/schedule/export_labels.hpp"
 
@@ -38,6 +39,21 @@ TEST_F(OptimizerExportOperationsTest, ARunIsPreparedFromTheStoredSchoolAtItsHead
             ServiceError::persistence("school not found"));
   // Validation reads no roster: a school that never ran still gets its report.
   EXPECT_TRUE(service().validate_roster(school).has_value());
+}
+
+TEST_F(OptimizerExportOperationsTest, TheSeededDemoValidatesWithItsGroupOf29InRoomsOf24) {
+  ASSERT_TRUE(ensure_demo_school(schools(), rosters(), testing::fixed_time()).has_value());
+  auto report = service().validate_roster(demo_school_id());
+  ASSERT_TRUE(report.has_value());
+  std::vector<std::string> room_issues;
+  for (const auto& issue : report->errors) {
+    if (issue.code == "VALIDATION_DEDICATED_ROOM_TOO_SMALL")
+      room_issues.push_back(testing::issue_text(issue));
+  }
+  EXPECT_EQ(room_issues.size(), 3u);
+  for (const std::string& text : room_issues) {
+    EXPECT_TRUE(text.find("capacity=24 students=29") != std::string::npos) << text;
+  }
 }
 
 TEST_F(OptimizerExportOperationsTest, ExportNeedsARosterAndAnAbsoluteExistingFolder) {

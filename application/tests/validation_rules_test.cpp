@@ -8,6 +8,7 @@
 #include "application/src/validation/validation_rules.hpp"
 #include "application/tests/support/issue_text.hpp"
 #include "application/tests/support/test_school.hpp"
+#include "optimizer/src/input/build_optimizer_input.hpp"
 
 namespace tessaryn::application {
 namespace {
@@ -21,11 +22,20 @@ struct RuleCase {
   std::vector<std::string> expected;
 };
 
+// The rule over the school as the optimizer receives it.
+std::vector<ValidationIssue> run_rule(ValidationRule rule, const TestSchool& school) {
+  const optimizer::OptimizerInput input = optimizer::build_optimizer_input(school.school());
+  return rule(make_validation_context(input));
+}
+
+ValidationReport validate(const TestSchool& school) {
+  return validate_input(optimizer::build_optimizer_input(school.school()));
+}
+
 void check_rule(ValidationRule rule, const std::vector<RuleCase>& cases) {
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const TestSchool school = c.school();
-    EXPECT_EQ(issue_texts(rule(make_validation_context(school.school()))), c.expected);
+    EXPECT_EQ(issue_texts(run_rule(rule, c.school())), c.expected);
   }
 }
 
@@ -650,9 +660,7 @@ TEST(ValidationRules, FollowsLength) {
              });
 }
 
-TEST(ValidateInput, EmptySchoolHasNoIssue) {
-  EXPECT_TRUE(validate_input(TestSchool().school()).errors.empty());
-}
+TEST(ValidateInput, EmptySchoolHasNoIssue) { EXPECT_TRUE(validate(TestSchool()).errors.empty()); }
 
 TEST(ValidateInput, RulesReportInRunOrder) {
   TestSchool s;
@@ -663,7 +671,7 @@ TEST(ValidateInput, RulesReportInRunOrder) {
       .add_requirement(1, 2, 1, 1, std::nullopt, blocks({2}))
       .add_group(2)
       .add_requirement(2, 1, 1);
-  EXPECT_EQ(issue_texts(validate_input(s.school()).errors),
+  EXPECT_EQ(issue_texts(validate(s).errors),
             (std::vector<std::string>{
                 "GROUP_OVERSUBSCRIBED @g1 available=1 required=3",
                 "TEACHER_OVERSUBSCRIBED @t1 capacity=1 required=3",
@@ -674,13 +682,29 @@ TEST(ValidateInput, RulesReportInRunOrder) {
             }));
 }
 
+TEST(ValidateInput, ReferencesThatNoLongerResolveCountForNothing) {
+  // An avoidance and a slot block on a removed slot; a simultaneous group and a follows group
+  // that name a removed requirement. Kept, they would cut the week and form one cluster.
+  TestSchool s;
+  s.week(1, 2)
+      .add_room(1, 30)
+      .add_teacher(1)
+      .add_group(1)
+      .add_requirement(1, 1, 2, 1)
+      .avoid(1, 99, Level::Blocked)
+      .block_slot(1, 99)
+      .add_simultaneous(1, {requirement_member(1, 1), requirement_member(1, 9)})
+      .add_follows(1, requirement_member(1, 1), requirement_member(1, 9));
+  EXPECT_EQ(issue_texts(validate(s).errors), std::vector<std::string>{});
+}
+
 TEST(ValidateInput, SumsSaturateAtTheParameterRange) {
   TestSchool s;
   s.week(1, 1)
       .add_group(1)
       .add_requirement(1, 1, 2'000'000'000)
       .add_requirement(1, 2, 2'000'000'000);
-  EXPECT_EQ(issue_texts(check_group_oversubscribed(make_validation_context(s.school()))),
+  EXPECT_EQ(issue_texts(run_rule(check_group_oversubscribed, s)),
             (std::vector<std::string>{"GROUP_OVERSUBSCRIBED @g1 available=1 required=2147483647"}));
 }
 

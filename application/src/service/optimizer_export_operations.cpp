@@ -54,7 +54,7 @@ ServiceResult<optimizer::OptimizerInput> SchoolService::prepare_alternatives_run
 ServiceResult<ValidationReport> SchoolService::validate_roster(const EntityId& school) const {
   ServiceResult<persistence::LoadedSchool> loaded = from_store(schools_.load(school));
   if (!loaded) return std::unexpected(loaded.error());
-  return validate_input(loaded->school);
+  return validate_input(optimizer::build_optimizer_input(loaded->school));
 }
 
 ServiceResult<exporters::ExportSummary> SchoolService::export_roster_pdfs(

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "application/src/validation/saturating_count.hpp"
 #include "application/src/validation/validation_rules.hpp"
+#include "optimizer/src/model/day_index.hpp"
 
 namespace tessaryn::application {
 
@@ -12,6 +14,7 @@ using domain::BlockPattern;
 using domain::EntityId;
 using domain::SlotKind;
 using domain::TeacherSlotAvoidanceLevel;
+using optimizer::OptimizerInput;
 
 namespace {
 
@@ -51,19 +54,19 @@ class TeachingPieces {
   std::int64_t below_minimum_ = 0;
 };
 
-bool takes_part(const ValidationContext::ComplementaryLoad& activity, const EntityId& teacher_id) {
+bool takes_part(const optimizer::InputComplementaryActivity& activity, const EntityId& teacher_id) {
   return std::ranges::find(activity.teacher_ids, teacher_id) != activity.teacher_ids.end();
 }
 
 // Days whose Class slots, less the teacher's Blocked ones, still hold the minimum.
-std::int64_t count_entries_meeting_minimum(const ValidationContext& context,
-                                           const std::map<domain::DayOfWeek, std::int32_t>& per_day,
-                                           const EntityId& teacher_id, std::int64_t minimum) {
+std::int64_t count_entries_meeting_minimum(
+    const std::map<domain::DayOfWeek, std::int32_t>& per_day, const EntityId& teacher_id,
+    std::int64_t minimum, const std::vector<optimizer::InputSlotAvoidance>& avoidances) {
   std::map<domain::DayOfWeek, std::int64_t> blocked;
-  for (const auto& avoidance : context.teacher_slot_avoidances) {
-    if (avoidance.teacher_id == teacher_id && avoidance.slot->kind == SlotKind::Class &&
+  for (const auto& avoidance : avoidances) {
+    if (avoidance.teacher_id == teacher_id && avoidance.slot.kind == SlotKind::Class &&
         avoidance.level == TeacherSlotAvoidanceLevel::Blocked) {
-      ++blocked[avoidance.slot->day_of_week];
+      ++blocked[avoidance.slot.day_of_week];
     }
   }
   return std::ranges::count_if(per_day, [&](const auto& day) {
@@ -73,24 +76,25 @@ std::int64_t count_entries_meeting_minimum(const ValidationContext& context,
 }
 
 std::optional<ValidationIssue> check_teacher_daily_minimum(
-    const ValidationContext& context, const std::map<domain::DayOfWeek, std::int32_t>& per_day,
-    std::int64_t minimum, const domain::Teacher& teacher) {
-  const std::int64_t days = count_entries_meeting_minimum(context, per_day, teacher.id, minimum);
+    const OptimizerInput& input, const std::map<domain::DayOfWeek, std::int32_t>& per_day,
+    std::int64_t minimum, const optimizer::InputTeacher& teacher) {
+  const std::int64_t days =
+      count_entries_meeting_minimum(per_day, teacher.id, minimum, input.teacher_slot_avoidances);
   TeachingPieces pieces(minimum);
-  for (const auto* group : context.class_groups) {
-    for (const auto& requirement : group->weekly_subject_requirements) {
+  for (const auto& group : input.class_groups) {
+    for (const auto& requirement : group.weekly_subject_requirements) {
       if (teaches(requirement, teacher.id)) {
         pieces.add_pattern(requirement.block_pattern, requirement.weekly_slots_required);
       }
     }
   }
-  for (const auto* block : context.elective_blocks) {
-    if (std::ranges::any_of(block->subject_assignments,
+  for (const auto& block : input.elective_blocks) {
+    if (std::ranges::any_of(block.subject_assignments,
                             [&](const auto& a) { return teaches(a, teacher.id); })) {
-      pieces.add_pattern(block->block_pattern, block->weekly_slots_required);
+      pieces.add_pattern(block.block_pattern, block.weekly_slots);
     }
   }
-  for (const auto& activity : context.complementary_activities) {
+  for (const auto& activity : input.complementary_activities) {
     if (activity.counts_as_teaching_load && takes_part(activity, teacher.id)) {
       pieces.add(1, activity.weekly_hours);
     }
@@ -105,11 +109,10 @@ std::optional<ValidationIssue> check_teacher_daily_minimum(
   return issue;
 }
 
-std::optional<ValidationIssue> check_teacher_weekly_in_school(const ValidationContext& context,
-                                                              std::int64_t maximum,
-                                                              const domain::Teacher& teacher) {
-  std::int64_t required = teaching_slots(context, teacher.id);
-  for (const auto& activity : context.complementary_activities) {
+std::optional<ValidationIssue> check_teacher_weekly_in_school(
+    const OptimizerInput& input, std::int64_t maximum, const optimizer::InputTeacher& teacher) {
+  std::int64_t required = teaching_slots(input, teacher.id);
+  for (const auto& activity : input.complementary_activities) {
     if (activity.weekly_hours > 0 && takes_part(activity, teacher.id)) {
       required = add_saturating(required, activity.weekly_hours);
     }
@@ -121,7 +124,7 @@ std::optional<ValidationIssue> check_teacher_weekly_in_school(const ValidationCo
                       "maximum", maximum);
 }
 
-std::optional<ValidationIssue> fixed_blocks_issue(const ValidationContext& context,
+std::optional<ValidationIssue> fixed_blocks_issue(const OptimizerInput& input,
                                                   const EntityId& entity,
                                                   const BlockPattern& pattern,
                                                   const std::set<EntityId>& teacher_ids,
@@ -129,7 +132,7 @@ std::optional<ValidationIssue> fixed_blocks_issue(const ValidationContext& conte
   const auto* fixed = pattern.as_fixed_blocks();
   if (fixed == nullptr) return std::nullopt;
   const auto shortfall =
-      fixed_blocks_day_shortfall(context, fixed->blocks, teacher_ids, class_group_ids);
+      fixed_blocks_day_shortfall(input, fixed->blocks, teacher_ids, class_group_ids);
   if (!shortfall) return std::nullopt;
   ValidationIssue issue = make_issue("VALIDATION_FIXED_BLOCKS_DAYS_UNREACHABLE", entity);
   add_count(issue, "needed", shortfall->needed);
@@ -149,13 +152,14 @@ std::int64_t effective_floor(std::int32_t value) { return value >= 2 ? value : 1
 }  // namespace
 
 std::vector<ValidationIssue> check_min_daily_teaching(const ValidationContext& context) {
-  const auto& setting = context.objectives().min_daily_teaching_slots;
+  const auto& input = context.input;
+  const auto& setting = input.rostering_objectives.min_daily_teaching_slots;
   if (!setting.enabled) return {};
   const std::int64_t minimum = effective_floor(setting.minimum);
-  const auto per_day = class_slots_per_day(context);
+  const auto per_day = class_slots_per_day(input);
   std::vector<ValidationIssue> issues;
-  for (const auto* teacher : context.teachers) {
-    if (auto issue = check_teacher_daily_minimum(context, per_day, minimum, *teacher)) {
+  for (const auto& teacher : input.teachers) {
+    if (auto issue = check_teacher_daily_minimum(input, per_day, minimum, teacher)) {
       issues.push_back(std::move(*issue));
     }
   }
@@ -163,12 +167,13 @@ std::vector<ValidationIssue> check_min_daily_teaching(const ValidationContext& c
 }
 
 std::vector<ValidationIssue> check_max_weekly_in_school(const ValidationContext& context) {
-  const auto& setting = context.objectives().max_weekly_in_school_slots;
+  const auto& input = context.input;
+  const auto& setting = input.rostering_objectives.max_weekly_in_school_slots;
   if (!setting.enabled) return {};
   const std::int64_t maximum = effective_floor(setting.maximum);
   std::vector<ValidationIssue> issues;
-  for (const auto* teacher : context.teachers) {
-    if (auto issue = check_teacher_weekly_in_school(context, maximum, *teacher)) {
+  for (const auto& teacher : input.teachers) {
+    if (auto issue = check_teacher_weekly_in_school(input, maximum, teacher)) {
       issues.push_back(std::move(*issue));
     }
   }
@@ -176,54 +181,51 @@ std::vector<ValidationIssue> check_max_weekly_in_school(const ValidationContext&
 }
 
 std::vector<ValidationIssue> check_fixed_blocks_days(const ValidationContext& context) {
+  const auto& input = context.input;
   std::vector<ValidationIssue> issues;
-  for (const auto* group : context.class_groups) {
-    for (const auto& requirement : group->weekly_subject_requirements) {
+  for (const auto& group : input.class_groups) {
+    for (const auto& requirement : group.weekly_subject_requirements) {
       std::set<EntityId> teachers;
       insert_teachers(teachers, requirement);
-      if (auto issue = fixed_blocks_issue(context, group->id, requirement.block_pattern, teachers,
-                                          {group->id})) {
+      if (auto issue = fixed_blocks_issue(input, group.id, requirement.block_pattern, teachers,
+                                          {group.id})) {
         issue->add_id_param("subjectId", requirement.subject_id);
         issues.push_back(std::move(*issue));
       }
     }
   }
-  for (const auto* block : context.elective_blocks) {
+  for (const auto& block : input.elective_blocks) {
     std::set<EntityId> teachers;
-    for (const auto& assignment : block->subject_assignments) insert_teachers(teachers, assignment);
-    if (auto issue = fixed_blocks_issue(context, block->id, block->block_pattern, teachers,
-                                        block->participating_class_group_ids)) {
+    for (const auto& assignment : block.subject_assignments) insert_teachers(teachers, assignment);
+    if (auto issue =
+            fixed_blocks_issue(input, block.id, block.block_pattern, teachers,
+                               {block.participant_ids.begin(), block.participant_ids.end()})) {
       issues.push_back(std::move(*issue));
     }
   }
   return issues;
 }
 
-std::optional<DayShortfall> fixed_blocks_day_shortfall(const ValidationContext& context,
+std::optional<DayShortfall> fixed_blocks_day_shortfall(const OptimizerInput& input,
                                                        const std::vector<std::uint8_t>& blocks,
                                                        const std::set<EntityId>& teacher_ids,
                                                        const std::set<EntityId>& class_group_ids) {
   if (blocks.empty()) return std::nullopt;
-  std::set<const domain::TimeSlot*> unusable;
-  for (const auto& avoidance : context.teacher_slot_avoidances) {
+  std::unordered_set<optimizer::InputSlot, optimizer::InputSlotHash> unusable;
+  for (const auto& avoidance : input.teacher_slot_avoidances) {
     if (avoidance.level == TeacherSlotAvoidanceLevel::Blocked &&
         teacher_ids.contains(avoidance.teacher_id)) {
       unusable.insert(avoidance.slot);
     }
   }
-  for (const auto& block : context.class_group_slot_blocks) {
+  for (const auto& block : input.class_group_slot_blocks) {
     if (class_group_ids.contains(block.class_group_id)) unusable.insert(block.slot);
   }
-  std::map<domain::DayOfWeek, std::vector<const domain::TimeSlot*>> class_slots;
-  for (const auto* slot : context.time_slots) {
-    if (slot->kind == SlotKind::Class) class_slots[slot->day_of_week].push_back(slot);
-  }
   std::vector<std::int64_t> runs;
-  for (auto& [day, slots] : class_slots) {
-    std::ranges::sort(slots, {}, &domain::TimeSlot::start_time);
+  for (const auto& [day, slots] : optimizer::class_slots_by_day(input)) {
     std::int64_t longest = 0;
     std::int64_t current = 0;
-    for (const auto* slot : slots) {
+    for (const auto& slot : slots) {
       current = unusable.contains(slot) ? 0 : current + 1;
       longest = std::max(longest, current);
     }

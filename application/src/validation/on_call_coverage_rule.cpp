@@ -21,10 +21,10 @@ struct OnCallTeacher {
 std::optional<ValidationIssue> slots_without_turn_issue(const ValidationContext& context) {
   std::int64_t slots = 0;
   std::int64_t required = 0;
-  for (const auto* slot : context.time_slots) {
-    if (!slot->turn_id && slot->on_call_teachers_required >= 1) {
+  for (const auto& slot : context.input.time_slots) {
+    if (!slot.turn_id && slot.on_call_teachers_required >= 1) {
       ++slots;
-      required = add_saturating(required, slot->on_call_teachers_required);
+      required = add_saturating(required, slot.on_call_teachers_required);
     }
   }
   if (slots == 0) return std::nullopt;
@@ -72,18 +72,19 @@ std::vector<ValidationIssue> check_on_call_coverage(const ValidationContext& con
   std::vector<ValidationIssue> issues;
   if (auto issue = slots_without_turn_issue(context)) issues.push_back(std::move(*issue));
 
-  std::map<EntityId, std::vector<const domain::TimeSlot*>> slots_of_turn;
-  for (const auto* slot : context.time_slots) {
-    if (slot->turn_id) slots_of_turn[*slot->turn_id].push_back(slot);
+  const auto& input = context.input;
+  std::map<EntityId, std::vector<const optimizer::InputSlot*>> slots_of_turn;
+  for (const auto& slot : input.time_slots) {
+    if (slot.turn_id) slots_of_turn[*slot.turn_id].push_back(&slot);
   }
   std::map<EntityId, std::vector<OnCallTeacher>> teachers_of_turn;
-  for (const auto* teacher : context.teachers) {
-    for (const auto& [turn_id, count] : teacher->on_call_by_turn) {
-      if (count >= 1) teachers_of_turn[turn_id].push_back({teacher->id, count});
+  for (const auto& teacher : input.teachers) {
+    for (const auto& [turn_id, count] : teacher.on_call_by_turn) {
+      if (count >= 1) teachers_of_turn[turn_id].push_back({teacher.id, count});
     }
   }
-  std::set<std::pair<const domain::TimeSlot*, EntityId>> blocked;
-  for (const auto& avoidance : context.teacher_slot_avoidances) {
+  optimizer::SlotIdSet blocked;
+  for (const auto& avoidance : input.teacher_slot_avoidances) {
     if (avoidance.level == domain::TeacherSlotAvoidanceLevel::Blocked) {
       blocked.emplace(avoidance.slot, avoidance.teacher_id);
     }
@@ -92,7 +93,7 @@ std::vector<ValidationIssue> check_on_call_coverage(const ValidationContext& con
   for (const auto& [turn_id, slots] : slots_of_turn) turns.insert(turn_id);
   for (const auto& [turn_id, teachers] : teachers_of_turn) turns.insert(turn_id);
 
-  static const std::vector<const domain::TimeSlot*> kNoSlots;
+  static const std::vector<const optimizer::InputSlot*> kNoSlots;
   static const std::vector<OnCallTeacher> kNoTeachers;
   for (const EntityId& turn_id : turns) {
     const auto slots_found = slots_of_turn.find(turn_id);
@@ -105,7 +106,7 @@ std::vector<ValidationIssue> check_on_call_coverage(const ValidationContext& con
     std::vector<std::int64_t> covers;
     for (const OnCallTeacher& teacher : teachers) {
       const auto open = std::ranges::count_if(slots, [&](const auto* slot) {
-        return !blocked.contains({slot, teacher.id});
+        return !blocked.contains({*slot, teacher.id});
       });
       if (teacher.assigned > n) {
         ValidationIssue issue = make_issue("VALIDATION_ON_CALL_EXCEEDS_TURN_SLOTS", teacher.id);

@@ -20,9 +20,9 @@ struct BlockRange {
 };
 
 // The shortest and longest block a follows member can place; none when it places nothing.
-std::optional<BlockRange> member_block_range(const ValidationContext& context,
+std::optional<BlockRange> member_block_range(const optimizer::OptimizerInput& input,
                                              const GroupMember& member) {
-  const auto lesson = resolve_lesson(*context.school, member);
+  const auto lesson = resolve_lesson(input, member);
   if (!lesson || lesson->weekly_slots <= 0) return std::nullopt;
   const auto* fixed = lesson->pattern->as_fixed_blocks();
   if (fixed == nullptr) return BlockRange{1, 1, lesson->weekly_slots};
@@ -72,10 +72,10 @@ void merge_into_clusters(std::vector<MemberCluster>& clusters, MemberCluster mem
 
 std::vector<ValidationIssue> check_simultaneous_pattern_mismatch(const ValidationContext& context) {
   std::vector<ValidationIssue> issues;
-  for (const auto& group : context.simultaneous_groups) {
+  for (const auto& group : context.input.simultaneous_groups) {
     std::vector<std::string> texts;
     for (const GroupMember& member : group.members) {
-      if (const auto lesson = resolve_lesson(*context.school, member)) {
+      if (const auto lesson = resolve_lesson(context.input, member)) {
         texts.push_back(pattern_text(*lesson->pattern));
       }
     }
@@ -89,11 +89,11 @@ std::vector<ValidationIssue> check_simultaneous_pattern_mismatch(const Validatio
 
 std::vector<ValidationIssue> check_simultaneous_teacher_clash(const ValidationContext& context) {
   std::vector<ValidationIssue> issues;
-  for (const auto& group : context.simultaneous_groups) {
+  for (const auto& group : context.input.simultaneous_groups) {
     std::set<EntityId> seen;
     std::optional<EntityId> repeated;
     for (const GroupMember& member : group.members) {
-      const auto lesson = resolve_lesson(*context.school, member);
+      const auto lesson = resolve_lesson(context.input, member);
       if (!lesson) continue;
       for (const EntityId& teacher_id : lesson->teacher_ids) {
         if (!seen.insert(teacher_id).second) {
@@ -113,34 +113,36 @@ std::vector<ValidationIssue> check_simultaneous_teacher_clash(const ValidationCo
 }
 
 std::vector<ValidationIssue> check_follows_simultaneous_conflict(const ValidationContext& context) {
-  if (context.follows_groups.empty() || context.simultaneous_groups.empty()) return {};
+  const auto& input = context.input;
+  if (input.follows_groups.empty() || input.simultaneous_groups.empty()) return {};
   std::vector<MemberCluster> clusters;
-  for (const auto& group : context.simultaneous_groups) {
+  for (const auto& group : input.simultaneous_groups) {
     merge_into_clusters(clusters, MemberCluster(group.members.begin(), group.members.end()));
   }
   std::vector<ValidationIssue> issues;
-  for (const auto* group : context.follows_groups) {
+  for (const auto& group : input.follows_groups) {
     const bool conflict = std::ranges::any_of(clusters, [&](const MemberCluster& cluster) {
-      return cluster.contains(group->before) && cluster.contains(group->after);
+      return cluster.contains(group.before) && cluster.contains(group.after);
     });
     if (conflict)
-      issues.push_back(make_issue("VALIDATION_FOLLOWS_SIMULTANEOUS_CONFLICT", group->id));
+      issues.push_back(make_issue("VALIDATION_FOLLOWS_SIMULTANEOUS_CONFLICT", group.id));
   }
   return issues;
 }
 
 std::vector<ValidationIssue> check_follows_length(const ValidationContext& context) {
-  const std::int64_t max_day = max_table_value(class_slots_per_day(context), 0);
+  const auto& input = context.input;
+  const std::int64_t max_day = max_table_value(class_slots_per_day(input), 0);
   std::vector<ValidationIssue> issues;
-  for (const auto* group : context.follows_groups) {
-    const auto before = member_block_range(context, group->before);
-    const auto after = member_block_range(context, group->after);
+  for (const auto& group : input.follows_groups) {
+    const auto before = member_block_range(input, group.before);
+    const auto after = member_block_range(input, group.after);
     if (!before || !after) continue;
     // The member with more weekly slots can use its shortest block; on a tie `after` does.
     const std::int64_t combined = before->weekly_slots > after->weekly_slots
                                       ? before->shortest + after->longest
                                       : after->shortest + before->longest;
-    if (auto issue = excess_issue("VALIDATION_FOLLOWS_LENGTH_EXCEEDS_DAY", group->id, "combined",
+    if (auto issue = excess_issue("VALIDATION_FOLLOWS_LENGTH_EXCEEDS_DAY", group.id, "combined",
                                   combined, "available", max_day)) {
       issues.push_back(std::move(*issue));
     }

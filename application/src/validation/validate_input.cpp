@@ -4,8 +4,8 @@
 
 namespace tessaryn::application {
 
-ValidationReport validate_input(const domain::School& school) {
-  const ValidationContext context = make_validation_context(school);
+ValidationReport validate_input(const optimizer::OptimizerInput& input) {
+  const ValidationContext context = make_validation_context(input);
   ValidationReport report;
   for (ValidationRule rule : kValidationRules) {
     for (ValidationIssue& issue : rule(context)) report.errors.push_back(std::move(issue));

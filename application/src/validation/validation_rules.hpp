@@ -72,7 +72,7 @@ struct DayShortfall {
   friend bool operator==(const DayShortfall&, const DayShortfall&) = default;
 };
 std::optional<DayShortfall> fixed_blocks_day_shortfall(
-    const ValidationContext& context, const std::vector<std::uint8_t>& blocks,
+    const optimizer::OptimizerInput& input, const std::vector<std::uint8_t>& blocks,
     const std::set<domain::EntityId>& teacher_ids,
     const std::set<domain::EntityId>& class_group_ids);
 
