@@ -199,11 +199,13 @@ Batch make_batch(RandomModelMaker& maker, int size) {
 }
 
 // Everything wrong with one solve of a batch, empty when it agrees with the enumeration.
-std::string check_batch(std::uint32_t seed, int size) {
+// `workers` overrides the random worker count.
+std::string check_batch(std::uint32_t seed, int size, std::optional<int> workers = std::nullopt) {
   RandomModelMaker maker(seed);
   const Batch batch = make_batch(maker, size);
   const CpModelProto& model = batch.model;
-  const SatParameters parameters = maker.parameters();
+  SatParameters parameters = maker.parameters();
+  if (workers) parameters.set_num_workers(*workers);
   std::vector<Optimum> expected;
   bool feasible = true;
   for (const CpModelProto& part : batch.parts) {
@@ -288,6 +290,17 @@ TEST(RandomModelsTest, StatusAndOptimumMatchBruteForce) {
     });
   }
   for (std::thread& worker : workers) worker.join();
+  EXPECT_TRUE(failures.empty()) << failures.size() << " solves disagree; the first:\n"
+                                << (failures.empty() ? "" : failures.front());
+}
+
+// Two workers: the local search races clasp on every solve.
+TEST(RandomModelsTest, WithTheLocalSearchStatusAndOptimumMatchBruteForce) {
+  std::vector<std::string> failures;
+  for (std::uint32_t seed = 1000; seed < 1120; ++seed) {
+    std::string failure = seed < 1100 ? check_batch(seed, 1, 2) : check_batch(seed, 40, 2);
+    if (!failure.empty()) failures.push_back(std::move(failure));
+  }
   EXPECT_TRUE(failures.empty()) << failures.size() << " solves disagree; the first:\n"
                                 << (failures.empty() ? "" : failures.front());
 }

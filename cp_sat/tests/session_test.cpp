@@ -177,6 +177,27 @@ TEST(CpSatSessionTest, StalledOptimisationStartsAgainFromItsBestSolution) {
   EXPECT_LE(response.best_objective_bound(), 1);
 }
 
+// With two workers the local search finds the optimum 1 at once, above the objective's lower
+// bound 0: it must not call the solution optimal, and clasp cannot prove it in the time.
+TEST(CpSatSessionTest, LocalSearchSolutionAboveTheLowerBoundIsNotCalledOptimal) {
+  const CpModelProto model = testing::pigeonhole_model(14);
+  SatParameters parameters = workers(2);
+  parameters.set_max_time_in_seconds(1.5);
+  std::vector<CpSolverResponse> solutions;
+  const CpSolverResponse response = CpSatSession().solve_with_callback(
+      model, parameters, [&](const CpSolverResponse& solution) { solutions.push_back(solution); });
+
+  ASSERT_EQ(response.status(), FEASIBLE) << response.solution_info();
+  ASSERT_FALSE(solutions.empty());
+  for (const CpSolverResponse& solution : solutions) {
+    const auto& values = solution.solution();
+    EXPECT_EQ(find_violation(model, {values.data(), static_cast<std::size_t>(values.size())}),
+              std::nullopt);
+  }
+  EXPECT_EQ(response.objective_value(), 1);
+  EXPECT_LE(response.best_objective_bound(), 1);
+}
+
 TEST(CpSatSessionTest, FractionalTimeLimitEndsTheSearch) {
   const CpModelProto model = long_running_model();
   SatParameters parameters = workers(2);

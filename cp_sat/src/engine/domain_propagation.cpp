@@ -134,7 +134,7 @@ Domains model_domains(const CpModelProto& model) {
 }
 
 Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* stop) {
-  const LinearRows rows(model);
+  const LinearRows rows(model, stop);
   Propagation propagation(model, rows);
   if (propagation.run(stop)) return propagation.take_domains();
   // A contradiction: the model's own domains, so that clasp proves the model infeasible.

@@ -34,7 +34,9 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   if (auto error = find_parameter_error(parameters_)) {
     return early_response(MODEL_INVALID, *error, start);
   }
-  if (auto error = find_model_error(model)) return early_response(MODEL_INVALID, *error, start);
+  if (auto error = find_model_error(model, &stop_requested_)) {
+    return early_response(MODEL_INVALID, *error, start);
+  }
   if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
   const SearchSettings settings = search_settings(parameters_, available_threads());
   if (settings.time_limit && *settings.time_limit <= 0) {
@@ -42,8 +44,8 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   }
   std::expected<const WakeSignal*, std::string> wake = wake_signal();
   if (!wake) return early_response(UNKNOWN, "cannot start the search: " + wake.error(), start);
-  // With a second worker the local search races the narrowing, the translation and clasp's
-  // reading of the program; one worker keeps the run deterministic.
+  // With a second worker the local search is one of them, from before the narrowing until it
+  // stalls; one worker keeps the run deterministic.
   std::optional<LocalSearchRace> local_search;
   if (settings.threads >= 2) local_search.emplace(model, model_domains(model), **wake);
   Domains domains = propagate_domains(model, &stop_requested_);

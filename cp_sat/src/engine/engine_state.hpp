@@ -51,8 +51,10 @@ std::span<const T> as_span(const google::protobuf::RepeatedField<T>& field) {
 inline constexpr std::int64_t kMaxDomainSize = std::int64_t{1} << 20;
 
 // The reason the model cannot be solved here, or nothing when it is valid and its translation
-// stays within the translation budget.
-std::optional<std::string> find_model_error(const CpModelProto& model);
+// stays within the translation budget. A stop request ends the check early with nothing: the
+// caller looks at the request before it uses the model.
+std::optional<std::string> find_model_error(const CpModelProto& model,
+                                            const std::atomic<bool>* stop = nullptr);
 std::optional<std::string> find_parameter_error(const SatParameters& parameters);
 
 // ---- translation_budget.cpp -----------------------------------------------------------------
@@ -84,7 +86,8 @@ std::optional<std::string> find_budget_error(const TranslationSize& size,
 // row after the other, the terms of one variable merged (not x is 1 - x).
 class LinearRows {
  public:
-  explicit LinearRows(const CpModelProto& model);
+  // A stop request ends the reading early, with the rows read so far.
+  explicit LinearRows(const CpModelProto& model, const std::atomic<bool>* stop = nullptr);
 
   std::int32_t rows() const { return static_cast<std::int32_t>(lo_.size()); }
   std::int32_t begin(std::int32_t row) const { return start_[static_cast<std::size_t>(row)]; }
@@ -197,8 +200,9 @@ struct LocalSearchSolution {
   bool optimal = false;  // no assignment has a smaller objective
 };
 
-// The local search on a thread of its own from construction until halted or destroyed; the
-// solving thread is woken through `wake` when a solution waits, which it collects with take().
+// The local search on a thread of its own from construction until halted, destroyed, or it
+// finds nothing better for a while; the solving thread is woken through `wake` when a solution
+// waits, which it collects with take().
 class LocalSearchRace {
  public:
   LocalSearchRace(const CpModelProto& model, Domains domains, const WakeSignal& wake);
@@ -207,6 +211,8 @@ class LocalSearchRace {
   ~LocalSearchRace();
 
   void halt();
+  // Whether the search still uses its thread.
+  bool running() const { return running_.load(); }
   // The best solution found since the last take, checked against the model.
   std::optional<LocalSearchSolution> take();
 
@@ -216,6 +222,7 @@ class LocalSearchRace {
   const CpModelProto& model_;
   const WakeSignal& wake_;
   std::atomic<bool> halted_{false};
+  std::atomic<bool> running_{true};
   std::mutex mutex_;
   std::optional<LocalSearchSolution> waiting_;  // guarded by mutex_
   std::thread thread_;

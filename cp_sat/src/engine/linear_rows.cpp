@@ -2,7 +2,14 @@
 
 namespace tessaryn::cp_sat::engine {
 
-LinearRows::LinearRows(const CpModelProto& model)
+namespace {
+
+// Constraints between two looks at the stop request.
+constexpr int kConstraintsBetweenStopChecks = 1024;
+
+}  // namespace
+
+LinearRows::LinearRows(const CpModelProto& model, const std::atomic<bool>* stop)
     : merged_coeff_(static_cast<std::size_t>(model.variables_size()), 0) {
   std::size_t terms = 0;
   for (const ConstraintProto& constraint : model.constraints()) {
@@ -15,7 +22,9 @@ LinearRows::LinearRows(const CpModelProto& model)
   lo_.reserve(static_cast<std::size_t>(model.constraints_size()));
   hi_.reserve(static_cast<std::size_t>(model.constraints_size()));
   start_.push_back(0);
-  for (const ConstraintProto& constraint : model.constraints()) {
+  for (int index = 0; index < model.constraints_size(); ++index) {
+    if (index % kConstraintsBetweenStopChecks == 0 && stop != nullptr && stop->load()) return;
+    const ConstraintProto& constraint = model.constraints(index);
     if (constraint.has_linear()) {
       const LinearConstraintProto& linear = constraint.linear();
       for (int term = 0; term < linear.vars_size(); ++term) {

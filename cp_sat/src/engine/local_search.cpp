@@ -18,6 +18,7 @@ namespace {
 // Activities and their changes stay far inside the 64-bit range below this.
 constexpr Int128 kMaxActivity = Int128{1} << 60;
 constexpr std::int32_t kRowsBetweenHaltChecks = 4096;
+constexpr std::int32_t kSampledTerms = 64;
 constexpr int kShortestRest = 3;
 constexpr int kRestSpread = 8;
 
@@ -39,7 +40,8 @@ LocalSearch::LocalSearch(const CpModelProto& model, const Domains& domains, std:
     lo_.push_back(lo);
     hi_.push_back(hi);
   }
-  const LinearRows rows(model);
+  const LinearRows rows(model, halt);
+  if (halt != nullptr && halt->load()) return;
   // Row terms, then the objective as the last row.
   const std::size_t terms = static_cast<std::size_t>(rows.terms()) +
                             static_cast<std::size_t>(model.objective().vars_size());
@@ -253,10 +255,10 @@ bool LocalSearch::step() {
   };
   Choice any_move;    // the best move of any variable of the row
   Choice fresh_move;  // the best of a variable that is not resting
-  for (std::int32_t i = row_start_[index]; i < row_start_[index + 1]; ++i) {
+  auto consider = [&](std::int32_t i) {
     const RowTerm& term = row_terms_[static_cast<std::size_t>(i)];
     const std::optional<std::int64_t> value = jump_value(term.var, (term.coeff > 0) != too_high);
-    if (!value) continue;
+    if (!value) return;
     const double value_gain = gain(term.var, *value);
     const bool resting = rest_until_[static_cast<std::size_t>(term.var)] > moves_;
     for (Choice* choice : {&any_move, &fresh_move}) {
@@ -269,6 +271,17 @@ bool LocalSearch::step() {
         choice->value = *value;
       }
     }
+  };
+  // A long row (the objective's, for one) offers a random sample of its terms; all of them
+  // only when no sampled one can move.
+  const std::int32_t first = row_start_[index];
+  const std::int32_t count = row_start_[index + 1] - first;
+  if (count > kSampledTerms) {
+    std::uniform_int_distribution<std::int32_t> pick(first, first + count - 1);
+    for (int sample = 0; sample < kSampledTerms; ++sample) consider(pick(random_));
+  }
+  if (count <= kSampledTerms || any_move.var < 0) {
+    for (std::int32_t i = first; i < first + count; ++i) consider(i);
   }
   const Choice& choice = fresh_move.var >= 0 ? fresh_move : any_move;
   if (choice.var < 0) return false;  // no variable of the row can move

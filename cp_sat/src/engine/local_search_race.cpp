@@ -6,8 +6,10 @@
 namespace tessaryn::cp_sat::engine {
 namespace {
 
-// Moves between two looks at the halt request: well below a millisecond.
-constexpr std::int64_t kMovesBetweenChecks = 256;
+// Moves between two looks at the halt request and the clock: well below a millisecond.
+constexpr std::int64_t kMovesBetweenChecks = 16;
+// A search that finds nothing better for this long gives its thread back to clasp.
+constexpr auto kPatience = std::chrono::seconds(2);
 constexpr std::uint64_t kLocalSearchSeed = 1;
 
 }  // namespace
@@ -32,9 +34,14 @@ std::optional<LocalSearchSolution> LocalSearchRace::take() {
 }
 
 void LocalSearchRace::search(const Domains& domains) {
-  if (halted_.load()) return;
+  if (halted_.load()) {
+    running_.store(false);
+    return;
+  }
   LocalSearch local_search(model_, domains, kLocalSearchSeed, &halted_);
+  auto last_gain = std::chrono::steady_clock::now();
   const auto keep = [&](std::span<const std::int64_t> values, Int128 objective) {
+    last_gain = std::chrono::steady_clock::now();
     // The search's own count is not trusted: a solution goes out only if the model holds.
     if (find_solution_violation(model_, values)) return;
     {
@@ -45,8 +52,10 @@ void LocalSearchRace::search(const Domains& domains) {
     }
     wake_.notify();
   };
-  while (!halted_.load() && local_search.run(kMovesBetweenChecks, keep)) {
+  while (!halted_.load() && std::chrono::steady_clock::now() - last_gain < kPatience &&
+         local_search.run(kMovesBetweenChecks, keep)) {
   }
+  running_.store(false);
 }
 
 }  // namespace tessaryn::cp_sat::engine

@@ -48,11 +48,15 @@ const char* model_field_name(int number) {
   }
 }
 
+// Constraints between two looks at the stop request.
+constexpr int kConstraintsBetweenStopChecks = 1024;
+
 Int128 magnitude_of(std::int64_t value) { return value < 0 ? -Int128{value} : Int128{value}; }
 
 class ModelChecker {
  public:
-  explicit ModelChecker(const CpModelProto& model) : model_(model) {}
+  ModelChecker(const CpModelProto& model, const std::atomic<bool>* stop)
+      : model_(model), stop_(stop) {}
 
   std::optional<std::string> check() {
     if (auto field = first_unknown_field(model_)) {
@@ -63,6 +67,7 @@ class ModelChecker {
     }
     if (auto error = check_variables()) return error;
     for (int index = 0; index < model_.constraints_size(); ++index) {
+      if (index % kConstraintsBetweenStopChecks == 0 && stopped()) return std::nullopt;
       if (auto error = check_constraint(index, model_.constraints(index))) return error;
     }
     if (model_.has_objective()) {
@@ -71,6 +76,7 @@ class ModelChecker {
     if (model_.has_solution_hint()) {
       if (auto error = check_hint(model_.solution_hint())) return error;
     }
+    if (stopped()) return std::nullopt;
     return find_budget_error(measure_translation(model_));
   }
 
@@ -178,13 +184,17 @@ class ModelChecker {
     return std::nullopt;
   }
 
+  bool stopped() const { return stop_ != nullptr && stop_->load(); }
+
   const CpModelProto& model_;
+  const std::atomic<bool>* stop_;
 };
 
 }  // namespace
 
-std::optional<std::string> find_model_error(const CpModelProto& model) {
-  return ModelChecker(model).check();
+std::optional<std::string> find_model_error(const CpModelProto& model,
+                                            const std::atomic<bool>* stop) {
+  return ModelChecker(model, stop).check();
 }
 
 std::optional<std::string> find_parameter_error(const SatParameters& parameters) {

@@ -99,7 +99,11 @@ class SearchRun final : public ClaspOutputListener {
       round_program_ = in_neighbourhood_ ? &*neighbourhood : &context_.program;
       const std::string hint = round_program_->objective_signs +
                                (round == 0 ? context_.program.hint_text : incumbent_hint());
-      std::vector<std::string> arguments = clasp_arguments(context_.settings, !hint.empty(), round);
+      // The local search counts as one of the workers while it runs.
+      SearchSettings settings = context_.settings;
+      if (race_ != nullptr && race_->running())
+        settings.threads = std::max(1, settings.threads - 1);
+      std::vector<std::string> arguments = clasp_arguments(settings, !hint.empty(), round);
       if (in_neighbourhood_) {
         arguments.push_back("--opt-mode=opt," + to_text(cost_below_best(*round_program_)));
       }
@@ -111,6 +115,7 @@ class SearchRun final : public ClaspOutputListener {
       auto process = ClaspProcess::start(clasp, arguments);
       if (!process) return final_response(process.error());
       parser_ = ClaspOutputParser();
+      clasp_solving_ = false;
       rounds_ = round + 1;
       kill_at_.reset();
       restarting_ = false;
@@ -174,8 +179,7 @@ class SearchRun final : public ClaspOutputListener {
   }
 
   void on_other_line(std::string_view line) override {
-    // clasp has read and prepared the program: the local search has had its time.
-    if (race_ != nullptr && line == "Solving...") race_->halt();
+    if (line == "Solving...") clasp_solving_ = true;
     if (context_.settings.log_search_progress) log_line(line);
   }
 
@@ -216,15 +220,17 @@ class SearchRun final : public ClaspOutputListener {
     while (process.output_fd() >= 0 || process.error_fd() >= 0) {
       const Clock::time_point now = Clock::now();
       const bool late = past_deadline(now);
+      // A clasp that is still reading the program has no model to print and is ended at once.
+      const int final_signal = clasp_solving_ ? SIGINT : SIGKILL;
       if (!kill_at_ && (context_.stop_requested.load() || late)) {
         interrupted_ = true;
         reached_deadline_ = late && !context_.stop_requested.load();
-        process.send_signal(SIGINT);
+        process.send_signal(final_signal);
         process.close_input();
         kill_at_ = now + kGraceAfterInterrupt;
       }
       if (!kill_at_ && optimum_known_) {
-        process.send_signal(SIGINT);
+        process.send_signal(final_signal);
         process.close_input();
         kill_at_ = now + kGraceAfterInterrupt;
       }
@@ -432,6 +438,7 @@ class SearchRun final : public ClaspOutputListener {
   const AspifProgram* round_program_;  // the program of the running round
   LocalSearchRace* race_;              // null when the local search does not run
   bool optimum_known_ = false;         // a solution no assignment can beat was found
+  bool clasp_solving_ = false;         // this round's clasp has read the program
   std::mt19937_64 random_;
   std::int32_t neighbourhood_size_ = 0;
   bool in_neighbourhood_ = false;  // this round keeps most variables at the best solution
