@@ -5,8 +5,6 @@
 // threads under each configuration; and the ratios against the configuration that reaches complete
 // rosters fastest in total.
 
-#include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bare_clasp.hpp"
 #include "bench/model_file.hpp"
 #include "bench/table_cells.hpp"
 #include "cp_sat/src/engine/engine_state.hpp"
@@ -177,28 +176,11 @@ Timeline bare_run(const BenchModel& model, const engine::AspifProgram& program,
     arguments.push_back("--parallel-mode=" + std::to_string(options.threads));
   if (with_signs) arguments.push_back("--heuristic=Domain");
   arguments.push_back(path);
-  auto clasp = engine::locate_clasp();
-  if (!clasp) return timeline;
-  const auto start = Clock::now();
-  auto process = engine::ClaspProcess::start(*clasp, arguments);
-  if (!process) return timeline;
-  process->close_input();
-  process->close_error();
-  engine::ClaspOutputParser parser;
-  TimelineListener listener(model, program, start, timeline);
-  char buffer[1 << 16];
-  while (process->output_fd() >= 0 && since(start) < options.bare_budget) {
-    pollfd watch{process->output_fd(), POLLIN, 0};
-    if (::poll(&watch, 1, 50) <= 0) continue;
-    const ssize_t got = ::read(process->output_fd(), buffer, sizeof buffer);
-    if (got <= 0) break;
-    parser.feed(std::string_view(buffer, static_cast<std::size_t>(got)), listener);
-  }
-  if (parser.result() == engine::ClaspResult::kOptimumFound && !timeline.points.empty()) {
+  TimelineListener listener(model, program, Clock::now(), timeline);
+  const engine::ClaspResult result = run_bare_clasp(arguments, listener, options.bare_budget);
+  if (result == engine::ClaspResult::kOptimumFound && !timeline.points.empty()) {
     timeline.bound = timeline.points.back().objective;
   }
-  process->send_signal(SIGKILL);
-  process->wait(Clock::now());
   return timeline;
 }
 

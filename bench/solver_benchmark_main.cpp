@@ -2,8 +2,6 @@
 // and to the first one without shortfall, objective after 5 s and after the budget, the bound,
 // stop latency, and the overhead of the bridge against bare clasp on the same program.
 
-#include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bare_clasp.hpp"
 #include "bench/table_cells.hpp"
 #include "bench/timetable_model.hpp"
 #include "cp_sat/src/engine/engine_state.hpp"
@@ -134,25 +133,10 @@ BareRun bare_clasp(const TimetableModel& timetable, const Options& options) {
   std::vector<std::string> arguments =
       engine::clasp_arguments(settings, !program->hint_text.empty(), 0);
   arguments.push_back(path);
-  auto clasp = engine::locate_clasp();
-  if (!clasp) return run;
-  const auto launched = Clock::now();
-  auto process = engine::ClaspProcess::start(*clasp, arguments);
-  if (!process) return run;
-  process->close_input();
-  engine::ClaspOutputParser parser;
   FirstModel listener;
-  char buffer[1 << 16];
-  while (!listener.seen && process->output_fd() >= 0 && since(launched) < options.budget) {
-    pollfd watch{process->output_fd(), POLLIN, 0};
-    if (::poll(&watch, 1, 100) <= 0) continue;
-    const ssize_t got = ::read(process->output_fd(), buffer, sizeof buffer);
-    if (got <= 0) break;
-    parser.feed(std::string_view(buffer, static_cast<std::size_t>(got)), listener);
-  }
+  const auto launched = Clock::now();
+  run_bare_clasp(arguments, listener, options.budget, [&] { return listener.seen; });
   if (listener.seen) run.first = since(launched);
-  process->send_signal(SIGKILL);
-  process->wait(Clock::now());
   std::remove(path.c_str());
   return run;
 }
