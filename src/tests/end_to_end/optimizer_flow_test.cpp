@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "command_call.hpp"
 #include "json/src/parser.hpp"
 #include "running_program.hpp"
 
@@ -18,29 +19,6 @@ namespace tessaryn::app::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct Answer {
-  int status = 0;
-  std::string body;
-  json::Value value;
-};
-
-Answer call(const RunningProgram& program, const std::string& command, const std::string& body) {
-  httplib::Client client("127.0.0.1", program.port());
-  client.set_read_timeout(std::chrono::seconds(120));
-  auto result = client.Post("/ipc/" + command, {{"Authorization", "Bearer " + program.token()}},
-                            body, "application/json");
-  if (!result) return Answer{.status = -1, .body = "", .value = json::Value()};
-  auto value = json::parse(result->body);
-  return Answer{.status = result->status,
-                .body = result->body,
-                .value = value ? *value : json::Value::string(result->body)};
-}
-
-std::string text_of(const json::Value& value, std::string_view key) {
-  const json::Value* member = value.find(key);
-  return member != nullptr && member->kind() == json::Kind::string ? member->as_string() : "";
-}
 
 // The program's event stream, read on a thread of its own: every channel message in arrival
 // order.

@@ -1,35 +1,14 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <string>
 
-#include "json/src/parser.hpp"
+#include "command_call.hpp"
 #include "running_program.hpp"
 
 namespace tessaryn::app::testing {
 namespace {
 
-// The JSON reply of one command, with its status.
-struct Answer {
-  int status = 0;
-  json::Value value;
-};
-
-Answer call(const RunningProgram& program, const std::string& command, const std::string& body) {
-  httplib::Client client("127.0.0.1", program.port());
-  client.set_read_timeout(std::chrono::seconds(60));
-  auto result = client.Post("/ipc/" + command, {{"Authorization", "Bearer " + program.token()}},
-                            body, "application/json");
-  if (!result) return Answer{.status = -1, .value = json::Value()};
-  auto value = json::parse(result->body);
-  return Answer{.status = result->status,
-                .value = value ? *value : json::Value::string(result->body)};
-}
-
-std::string text_of(const json::Value& value, std::string_view key) {
-  const json::Value* member = value.find(key);
-  return member != nullptr && member->kind() == json::Kind::string ? member->as_string() : "";
-}
+constexpr std::chrono::seconds kReplyTimeout{60};
 
 TEST(ServeSchools, ARenamedTeacherIsStillRenamedAfterARestart) {
   TemporaryFolder folder;
@@ -39,12 +18,14 @@ TEST(ServeSchools, ARenamedTeacherIsStillRenamedAfterARestart) {
   {
     RunningProgram program(data);
     ASSERT_GT(program.port(), 0) << program.error_output();
-    Answer created = call(program, "create_school", R"({"name": "Instituto Norte"})");
+    Answer created =
+        call(program, "create_school", R"({"name": "Instituto Norte"})", kReplyTimeout);
     ASSERT_EQ(created.status, 200);
     school_id = text_of(created.value, "id");
     Answer added =
         call(program, "add_teacher",
-             R"({"schoolId": ")" + school_id + R"(", "idCard": "T0001", "fullName": "Ana Ruiz"})");
+             R"({"schoolId": ")" + school_id + R"(", "idCard": "T0001", "fullName": "Ana Ruiz"})",
+             kReplyTimeout);
     ASSERT_EQ(added.status, 200);
     const json::Value* teachers = added.value.find("teachers");
     ASSERT_NE(teachers, nullptr);
@@ -53,28 +34,30 @@ TEST(ServeSchools, ARenamedTeacherIsStillRenamedAfterARestart) {
 
     Answer blank = call(program, "rename_teacher",
                         R"({"schoolId": ")" + school_id + R"(", "teacherId": ")" + teacher_id +
-                            R"(", "newName": "  "})");
+                            R"(", "newName": "  "})",
+                        kReplyTimeout);
     EXPECT_EQ(blank.status, 400);
     EXPECT_EQ(text_of(blank.value, "kind"), "invalidArgument");
     EXPECT_EQ(text_of(blank.value, "detail"), "name is required");
 
     Answer renamed = call(program, "rename_teacher",
                           R"({"schoolId": ")" + school_id + R"(", "teacherId": ")" + teacher_id +
-                              R"(", "newName": "Ana Ruiz Gil"})");
+                              R"(", "newName": "Ana Ruiz Gil"})",
+                          kReplyTimeout);
     ASSERT_EQ(renamed.status, 200);
     EXPECT_EQ(program.stop(), 0) << program.error_output();
   }
   RunningProgram restarted(data);
   ASSERT_GT(restarted.port(), 0) << restarted.error_output();
-  Answer school = call(restarted, "get_school", R"({"id": ")" + school_id + R"("})");
+  Answer school = call(restarted, "get_school", R"({"id": ")" + school_id + R"("})", kReplyTimeout);
   ASSERT_EQ(school.status, 200);
   const json::Value* teachers = school.value.find("teachers");
   ASSERT_NE(teachers, nullptr);
   ASSERT_EQ(teachers->elements().size(), 1u);
   EXPECT_EQ(text_of(teachers->elements()[0], "fullName"), "Ana Ruiz Gil");
 
-  Answer missing =
-      call(restarted, "get_school", R"({"id": "00000000-0000-4000-8000-000000000000"})");
+  Answer missing = call(restarted, "get_school",
+                        R"({"id": "00000000-0000-4000-8000-000000000000"})", kReplyTimeout);
   EXPECT_EQ(missing.status, 400);
   EXPECT_EQ(text_of(missing.value, "kind"), "persistence");
   EXPECT_EQ(text_of(missing.value, "detail"), "school not found");
