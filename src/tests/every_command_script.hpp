@@ -44,7 +44,7 @@ class EveryCommandTest : public StartedAppTest {
   const domain::EntityId demo = application::demo_school_id();
 
   // Placeholders: {demo}, {version} (the demo's head), {folder}, {labels}; {K#N} (the N-th
-  // entity of kind K in the demo's view), {K=NAME} (the one of that name), {K*} (every id of
+  // of the demo's own entities of kind K), {K=NAME} (the one of that name), {K*} (every id of
   // the kind), {slot@DAY HH:MM}, {slotref#N} (the N-th slot as the page names it) and
   // {req#C.R} (the subject of class group C's requirement R).
   std::string resolve(const std::string& payload) {
@@ -80,6 +80,10 @@ class EveryCommandTest : public StartedAppTest {
   }
 
  private:
+  // The demo's own entities have name-based (version 5) ids; what a script adds has random
+  // ones. `#N` counts only the former, so an added entity never takes the place of the N-th.
+  static bool is_demo_entity(const domain::EntityId& id) { return id.to_string()[14] == '5'; }
+
   template <class List>
   std::string pick(const List& list, const std::string& op, const std::string& arg, auto name_of) {
     if (op == "*") {
@@ -87,9 +91,11 @@ class EveryCommandTest : public StartedAppTest {
       for (const auto& item : list) all += (all.size() > 1 ? "," : "") + quoted(item.id);
       return all + "]";
     }
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if ((op == "#" && std::to_string(i) == arg) || (op == "=" && name_of(list[i]) == arg)) {
-        return quoted(list[i].id);
+    std::size_t demo_index = 0;
+    for (const auto& item : list) {
+      if (op == "=" && name_of(item) == arg) return quoted(item.id);
+      if (op == "#" && is_demo_entity(item.id) && std::to_string(demo_index++) == arg) {
+        return quoted(item.id);
       }
     }
     ADD_FAILURE() << "no entity " << op << arg;
@@ -154,7 +160,11 @@ class EveryCommandTest : public StartedAppTest {
     }
     if (kind == "req") {
       const std::size_t dot = arg.find('.');
-      const auto& group = view.class_groups.at(std::stoul(arg.substr(0, dot)));
+      std::vector<const application::ClassGroupView*> demo_groups;
+      for (const auto& group : view.class_groups) {
+        if (is_demo_entity(group.id)) demo_groups.push_back(&group);
+      }
+      const auto& group = *demo_groups.at(std::stoul(arg.substr(0, dot)));
       return quoted(
           group.weekly_subject_requirements.at(std::stoul(arg.substr(dot + 1))).subject_id);
     }
