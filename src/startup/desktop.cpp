@@ -50,7 +50,12 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments)
     StartedApp app = setup_app(data_directory, std::cerr);
     AsyncRuntime runtime;
     DesktopWindowOptions options{.web_data_directory = app.stores->directory / "webview"};
-    if (line.screenshot) options.screenshot = *line.screenshot;
+    if (line.screenshot) {
+      options.screenshot = *line.screenshot;
+      // The smoke test checks that the page shows the window, not how soon: on a loaded
+      // machine the page's process alone can take longer than the usual wait to start.
+      options.show_timeout = std::chrono::seconds(60);
+    }
     DesktopWindow window(
         context.config, *context.assets,
         [&app, &runtime](Invocation call) {
