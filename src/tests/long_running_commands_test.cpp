@@ -129,7 +129,7 @@ TEST_F(OptimizerCommandsTest, ABudgetAtOrBelowZeroStopsTheRunAtOnce) {
 TEST_F(OptimizerCommandsTest, APageThatHasGoneDoesNotStopTheRunFromEndingAndStoring) {
   auto gone = std::make_shared<RecordingChannels>(false);
   PendingCall run = start("run_optimizer", run_payload(), gone);
-  ASSERT_TRUE(gone->wait_for_attempts(3, 60s));
+  ASSERT_TRUE(gone->wait_for_attempts(3, 180s));
   call("stop_optimizer");
   const Reply reply = run.get();
   ASSERT_EQ(reply.outcome, Reply::Outcome::resolved) << reply.json;

@@ -17,6 +17,7 @@
 #include "json/src/parser.hpp"
 #include "persistence/tests/support/temporary_folder.hpp"
 #include "src/commands/dispatcher.hpp"
+#include "src/commands/run_slot.hpp"
 #include "src/platform/async_runtime.hpp"
 #include "src/platform/folder_opener.hpp"
 #include "src/startup/setup_app.hpp"
@@ -84,7 +85,13 @@ class StartedAppTest : public ::testing::Test {
       : app_(std::make_unique<StartedApp>(setup_app(folder_.path() / "data", diagnostics_))) {
     app_->state.folder_opener = std::make_shared<FolderOpener>("true");
   }
-  ~StartedAppTest() override { runtime_.reset(); }
+  // A test that ends early (a failed assertion) may leave a run without a budget going: stop
+  // it, so the workers can be joined.
+  ~StartedAppTest() override {
+    app_->state.running_optimizer->cancel();
+    app_->state.running_exploration->cancel();
+    runtime_.reset();
+  }
 
   const AppState& state() const { return app_->state; }
 
