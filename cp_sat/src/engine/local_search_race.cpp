@@ -1,6 +1,8 @@
 // The local search on its own thread beside clasp: each solution it finds is checked against
 // the model, kept if it is the best so far, and the solving thread is woken to take it.
 
+#include <time.h>
+
 #include "cp_sat/src/engine/engine_state.hpp"
 
 namespace tessaryn::cp_sat::engine {
@@ -8,9 +10,18 @@ namespace {
 
 // Moves between two looks at the halt request and the clock: well below a millisecond.
 constexpr std::int64_t kMovesBetweenChecks = 16;
-// A search that finds nothing better for this long gives its thread back to clasp.
+// A search that finds nothing better in this much of its own running time gives its thread
+// back to clasp.
 constexpr auto kPatience = std::chrono::seconds(2);
 constexpr std::uint64_t kLocalSearchSeed = 1;
+
+// The time this thread has run. Patience counts it, not the wall clock: on a loaded machine
+// the search still gets its whole patience of work before it gives up on a first solution.
+std::chrono::nanoseconds thread_running_time() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 }  // namespace
 
@@ -39,9 +50,9 @@ void LocalSearchRace::search(const Domains& domains) {
     return;
   }
   LocalSearch local_search(model_, domains, kLocalSearchSeed, &halted_);
-  auto last_gain = std::chrono::steady_clock::now();
+  auto last_gain = thread_running_time();
   const auto keep = [&](std::span<const std::int64_t> values, Int128 objective) {
-    last_gain = std::chrono::steady_clock::now();
+    last_gain = thread_running_time();
     // The search's own count is not trusted: a solution goes out only if the model holds.
     if (find_solution_violation(model_, values)) return;
     {
@@ -52,7 +63,7 @@ void LocalSearchRace::search(const Domains& domains) {
     }
     wake_.notify();
   };
-  while (!halted_.load() && std::chrono::steady_clock::now() - last_gain < kPatience &&
+  while (!halted_.load() && thread_running_time() - last_gain < kPatience &&
          local_search.run(kMovesBetweenChecks, keep)) {
   }
   running_.store(false);
