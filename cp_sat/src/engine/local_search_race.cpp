@@ -8,8 +8,11 @@
 namespace tessaryn::cp_sat::engine {
 namespace {
 
-// Moves between two looks at the halt request and the clock: well below a millisecond.
+// Moves between two looks at the halt request: well below a millisecond.
 constexpr std::int64_t kMovesBetweenChecks = 16;
+// Looks at the halt request between two reads of the thread's running time, a system call of
+// about a microsecond.
+constexpr int kChecksBetweenClockReads = 16;
 // A search that finds nothing better in this much of its own running time gives its thread
 // back to clasp.
 constexpr auto kPatience = std::chrono::seconds(2);
@@ -63,8 +66,12 @@ void LocalSearchRace::search(const Domains& domains) {
     }
     wake_.notify();
   };
-  while (!halted_.load() && thread_running_time() - last_gain < kPatience &&
-         local_search.run(kMovesBetweenChecks, keep)) {
+  int checks = 0;
+  const auto patient = [&] {
+    return ++checks % kChecksBetweenClockReads != 0 ||
+           thread_running_time() - last_gain < kPatience;
+  };
+  while (!halted_.load() && patient() && local_search.run(kMovesBetweenChecks, keep)) {
   }
   running_.store(false);
 }
