@@ -17,7 +17,6 @@
 #include "json/src/parser.hpp"
 #include "persistence/tests/support/temporary_folder.hpp"
 #include "src/commands/dispatcher.hpp"
-#include "src/commands/run_slot.hpp"
 #include "src/platform/async_runtime.hpp"
 #include "src/platform/folder_opener.hpp"
 #include "src/startup/setup_app.hpp"
@@ -88,8 +87,7 @@ class StartedAppTest : public ::testing::Test {
   // A test that ends early (a failed assertion) may leave a run without a budget going: stop
   // it, so the workers can be joined.
   ~StartedAppTest() override {
-    app_->state.running_optimizer->cancel();
-    app_->state.running_exploration->cancel();
+    call("stop_optimizer");
     runtime_.reset();
   }
 
