@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -46,6 +48,14 @@ std::string package_of(const std::map<std::string, std::string>& files) {
   return std::string(buffer.data(), used);
 }
 
+// Bytes that do not compress, so that a package is as long on the wire as its program.
+std::string noise(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 1;
+  for (char& byte : bytes) byte = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+  return bytes;
+}
+
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -53,15 +63,25 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
+// The trusted comment release tooling signs a package with.
+std::string release_comment(const std::string& version,
+                            const std::string& platform = std::string(update_platform_key())) {
+  return "timestamp:1767600000\tfile:tessaryn-" + version + "-" + platform +
+         ".tar.gz version:" + version + " platform:" + platform;
+}
+
 // A release host on 127.0.0.1 serving "/latest.json" and "/package.tar.gz".
 class ReleaseHost {
  public:
   ReleaseHost() {
     server_.Get("/latest.json", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_content(manifest_, "application/json");
+      std::lock_guard lock(mutex_);
+      serve(response, manifest_, "application/json", trickle_manifest_);
     });
     server_.Get("/package.tar.gz", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_content(package_, "application/gzip");
+      std::lock_guard lock(mutex_);
+      ++package_requests_;
+      serve(response, package_, "application/gzip", trickle_package_);
     });
     // Bound (and so accepting connections) before the accept loop starts.
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -69,15 +89,39 @@ class ReleaseHost {
     // A stop before the loop runs would be lost.
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ~ReleaseHost() { server_.stop(); }
+  ~ReleaseHost() {
+    stopping_ = true;
+    server_.stop();
+  }
 
+  // Offers `package` as `version`; the manifest announces `size` when given.
   void publish(const std::string& version, const std::string& package,
-               const std::string& signature) {
+               const std::string& signature, std::optional<std::uint64_t> size = {}) {
+    std::lock_guard lock(mutex_);
     package_ = package;
     manifest_ = R"({"version":")" + version + R"(","notes":"Faster rosters.\n",)" +
                 R"("pub_date":"2026-12-01T09:00:00Z","platforms":{")" +
                 std::string(update_platform_key()) + R"(":{"url":")" + url("/package.tar.gz") +
-                R"(","signature":")" + base64(signature) + R"("}}})";
+                R"(","signature":")" + base64(signature) + "\"" +
+                (size ? R"(,"size":)" + std::to_string(*size) : std::string()) + "}}}";
+  }
+
+  void publish_manifest(std::string manifest) {
+    std::lock_guard lock(mutex_);
+    manifest_ = std::move(manifest);
+  }
+
+  // From now on the manifest or the package announces its whole length and then sends it
+  // `bytes` every 50 ms (0: at once).
+  void trickle(std::size_t manifest_bytes, std::size_t package_bytes) {
+    std::lock_guard lock(mutex_);
+    trickle_manifest_ = manifest_bytes;
+    trickle_package_ = package_bytes;
+  }
+
+  int package_requests() {
+    std::lock_guard lock(mutex_);
+    return package_requests_;
   }
 
   std::string url(const std::string& path) const {
@@ -85,10 +129,28 @@ class ReleaseHost {
   }
 
  private:
+  void serve(httplib::Response& response, const std::string& body, const char* type,
+             std::size_t trickle) {
+    if (trickle == 0) return response.set_content(body, type);
+    response.set_content_provider(
+        body.size(), type,
+        [this, body, trickle](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+          if (stopping_) return false;
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          return sink.write(body.data() + offset, std::min(length, trickle));
+        });
+  }
+
   httplib::Server server_;
   int port_ = 0;
+  std::atomic<bool> stopping_ = false;
+  std::mutex mutex_;
+  // Guarded by mutex_.
   std::string manifest_ = "{}";
   std::string package_;
+  std::size_t trickle_manifest_ = 0;
+  std::size_t trickle_package_ = 0;
+  int package_requests_ = 0;
   std::jthread thread_;
 };
 
@@ -119,6 +181,21 @@ class UpdaterServiceTest : public ::testing::Test {
     return UpdaterService(settings(std::move(endpoint)), make_https_downloader(loopback_http));
   }
 
+  UpdaterService updater_with(const UpdaterService::Limits& limits) {
+    auto with_limits = settings(host_.url("/latest.json"));
+    with_limits.limits = limits;
+    return UpdaterService(std::move(with_limits), make_https_downloader(true));
+  }
+
+  // The signature release tooling makes for `package` as `version` of this platform.
+  std::string signature(const std::string& package, const std::string& version = "2.3.0") {
+    return signer_.signature_file(package, /*prehashed=*/true, release_comment(version));
+  }
+
+  void publish(const std::string& version, const std::string& package) {
+    host_.publish(version, package, signature(package, version));
+  }
+
   // The program folder as it was before any installation, and nothing beside it.
   void expect_program_unchanged() {
     EXPECT_EQ(read_file(root_ / "program" / "tessaryn"), "old program");
@@ -137,7 +214,7 @@ TEST_F(UpdaterServiceTest, NoUpdateWhenTheManifestOffersThisVersionOrAnOlderOne)
   auto service = updater(host_.url("/latest.json"));
   for (const std::string version : {"2.2.0", "v2.2.0", "2.1.9", "2.2.0-rc.1"}) {
     const std::string package = package_of({{"tessaryn", "same program"}});
-    host_.publish(version, package, signer_.signature_file(package));
+    publish(version, package);
     auto offer = service.check();
     ASSERT_TRUE(offer) << version << ": " << offer.error();
     EXPECT_FALSE(offer->has_value()) << version;
@@ -149,7 +226,7 @@ TEST_F(UpdaterServiceTest, NoUpdateWhenTheManifestOffersThisVersionOrAnOlderOne)
 TEST_F(UpdaterServiceTest, AVerifiedUpdateIsInstalledIntoTheProgramFolder) {
   const std::string package =
       package_of({{"tessaryn", "new program"}, {"licenses/OFL.txt", "new licence"}});
-  host_.publish("2.3.0", package, signer_.signature_file(package));
+  publish("2.3.0", package);
   auto service = updater(host_.url("/latest.json"));
 
   auto offer = service.check();
@@ -189,9 +266,9 @@ TEST_F(UpdaterServiceTest, APackageThatFailsItsSignatureIsRefusedWithNothingChan
     std::string reason;
   };
   const std::vector<Case> cases = {
-      {tampered, signer_.signature_file(package),
+      {tampered, signature(package),
        "the update was refused: the package's signature does not verify"},
-      {package, stranger.signature_file(package),
+      {package, stranger.signature_file(package, true, release_comment("2.3.0")),
        "the update was refused: the package was signed with another key"},
   };
   for (const Case& c : cases) {
@@ -206,11 +283,151 @@ TEST_F(UpdaterServiceTest, APackageThatFailsItsSignatureIsRefusedWithNothingChan
   }
 }
 
+TEST_F(UpdaterServiceTest, APackageIsKeptOnlyWhenItsSignatureNamesTheOfferedVersionAndPlatform) {
+  const std::string package = package_of({{"tessaryn", "genuine but not what is offered"}});
+  struct Case {
+    std::string offered;
+    std::string trusted_comment;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      // An old release, genuinely signed, replayed as a newer one.
+      {"9.9.9", release_comment("2.1.0"),
+       "its signature is for version 2.1.0, not the offered 9.9.9"},
+      {"2.3.0", release_comment("2.3.0-rc.1"),
+       "its signature is for version 2.3.0-rc.1, not the offered 2.3.0"},
+      {"2.3.0", release_comment("2.3.0", "windows-x86_64"),
+       "its signature is for windows-x86_64, not " + std::string(update_platform_key())},
+      // minisign's own comment vouches for a file name only.
+      {"2.3.0", "timestamp:1767600000\tfile:tessaryn-2.3.0.tar.gz",
+       "the package signature's trusted comment names no version (\"version:\")"},
+      {"2.3.0", "version:2.3.0",
+       "the package signature's trusted comment names no platform (\"platform:\")"},
+      {"9.9.9",
+       "version:2.1.0 platform:" + std::string(update_platform_key()) + " version:9.9.9",
+       "the package signature's trusted comment names \"version:\" twice"},
+      {"2.3.0", "version:v2.3.0 platform:" + std::string(update_platform_key()),
+       "the package signature's trusted comment has an invalid version \"v2.3.0\""},
+  };
+  for (const Case& c : cases) {
+    host_.publish(c.offered, package, signer_.signature_file(package, true, c.trusted_comment));
+    auto service = updater(host_.url("/latest.json"));
+    auto offer = service.check();
+    ASSERT_TRUE(offer && *offer) << c.reason;
+    auto downloaded = service.download({});
+    ASSERT_FALSE(downloaded) << c.reason;
+    EXPECT_EQ(downloaded.error(), "the update was refused: " + c.reason);
+    EXPECT_EQ(service.install().error(), "no update has been downloaded; download it first");
+    expect_program_unchanged();
+  }
+  // The leading "v" of the manifest's version is not part of the version.
+  host_.publish("v2.3.0", package, signature(package, "2.3.0"));
+  auto service = updater(host_.url("/latest.json"));
+  ASSERT_TRUE(service.check());
+  auto downloaded = service.download({});
+  EXPECT_TRUE(downloaded) << downloaded.error();
+}
+
+TEST_F(UpdaterServiceTest, AFailedCheckDropsTheEarlierOfferAndItsDownload) {
+  const std::string package = package_of({{"tessaryn", "new program"}});
+  const std::vector<std::string> failing_manifests = {
+      "not json", "{}", R"({"version":"2.4.0","platforms":{"elsewhere":{}}})",
+      R"({"version":"2.4.0-rc.01","platforms":{}})"};
+  for (const std::string& failing : failing_manifests) {
+    for (const bool downloaded_first : {false, true}) {
+      publish("2.3.0", package);
+      auto service = updater(host_.url("/latest.json"));
+      ASSERT_TRUE(service.check());
+      if (downloaded_first) {
+        ASSERT_TRUE(service.download({}));
+      }
+      host_.publish_manifest(failing);
+      EXPECT_FALSE(service.check()) << failing;
+      EXPECT_EQ(service.download({}).error(), "no update is on offer; check for one first")
+          << failing;
+      EXPECT_EQ(service.install().error(), "no update has been downloaded; download it first")
+          << failing;
+      expect_program_unchanged();
+    }
+  }
+}
+
+TEST_F(UpdaterServiceTest, ATricklingHostIsCutOffAtTheDeadlineAndTheLockIsLetGo) {
+  // Long enough to trickle for minutes at 2 KB/s.
+  const std::string package = package_of({{"tessaryn", noise(300000)}});
+  UpdaterService::Limits limits;
+  limits.manifest.deadline = std::chrono::seconds(1);
+  limits.package.deadline = std::chrono::seconds(1);
+  auto service = updater_with(limits);
+  publish("2.3.0", package);
+  host_.publish_manifest(R"({"version":"2.3.0","platforms":{}})" + std::string(400000, ' '));
+  host_.trickle(/*manifest_bytes=*/100, /*package_bytes=*/0);
+  auto offer = service.check();
+  ASSERT_FALSE(offer);
+  EXPECT_EQ(offer.error(), "could not fetch " + host_.url("/latest.json") +
+                               ": no complete answer within 1 s");
+
+  publish("2.3.0", package);
+  host_.trickle(/*manifest_bytes=*/0, /*package_bytes=*/100);
+  ASSERT_TRUE(service.check());
+  // A check asked for while the package trickles waits for the download's deadline only.
+  std::expected<void, std::string> downloaded;
+  std::thread download([&] { downloaded = service.download({}); });
+  while (host_.package_requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  host_.trickle(0, 0);
+  auto again = service.check();
+  download.join();
+  ASSERT_FALSE(downloaded);
+  EXPECT_EQ(downloaded.error(), "could not fetch " + host_.url("/package.tar.gz") +
+                                    ": no complete answer within 1 s");
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_TRUE(again->has_value());
+  expect_program_unchanged();
+}
+
+TEST_F(UpdaterServiceTest, APackageAnnouncedAboveTheCapIsRefusedBeforeItsBody) {
+  const std::string package = package_of({{"tessaryn", noise(300000)}});
+  UpdaterService::Limits limits;
+  limits.package.max_bytes = 65536;
+  struct Case {
+    std::optional<std::uint64_t> manifest_size;
+    std::string error;
+    int requests;
+  };
+  const std::vector<Case> cases = {
+      // The server's Content-Length is above the cap.
+      {std::nullopt, host_.url("/package.tar.gz") + " is larger than 65536 bytes", 1},
+      {package.size(), "the update was refused: the manifest announces a package of " +
+                           std::to_string(package.size()) + " bytes, more than the 65536 allowed",
+       0},
+      // Above what the manifest announced, though under the cap.
+      {1000, host_.url("/package.tar.gz") + " is larger than 1000 bytes", 1},
+  };
+  for (const Case& c : cases) {
+    auto service = updater_with(limits);
+    const int requests_before = host_.package_requests();
+    host_.publish("2.3.0", package, signature(package), c.manifest_size);
+    host_.trickle(0, /*package_bytes=*/1000);
+    ASSERT_TRUE(service.check());
+    std::uint64_t received = 0;
+    bool started = false;
+    auto downloaded = service.download(
+        DownloadObserver{.started = [&](std::optional<std::uint64_t>) { started = true; },
+                         .progress = [&](std::uint64_t chunk) { received += chunk; }});
+    ASSERT_FALSE(downloaded) << c.error;
+    EXPECT_EQ(downloaded.error(), c.error);
+    EXPECT_EQ(received, 0u) << "nothing of the body is taken";
+    EXPECT_FALSE(started);
+    EXPECT_EQ(host_.package_requests() - requests_before, c.requests) << c.error;
+  }
+  expect_program_unchanged();
+}
+
 TEST_F(UpdaterServiceTest, ASignedPackageThatEscapesItsFolderOrLacksTheProgramIsNotInstalled) {
   for (const auto& files : std::vector<std::map<std::string, std::string>>{
            {{"tessaryn", "new"}, {"../outside", "escaped"}}, {{"readme.txt", "no program"}}}) {
     const std::string package = package_of(files);
-    host_.publish("2.3.0", package, signer_.signature_file(package));
+    publish("2.3.0", package);
     auto service = updater(host_.url("/latest.json"));
     ASSERT_TRUE(service.check());
     ASSERT_TRUE(service.download({}));
@@ -247,7 +464,7 @@ TEST_F(UpdaterServiceTest, ChecksFailWithAClearErrorWithoutAReachableHttpsEndpoi
 TEST_F(UpdaterServiceTest, AProgramFolderTheUserMayNotWriteIsLeftAlone) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write every folder";
   const std::string package = package_of({{"tessaryn", "new program"}});
-  host_.publish("2.3.0", package, signer_.signature_file(package));
+  publish("2.3.0", package);
   auto service = updater(host_.url("/latest.json"));
   ASSERT_TRUE(service.check());
   ASSERT_TRUE(service.download({}));
@@ -273,13 +490,9 @@ std::vector<std::pair<std::string, std::string>> page_calls(const std::vector<st
 
 TEST_F(UpdaterServiceTest, ThePageChecksThenDownloadsAndInstallsWithEventsInOrder) {
   // Noise, so that the package arrives in several chunks.
-  std::string program(300000, '\0');
-  std::uint32_t noise = 1;
-  for (char& byte : program)
-    byte = static_cast<char>((noise = noise * 1664525u + 1013904223u) >> 24);
   const std::string package =
-      package_of({{"tessaryn", program}, {"licenses/OFL.txt", "new licence"}});
-  host_.publish("2.3.0", package, signer_.signature_file(package));
+      package_of({{"tessaryn", noise(300000)}, {"licenses/OFL.txt", "new licence"}});
+  publish("2.3.0", package);
   const AppConfiguration config = app_configuration();
   auto queue = std::make_shared<MainLoopQueue>([] {});
   std::vector<std::string> page;

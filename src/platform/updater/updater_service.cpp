@@ -5,6 +5,7 @@
 #include "src/platform/updater/minisign.hpp"
 #include "src/platform/updater/package_archive.hpp"
 #include "src/platform/updater/program_folder.hpp"
+#include "src/platform/updater/signed_release.hpp"
 
 namespace tessaryn::app {
 namespace {
@@ -19,18 +20,17 @@ UpdaterService::UpdaterService(Settings settings, std::unique_ptr<HttpDownloader
 
 std::expected<std::optional<ReleaseOffer>, std::string> UpdaterService::check() {
   std::lock_guard lock(running_);
+  offer_.reset();
+  verified_package_.reset();
   if (!settings_.channel.configured()) return std::unexpected(std::string(kNotConfigured));
   auto key = parse_minisign_public_key(settings_.channel.public_key);
   if (!key) return std::unexpected(key.error());
-  auto manifest = downloader_->get(std::string(settings_.channel.endpoint), kMaxManifestBytes, {});
+  auto manifest = downloader_->get(std::string(settings_.channel.endpoint),
+                                   settings_.limits.manifest, {});
   if (!manifest) return std::unexpected(manifest.error());
   auto offer = parse_release_manifest(*manifest, update_platform_key());
   if (!offer) return std::unexpected(offer.error());
-  verified_package_.reset();
-  if (offer->version <= settings_.current_version) {
-    offer_.reset();
-    return std::nullopt;
-  }
+  if (offer->version <= settings_.current_version) return std::nullopt;
   offer_ = *offer;
   return std::move(*offer);
 }
@@ -40,12 +40,38 @@ std::expected<void, std::string> UpdaterService::download(const DownloadObserver
   if (!offer_) return std::unexpected(std::string("no update is on offer; check for one first"));
   auto key = parse_minisign_public_key(settings_.channel.public_key);
   if (!key) return std::unexpected(key.error());
-  auto package = downloader_->get(offer_->package_url, kMaxPackageBytes, observer);
-  if (!package) return std::unexpected(package.error());
-  if (auto verified = verify_minisign(*key, offer_->signature, *package); !verified) {
-    return std::unexpected("the update was refused: " + verified.error());
+  DownloadLimits limits = settings_.limits.package;
+  if (offer_->package_size) {
+    if (*offer_->package_size > limits.max_bytes) {
+      return std::unexpected("the update was refused: the manifest announces a package of " +
+                             std::to_string(*offer_->package_size) + " bytes, more than the " +
+                             std::to_string(limits.max_bytes) + " allowed");
+    }
+    limits.max_bytes = *offer_->package_size;
   }
+  auto package = downloader_->get(offer_->package_url, limits, observer);
+  if (!package) return std::unexpected(package.error());
+  auto comment = verify_minisign(*key, offer_->signature, *package);
+  if (!comment) return std::unexpected("the update was refused: " + comment.error());
+  auto vouched = signed_for(*comment, *offer_);
+  if (!vouched) return std::unexpected("the update was refused: " + vouched.error());
   verified_package_ = std::move(*package);
+  return {};
+}
+
+std::expected<void, std::string> UpdaterService::signed_for(std::string_view trusted_comment,
+                                                            const ReleaseOffer& offer) const {
+  auto release = parse_signed_release(trusted_comment);
+  if (!release) return std::unexpected(release.error());
+  if (release->version != offer.version) {
+    return std::unexpected("its signature is for version " + release->version_text +
+                           ", not the offered " + offer.version_text);
+  }
+  if (release->platform != update_platform_key()) {
+    return std::unexpected("its signature is for " + release->platform + ", not " +
+                           std::string(update_platform_key()));
+  }
+  // The offer is newer than the running program (check), so the signed version is too.
   return {};
 }
 
