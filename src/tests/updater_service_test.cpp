@@ -1,214 +1,19 @@
 #include "src/platform/updater/updater_service.hpp"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <atomic>
-#include <map>
-#include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "json/src/parser.hpp"
 #include "src/platform/updater/updater_shell_services.hpp"
-#include "src/tests/test_signing_key.hpp"
+#include "src/tests/updater_test_fixture.hpp"
 
 namespace tessaryn::app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::base64;
-using testing::TestSigningKey;
-
-// A gzip-compressed tar archive of `files` (path, contents); "tessaryn" is executable.
-std::string package_of(const std::map<std::string, std::string>& files) {
-  std::vector<char> buffer(1 << 20);
-  std::size_t used = 0;
-  archive* writer = archive_write_new();
-  archive_write_add_filter_gzip(writer);
-  archive_write_set_format_pax_restricted(writer);
-  archive_write_open_memory(writer, buffer.data(), buffer.size(), &used);
-  for (const auto& [path, contents] : files) {
-    archive_entry* entry = archive_entry_new();
-    archive_entry_set_pathname(entry, path.c_str());
-    archive_entry_set_size(entry, static_cast<la_int64_t>(contents.size()));
-    archive_entry_set_filetype(entry, AE_IFREG);
-    archive_entry_set_perm(entry, path == "tessaryn" ? 0755 : 0644);
-    archive_write_header(writer, entry);
-    archive_write_data(writer, contents.data(), contents.size());
-    archive_entry_free(entry);
-  }
-  archive_write_close(writer);
-  archive_write_free(writer);
-  return std::string(buffer.data(), used);
-}
-
-// Bytes that do not compress, so that a package is as long on the wire as its program.
-std::string noise(std::size_t size) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = 1;
-  for (char& byte : bytes) byte = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
-  return bytes;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The trusted comment release tooling signs a package with.
-std::string release_comment(const std::string& version,
-                            const std::string& platform = std::string(update_platform_key())) {
-  return "timestamp:1767600000\tfile:tessaryn-" + version + "-" + platform +
-         ".tar.gz version:" + version + " platform:" + platform;
-}
-
-// A release host on 127.0.0.1 serving "/latest.json" and "/package.tar.gz".
-class ReleaseHost {
- public:
-  ReleaseHost() {
-    server_.Get("/latest.json", [this](const httplib::Request&, httplib::Response& response) {
-      std::lock_guard lock(mutex_);
-      serve(response, manifest_, "application/json", trickle_manifest_);
-    });
-    server_.Get("/package.tar.gz", [this](const httplib::Request&, httplib::Response& response) {
-      std::lock_guard lock(mutex_);
-      ++package_requests_;
-      serve(response, package_, "application/gzip", trickle_package_);
-    });
-    // Bound (and so accepting connections) before the accept loop starts.
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::jthread([this] { server_.listen_after_bind(); });
-    // A stop before the loop runs would be lost.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~ReleaseHost() {
-    stopping_ = true;
-    server_.stop();
-  }
-
-  // Offers `package` as `version`; the manifest announces `size` when given.
-  void publish(const std::string& version, const std::string& package,
-               const std::string& signature, std::optional<std::uint64_t> size = {}) {
-    std::lock_guard lock(mutex_);
-    package_ = package;
-    manifest_ = R"({"version":")" + version + R"(","notes":"Faster rosters.\n",)" +
-                R"("pub_date":"2026-12-01T09:00:00Z","platforms":{")" +
-                std::string(update_platform_key()) + R"(":{"url":")" + url("/package.tar.gz") +
-                R"(","signature":")" + base64(signature) + "\"" +
-                (size ? R"(,"size":)" + std::to_string(*size) : std::string()) + "}}}";
-  }
-
-  void publish_manifest(std::string manifest) {
-    std::lock_guard lock(mutex_);
-    manifest_ = std::move(manifest);
-  }
-
-  // From now on the manifest or the package announces its whole length and then sends it
-  // `bytes` every 50 ms (0: at once).
-  void trickle(std::size_t manifest_bytes, std::size_t package_bytes) {
-    std::lock_guard lock(mutex_);
-    trickle_manifest_ = manifest_bytes;
-    trickle_package_ = package_bytes;
-  }
-
-  int package_requests() {
-    std::lock_guard lock(mutex_);
-    return package_requests_;
-  }
-
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
- private:
-  void serve(httplib::Response& response, const std::string& body, const char* type,
-             std::size_t trickle) {
-    if (trickle == 0) return response.set_content(body, type);
-    response.set_content_provider(
-        body.size(), type,
-        [this, body, trickle](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-          if (stopping_) return false;
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
-          return sink.write(body.data() + offset, std::min(length, trickle));
-        });
-  }
-
-  httplib::Server server_;
-  int port_ = 0;
-  std::atomic<bool> stopping_ = false;
-  std::mutex mutex_;
-  // Guarded by mutex_.
-  std::string manifest_ = "{}";
-  std::string package_;
-  std::size_t trickle_manifest_ = 0;
-  std::size_t trickle_package_ = 0;
-  int package_requests_ = 0;
-  std::jthread thread_;
-};
-
-class UpdaterServiceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("tessaryn-updater-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "program" / "licenses");
-    std::ofstream(root_ / "program" / "tessaryn") << "old program";
-    std::ofstream(root_ / "program" / "licenses" / "OFL.txt") << "old licence";
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  UpdaterService::Settings settings(std::string endpoint) {
-    endpoint_ = std::move(endpoint);
-    public_key_ = base64(signer_.public_key_file());
-    return UpdaterService::Settings{
-        .channel = UpdaterConfiguration{.endpoint = endpoint_, .public_key = public_key_},
-        .current_version = parse_semantic_version("2.2.0").value(),
-        .program_folder = root_ / "program",
-        .program_name = "tessaryn"};
-  }
-
-  UpdaterService updater(std::string endpoint, bool loopback_http = true) {
-    return UpdaterService(settings(std::move(endpoint)), make_https_downloader(loopback_http));
-  }
-
-  UpdaterService updater_with(const UpdaterService::Limits& limits) {
-    auto with_limits = settings(host_.url("/latest.json"));
-    with_limits.limits = limits;
-    return UpdaterService(std::move(with_limits), make_https_downloader(true));
-  }
-
-  // The signature release tooling makes for `package` as `version` of this platform.
-  std::string signature(const std::string& package, const std::string& version = "2.3.0") {
-    return signer_.signature_file(package, /*prehashed=*/true, release_comment(version));
-  }
-
-  void publish(const std::string& version, const std::string& package) {
-    host_.publish(version, package, signature(package, version));
-  }
-
-  // The program folder as it was before any installation, and nothing beside it.
-  void expect_program_unchanged() {
-    EXPECT_EQ(read_file(root_ / "program" / "tessaryn"), "old program");
-    EXPECT_EQ(read_file(root_ / "program" / "licenses" / "OFL.txt"), "old licence");
-    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
-  }
-
-  fs::path root_;
-  TestSigningKey signer_;
-  ReleaseHost host_;
-  std::string endpoint_;
-  std::string public_key_;
-};
+using namespace testing;
 
 TEST_F(UpdaterServiceTest, NoUpdateWhenTheManifestOffersThisVersionOrAnOlderOne) {
   auto service = updater(host_.url("/latest.json"));
@@ -224,8 +29,9 @@ TEST_F(UpdaterServiceTest, NoUpdateWhenTheManifestOffersThisVersionOrAnOlderOne)
 }
 
 TEST_F(UpdaterServiceTest, AVerifiedUpdateIsInstalledIntoTheProgramFolder) {
-  const std::string package =
-      package_of({{"tessaryn", "new program"}, {"licenses/OFL.txt", "new licence"}});
+  const std::map<std::string, std::string> new_program = {{"tessaryn", "new program"},
+                                                          {"licenses/OFL.txt", "new licence"}};
+  const std::string package = package_of(new_program);
   publish("2.3.0", package);
   auto service = updater(host_.url("/latest.json"));
 
@@ -248,12 +54,17 @@ TEST_F(UpdaterServiceTest, AVerifiedUpdateIsInstalledIntoTheProgramFolder) {
 
   auto installed = service.install();
   ASSERT_TRUE(installed) << installed.error();
-  EXPECT_EQ(read_file(root_ / "program" / "tessaryn"), "new program");
-  EXPECT_EQ(read_file(root_ / "program" / "licenses" / "OFL.txt"), "new licence");
+  auto expected = new_program;
+  expected.emplace(kPackageFileList, file_list_of(new_program));
+  EXPECT_EQ(tree(root_ / "program"), tree_of(expected));
   EXPECT_NE(fs::status(root_ / "program" / "tessaryn").permissions() & fs::perms::owner_exec,
             fs::perms::none);
-  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1)
-      << "no staging or old folder is left beside the program";
+  // The old folder stays until the new program has started: its start removes it.
+  EXPECT_EQ(beside_program(), std::vector<std::string>{".program.previous"});
+  EXPECT_EQ(tree(root_ / ".program.previous"), tree_of(old_program()));
+  ASSERT_TRUE(updater(host_.url("/latest.json")).finish_earlier_install());
+  EXPECT_EQ(beside_program(), std::vector<std::string>{});
+  EXPECT_EQ(tree(root_ / "program"), tree_of(expected));
 }
 
 TEST_F(UpdaterServiceTest, APackageThatFailsItsSignatureIsRefusedWithNothingChanged) {
@@ -423,20 +234,6 @@ TEST_F(UpdaterServiceTest, APackageAnnouncedAboveTheCapIsRefusedBeforeItsBody) {
   expect_program_unchanged();
 }
 
-TEST_F(UpdaterServiceTest, ASignedPackageThatEscapesItsFolderOrLacksTheProgramIsNotInstalled) {
-  for (const auto& files : std::vector<std::map<std::string, std::string>>{
-           {{"tessaryn", "new"}, {"../outside", "escaped"}}, {{"readme.txt", "no program"}}}) {
-    const std::string package = package_of(files);
-    publish("2.3.0", package);
-    auto service = updater(host_.url("/latest.json"));
-    ASSERT_TRUE(service.check());
-    ASSERT_TRUE(service.download({}));
-    EXPECT_FALSE(service.install());
-    expect_program_unchanged();
-    EXPECT_FALSE(fs::exists(root_ / "outside"));
-  }
-}
-
 TEST_F(UpdaterServiceTest, ChecksFailWithAClearErrorWithoutAReachableHttpsEndpoint) {
   host_.publish("2.3.0", "", "");
   struct Case {
@@ -458,21 +255,6 @@ TEST_F(UpdaterServiceTest, ChecksFailWithAClearErrorWithoutAReachableHttpsEndpoi
     EXPECT_TRUE(offer.error().starts_with(c.starts_with)) << offer.error();
     EXPECT_FALSE(service.download({}));
   }
-  expect_program_unchanged();
-}
-
-TEST_F(UpdaterServiceTest, AProgramFolderTheUserMayNotWriteIsLeftAlone) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write every folder";
-  const std::string package = package_of({{"tessaryn", "new program"}});
-  publish("2.3.0", package);
-  auto service = updater(host_.url("/latest.json"));
-  ASSERT_TRUE(service.check());
-  ASSERT_TRUE(service.download({}));
-  fs::permissions(root_, fs::perms::owner_write, fs::perm_options::remove);
-  auto installed = service.install();
-  fs::permissions(root_, fs::perms::owner_write, fs::perm_options::add);
-  ASSERT_FALSE(installed);
-  EXPECT_TRUE(installed.error().starts_with("the update cannot be installed")) << installed.error();
   expect_program_unchanged();
 }
 

@@ -1,17 +1,27 @@
 #include "src/platform/updater/updater_service.hpp"
 
+#include <unistd.h>
+
 #include <system_error>
 
 #include "src/platform/updater/minisign.hpp"
 #include "src/platform/updater/package_archive.hpp"
+#include "src/platform/updater/package_file_list.hpp"
 #include "src/platform/updater/program_folder.hpp"
 #include "src/platform/updater/signed_release.hpp"
 
 namespace tessaryn::app {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kNotConfigured =
     "updates are not available: this build has no release endpoint and key";
+
+bool present(const fs::path& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
 
 }  // namespace
 
@@ -80,37 +90,107 @@ std::expected<void, std::string> UpdaterService::install() {
   if (!verified_package_) {
     return std::unexpected(std::string("no update has been downloaded; download it first"));
   }
-  const std::filesystem::path& folder = settings_.program_folder;
+  const fs::path& folder = settings_.program_folder;
+  const std::string& program = settings_.program_name;
   if (auto writable = check_folder_replaceable(folder); !writable) return writable;
+  if (auto own = check_listed_folder(folder); !own) {
+    return std::unexpected("the update cannot be installed: " + folder.string() +
+                           " is not a folder of Tessaryn's own: it " + own.error() +
+                           "; install the new version by hand");
+  }
+  if (present(incoming_folder_of(folder))) {
+    return std::unexpected(std::string(
+        "the update cannot be installed: an earlier installation was cut short; start Tessaryn "
+        "again to finish it"));
+  }
   auto staging = make_sibling_folder(folder, "update");
   if (!staging) return std::unexpected(staging.error());
   auto discard = [&staging] {
     std::error_code ignored;
-    std::filesystem::remove_all(*staging, ignored);
+    fs::remove_all(*staging, ignored);
   };
-  if (auto unpacked = unpack_package(*verified_package_, *staging); !unpacked) {
+  auto ready = prepare(*staging);
+  if (!ready) {
     discard();
-    return unpacked;
+    return ready;
   }
+  // What an earlier installation replaced: the program it put there has started since.
   std::error_code error;
-  if (!std::filesystem::is_regular_file(*staging / settings_.program_name, error)) {
+  fs::remove_all(previous_folder_of(folder), error);
+  if (error) {
     discard();
-    return std::unexpected("the update package holds no " + settings_.program_name);
+    return std::unexpected("the update cannot be installed: cannot remove " +
+                           previous_folder_of(folder).string() + ": " + error.message());
   }
-  // The new program is on the device before it takes the old one's place.
-  if (auto flushed = flush_folder_tree(*staging); !flushed) {
+  if (auto replaced = replace_folder(folder, *staging, program, settings_.folder_moves);
+      !replaced) {
     discard();
-    return flushed;
+    return std::unexpected("the update could not be put in place: " + replaced.error());
   }
-  if (auto swapped = swap_folders(folder, *staging); !swapped) {
-    discard();
-    return swapped;
-  }
-  // The staging folder now holds the old program.
-  discard();
+  installed_ = true;
   verified_package_.reset();
   offer_.reset();
   return {};
+}
+
+std::expected<void, std::string> UpdaterService::prepare(const fs::path& staging) const {
+  if (auto unpacked = unpack_package(*verified_package_, staging); !unpacked) return unpacked;
+  if (auto listed = check_listed_folder(staging); !listed) {
+    return std::unexpected("the update package was refused: it " + listed.error());
+  }
+  const fs::path program = staging / settings_.program_name;
+  std::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(program, error))) {
+    return std::unexpected("the update package holds no " + settings_.program_name);
+  }
+  if (::access(program.c_str(), X_OK) != 0) {
+    return std::unexpected("the update package's " + settings_.program_name +
+                           " is not an executable program");
+  }
+  // The new program is on the device before it takes the old one's place.
+  return flush_folder_tree(staging);
+}
+
+std::expected<void, std::string> UpdaterService::finish_earlier_install() {
+  std::lock_guard lock(running_);
+  const fs::path& folder = settings_.program_folder;
+  // Beside a folder of our own only; while a move waits for its list, the folder has none.
+  if (!check_listed_folder(folder) && !present(incoming_folder_of(folder) / kPackageFileList)) {
+    return {};
+  }
+  auto finished =
+      finish_interrupted_replacement(folder, settings_.program_name, settings_.folder_moves);
+  if (!finished) {
+    return std::unexpected("an installation that was cut short could not be finished: " +
+                           finished.error());
+  }
+  if (*finished) {
+    // This run's program is still the old one: the new one starts next time.
+    installed_ = true;
+    return {};
+  }
+  std::error_code error;
+  fs::remove_all(previous_folder_of(folder), error);
+  if (error) {
+    return std::unexpected("cannot remove the earlier version at " +
+                           previous_folder_of(folder).string() + ": " + error.message());
+  }
+  return {};
+}
+
+std::string UpdaterService::restart(std::span<const std::string> arguments) {
+  const fs::path& folder = settings_.program_folder;
+  const fs::path program = folder / settings_.program_name;
+  // An operation still at work keeps its lock: then nothing is taken back.
+  std::unique_lock lock(running_, std::try_to_lock);
+  const std::string failure = settings_.start_program(program, arguments);
+  if (!lock.owns_lock() || !installed_) return failure;
+  auto restored = replace_folder(folder, previous_folder_of(folder), settings_.program_name,
+                                 settings_.folder_moves);
+  if (!restored) return failure + "; the earlier version could not be put back: " + restored.error();
+  installed_ = false;
+  return failure + "; the earlier version is back in place, but " +
+         settings_.start_program(program, arguments);
 }
 
 }  // namespace tessaryn::app

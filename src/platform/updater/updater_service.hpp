@@ -8,10 +8,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "src/platform/program_restart.hpp"
 #include "src/platform/shell/app_configuration.hpp"
 #include "src/platform/updater/http_download.hpp"
+#include "src/platform/updater/program_folder.hpp"
 #include "src/platform/updater/release_manifest.hpp"
 
 namespace tessaryn::app {
@@ -29,6 +32,10 @@ class UpdaterService {
                            .deadline = std::chrono::minutes(30)};
   };
 
+  // Replaces this process with the program started on the arguments; answers only on failure.
+  using StartProgram = std::function<std::string(const std::filesystem::path& program,
+                                                 std::span<const std::string> arguments)>;
+
   struct Settings {
     UpdaterConfiguration channel;
     SemanticVersion current_version;
@@ -37,6 +44,8 @@ class UpdaterService {
     std::filesystem::path program_folder;
     std::string program_name;
     Limits limits{};
+    FolderMoves folder_moves = system_folder_moves();
+    StartProgram start_program = restart_program;
   };
 
   UpdaterService(Settings settings, std::unique_ptr<HttpDownloader> downloader);
@@ -50,10 +59,24 @@ class UpdaterService {
   // platform.
   std::expected<void, std::string> download(const DownloadObserver& observer);
 
-  // Installs the downloaded package: unpacked beside the program folder, then swapped in.
+  // Installs the downloaded package: unpacked beside the program folder, checked, then put in
+  // its place. Only a folder of our own is replaced (see package_file_list.hpp); the one it
+  // replaces is kept beside it until the new program has started.
   std::expected<void, std::string> install();
 
+  // Run once when the program starts: completes an installation that was cut short, and
+  // removes the folder an earlier installation replaced (its program has now started).
+  std::expected<void, std::string> finish_earlier_install();
+
+  // Starts the program again from its folder; answers only on failure. When the program an
+  // installation of this run put there cannot start, the folder it replaced is put back and
+  // started instead.
+  std::string restart(std::span<const std::string> arguments);
+
  private:
+  // Unpacks the downloaded package into `staging` and checks that it can take the program
+  // folder's place.
+  std::expected<void, std::string> prepare(const std::filesystem::path& staging) const;
   // Whether the package's verified trusted comment names `offer` for this platform.
   std::expected<void, std::string> signed_for(std::string_view trusted_comment,
                                               const ReleaseOffer& offer) const;
@@ -64,6 +87,8 @@ class UpdaterService {
   // Guarded by running_.
   std::optional<ReleaseOffer> offer_;
   std::optional<std::string> verified_package_;
+  // The program folder holds a new program and the one it replaced is kept.
+  bool installed_ = false;
 };
 
 }  // namespace tessaryn::app
