@@ -292,7 +292,7 @@ TEST_F(UpdaterServiceTest, ThePageChecksThenDownloadsAndInstallsWithEventsInOrde
                        "2.2.0", runtime);
   auto run = [&](std::string_view message) {
     page.clear();
-    bridge.receive("tessaryn://app/settings", message);
+    bridge.receive(SendingFrame{.main_frame = true, .uri = "tessaryn://app/settings"}, message);
     ASSERT_TRUE(runtime.wait_idle_for(std::chrono::seconds(30)));
     queue->drain();
   };
