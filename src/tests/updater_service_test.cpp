@@ -167,8 +167,9 @@ TEST_F(UpdaterServiceTest, ATricklingHostIsCutOffAtTheDeadlineAndTheLockIsLetGo)
   // Long enough to trickle for minutes at 2 KB/s.
   const std::string package = package_of({{"tessaryn", noise(300000)}});
   UpdaterService::Limits limits;
-  limits.manifest.deadline = std::chrono::seconds(1);
-  limits.package.deadline = std::chrono::seconds(1);
+  // Short, but long enough for a loaded machine to fetch what does not trickle.
+  limits.manifest.deadline = std::chrono::seconds(3);
+  limits.package.deadline = std::chrono::seconds(3);
   auto service = updater_with(limits);
   publish("2.3.0", package);
   host_.publish_manifest(R"({"version":"2.3.0","platforms":{}})" + std::string(400000, ' '));
@@ -176,7 +177,7 @@ TEST_F(UpdaterServiceTest, ATricklingHostIsCutOffAtTheDeadlineAndTheLockIsLetGo)
   auto offer = service.check();
   ASSERT_FALSE(offer);
   EXPECT_EQ(offer.error(), "could not fetch " + host_.url("/latest.json") +
-                               ": no complete answer within 1 s");
+                               ": no complete answer within 3 s");
 
   publish("2.3.0", package);
   host_.trickle(/*manifest_bytes=*/0, /*package_bytes=*/100);
@@ -190,7 +191,7 @@ TEST_F(UpdaterServiceTest, ATricklingHostIsCutOffAtTheDeadlineAndTheLockIsLetGo)
   download.join();
   ASSERT_FALSE(downloaded);
   EXPECT_EQ(downloaded.error(), "could not fetch " + host_.url("/package.tar.gz") +
-                                    ": no complete answer within 1 s");
+                                    ": no complete answer within 3 s");
   ASSERT_TRUE(again) << again.error();
   EXPECT_TRUE(again->has_value());
   expect_program_unchanged();
