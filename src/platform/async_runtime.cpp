@@ -1,5 +1,6 @@
 #include "src/platform/async_runtime.hpp"
 
+#include <functional>
 #include <thread>
 
 namespace tessaryn::app {
@@ -15,11 +16,16 @@ void AsyncRuntime::spawn(std::function<void()> task) {
     ++running_;
   }
   try {
-    std::thread([this, task = std::move(task)] {
-      try {
-        task();
-      } catch (...) {
-        // The task's reply handle, dropped with it, has rejected the call.
+    std::thread([this, task = std::move(task)]() mutable {
+      {
+        // Ended only once the task's captures (its call among them) are gone, so that idle
+        // means nothing of a task is left.
+        std::function<void()> work = std::move(task);
+        try {
+          work();
+        } catch (...) {
+          // The task's reply handle, dropped with it, has rejected the call.
+        }
       }
       task_ended();
     }).detach();

@@ -1,6 +1,5 @@
 #include "src/startup/desktop.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -13,14 +12,10 @@
 #include "src/startup/generated_context.hpp"
 #include "src/startup/serve.hpp"
 #include "src/startup/setup_app.hpp"
+#include "src/startup/shutdown.hpp"
 
 namespace tessaryn::app {
 namespace {
-
-using namespace std::chrono_literals;
-
-// How long the end waits for long-running commands before it leaves them to the system.
-constexpr auto kTaskGrace = 3s;
 
 // Returns only when the program could not be started again.
 void restart(const std::filesystem::path& program, std::span<const std::string> arguments) {
@@ -30,7 +25,8 @@ void restart(const std::filesystem::path& program, std::span<const std::string> 
 
 }  // namespace
 
-int run_desktop(const CommandLine& line, std::span<const std::string> arguments) {
+int run_desktop(const CommandLine& line, std::span<const std::string> arguments,
+                const TerminationSignals& signals) {
   if (auto display = open_desktop_display(); !display) {
     if (line.screenshot) {
       std::cerr << "tessaryn: " << display.error() << "; no screenshot taken" << std::endl;
@@ -38,7 +34,7 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments)
     }
     std::cerr << "tessaryn: " << display.error()
               << "; serving on the loopback interface instead (--serve)" << std::endl;
-    return run_serve(line);
+    return run_serve(line, signals);
   }
   auto program = running_program();
   const GeneratedContext context = create_generated_context();
@@ -49,7 +45,8 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments)
   {
     StartedApp app = setup_app(data_directory, std::cerr);
     AsyncRuntime runtime;
-    DesktopWindowOptions options{.web_data_directory = app.stores->directory / "webview"};
+    DesktopWindowOptions options{.web_data_directory = app.stores->directory / "webview",
+                                 .termination_fd = signals.fd()};
     if (line.screenshot) {
       options.screenshot = *line.screenshot;
       // The smoke test checks that the page shows the window, not how soon: on a loaded
@@ -74,10 +71,9 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments)
     }
     ending = window.run();
     std::cout.flush();
-    if (!runtime.wait_idle_for(kTaskGrace)) {
-      // A long-running command is still at work; its stores' writes are crash-safe, so the
-      // process ends (or restarts: the data directory's lock closes with it) without running
-      // the destructors its threads still use.
+    if (!finish_long_running_commands(app.state, runtime)) {
+      // The process ends (or restarts: the data directory's lock closes with it) without
+      // running the destructors the command's thread still uses.
       std::fflush(nullptr);
       if (ending.restart && program) restart(*program, arguments);
       std::_Exit(ending.exit_code);

@@ -2,7 +2,6 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -56,6 +55,7 @@ struct DesktopWindow::Impl {
   GtkCssProvider* window_background = gtk_css_provider_new();
   gboolean system_prefers_dark = FALSE;
   guint show_timer = 0;
+  guint termination_watch = 0;
   bool shown = false;
   bool screenshot_taken = false;
   // Screenshot mode: the page's text as last read, while waiting for it to settle.
@@ -478,15 +478,20 @@ DesktopEnding DesktopWindow::run() {
   webkit_web_view_load_uri(impl_->view, page_address(impl_->config.window).c_str());
   impl_->show_timer = g_timeout_add(static_cast<guint>(impl_->options.show_timeout.count()),
                                     Impl::on_show_timeout, impl_.get());
-  auto on_signal = [](gpointer data) -> gboolean {
-    static_cast<Impl*>(data)->end(DesktopEnding{});
-    return G_SOURCE_CONTINUE;
-  };
-  const guint interrupt = g_unix_signal_add(SIGINT, on_signal, impl_.get());
-  const guint terminate = g_unix_signal_add(SIGTERM, on_signal, impl_.get());
+  if (impl_->options.termination_fd >= 0) {
+    impl_->termination_watch = g_unix_fd_add(
+        impl_->options.termination_fd, G_IO_IN,
+        [](gint, GIOCondition, gpointer data) -> gboolean {
+          auto* self = static_cast<Impl*>(data);
+          self->termination_watch = 0;
+          self->end(DesktopEnding{});
+          return G_SOURCE_REMOVE;
+        },
+        impl_.get());
+  }
   gtk_main();
-  g_source_remove(interrupt);
-  g_source_remove(terminate);
+  if (impl_->termination_watch != 0) g_source_remove(impl_->termination_watch);
+  impl_->termination_watch = 0;
   impl_->queue->close();
   return impl_->ending;
 }

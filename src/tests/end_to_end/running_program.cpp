@@ -71,8 +71,8 @@ RunningProgram::~RunningProgram() {
   std::filesystem::remove(stderr_file_, ignored);
 }
 
-int RunningProgram::stop() {
-  if (pid_ > 0) ::kill(pid_, SIGTERM);
+int RunningProgram::stop(int signal) {
+  if (pid_ > 0) ::kill(pid_, signal);
   return wait();
 }
 

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,8 +35,8 @@ class RunningProgram {
   int port() const { return port_; }
   const std::string& token() const { return token_; }
 
-  // Sends SIGTERM and gives the exit status (or 128 + signal).
-  int stop();
+  // Sends `signal` and gives the exit status (or 128 + signal).
+  int stop(int signal = SIGTERM);
   // Waits for the program to end by itself; the exit status, and what it wrote on stderr.
   int wait();
   std::string error_output() const;
