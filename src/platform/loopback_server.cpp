@@ -258,7 +258,7 @@ void LoopbackServer::install_routes() {
     response.set_content(result.body, kJson);
   });
 
-  routes_->Get("/events", [this](const httplib::Request& request, httplib::Response& response) {
+  routes_->Get("/ipc/events", [this](const httplib::Request& request, httplib::Response& response) {
     if (!access_->token_allowed(request.get_param_value("token"))) {
       return answer_plain(response, 401, "unauthorized");
     }

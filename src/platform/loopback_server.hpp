@@ -27,7 +27,8 @@ namespace tessaryn::app {
 using SubmitCommand = std::function<void(Invocation call, std::function<void()> not_found)>;
 
 // The HTTP transport on 127.0.0.1: the embedded interface under GET, one command per
-// POST /ipc/<command>, channels and their event stream (GET /events).
+// POST /ipc/<command>, channels and their event stream (GET /ipc/events: a path no page route can
+// take).
 //
 // Every connection has a thread of its own, so that no open event stream, slow sender or
 // idle connection keeps another connection's command waiting; cpp-httplib parses and answers

@@ -8,7 +8,7 @@ EventStreamReader::EventStreamReader(const RunningProgram& program)
     : client_("127.0.0.1", program.port()) {
   client_.set_read_timeout(std::chrono::seconds(120));
   reader_ = std::thread([this, token = program.token()] {
-    client_.Get("/events?token=" + token, [this](const char* data, std::size_t size) {
+    client_.Get("/ipc/events?token=" + token, [this](const char* data, std::size_t size) {
       std::lock_guard lock(mutex_);
       buffer_.append(data, size);
       for (std::size_t end; (end = buffer_.find("\n\n")) != std::string::npos;) {

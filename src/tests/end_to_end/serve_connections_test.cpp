@@ -26,7 +26,7 @@ class ServeConnections : public ::testing::Test {
 };
 
 std::string event_stream_request(const RunningProgram& program) {
-  return "GET /events?token=" + program.token() + " HTTP/1.1\r\n" + host_header(program) + "\r\n";
+  return "GET /ipc/events?token=" + program.token() + " HTTP/1.1\r\n" + host_header(program) + "\r\n";
 }
 
 // An event stream the program has accepted: its answer's head has arrived.

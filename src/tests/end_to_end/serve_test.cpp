@@ -4,6 +4,7 @@
 #include <chrono>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "running_program.hpp"
 
@@ -72,6 +73,24 @@ TEST(Serve, PrintsItsAddressAndGuardsTheCommands) {
   ASSERT_TRUE(channel);
   EXPECT_EQ(channel->body, "{\"channel\":1}");
 
+  EXPECT_EQ(program.stop(), 0) << program.error_output();
+}
+
+TEST(Serve, EveryPageRouteAnswersTheStartDocument) {
+  TemporaryFolder folder;
+  RunningProgram program(folder.path() / "data");
+  ASSERT_GT(program.port(), 0) << program.error_output();
+  auto start = client_of(program).Get("/");
+  ASSERT_TRUE(start);
+  // A reload of the history page must not reach the event stream.
+  for (const std::string& path :
+       std::vector<std::string>{"/events", "/events?token=" + program.token(), "/results"}) {
+    auto page = client_of(program).Get(path);
+    ASSERT_TRUE(page) << path;
+    EXPECT_EQ(page->status, 200) << path;
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html") << path;
+    EXPECT_EQ(page->body, start->body) << path;
+  }
   EXPECT_EQ(program.stop(), 0) << program.error_output();
 }
 
