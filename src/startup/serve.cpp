@@ -9,6 +9,7 @@
 #include "src/commands/dispatcher.hpp"
 #include "src/platform/async_runtime.hpp"
 #include "src/platform/loopback_server.hpp"
+#include "src/platform/loopback_shell_services.hpp"
 #include "src/platform/random_token.hpp"
 #include "src/platform/serial_executor.hpp"
 #include "src/startup/fatal_error.hpp"
@@ -27,6 +28,7 @@ int run_serve(const CommandLine& line, const TerminationSignals& signals) {
   AsyncRuntime runtime;
   SerialExecutor commands;
   LoopbackServer server(*context.assets, [&](Invocation call, std::function<void()> not_found) {
+    if (answer_shell_service_over_loopback(context.config, line.export_dir, call)) return;
     auto shared = std::make_shared<Invocation>(std::move(call));
     // Dropped when the program is ending: the reply handle then rejects the call.
     commands.post([&app, &runtime, shared, not_found = std::move(not_found)] {
