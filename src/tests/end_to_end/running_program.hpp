@@ -21,7 +21,8 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
-// The real program, started with `tessaryn --serve --port 0 --data-dir DIR`, until stopped.
+// The real program (the build's, or the one TESSARYN_BINARY names), started with
+// `tessaryn --serve --port 0 --data-dir DIR`, until stopped.
 class RunningProgram {
  public:
   explicit RunningProgram(const std::filesystem::path& data_directory,
