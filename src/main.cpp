@@ -3,12 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "src/platform/termination_signals.hpp"
+#include "src/platform/shell/version.hpp"
 #include "src/startup/command_line.hpp"
 #include "src/startup/desktop.hpp"
-#include "src/startup/fatal_error.hpp"
 #include "src/startup/serve.hpp"
-#include "src/startup/version.hpp"
+#include "src/system/fatal_error.hpp"
+#include "src/system/termination_signals.hpp"
 
 int main(int argc, char** argv) {
   // First of all, so that a signal from here on ends the program through its own shutdown.

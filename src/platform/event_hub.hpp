@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "src/commands/channel.hpp"
-#include "src/platform/ready_flag.hpp"
+#include "src/system/ready_flag.hpp"
 
 namespace tessaryn::app {
 

@@ -3,12 +3,11 @@
 #include <httplib.h>
 
 #include <future>
-#include <system_error>
-#include <thread>
 
 #include "json/src/parser.hpp"
 #include "src/commands/dispatcher.hpp"
 #include "src/commands/reply_handle.hpp"
+#include "src/system/detached_thread.hpp"
 
 namespace tessaryn::app {
 namespace {
@@ -123,21 +122,19 @@ void LoopbackServer::start_connection(int socket) {
     return connection->answer_now(
         503, "too many connections are open (at most " + std::to_string(kMaxConnections) + ")");
   }
-  try {
-    std::thread([this, connection = connection.get()] {
-      {
-        const std::unique_ptr<LoopbackConnection> owned(connection);
-        serve_connection(*owned);
-      }
-      std::lock_guard lock(mutex_);
-      --open_connections_;
-      all_closed_.notify_all();
-    }).detach();
-    connection.release();
-    ++open_connections_;
-  } catch (const std::system_error& failure) {
-    connection->answer_now(503, std::string("no thread for the connection: ") + failure.what());
-  }
+  auto started = start_detached_thread([this, connection = connection.get()] {
+    {
+      const std::unique_ptr<LoopbackConnection> owned(connection);
+      serve_connection(*owned);
+    }
+    std::lock_guard lock(mutex_);
+    --open_connections_;
+    all_closed_.notify_all();
+  });
+  if (!started)
+    return connection->answer_now(503, "no thread for the connection: " + started.error());
+  connection.release();
+  ++open_connections_;
 }
 
 void LoopbackServer::serve_connection(LoopbackConnection& connection) {

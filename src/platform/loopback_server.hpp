@@ -18,7 +18,7 @@
 #include "src/platform/listening_socket.hpp"
 #include "src/platform/loopback_access.hpp"
 #include "src/platform/loopback_connection.hpp"
-#include "src/platform/ready_flag.hpp"
+#include "src/system/ready_flag.hpp"
 
 namespace tessaryn::app {
 

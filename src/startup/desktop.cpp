@@ -6,14 +6,14 @@
 #include <iostream>
 
 #include "src/commands/dispatcher.hpp"
-#include "src/platform/async_runtime.hpp"
 #include "src/platform/desktop_window.hpp"
-#include "src/platform/program_restart.hpp"
 #include "src/platform/updater/updater_shell_services.hpp"
 #include "src/startup/generated_context.hpp"
 #include "src/startup/serve.hpp"
-#include "src/startup/setup_app.hpp"
 #include "src/startup/shutdown.hpp"
+#include "src/state/setup_app.hpp"
+#include "src/system/async_runtime.hpp"
+#include "src/system/program_restart.hpp"
 
 namespace tessaryn::app {
 namespace {

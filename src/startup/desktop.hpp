@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
-#include "src/platform/termination_signals.hpp"
 #include "src/startup/command_line.hpp"
+#include "src/system/termination_signals.hpp"
 
 namespace tessaryn::app {
 

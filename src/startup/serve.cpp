@@ -7,15 +7,15 @@
 #include <thread>
 
 #include "src/commands/dispatcher.hpp"
-#include "src/platform/async_runtime.hpp"
 #include "src/platform/loopback_server.hpp"
 #include "src/platform/loopback_shell_services.hpp"
-#include "src/platform/random_token.hpp"
-#include "src/platform/serial_executor.hpp"
-#include "src/startup/fatal_error.hpp"
 #include "src/startup/generated_context.hpp"
-#include "src/startup/setup_app.hpp"
 #include "src/startup/shutdown.hpp"
+#include "src/state/setup_app.hpp"
+#include "src/system/async_runtime.hpp"
+#include "src/system/fatal_error.hpp"
+#include "src/system/random_token.hpp"
+#include "src/system/serial_executor.hpp"
 
 namespace tessaryn::app {
 

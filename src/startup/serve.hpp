@@ -1,7 +1,7 @@
 #pragma once
 
-#include "src/platform/termination_signals.hpp"
 #include "src/startup/command_line.hpp"
+#include "src/system/termination_signals.hpp"
 
 namespace tessaryn::app {
 

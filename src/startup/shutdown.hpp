@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "src/platform/async_runtime.hpp"
-#include "src/startup/app_state.hpp"
+#include "src/state/app_state.hpp"
+#include "src/system/async_runtime.hpp"
 
 namespace tessaryn::app {
 

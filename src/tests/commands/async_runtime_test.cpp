@@ -1,4 +1,4 @@
-#include "src/platform/async_runtime.hpp"
+#include "src/system/async_runtime.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct SlowRelease {
 TEST(AsyncRuntime, IsIdleOnlyOnceEveryTaskHasLetGoOfWhatItHeld) {
   auto released = std::make_shared<std::atomic<bool>>(false);
   AsyncRuntime runtime;
-  runtime.spawn([held = std::make_shared<SlowRelease>(released)] {});
+  ASSERT_TRUE(runtime.spawn([held = std::make_shared<SlowRelease>(released)] {}));
   ASSERT_TRUE(runtime.wait_idle_for(30s));
   EXPECT_TRUE(released->load()) << "idle while a task still held its call";
 }
@@ -32,8 +32,8 @@ TEST(AsyncRuntime, IsIdleOnlyOnceEveryTaskHasLetGoOfWhatItHeld) {
 TEST(AsyncRuntime, ATaskThatThrowsEndsOnlyItself) {
   AsyncRuntime runtime;
   std::atomic<int> ran = 0;
-  runtime.spawn([] { throw std::runtime_error("failed"); });
-  runtime.spawn([&ran] { ++ran; });
+  ASSERT_TRUE(runtime.spawn([] { throw std::runtime_error("failed"); }));
+  ASSERT_TRUE(runtime.spawn([&ran] { ++ran; }));
   ASSERT_TRUE(runtime.wait_idle_for(30s));
   EXPECT_EQ(ran.load(), 1);
 }

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "src/platform/ready_flag.hpp"
+#include "src/system/ready_flag.hpp"
 
 namespace tessaryn::app {
 

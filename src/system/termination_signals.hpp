@@ -3,7 +3,7 @@
 #include <expected>
 #include <string>
 
-#include "src/platform/ready_flag.hpp"
+#include "src/system/ready_flag.hpp"
 
 namespace tessaryn::app {
 

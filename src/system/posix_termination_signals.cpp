@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "src/platform/termination_signals.hpp"
+#include "src/system/termination_signals.hpp"
 
 namespace tessaryn::app {
 namespace {
