@@ -3,12 +3,20 @@
 #include <string_view>
 #include <vector>
 
+#include "src/platform/shell/version.hpp"
 #include "src/startup/command_line.hpp"
 #include "src/startup/desktop.hpp"
 #include "src/startup/serve.hpp"
-#include "src/startup/version.hpp"
+#include "src/system/fatal_error.hpp"
+#include "src/system/termination_signals.hpp"
 
 int main(int argc, char** argv) {
+  // First of all, so that a signal from here on ends the program through its own shutdown.
+  auto signals = tessaryn::app::TerminationSignals::install();
+  if (!signals) {
+    std::cerr << "tessaryn: cannot catch termination signals: " << signals.error() << "\n";
+    return tessaryn::app::kStartupFailureExitCode;
+  }
   std::vector<std::string_view> args(argv + 1, argv + argc);
   auto line = tessaryn::app::parse_command_line(args);
   if (!line) {
@@ -19,6 +27,7 @@ int main(int argc, char** argv) {
     std::cout << tessaryn::app::kVersion << "\n";
     return 0;
   }
-  if (line->serve) return tessaryn::app::run_serve(*line);
-  return tessaryn::app::run_desktop(*line, std::vector<std::string>(argv + 1, argv + argc));
+  if (line->serve) return tessaryn::app::run_serve(*line, *signals);
+  return tessaryn::app::run_desktop(*line, std::vector<std::string>(argv + 1, argv + argc),
+                                    *signals);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "src/commands/invocation.hpp"
-#include "src/startup/app_state.hpp"
+#include "src/state/app_state.hpp"
 
 namespace tessaryn::app {
 

@@ -9,7 +9,8 @@
 namespace tessaryn::app {
 namespace {
 
-// Runs `step` so that no exception leaves it: the call is rejected with the failure's text.
+// The program's last-resort catch: runs `step` so that no exception leaves it, the call
+// rejected with the failure's text. Every other failure travels as a value.
 template <class Step>
 void guarded(Invocation& call, Step&& step) {
   try {
@@ -30,10 +31,10 @@ void start_long_running(const CommandEntry& entry, const AppState& state, AsyncR
   std::optional<CommandJob> job;
   guarded(*call, [&] { job = entry.admit(state, *call); });
   if (!job) return;
-  try {
-    runtime.spawn([call, job = std::move(*job)] { guarded(*call, [&] { job(*call); }); });
-  } catch (const std::exception& failure) {
-    call->reply.reject_text("command " + call->command + " could not start: " + failure.what());
+  auto started =
+      runtime.spawn([call, job = std::move(*job)] { guarded(*call, [&] { job(*call); }); });
+  if (!started) {
+    call->reply.reject_text("command " + call->command + " could not start: " + started.error());
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "src/commands/invocation.hpp"
-#include "src/platform/async_runtime.hpp"
-#include "src/startup/app_state.hpp"
+#include "src/state/app_state.hpp"
+#include "src/system/async_runtime.hpp"
 
 namespace tessaryn::app {
 

@@ -15,7 +15,7 @@
 #include "src/payloads/roster_payloads.hpp"
 #include "src/payloads/school_view_payload.hpp"
 #include "src/payloads/validation_payloads.hpp"
-#include "src/startup/app_state.hpp"
+#include "src/state/app_state.hpp"
 
 namespace tessaryn::app {
 

@@ -22,6 +22,8 @@ struct DesktopWindowOptions {
   std::filesystem::path web_data_directory{};
   // The shell shows the window itself when the page has not asked for it by then.
   std::chrono::milliseconds show_timeout{5000};
+  // Readable when the program must end (SIGINT or SIGTERM): the window then closes.
+  int termination_fd = -1;
   // Smoke-test mode: once the page has shown the window, save a PNG of it here, print the
   // page's text and end.
   std::optional<std::filesystem::path> screenshot{};

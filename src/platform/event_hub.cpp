@@ -4,12 +4,23 @@
 
 namespace tessaryn::app {
 
+std::vector<std::string> EventStream::take() {
+  std::lock_guard lock(mutex_);
+  if (closed_) return {};
+  std::vector<std::string> events(std::make_move_iterator(pending_.begin()),
+                                  std::make_move_iterator(pending_.end()));
+  pending_.clear();
+  ready_.lower();
+  return events;
+}
+
 std::optional<std::string> EventStream::next(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(mutex_);
-  ready_.wait_for(lock, timeout, [this] { return closed_ || !pending_.empty(); });
+  ready_.wait_for(timeout);
+  std::lock_guard lock(mutex_);
   if (closed_ || pending_.empty()) return std::nullopt;
   std::string event = std::move(pending_.front());
   pending_.pop_front();
+  if (pending_.empty()) ready_.lower();
   return event;
 }
 
@@ -22,14 +33,14 @@ bool EventStream::push(const std::string& event) {
   std::lock_guard lock(mutex_);
   if (closed_ || pending_.size() >= kMaxPending) return false;
   pending_.push_back(event);
-  ready_.notify_one();
+  ready_.raise();
   return true;
 }
 
 void EventStream::close() {
   std::lock_guard lock(mutex_);
   closed_ = true;
-  ready_.notify_all();
+  ready_.raise();
 }
 
 std::uint64_t EventHub::create_channel() { return next_channel_.fetch_add(1); }
@@ -47,11 +58,16 @@ bool EventHub::send(std::uint64_t channel, std::string message) noexcept {
   }
 }
 
-std::shared_ptr<EventStream> EventHub::open_stream() {
-  auto stream = std::make_shared<EventStream>();
+std::expected<std::shared_ptr<EventStream>, std::string> EventHub::open_stream() {
+  auto ready = ReadyFlag::create();
+  if (!ready) return std::unexpected("cannot open an event stream: " + ready.error());
+  auto stream = std::make_shared<EventStream>(std::move(*ready));
   std::lock_guard lock(mutex_);
   if (closed_) {
     stream->close();
+  } else if (streams_.size() >= kMaxStreams) {
+    return std::unexpected("too many event streams are open (at most " +
+                           std::to_string(kMaxStreams) + ")");
   } else {
     streams_.push_back(stream);
   }

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <expected>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "src/commands/channel.hpp"
+#include "src/system/ready_flag.hpp"
 
 namespace tessaryn::app {
 
@@ -21,8 +22,14 @@ class EventStream {
   // A stream keeps at most this many undelivered messages; later ones are dropped.
   static constexpr std::size_t kMaxPending = 100000;
 
-  // The next event text ({"channel":N,"message":M}), none when `timeout` passed first or the
-  // stream is closed.
+  explicit EventStream(ReadyFlag ready) : ready_(std::move(ready)) {}
+
+  // Readable while a message waits or the stream is closed.
+  int ready_fd() const { return ready_.fd(); }
+  // The event texts ({"channel":N,"message":M}) sent since the last call, in send order; none
+  // once the stream is closed.
+  std::vector<std::string> take();
+  // The next event text, none when `timeout` passed first or the stream is closed.
   std::optional<std::string> next(std::chrono::milliseconds timeout);
   bool closed() const;
 
@@ -31,21 +38,25 @@ class EventStream {
   bool push(const std::string& event);
   void close();
 
+  const ReadyFlag ready_;
   mutable std::mutex mutex_;
-  // Guarded by mutex_.
+  // Guarded by mutex_; the flag is raised exactly while one of them is non-empty or true.
   std::deque<std::string> pending_;
   bool closed_ = false;
-  std::condition_variable ready_;
 };
 
 // The channels of the loopback transport: ids handed out to pages, and every message sent on
 // one delivered to each open event stream.
 class EventHub final : public ChannelSink {
  public:
+  // Streams open at once; one more is refused.
+  static constexpr std::size_t kMaxStreams = 128;
+
   std::uint64_t create_channel();
   bool send(std::uint64_t channel, std::string message) noexcept override;
 
-  std::shared_ptr<EventStream> open_stream();
+  // A new stream, or why none can be opened (the text a refusal shows).
+  std::expected<std::shared_ptr<EventStream>, std::string> open_stream();
   void close_stream(const std::shared_ptr<EventStream>& stream);
   // Ends every stream; later streams open closed.
   void close_all();

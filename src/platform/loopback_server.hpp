@@ -1,20 +1,24 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "src/commands/invocation.hpp"
 #include "src/platform/assets/asset_table.hpp"
 #include "src/platform/event_hub.hpp"
+#include "src/platform/listening_socket.hpp"
 #include "src/platform/loopback_access.hpp"
-
-namespace httplib {
-class Server;
-}
+#include "src/platform/loopback_connection.hpp"
+#include "src/system/ready_flag.hpp"
 
 namespace tessaryn::app {
 
@@ -23,11 +27,33 @@ namespace tessaryn::app {
 using SubmitCommand = std::function<void(Invocation call, std::function<void()> not_found)>;
 
 // The HTTP transport on 127.0.0.1: the embedded interface under GET, one command per
-// POST /ipc/<command>, channels and their event stream.
+// POST /ipc/<command>, channels and their event stream (GET /ipc/events: a path no page route can
+// take).
+//
+// Every connection has a thread of its own, so that no open event stream, slow sender or
+// idle connection keeps another connection's command waiting; cpp-httplib parses and answers
+// each request on it. A request must arrive whole within its deadline, or the connection is
+// answered 408 and closed; connections and event streams beyond their limits are answered
+// 503 at once.
 class LoopbackServer {
  public:
   // Request bodies above this size are refused with 413.
   static constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
+  // Open connections at once, event streams among them.
+  static constexpr std::size_t kMaxConnections = 256;
+  // Connections accepted by the system and not yet by the server.
+  static constexpr int kListenBacklog = 512;
+  // The limits each connection works within.
+  static constexpr ConnectionLimits kConnectionLimits{
+      .request_deadline = std::chrono::seconds(10),
+      .write_timeout = std::chrono::seconds(10),
+      .request_bytes = 2 * kMaxBodyBytes + 1024 * 1024};
+  // A connection waits this long for its next request before it is closed.
+  static constexpr std::chrono::seconds kIdleTimeout{5};
+  // Requests served on one connection before it is closed.
+  static constexpr std::size_t kRequestsPerConnection = 100;
+  // An event stream with nothing to say sends a comment this often.
+  static constexpr std::chrono::seconds kEventKeepAlive{15};
 
   LoopbackServer(const AssetTable& assets, SubmitCommand submit);
   ~LoopbackServer();
@@ -36,23 +62,42 @@ class LoopbackServer {
 
   // Binds 127.0.0.1:port (0: any free port) and fixes the token; gives the port bound.
   std::expected<std::uint16_t, std::string> bind(std::uint16_t port, std::string token);
-  // Serves until `stop`; call after `bind`.
+  // Serves until `stop`; call after `bind`. Returns once every connection has ended.
   void run();
-  // Ends `run`: event streams close and calls still waiting are answered 503.
+  // From now on commands are answered 503; those already taken still get their answers.
+  void refuse_commands();
+  // Ends `run`: event streams close, calls still waiting are answered 503, connections close.
   void stop();
 
   // Where channel messages go; commands read their channel arguments against it.
   const std::shared_ptr<EventHub>& events() const { return events_; }
 
  private:
+  class Routes;
+
   void install_routes();
+  void start_connection(int socket);
+  void serve_connection(LoopbackConnection& connection);
+  void wait_until_all_closed();
+  LoopbackConnection* connection_of(const httplib::Request& request);
 
   const AssetTable& assets_;
   SubmitCommand submit_;
   std::shared_ptr<EventHub> events_ = std::make_shared<EventHub>();
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<Routes> routes_;
+  std::optional<ListeningSocket> listening_;
   std::unique_ptr<LoopbackAccess> access_;
+  // Raised by `stop`: every wait of the server ends.
+  std::optional<ReadyFlag> stopped_;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> refusing_commands_{false};
+
+  std::mutex mutex_;
+  // Guarded by mutex_: the connections open (each on a thread of its own) and the request each
+  // one is serving.
+  std::size_t open_connections_ = 0;
+  std::map<const httplib::Request*, LoopbackConnection*> requests_;
+  std::condition_variable all_closed_;
 };
 
 // "Tessaryn listening on http://127.0.0.1:PORT/?token=TOKEN".

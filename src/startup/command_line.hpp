@@ -15,7 +15,7 @@ struct CommandLine {
   bool serve = false;                     // loopback HTTP instead of the desktop window
   std::uint16_t port = 0;                 // 0: any free port
   std::optional<std::string> data_dir;    // overrides the per-user data directory
-  std::optional<std::string> export_dir;  // folder-picker answer in --serve mode (tests)
+  std::optional<std::string> export_dir;  // the folder picker's answer in --serve mode (tests)
   std::optional<std::string> screenshot;  // smoke test: PNG of the window once the page shows it
 };
 

@@ -6,21 +6,17 @@
 #include <iostream>
 
 #include "src/commands/dispatcher.hpp"
-#include "src/platform/async_runtime.hpp"
 #include "src/platform/desktop_window.hpp"
-#include "src/platform/program_restart.hpp"
 #include "src/platform/updater/updater_shell_services.hpp"
 #include "src/startup/generated_context.hpp"
 #include "src/startup/serve.hpp"
-#include "src/startup/setup_app.hpp"
+#include "src/startup/shutdown.hpp"
+#include "src/state/setup_app.hpp"
+#include "src/system/async_runtime.hpp"
+#include "src/system/program_restart.hpp"
 
 namespace tessaryn::app {
 namespace {
-
-using namespace std::chrono_literals;
-
-// How long the end waits for long-running commands before it leaves them to the system.
-constexpr auto kTaskGrace = 3s;
 
 // Returns only when the program could not be started again; after an update the updater
 // starts it, and puts the earlier version back when the new one cannot start.
@@ -35,7 +31,8 @@ void restart(UpdaterService* updater, const std::filesystem::path& program,
 
 }  // namespace
 
-int run_desktop(const CommandLine& line, std::span<const std::string> arguments) {
+int run_desktop(const CommandLine& line, std::span<const std::string> arguments,
+                const TerminationSignals& signals) {
   if (auto display = open_desktop_display(); !display) {
     if (line.screenshot) {
       std::cerr << "tessaryn: " << display.error() << "; no screenshot taken" << std::endl;
@@ -43,7 +40,7 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments)
     }
     std::cerr << "tessaryn: " << display.error()
               << "; serving on the loopback interface instead (--serve)" << std::endl;
-    return run_serve(line);
+    return run_serve(line, signals);
   }
   auto program = running_program();
   const GeneratedContext context = create_generated_context();
@@ -55,7 +52,8 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments)
   {
     StartedApp app = setup_app(data_directory, std::cerr);
     AsyncRuntime runtime;
-    DesktopWindowOptions options{.web_data_directory = app.stores->directory / "webview"};
+    DesktopWindowOptions options{.web_data_directory = app.stores->directory / "webview",
+                                 .termination_fd = signals.fd()};
     if (line.screenshot) {
       options.screenshot = *line.screenshot;
       // The smoke test checks that the page shows the window, not how soon: on a loaded
@@ -83,10 +81,9 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments)
     }
     ending = window.run();
     std::cout.flush();
-    if (!runtime.wait_idle_for(kTaskGrace)) {
-      // A long-running command is still at work; its stores' writes are crash-safe, so the
-      // process ends (or restarts: the data directory's lock closes with it) without running
-      // the destructors its threads still use.
+    if (!finish_long_running_commands(app.state, runtime)) {
+      // The process ends (or restarts: the data directory's lock closes with it) without
+      // running the destructors the command's thread still uses.
       std::fflush(nullptr);
       if (ending.restart && program) restart(updater.get(), *program, arguments);
       std::_Exit(ending.exit_code);

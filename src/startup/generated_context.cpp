@@ -1,7 +1,7 @@
 #include "src/startup/generated_context.hpp"
 
-#include "src/platform/thread_name.hpp"
-#include "src/startup/fatal_error.hpp"
+#include "src/system/fatal_error.hpp"
+#include "src/system/thread_name.hpp"
 
 namespace tessaryn::app {
 

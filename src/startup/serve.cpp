@@ -1,6 +1,5 @@
 #include "src/startup/serve.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -8,28 +7,19 @@
 #include <thread>
 
 #include "src/commands/dispatcher.hpp"
-#include "src/commands/run_slot.hpp"
-#include "src/platform/async_runtime.hpp"
 #include "src/platform/loopback_server.hpp"
-#include "src/platform/random_token.hpp"
-#include "src/platform/serial_executor.hpp"
-#include "src/platform/termination_signals.hpp"
-#include "src/startup/fatal_error.hpp"
+#include "src/platform/loopback_shell_services.hpp"
 #include "src/startup/generated_context.hpp"
-#include "src/startup/setup_app.hpp"
+#include "src/startup/shutdown.hpp"
+#include "src/state/setup_app.hpp"
+#include "src/system/async_runtime.hpp"
+#include "src/system/fatal_error.hpp"
+#include "src/system/random_token.hpp"
+#include "src/system/serial_executor.hpp"
 
 namespace tessaryn::app {
-namespace {
 
-using namespace std::chrono_literals;
-
-// How long the end waits for long-running commands before it leaves them to the system.
-constexpr auto kTaskGrace = 3s;
-
-}  // namespace
-
-int run_serve(const CommandLine& line) {
-  block_termination_signals();
+int run_serve(const CommandLine& line, const TerminationSignals& signals) {
   const GeneratedContext context = create_generated_context();
   std::optional<std::filesystem::path> data_directory;
   if (line.data_dir) data_directory = *line.data_dir;
@@ -38,6 +28,7 @@ int run_serve(const CommandLine& line) {
   AsyncRuntime runtime;
   SerialExecutor commands;
   LoopbackServer server(*context.assets, [&](Invocation call, std::function<void()> not_found) {
+    if (answer_shell_service_over_loopback(context.config, line.export_dir, call)) return;
     auto shared = std::make_shared<Invocation>(std::move(call));
     // Dropped when the program is ending: the reply handle then rejects the call.
     commands.post([&app, &runtime, shared, not_found = std::move(not_found)] {
@@ -52,21 +43,20 @@ int run_serve(const CommandLine& line) {
   std::cout << listening_line(*port, *token) << std::endl;
 
   std::jthread server_thread([&server] { server.run(); });
-  std::jthread signal_thread = wait_for_termination_signal([&] {
-    server.stop();
+  std::jthread signal_thread([&] {
+    signals.wait();
+    // From here on new calls are refused; the ones taken are still answered.
+    server.refuse_commands();
     commands.stop();
   });
   commands.run();
+  // The server stays up until the long-running commands have answered their calls.
+  const bool idle = finish_long_running_commands(app.state, runtime);
+  server.stop();
   server_thread.join();
   signal_thread.join();
-
   std::cout.flush();
-  // A run in progress ends with what it has found instead of running out its budget.
-  app.state.running_optimizer->cancel();
-  app.state.running_exploration->cancel();
-  if (!runtime.wait_idle_for(kTaskGrace)) {
-    // A long-running command is still at work; its stores' writes are crash-safe, so the
-    // process ends without running the destructors its threads still use.
+  if (!idle) {
     std::fflush(nullptr);
     std::_Exit(0);
   }

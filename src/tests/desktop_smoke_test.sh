@@ -2,7 +2,8 @@
 # Starts the program in its window under Xvfb on a fresh data directory, waits for the page to
 # show the window and settle, and saves a screenshot. Then, without a display, the program must
 # say so and serve on the loopback interface instead; on the window's data directory that server
-# lists the demo school the first start seeded.
+# lists the demo school the first start seeded. Between the two, SIGTERM must close a window with
+# status 0.
 # Usage: desktop_smoke_test.sh PROGRAM OUTPUT_FOLDER
 set -euo pipefail
 program=$1
@@ -35,6 +36,26 @@ for text in "Resumen" "Elige un centro"; do
   grep -q "$text" "$out/window.txt" || { echo "\"$text\" is not on the page:"; cat "$out/window.txt"; exit 1; }
 done
 echo "window: $out/window.png"
+
+# SIGTERM closes the window through the program's own shutdown, with status 0. The signal is
+# caught from the start of main; the data directory's lock file says the program is past that.
+rm -f "$out/signal.status"
+timeout 120 xvfb-run -a -s "-screen 0 1920x1200x24" bash -c '
+  "$1" --data-dir "$2" >"$3/signal.txt" 2>"$3/signal.err" &
+  window=$!
+  for _ in $(seq 600); do [[ -e $2/tessaryn.lock ]] && break; sleep 0.1; done
+  sleep 2
+  kill -TERM "$window"
+  status=0
+  wait "$window" || status=$?
+  echo "$status" >"$3/signal.status"' _ "$program" "$data/signal" "$out" || true
+status=$(cat "$out/signal.status" 2>/dev/null || echo "none")
+if [[ $status != 0 ]]; then
+  echo "the window did not end cleanly on SIGTERM (status $status):"
+  cat "$out/signal.txt" "$out/signal.err"
+  exit 1
+fi
+echo "window: SIGTERM ended it with status 0"
 
 # No display: the program serves instead and says why.
 env -u DISPLAY -u WAYLAND_DISPLAY "$program" --data-dir "$data/school" \

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src/platform/random_token.hpp"
+#include "src/system/random_token.hpp"
 
 namespace tessaryn::app {
 namespace {

@@ -10,7 +10,8 @@
 #include "src/commands/run_slot.hpp"
 #include "src/commands/service_call.hpp"
 #include "src/payloads/optimizer_progress_payloads.hpp"
-#include "src/platform/folder_opener.hpp"
+#include "src/system/blocking_task.hpp"
+#include "src/system/folder_opener.hpp"
 
 namespace tessaryn::app {
 namespace {
@@ -25,18 +26,6 @@ void reject_optimizer_error(Invocation& call, OptimizerError error) {
 
 OptimizerError setup_error(std::string text) {
   return OptimizerError{OptimizerError::Setup{std::move(text)}};
-}
-
-// The heavy part of a command, with any exception it throws turned into its text.
-template <class Job>
-auto run_job(Job&& job) -> std::expected<decltype(job()), std::string> {
-  try {
-    return std::expected<decltype(job()), std::string>(std::in_place, job());
-  } catch (const std::exception& failure) {
-    return std::unexpected(std::string(failure.what()));
-  } catch (...) {
-    return std::unexpected(std::string("unknown failure"));
-  }
 }
 
 bool worth_storing(const RosterSolution& solution) {
@@ -69,7 +58,7 @@ void run_admitted_optimizer(const AppState& state, Invocation& call, domain::Ent
   auto send_activity = [&activity](const optimizer::OptimizerActivityEvent& event) {
     activity.send(payloads::optimizer_activity(event));
   };
-  auto outcome = run_job([&] {
+  auto outcome = run_blocking_task([&] {
     return state.optimizer->run(prepared->input, budget, token, previous ? &*previous : nullptr,
                                 send_progress, send_activity);
   });
@@ -136,7 +125,7 @@ void explore_admitted_alternatives(const AppState& state, Invocation& call, doma
     return;
   }
   constexpr std::uint32_t kLastRound = 2;
-  auto outcome = run_job([&] {
+  auto outcome = run_blocking_task([&] {
     return optimizer::explore_alternatives(*input, kLastRound,
                                            exploration_round_seconds(max_seconds), *claim->token());
   });
@@ -176,8 +165,8 @@ std::optional<CommandJob> admit_explore_roster_alternatives(const AppState& stat
 void export_admitted_roster_pdfs(const AppState& state, Invocation& call, domain::EntityId school,
                                  const std::string& output_folder,
                                  const exporters::ExportLabels& labels) {
-  auto outcome =
-      run_job([&] { return state.service->export_roster_pdfs(school, output_folder, labels); });
+  auto outcome = run_blocking_task(
+      [&] { return state.service->export_roster_pdfs(school, output_folder, labels); });
   if (!outcome) {
     call.reply.reject(service_error_object(
         application::ServiceError::export_failure("export task failed: " + outcome.error())));

@@ -2,7 +2,6 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "src/platform/gtk/gtk_asset_scheme.hpp"
 #include "src/platform/gtk/gtk_folder_dialog.hpp"
 #include "src/platform/gtk/gtk_main_loop_queue.hpp"
+#include "src/platform/gtk/gtk_screenshot_harness.hpp"
 #include "src/platform/shell/shell_arguments.hpp"
 
 namespace tessaryn::app {
@@ -28,7 +28,6 @@ struct DesktopWindow::Impl {
 
   void register_window_services();
   void show();
-  void take_screenshot();
   void set_theme(WindowTheme theme);
   void end(DesktopEnding how);
 
@@ -44,7 +43,6 @@ struct DesktopWindow::Impl {
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
                                         gpointer);
   static gboolean on_show_timeout(gpointer data);
-  static gboolean on_settle_poll(gpointer data);
 
   const AppConfiguration& config;
   const AssetTable& assets;
@@ -57,23 +55,16 @@ struct DesktopWindow::Impl {
   GtkCssProvider* window_background = gtk_css_provider_new();
   gboolean system_prefers_dark = FALSE;
   guint show_timer = 0;
+  guint termination_watch = 0;
   bool shown = false;
-  bool screenshot_taken = false;
-  // Screenshot mode: the page's text as last read, while waiting for it to settle.
-  guint settle_timer = 0;
-  int settle_polls = 0;
-  bool settle_read_pending = false;
-  std::optional<std::string> settled_text;
+  // Screenshot mode: the smoke test's harness.
+  std::unique_ptr<GtkScreenshotHarness> screenshot;
   // The page's close interception: the channel told of each close request.
   std::optional<Channel> close_listener;
   DesktopEnding ending;
 };
 
 namespace {
-
-// Screenshot mode reads the page's text this often, and gives up after this many reads.
-constexpr guint kSettlePollMs = 500;
-constexpr int kSettlePollLimit = 120;
 
 GdkRGBA gdk_color(const RgbaColor& color) {
   return GdkRGBA{.red = color.red / 255.0,
@@ -154,7 +145,7 @@ DesktopWindow::Impl::Impl(const AppConfiguration& config, const AssetTable& asse
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   g_signal_connect(content, "script-message-received::tessaryn", G_CALLBACK(on_message), this);
   webkit_user_content_manager_register_script_message_handler_in_world(content, "tessaryn",
-                                                                        kBridgeWorld);
+                                                                       kBridgeWorld);
   for (WebKitUserScript* script :
        {webkit_user_script_new(shell_marker_script(config).c_str(),
                                WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -176,11 +167,7 @@ DesktopWindow::Impl::Impl(const AppConfiguration& config, const AssetTable& asse
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
   webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-  // Snapshots of a composited page come out blank without a GPU (as under Xvfb).
-  if (this->options.screenshot) {
-    webkit_settings_set_hardware_acceleration_policy(settings,
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  }
+  if (this->options.screenshot) GtkScreenshotHarness::prepare(settings);
 #ifndef NDEBUG
   webkit_settings_set_enable_developer_extras(settings, TRUE);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
@@ -223,12 +210,17 @@ DesktopWindow::Impl::Impl(const AppConfiguration& config, const AssetTable& asse
       },
       std::move(run_command));
   register_window_services();
+  if (this->options.screenshot) {
+    screenshot = std::make_unique<GtkScreenshotHarness>(
+        *this->options.screenshot, [this] { return view; },
+        [this](int exit_code) { end(DesktopEnding{.exit_code = exit_code}); });
+  }
 }
 
 DesktopWindow::Impl::~Impl() {
   queue->close();
   if (show_timer != 0) g_source_remove(show_timer);
-  if (settle_timer != 0) g_source_remove(settle_timer);
+  screenshot.reset();
   if (window != nullptr) {
     g_signal_handlers_disconnect_by_data(window, this);
     gtk_widget_destroy(window);
@@ -325,79 +317,7 @@ void DesktopWindow::Impl::show() {
   gtk_window_present(GTK_WINDOW(window));
   if (shown) return;
   shown = true;
-  if (options.screenshot) {
-    settle_timer = g_timeout_add(kSettlePollMs, on_settle_poll, this);
-  }
-}
-
-gboolean DesktopWindow::Impl::on_settle_poll(gpointer data) {
-  auto* self = static_cast<Impl*>(data);
-  if (self->view == nullptr) return G_SOURCE_CONTINUE;
-  if (++self->settle_polls > kSettlePollLimit) {
-    self->settle_timer = 0;
-    std::cerr << "tessaryn: the page did not settle; no screenshot taken\n";
-    self->end(DesktopEnding{.exit_code = 1});
-    return G_SOURCE_REMOVE;
-  }
-  if (self->settle_read_pending) return G_SOURCE_CONTINUE;
-  self->settle_read_pending = true;
-  // Null while the page's start-up splash is up.
-  const char* read_text = "document.querySelector('.splash')?null:document.body.innerText";
-  webkit_web_view_evaluate_javascript(
-      self->view, read_text, -1, nullptr, nullptr, nullptr,
-      [](GObject* view, GAsyncResult* evaluated, gpointer data) {
-        auto* self = static_cast<Impl*>(data);
-        self->settle_read_pending = false;
-        JSCValue* value =
-            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), evaluated, nullptr);
-        std::optional<std::string> text;
-        if (value != nullptr && jsc_value_is_string(value)) {
-          gchar* content = jsc_value_to_string(value);
-          text = content;
-          g_free(content);
-        }
-        if (value != nullptr) g_object_unref(value);
-        // Settled: the same non-empty text on two reads in a row.
-        if (text && !text->empty() && text == self->settled_text && self->settle_timer != 0) {
-          g_source_remove(self->settle_timer);
-          self->settle_timer = 0;
-          self->take_screenshot();
-          return;
-        }
-        self->settled_text = std::move(text);
-      },
-      self);
-  return G_SOURCE_CONTINUE;
-}
-
-void DesktopWindow::Impl::take_screenshot() {
-  if (screenshot_taken || view == nullptr) return;
-  screenshot_taken = true;
-  webkit_web_view_get_snapshot(
-      view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        auto* self = static_cast<Impl*>(data);
-        GError* error = nullptr;
-        cairo_surface_t* surface =
-            webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
-        if (surface == nullptr) {
-          std::cerr << "tessaryn: no screenshot: " << (error ? error->message : "") << "\n";
-          if (error) g_error_free(error);
-          return self->end(DesktopEnding{.exit_code = 1});
-        }
-        const cairo_status_t written =
-            cairo_surface_write_to_png(surface, self->options.screenshot->c_str());
-        cairo_surface_destroy(surface);
-        if (written != CAIRO_STATUS_SUCCESS) {
-          std::cerr << "tessaryn: could not write " << *self->options.screenshot << "\n";
-          return self->end(DesktopEnding{.exit_code = 1});
-        }
-        std::cout << "Tessaryn window shown; screenshot saved to "
-                  << self->options.screenshot->string() << "\nPage text:\n"
-                  << self->settled_text.value_or("") << std::endl;
-        self->end(DesktopEnding{});
-      },
-      this);
+  if (screenshot) screenshot->start();
 }
 
 void DesktopWindow::Impl::set_theme(WindowTheme theme) {
@@ -535,15 +455,20 @@ DesktopEnding DesktopWindow::run() {
   webkit_web_view_load_uri(impl_->view, page_address(impl_->config.window).c_str());
   impl_->show_timer = g_timeout_add(static_cast<guint>(impl_->options.show_timeout.count()),
                                     Impl::on_show_timeout, impl_.get());
-  auto on_signal = [](gpointer data) -> gboolean {
-    static_cast<Impl*>(data)->end(DesktopEnding{});
-    return G_SOURCE_CONTINUE;
-  };
-  const guint interrupt = g_unix_signal_add(SIGINT, on_signal, impl_.get());
-  const guint terminate = g_unix_signal_add(SIGTERM, on_signal, impl_.get());
+  if (impl_->options.termination_fd >= 0) {
+    impl_->termination_watch = g_unix_fd_add(
+        impl_->options.termination_fd, G_IO_IN,
+        [](gint, GIOCondition, gpointer data) -> gboolean {
+          auto* self = static_cast<Impl*>(data);
+          self->termination_watch = 0;
+          self->end(DesktopEnding{});
+          return G_SOURCE_REMOVE;
+        },
+        impl_.get());
+  }
   gtk_main();
-  g_source_remove(interrupt);
-  g_source_remove(terminate);
+  if (impl_->termination_watch != 0) g_source_remove(impl_->termination_watch);
+  impl_->termination_watch = 0;
   impl_->queue->close();
   return impl_->ending;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "src/platform/shell/update_settings.hpp"
-#include "src/startup/version.hpp"
+#include "src/platform/shell/version.hpp"
 
 namespace tessaryn::app {
 namespace {

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "src/platform/random_token.hpp"
 #include "src/platform/updater/package_file_list.hpp"
 #include "src/platform/updater/program_folder.hpp"
+#include "src/system/random_token.hpp"
 
 namespace tessaryn::app {
 namespace {
@@ -167,8 +167,7 @@ FolderMoves system_folder_moves() {
   };
 }
 
-std::expected<void, std::string> replace_folder(const fs::path& folder,
-                                                const fs::path& replacement,
+std::expected<void, std::string> replace_folder(const fs::path& folder, const fs::path& replacement,
                                                 std::string_view program,
                                                 const FolderMoves& moves) {
   const fs::path previous = previous_folder_of(folder);

@@ -11,11 +11,11 @@
 #include <span>
 #include <string>
 
-#include "src/platform/program_restart.hpp"
 #include "src/platform/shell/app_configuration.hpp"
 #include "src/platform/updater/http_download.hpp"
 #include "src/platform/updater/program_folder.hpp"
 #include "src/platform/updater/release_manifest.hpp"
+#include "src/system/program_restart.hpp"
 
 namespace tessaryn::app {
 

@@ -42,11 +42,8 @@ void finished(const Channel& channel) { channel.send("{\"event\":\"Finished\"}")
 // Runs `work` on a worker; a call whose worker cannot start is rejected.
 void on_worker(AsyncRuntime& runtime, ShellCall call, std::function<void(ShellCall&)> work) {
   auto shared = std::make_shared<ShellCall>(std::move(call));
-  try {
-    runtime.spawn([shared, work = std::move(work)] { work(*shared); });
-  } catch (const std::exception& failure) {
-    shared->reply.reject_text(std::string("the updater could not start: ") + failure.what());
-  }
+  auto started = runtime.spawn([shared, work = std::move(work)] { work(*shared); });
+  if (!started) shared->reply.reject_text("the updater could not start: " + started.error());
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "src/platform/async_runtime.hpp"
 #include "src/platform/shell/page_bridge.hpp"
 #include "src/platform/updater/updater_service.hpp"
+#include "src/system/async_runtime.hpp"
 
 namespace tessaryn::app {
 

@@ -34,8 +34,11 @@ RunningProgram::RunningProgram(const std::filesystem::path& data_directory,
   if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
   stderr_file_ = data_directory.parent_path() /
                  (data_directory.filename().string() + "-stderr-" + std::to_string(::getpid()));
-  std::vector<std::string> arguments = {
-      TESSARYN_EXECUTABLE, "--serve", "--port", "0", "--data-dir", data_directory.string()};
+  // TESSARYN_BINARY names another program (a release build, for its figures).
+  const char* other = std::getenv("TESSARYN_BINARY");
+  const std::string program = other != nullptr ? other : TESSARYN_EXECUTABLE;
+  std::vector<std::string> arguments = {program, "--serve",    "--port",
+                                        "0",     "--data-dir", data_directory.string()};
   arguments.insert(arguments.end(), extra_arguments.begin(), extra_arguments.end());
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
@@ -71,8 +74,8 @@ RunningProgram::~RunningProgram() {
   std::filesystem::remove(stderr_file_, ignored);
 }
 
-int RunningProgram::stop() {
-  if (pid_ > 0) ::kill(pid_, SIGTERM);
+int RunningProgram::stop(int signal) {
+  if (pid_ > 0) ::kill(pid_, signal);
   return wait();
 }
 

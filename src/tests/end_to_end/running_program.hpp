@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,7 +21,8 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
-// The real program, started with `tessaryn --serve --port 0 --data-dir DIR`, until stopped.
+// The real program (the build's, or the one TESSARYN_BINARY names), started with
+// `tessaryn --serve --port 0 --data-dir DIR`, until stopped.
 class RunningProgram {
  public:
   explicit RunningProgram(const std::filesystem::path& data_directory,
@@ -33,8 +36,8 @@ class RunningProgram {
   int port() const { return port_; }
   const std::string& token() const { return token_; }
 
-  // Sends SIGTERM and gives the exit status (or 128 + signal).
-  int stop();
+  // Sends `signal` and gives the exit status (or 128 + signal).
+  int stop(int signal = SIGTERM);
   // Waits for the program to end by itself; the exit status, and what it wrote on stderr.
   int wait();
   std::string error_output() const;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "running_program.hpp"
 
@@ -73,6 +74,58 @@ TEST(Serve, PrintsItsAddressAndGuardsTheCommands) {
   EXPECT_EQ(channel->body, "{\"channel\":1}");
 
   EXPECT_EQ(program.stop(), 0) << program.error_output();
+}
+
+TEST(Serve, EveryPageRouteAnswersTheStartDocument) {
+  TemporaryFolder folder;
+  RunningProgram program(folder.path() / "data");
+  ASSERT_GT(program.port(), 0) << program.error_output();
+  auto start = client_of(program).Get("/");
+  ASSERT_TRUE(start);
+  // A reload of the history page must not reach the event stream.
+  for (const std::string& path :
+       std::vector<std::string>{"/events", "/events?token=" + program.token(), "/results"}) {
+    auto page = client_of(program).Get(path);
+    ASSERT_TRUE(page) << path;
+    EXPECT_EQ(page->status, 200) << path;
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html") << path;
+    EXPECT_EQ(page->body, start->body) << path;
+  }
+  EXPECT_EQ(program.stop(), 0) << program.error_output();
+}
+
+TEST(Serve, TheDesktopShellsServicesAnswerAsUnsupported) {
+  TemporaryFolder folder;
+  RunningProgram program(folder.path() / "data");
+  ASSERT_GT(program.port(), 0) << program.error_output();
+  for (const std::string service :
+       {"shell:updater_check", "shell:process_exit", "shell:window_show"}) {
+    auto answer = invoke(program, service, "{}");
+    ASSERT_TRUE(answer) << service;
+    EXPECT_EQ(answer->status, 400) << service;
+    EXPECT_EQ(answer->body, "\"shell operation " + service +
+                                " is unsupported: tessaryn --serve has no desktop shell\"");
+  }
+  auto unknown = invoke(program, "shell:no_such_service", "{}");
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->status, 404);
+  EXPECT_EQ(unknown->body, "\"Command shell:no_such_service not found\"");
+
+  // The folder picker answers no folder, unless --export-dir names one.
+  auto picked = invoke(program, "shell:dialog_open_folder", R"({"title":"Export"})");
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(picked->status, 200);
+  EXPECT_EQ(picked->body, "null");
+  EXPECT_EQ(program.stop(), 0) << program.error_output();
+
+  const auto exports = folder.path() / "exports";
+  RunningProgram with_folder(folder.path() / "data", {"--export-dir", exports.string()});
+  ASSERT_GT(with_folder.port(), 0) << with_folder.error_output();
+  picked = invoke(with_folder, "shell:dialog_open_folder", "{}");
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(picked->status, 200);
+  EXPECT_EQ(picked->body, "\"" + exports.string() + "\"");
+  EXPECT_EQ(with_folder.stop(), 0) << with_folder.error_output();
 }
 
 TEST(Serve, RefusesASecondProgramOnTheSameDataDirectory) {

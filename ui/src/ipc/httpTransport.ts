@@ -69,7 +69,7 @@ export function createHttpTransport(win: Window): Transport {
 
   const openEvents = (): Promise<EventSource> => {
     events ??= new Promise<EventSource>((resolve, reject) => {
-      const source = new EventSource(`/events?token=${encodeURIComponent(token ?? '')}`);
+      const source = new EventSource(`/ipc/events?token=${encodeURIComponent(token ?? '')}`);
       source.onmessage = (event: MessageEvent<string>) => {
         const data = JSON.parse(event.data) as { channel: number; message: unknown };
         channels.deliver(data.channel, data.message);

@@ -17,9 +17,9 @@
 #include "json/src/parser.hpp"
 #include "persistence/tests/support/temporary_folder.hpp"
 #include "src/commands/dispatcher.hpp"
-#include "src/platform/async_runtime.hpp"
-#include "src/platform/folder_opener.hpp"
-#include "src/startup/setup_app.hpp"
+#include "src/state/setup_app.hpp"
+#include "src/system/async_runtime.hpp"
+#include "src/system/folder_opener.hpp"
 
 namespace tessaryn::app::testing {
 

@@ -1,4 +1,4 @@
-#include "src/platform/serial_executor.hpp"
+#include "src/system/serial_executor.hpp"
 
 namespace tessaryn::app {
 
@@ -20,11 +20,8 @@ void SerialExecutor::run() {
       work = std::move(queue_.front());
       queue_.pop_front();
     }
-    try {
-      work();
-    } catch (...) {
-      // Work answers its own call; a failure that escapes it ends only that item.
-    }
+    // Work answers its own call, through the dispatcher's last-resort catch.
+    work();
   }
 }
 

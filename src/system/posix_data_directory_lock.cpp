@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "src/platform/data_directory_lock.hpp"
+#include "src/system/data_directory_lock.hpp"
 
 namespace tessaryn::app {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "src/platform/program_restart.hpp"
+#include "src/system/program_restart.hpp"
 
 namespace tessaryn::app {
 

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <expected>
 #include <functional>
 #include <mutex>
+#include <string>
 
 namespace tessaryn::app {
 
@@ -18,8 +20,9 @@ class AsyncRuntime {
   // Waits for every task.
   ~AsyncRuntime();
 
-  // Starts `task` at once. An exception it throws is dropped with its thread.
-  void spawn(std::function<void()> task);
+  // Starts `task` at once; the system's reason when no thread can start it. An exception it
+  // throws is dropped with its thread.
+  std::expected<void, std::string> spawn(std::function<void()> task);
 
   // True when no task runs, waiting at most `timeout` for the last one to end.
   bool wait_idle_for(std::chrono::milliseconds timeout);

@@ -9,8 +9,8 @@
 #include "persistence/src/files/file_system.hpp"
 #include "persistence/src/stores/file_roster_store.hpp"
 #include "persistence/src/stores/file_school_event_store.hpp"
-#include "src/platform/data_directory_lock.hpp"
-#include "src/startup/app_state.hpp"
+#include "src/state/app_state.hpp"
+#include "src/system/data_directory_lock.hpp"
 
 namespace tessaryn::app {
 

@@ -6,11 +6,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "src/platform/folder_opener.hpp"
+#include "src/system/detached_thread.hpp"
+#include "src/system/folder_opener.hpp"
 
 extern char** environ;
 
@@ -19,15 +18,12 @@ namespace {
 
 // Collects the finished program so that it leaves no zombie behind.
 void reap_when_done(pid_t child) {
-  try {
-    std::thread([child] {
-      int status = 0;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-    }).detach();
-  } catch (...) {
-    // Without a thread the child is reaped when the program ends.
-  }
+  // Without a thread the child is reaped when the program ends.
+  [[maybe_unused]] auto started = start_detached_thread([child] {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  });
 }
 
 }  // namespace

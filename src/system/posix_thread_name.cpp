@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "src/platform/thread_name.hpp"
+#include "src/system/thread_name.hpp"
 
 namespace tessaryn::app {
 namespace {

@@ -1,4 +1,4 @@
-#include "src/platform/random_token.hpp"
+#include "src/system/random_token.hpp"
 
 #include <openssl/rand.h>
 

@@ -1,4 +1,4 @@
-#include "src/startup/setup_app.hpp"
+#include "src/state/setup_app.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include "application/src/demo/ensure_demo_school.hpp"
 #include "persistence/src/platform/data_directory.hpp"
 #include "persistence/src/platform/platform_file_system.hpp"
-#include "src/startup/fatal_error.hpp"
+#include "src/system/fatal_error.hpp"
 
 namespace tessaryn::app {
 namespace {

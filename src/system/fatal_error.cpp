@@ -1,10 +1,10 @@
-#include "src/startup/fatal_error.hpp"
+#include "src/system/fatal_error.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "src/platform/thread_name.hpp"
+#include "src/system/thread_name.hpp"
 
 namespace tessaryn::app {
 

@@ -1,9 +1,9 @@
-#include "src/startup/app_state.hpp"
+#include "src/state/app_state.hpp"
 
 #include "application/src/service/school_service.hpp"
 #include "optimizer/src/run/roster_optimizer.hpp"
 #include "src/commands/run_slot.hpp"
-#include "src/platform/folder_opener.hpp"
+#include "src/system/folder_opener.hpp"
 
 namespace tessaryn::app {
 

@@ -1,0 +1,13 @@
+#include "src/startup/shutdown.hpp"
+
+#include "src/commands/run_slot.hpp"
+
+namespace tessaryn::app {
+
+bool finish_long_running_commands(const AppState& state, AsyncRuntime& runtime) {
+  state.running_optimizer->cancel();
+  state.running_exploration->cancel();
+  return runtime.wait_idle_for(kTaskGrace);
+}
+
+}  // namespace tessaryn::app

@@ -1,0 +1,46 @@
+#include "src/system/async_runtime.hpp"
+
+#include "src/system/detached_thread.hpp"
+
+namespace tessaryn::app {
+
+AsyncRuntime::~AsyncRuntime() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return running_ == 0; });
+}
+
+std::expected<void, std::string> AsyncRuntime::spawn(std::function<void()> task) {
+  {
+    std::lock_guard lock(mutex_);
+    ++running_;
+  }
+  auto started = start_detached_thread([this, task = std::move(task)]() mutable {
+    {
+      // Ended only once the task's captures (its call among them) are gone, so that idle
+      // means nothing of a task is left.
+      std::function<void()> work = std::move(task);
+      try {
+        work();
+      } catch (...) {
+        // The task's thread ends here instead of the process; its reply handle, dropped with
+        // it, has rejected the call.
+      }
+    }
+    task_ended();
+  });
+  if (!started) task_ended();
+  return started;
+}
+
+bool AsyncRuntime::wait_idle_for(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, timeout, [this] { return running_ == 0; });
+}
+
+void AsyncRuntime::task_ended() {
+  std::lock_guard lock(mutex_);
+  --running_;
+  idle_.notify_all();
+}
+
+}  // namespace tessaryn::app
