@@ -65,7 +65,9 @@ struct PdfDocument::Surface {
 PdfDocument::PdfDocument(std::string_view title) : surface_(std::make_unique<Surface>()) {
   surface_->surface = cairo_pdf_surface_create_for_stream(append_to_string, &surface_->bytes,
                                                           kPageWidthPoints, kPageHeightPoints);
-  cairo_pdf_surface_restrict_to_version(surface_->surface, CAIRO_PDF_VERSION_1_4);
+  // From 1.5 on, cairo marks a glyph drawn for several characters (the missing glyph) with the
+  // characters it stands for each time, so the text reads back as written.
+  cairo_pdf_surface_restrict_to_version(surface_->surface, CAIRO_PDF_VERSION_1_5);
   const std::string title_text(title);
   cairo_pdf_surface_set_metadata(surface_->surface, CAIRO_PDF_METADATA_TITLE, title_text.c_str());
   surface_->context = cairo_create(surface_->surface);
