@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/school_rename.hpp"
 #include "domain/src/memento/school_memento.hpp"
 #include "domain/src/school/school.hpp"
 #include "domain/src/values/time_of_day.hpp"
@@ -36,16 +37,6 @@ constexpr std::size_t kRecordBytes = 1 << 20;
 
 const domain::EntityId kSchool =
     domain::EntityId::parse("5a0c0b1e-0000-4000-8000-00000000be9c").value();
-
-persistence::EventEnvelope rename_at(SchoolVersion version) {
-  const auto date = domain::CivilDate::from_ymd(2025, 3, 4).value();
-  const auto time = domain::TimeOfDay::from_hms(10, 30, 0, 0).value();
-  return {.version = version,
-          .event_id = domain::EntityId::new_v4(),
-          .at = domain::Timestamp::from_local(date, time, 0).value(),
-          .actor = "local",
-          .event = {domain::SchoolRenamed{"School " + std::to_string(version)}}};
-}
 
 // A school of teachers whose compact record is about 1 MB.
 domain::SchoolMemento large_record() {

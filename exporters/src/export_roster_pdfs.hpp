@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "domain/src/school/school.hpp"
-#include "exporters/src/files/export_error.hpp"
+#include "exporters/src/errors/export_error.hpp"
 #include "exporters/src/files/export_summary.hpp"
 #include "exporters/src/files/schedule_exporter.hpp"
 #include "exporters/src/schedule/export_labels.hpp"

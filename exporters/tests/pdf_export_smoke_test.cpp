@@ -53,7 +53,7 @@ void expect_timetable_document(const DocumentReport& report) {
   SCOPED_TRACE(report.file.string());
   EXPECT_THAT(report.info, HasSubstr("Title:           " + report.title + "\n"));
   EXPECT_THAT(report.info, HasSubstr("Page size:       841.89 x 595.28 pts (A4)"));
-  EXPECT_THAT(report.info, HasSubstr("PDF version:     1.4"));
+  EXPECT_THAT(report.info, HasSubstr("PDF version:     1.5"));
   EXPECT_THAT(report.fonts, HasSubstr("IBMPlexSans "));
   EXPECT_THAT(report.fonts, HasSubstr("IBMPlexSans-SmBld"));
   EXPECT_THAT(report.fonts, HasSubstr("IBMPlexMono"));

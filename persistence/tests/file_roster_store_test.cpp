@@ -6,7 +6,9 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "persistence/src/files/stored_record_limit.hpp"
 #include "persistence/src/layout/roster_file_paths.hpp"
 #include "persistence/src/platform/posix_file_system.hpp"
 #include "persistence/src/stores/stored_optimizer_result.hpp"
@@ -51,6 +53,13 @@ class FileRosterStoreTest : public ::testing::Test {
           store_->append_edit(kSchool, version, edit_envelope(number), edited_roster(run, number));
       ASSERT_TRUE(appended.has_value()) << appended.error().message();
     }
+  }
+
+  // The roster, first form and edit log of a saved version, as stored.
+  std::vector<std::string> version_files(domain::SchoolVersion version) const {
+    return {contents_of(paths_.version(kSchool, version)),
+            contents_of(paths_.genesis(kSchool, version)),
+            contents_of(paths_.edit_log(kSchool, version))};
   }
 
   testing::TemporaryFolder folder_;
@@ -209,6 +218,34 @@ TEST_F(FileRosterStoreTest, ARosterWithoutJsonFormWritesNothing) {
   EXPECT_EQ(store_->save_latest(kSchool, unwritable).error().kind(), PersistenceError::Kind::Other);
   EXPECT_FALSE(store_->save_version(kSchool, 7, unwritable).has_value());
   EXPECT_TRUE(std::filesystem::is_empty(paths_.root()));
+}
+
+// A roster or an edit too large to store is refused before the version changes in any way.
+TEST_F(FileRosterStoreTest, ARosterOrEditTooLargeToStoreLeavesTheVersionAsItWas) {
+  ASSERT_TRUE(store_->save_version(kSchool, 7, edited_roster(1, 0)).has_value());
+  append_edits(7, 1, 0, 2);
+  const std::vector<std::string> before = version_files(7);
+
+  RosterSolution too_large = edited_roster(1, 2);
+  auto& teachers = too_large.on_call_sessions.front().teacher_ids;
+  // Each id takes some 45 bytes of the pretty form.
+  for (std::uint64_t number = 1; teachers.size() < kMaxStoredRecordBytes / 40; ++number) {
+    teachers.push_back(testing::teacher_number(number));
+  }
+  roster::RosterEditEnvelope long_edit = edit_envelope(3);
+  long_edit.actor = std::string(kMaxStoredRecordBytes, 'a');
+  const std::vector<std::expected<void, PersistenceError>> refusals = {
+      store_->save_version(kSchool, 7, too_large),
+      store_->append_edit(kSchool, 7, edit_envelope(3), too_large),
+      store_->append_edit(kSchool, 7, long_edit, edited_roster(1, 3)),
+  };
+  for (const auto& refused : refusals) {
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_TRUE(refused.error().message().starts_with("a stored record may take at most "))
+        << refused.error().message();
+  }
+  EXPECT_TRUE(version_files(7) == before) << "the version's files changed";
+  EXPECT_EQ(rebuilt_version(*store_, 7), edited_roster(1, 2));
 }
 
 }  // namespace

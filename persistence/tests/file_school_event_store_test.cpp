@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "persistence/src/files/gzip.hpp"
+#include "persistence/src/files/stored_record_limit.hpp"
 #include "persistence/src/platform/posix_file_system.hpp"
 #include "persistence/src/records/record_files.hpp"
 #include "persistence/src/records/school_memento_record.hpp"
@@ -343,14 +344,76 @@ TEST_F(FileSchoolEventStoreTest, ADamagedSnapshotFallsBackToAnOlderOneAndTheLog)
             "damaged history of school " + kSchool.to_string() + ": no snapshot folder");
 }
 
-TEST_F(FileSchoolEventStoreTest, ASnapshotThatInflatesBeyondItsLimitFallsBackLikeADamagedOne) {
+// A gzip bomb in place of a snapshot: it inflates no further than a stored record may take.
+TEST_F(FileSchoolEventStoreTest,
+       ASnapshotThatInflatesBeyondTheRecordLimitFallsBackLikeADamagedOne) {
   create_at(201);
   put_file(paths_.snapshot(kSchool, 200),
-           gzip_compress(std::string(std::size_t{16} << 20, ' ')).value());
+           gzip_compress(std::string(kMaxStoredRecordBytes + 1, ' ')).value());
   expect_loads(201);
   EXPECT_NE(diagnostics_.str().find("snapshot 200 cannot be read ("), std::string::npos)
       << diagnostics_.str();
-  EXPECT_NE(diagnostics_.str().find("inflates beyond"), std::string::npos) << diagnostics_.str();
+  EXPECT_NE(diagnostics_.str().find("inflates beyond 16777216 bytes"), std::string::npos)
+      << diagnostics_.str();
+}
+
+// A record that compresses far better than most (a long name of one letter) is read back as
+// written, also by a store opened afresh.
+TEST_F(FileSchoolEventStoreTest, AHighlyCompressibleRecordLoadsAsCreated) {
+  const School school(kSchool, std::string(234'375, 'x'));
+  ASSERT_TRUE(store_->create(kSchool, school.to_memento()).has_value());
+  const auto loaded = store_->load(kSchool);
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
+  EXPECT_EQ(loaded->school, school);
+
+  FileSchoolEventStore reopened(disk_, folder_.path(), diagnostics_);
+  ASSERT_TRUE(reopened.append(kSchool, rename_envelope(1), school_at(1).to_memento()));
+  EXPECT_EQ(reopened.load_at(kSchool, 0).value().school, school);
+  EXPECT_EQ(reopened.load(kSchool).value().school, school_at(1));
+  EXPECT_TRUE(diagnostics_.str().empty()) << diagnostics_.str();
+}
+
+// A change whose event or school record is too large to store is refused before any file is
+// written, and so is a new school whose record is.
+TEST_F(FileSchoolEventStoreTest, AChangeTooLargeToStoreIsRefusedAndStoresNothing) {
+  create_at(199);
+  const std::string too_long(kMaxStoredRecordBytes, 'x');
+  struct Case {
+    std::string name;
+    EventEnvelope envelope;
+    SchoolMemento after;
+  };
+  EventEnvelope long_event = rename_envelope(200);
+  long_event.event = {domain::SchoolRenamed{too_long}};
+  const std::vector<Case> cases = {
+      {"event line", long_event, school_at(200).to_memento()},
+      {"school record", rename_envelope(200), School(kSchool, too_long).to_memento()},
+  };
+  const std::string log = contents_of(paths_.event_log(kSchool));
+  const std::string record = contents_of(paths_.record(kSchool));
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto refused = store_->append(kSchool, test.envelope, test.after);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_TRUE(refused.error().message().starts_with(
+        "a stored record may take at most 16777216 bytes; this one would take "))
+        << refused.error().message();
+    EXPECT_TRUE(contents_of(paths_.event_log(kSchool)) == log) << "the log changed";
+    EXPECT_TRUE(contents_of(paths_.record(kSchool)) == record) << "the record changed";
+    EXPECT_FALSE(std::filesystem::exists(paths_.snapshot(kSchool, 200)));
+    EXPECT_EQ(head().version, 199u);
+  }
+  expect_loads(199);
+  append_versions(199, 200);
+  expect_loads(200);
+
+  const EntityId other = EntityId::parse("3c4d5e6f-0000-4000-8000-000000000002").value();
+  auto refused = store_->create(other, School(other, too_long).to_memento());
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_TRUE(refused.error().message().starts_with("a stored record may take at most "));
+  EXPECT_FALSE(std::filesystem::exists(paths_.record(other)));
+  EXPECT_FALSE(std::filesystem::exists(paths_.history(other)));
+  EXPECT_EQ(store_->load(other).error(), PersistenceError::not_found());
 }
 
 TEST_F(FileSchoolEventStoreTest, ASnapshotWithDanglingReferencesLoadsAsStoredAndSaysSoEachTime) {

@@ -54,19 +54,36 @@ TEST(Gzip, RefusesDamagedData) {
   }
 }
 
-// A small member that inflates far beyond its size stops at the limit instead of filling the
-// memory: 32 MiB of zeros compress to some 32 KiB, whose limit is about 8 MiB.
-TEST(Gzip, RefusesContentBeyondTheInflateLimit) {
-  const std::string bomb = gzip_compress(std::string(std::size_t{32} << 20, '\0')).value();
-  ASSERT_LT(bomb.size(), std::size_t{64} << 10);
-  auto inflated = gzip_decompress(bomb);
-  ASSERT_FALSE(inflated.has_value());
-  EXPECT_EQ(inflated.error().description(), "gzip: content inflates beyond " +
-                                                std::to_string(gzip_inflate_limit(bomb.size())) +
-                                                " bytes");
-  EXPECT_EQ(gzip_decompress(bomb, std::size_t{32} << 20).value().size(), std::size_t{32} << 20);
-  EXPECT_EQ(gzip_inflate_limit(1000), 1000u * 256 + 65536);
-  EXPECT_EQ(gzip_inflate_limit(std::size_t{4} << 20), std::size_t{1} << 30);
+// Content up to the limit reads back whole, whatever its compressed size; a member that
+// inflates beyond it stops there instead of filling the memory.
+TEST(Gzip, InflatesUpToTheLimitAndRefusesContentBeyondIt) {
+  // 1 MiB that compresses to about 1 KiB, far beyond any multiple of its compressed size.
+  const std::string dense(std::size_t{1} << 20, 'x');
+  const std::string member = gzip_compress(dense).value();
+  ASSERT_LT(member.size(), std::size_t{2} << 10);
+  EXPECT_EQ(gzip_decompress(member).value(), dense);
+
+  const std::size_t limit = std::size_t{8} << 20;
+  EXPECT_EQ(gzip_decompress(gzip_compress(std::string(limit, '\0')).value(), limit).value().size(),
+            limit);
+  auto beyond = gzip_decompress(gzip_compress(std::string(limit + 1, '\0')).value(), limit);
+  ASSERT_FALSE(beyond.has_value());
+  EXPECT_EQ(beyond.error().description(), "gzip: content inflates beyond 8388608 bytes");
+
+  // Unless told otherwise, the limit is the stored record's.
+  auto bomb = gzip_decompress(gzip_compress(std::string(kMaxStoredRecordBytes + 1, '\0')).value());
+  ASSERT_FALSE(bomb.has_value());
+  EXPECT_EQ(bomb.error().description(),
+            "gzip: content inflates beyond " + std::to_string(kMaxStoredRecordBytes) + " bytes");
+}
+
+TEST(Gzip, NoMemberIsLongerThanItsBound) {
+  std::mt19937 random(11);
+  std::string noise(std::size_t{1} << 20, '\0');
+  for (char& byte : noise) byte = static_cast<char>(random());
+  for (const std::string& content : {std::string(), std::string("{}"), noise}) {
+    EXPECT_LE(gzip_compress(content).value().size(), gzip_member_bound(content.size()));
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <expected>
 #include <filesystem>
 
-#include "exporters/src/files/export_error.hpp"
+#include "exporters/src/errors/export_error.hpp"
 #include "exporters/src/files/export_summary.hpp"
 #include "exporters/src/schedule/schedule_page.hpp"
 

@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "exporters/src/pdf/optional_content_layer.hpp"
 #include "exporters/src/pdf/page_geometry.hpp"
 
 namespace tessaryn::exporters {
@@ -62,10 +63,13 @@ struct PdfDocument::Surface {
   }
 };
 
-PdfDocument::PdfDocument(std::string_view title) : surface_(std::make_unique<Surface>()) {
+PdfDocument::PdfDocument(std::string_view title, std::string_view layer_name)
+    : surface_(std::make_unique<Surface>()), layer_name_(layer_name) {
   surface_->surface = cairo_pdf_surface_create_for_stream(append_to_string, &surface_->bytes,
                                                           kPageWidthPoints, kPageHeightPoints);
-  cairo_pdf_surface_restrict_to_version(surface_->surface, CAIRO_PDF_VERSION_1_4);
+  // From 1.5 on, cairo marks a glyph drawn for several characters (the missing glyph) with the
+  // characters it stands for each time, so the text reads back as written.
+  cairo_pdf_surface_restrict_to_version(surface_->surface, CAIRO_PDF_VERSION_1_5);
   const std::string title_text(title);
   cairo_pdf_surface_set_metadata(surface_->surface, CAIRO_PDF_METADATA_TITLE, title_text.c_str());
   surface_->context = cairo_create(surface_->surface);
@@ -166,7 +170,8 @@ std::expected<std::string, std::string> PdfDocument::finish() && {
       drawing != CAIRO_STATUS_SUCCESS ? drawing : cairo_surface_status(surface_->surface);
   if (status != CAIRO_STATUS_SUCCESS)
     return std::unexpected(std::string(cairo_status_to_string(status)));
-  return std::move(surface_->bytes);
+  // cairo has no optional content: the layer is added to what it wrote.
+  return put_pages_in_layer(surface_->bytes, layer_name_);
 }
 
 }  // namespace tessaryn::exporters

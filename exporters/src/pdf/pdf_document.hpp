@@ -25,13 +25,14 @@ struct PositionedGlyph {
   double x_offset = 0;
 };
 
-// A PDF document of A4 landscape pages, written in memory. Positions are millimetres from the
-// bottom-left corner of the page, sizes and line widths points. Drawing never fails; a writer
-// failure surfaces when the document is finished.
+// A PDF document of A4 landscape pages, written in memory, everything on a page drawn in one
+// layer. Positions are millimetres from the bottom-left corner of the page, sizes and line
+// widths points. Drawing never fails; a writer failure surfaces when the document is finished.
 class PdfDocument {
  public:
-  // A document with the title in its information dictionary and its first page.
-  explicit PdfDocument(std::string_view title);
+  // A document with the title in its information dictionary, its first page and the name of
+  // the one layer of every page.
+  PdfDocument(std::string_view title, std::string_view layer_name);
   ~PdfDocument();
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
@@ -58,6 +59,7 @@ class PdfDocument {
  private:
   struct Surface;
   std::unique_ptr<Surface> surface_;
+  std::string layer_name_;
   Rgb fill_;
   Rgb stroke_;
 };

@@ -6,6 +6,11 @@
 #include "exporters/src/pdf/text_drawing.hpp"
 
 namespace tessaryn::exporters {
+namespace {
+
+constexpr std::string_view kScheduleLayer = "schedule";
+
+}  // namespace
 
 std::string page_label_text(const SchedulePage& page, std::size_t first_row, std::size_t last_row,
                             std::size_t number, std::size_t count) {
@@ -17,7 +22,7 @@ std::expected<std::string, ExportError> render_schedule_document(const ScheduleP
                                                                  FontFaces& fonts,
                                                                  std::string_view date_text) {
   const std::vector<PageSlice> slices = paginate_rows(page.rows, page.days.size());
-  PdfDocument document(page.entity_name + " \u2014 " + page.title);
+  PdfDocument document(page.entity_name + " \u2014 " + page.title, kScheduleLayer);
   auto embedded = embed_fonts(document, fonts);
   if (!embedded) return std::unexpected(ExportError::render(embedded.error()));
 

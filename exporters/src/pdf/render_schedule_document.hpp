@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "exporters/src/files/export_error.hpp"
+#include "exporters/src/errors/export_error.hpp"
 #include "exporters/src/fonts/font_faces.hpp"
 #include "exporters/src/schedule/schedule_page.hpp"
 

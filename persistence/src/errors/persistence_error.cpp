@@ -10,6 +10,7 @@ PersistenceError PersistenceError::from_store_error(const StoreError& error) {
       return conflict(error.expected(), error.actual());
     case StoreError::Kind::Io:
     case StoreError::Kind::Json:
+    case StoreError::Kind::TooLarge:
       break;
   }
   return other(error.message());

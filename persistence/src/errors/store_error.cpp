@@ -33,12 +33,21 @@ StoreError StoreError::conflict(std::uint64_t expected, std::uint64_t actual) {
   return StoreError(Kind::Conflict, {}, expected, actual);
 }
 
+StoreError StoreError::too_large(std::uint64_t size, std::uint64_t limit) {
+  return StoreError(Kind::TooLarge,
+                    "a stored record may take at most " + std::to_string(limit) +
+                        " bytes; this one would take " + std::to_string(size),
+                    0, 0);
+}
+
 std::string StoreError::message() const {
   switch (kind_) {
     case Kind::Io:
       return "io: " + description_;
     case Kind::Json:
       return std::string(kJsonLabel) + ": " + description_;
+    case Kind::TooLarge:
+      return description_;
     case Kind::NotFound:
       return "school not found";
     case Kind::Conflict:
@@ -54,6 +63,8 @@ std::string StoreError::diagnostic() const {
       return "Io(" + quoted(description_) + ")";
     case Kind::Json:
       return "Json(" + quoted(description_) + ")";
+    case Kind::TooLarge:
+      return "TooLarge(" + quoted(description_) + ")";
     case Kind::NotFound:
       return "NotFound";
     case Kind::Conflict:

@@ -13,20 +13,23 @@ namespace tessaryn::persistence {
 // the store.
 class StoreError {
  public:
-  enum class Kind { Io, Json, NotFound, Conflict };
+  enum class Kind { Io, Json, NotFound, Conflict, TooLarge };
 
   static StoreError io(std::string description);
   static StoreError json(std::string description);
   static StoreError not_found();
   static StoreError conflict(std::uint64_t expected, std::uint64_t actual);
+  // A record of `size` bytes, more than the `limit` a stored record may take.
+  static StoreError too_large(std::uint64_t size, std::uint64_t limit);
 
   Kind kind() const { return kind_; }
-  // The file layer's or the JSON reader's own words (Io and Json only).
+  // The file layer's or the JSON reader's own words (Io and Json), or the refusal (TooLarge).
   const std::string& description() const { return description_; }
   std::uint64_t expected() const { return expected_; }
   std::uint64_t actual() const { return actual_; }
 
-  // "io: ...", "json: ...", "school not found", "version conflict: expected 5, found 7".
+  // "io: ...", "json: ...", "school not found", "version conflict: expected 5, found 7", or
+  // "a stored record may take at most L bytes; this one would take N".
   std::string message() const;
   // The variant name followed by its contents, as start-up prints it.
   std::string diagnostic() const;

@@ -1,8 +1,20 @@
 #include "persistence/src/files/atomic_file.hpp"
 
 #include "persistence/src/files/gzip.hpp"
+#include "persistence/src/files/stored_record_limit.hpp"
 
 namespace tessaryn::persistence {
+namespace {
+
+std::expected<void, StoreError> write_beside_and_rename(FileSystem& files,
+                                                        const std::filesystem::path& target,
+                                                        std::string_view bytes) {
+  const std::filesystem::path temporary = temporary_path(target);
+  if (auto written = files.write_file(temporary, bytes); !written) return written;
+  return files.rename_replacing(temporary, target);
+}
+
+}  // namespace
 
 std::filesystem::path temporary_path(const std::filesystem::path& target) {
   std::filesystem::path temporary = target;
@@ -13,17 +25,18 @@ std::filesystem::path temporary_path(const std::filesystem::path& target) {
 std::expected<void, StoreError> replace_file_atomic(FileSystem& files,
                                                     const std::filesystem::path& target,
                                                     std::string_view bytes) {
-  const std::filesystem::path temporary = temporary_path(target);
-  if (auto written = files.write_file(temporary, bytes); !written) return written;
-  return files.rename_replacing(temporary, target);
+  if (auto fits = check_stored_record_size(bytes); !fits) return fits;
+  return write_beside_and_rename(files, target, bytes);
 }
 
 std::expected<void, StoreError> replace_file_atomic_gzip(FileSystem& files,
                                                          const std::filesystem::path& target,
                                                          std::string_view bytes) {
+  if (auto fits = check_stored_record_size(bytes); !fits) return fits;
   auto compressed = gzip_compress(bytes);
   if (!compressed) return std::unexpected(compressed.error());
-  return replace_file_atomic(files, target, *compressed);
+  // Incompressible content comes out a little longer than it went in.
+  return write_beside_and_rename(files, target, *compressed);
 }
 
 }  // namespace tessaryn::persistence

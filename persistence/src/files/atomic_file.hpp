@@ -14,14 +14,16 @@ namespace tessaryn::persistence {
 // name that replacing the extension "json" by "json.tmp" gives.
 std::filesystem::path temporary_path(const std::filesystem::path& target);
 
-// Replaces the target whole: the bytes go to the temporary file (created or truncated, written,
+// Replaces the target whole with one stored record (TooLarge beyond kMaxStoredRecordBytes,
+// before anything is written): the bytes go to the temporary file (created or truncated, written,
 // flushed, closed), which is then renamed over the target and the folder synced. On failure the
 // target keeps its previous content (or stays absent) and the temporary file is left behind.
 std::expected<void, StoreError> replace_file_atomic(FileSystem& files,
                                                     const std::filesystem::path& target,
                                                     std::string_view bytes);
 
-// The same with the bytes stored as one gzip member.
+// The same with the bytes stored as one gzip member; the limit holds for the bytes before
+// compression.
 std::expected<void, StoreError> replace_file_atomic_gzip(FileSystem& files,
                                                          const std::filesystem::path& target,
                                                          std::string_view bytes);

@@ -13,9 +13,8 @@ constexpr int kLevel = 6;
 constexpr int kGzipWindow = 15 + 16;  // 32 KiB window, gzip wrapper
 constexpr int kMemoryLevel = 8;
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
-constexpr std::size_t kInflateRatio = 256;
-constexpr std::size_t kInflateFloor = std::size_t{64} * 1024;
-constexpr std::size_t kInflateCeiling = std::size_t{1} << 30;
+// A gzip member's header and trailer take 12 bytes more than a zlib stream's.
+constexpr std::size_t kGzipWrapperExtra = 12;
 
 StoreError zlib_failure(std::string_view what, const z_stream& stream, int code) {
   std::string text = "gzip: " + std::string(what);
@@ -63,13 +62,8 @@ std::expected<std::string, StoreError> gzip_compress(std::string_view bytes) {
   return out;
 }
 
-std::size_t gzip_inflate_limit(std::size_t compressed_size) {
-  if (compressed_size >= kInflateCeiling / kInflateRatio) return kInflateCeiling;
-  return std::min(compressed_size * kInflateRatio + kInflateFloor, kInflateCeiling);
-}
-
-std::expected<std::string, StoreError> gzip_decompress(std::string_view bytes) {
-  return gzip_decompress(bytes, gzip_inflate_limit(bytes.size()));
+std::size_t gzip_member_bound(std::size_t content_size) {
+  return compressBound(static_cast<uLong>(content_size)) + kGzipWrapperExtra;
 }
 
 std::expected<std::string, StoreError> gzip_decompress(std::string_view bytes, std::size_t limit) {
@@ -97,6 +91,10 @@ std::expected<std::string, StoreError> gzip_decompress(std::string_view bytes, s
     if (produced > limit - out.size()) {
       return std::unexpected(
           StoreError::io("gzip: content inflates beyond " + std::to_string(limit) + " bytes"));
+    }
+    if (produced > out.capacity() - out.size()) {
+      // Grown by doubling as append would, but never beyond the limit.
+      out.reserve(std::min(limit, std::max(out.size() + produced, 2 * out.capacity())));
     }
     out.append(buffer, produced);
   } while (code != Z_STREAM_END);

@@ -1,5 +1,6 @@
 #include "persistence/src/files/log_file.hpp"
 
+#include "persistence/src/files/stored_record_limit.hpp"
 #include "persistence/src/files/text_file.hpp"
 
 namespace tessaryn::persistence {
@@ -55,6 +56,7 @@ std::expected<void, StoreError> append_json_line(FileSystem& files,
   if (record_text.find('\n') != std::string_view::npos) {
     return std::unexpected(StoreError::io(path.string() + ": a log line cannot hold a line feed"));
   }
+  if (auto fits = check_stored_record_size(record_text); !fits) return fits;
   auto segment = read_final_segment(files, path);
   if (!segment) return std::unexpected(segment.error());
   std::string line;

@@ -34,8 +34,9 @@ std::expected<std::uint64_t, StoreError> count_nonblank_lines(FileSystem& files,
                                                               const std::filesystem::path& path);
 
 // Appends one compact record and a line feed in one write, flushed to the device; the log is
-// created when missing. Only the log's end is read: a torn final segment is cut off first, so
-// the new line never joins it, and a complete last line without its line feed gets it first.
+// created when missing. A record beyond kMaxStoredRecordBytes is TooLarge and writes nothing. Only
+// the log's end is read: a torn final segment is cut off first, so the new line never joins it, and
+// a complete last line without its line feed gets it first.
 std::expected<void, StoreError> append_json_line(FileSystem& files,
                                                  const std::filesystem::path& path,
                                                  std::string_view record_text);

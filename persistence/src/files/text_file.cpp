@@ -21,9 +21,17 @@ std::expected<std::optional<std::string>, StoreError> read_text_file(
 
 std::expected<std::optional<std::string>, StoreError> read_gzip_text_file(
     FileSystem& files, const std::filesystem::path& path) {
-  auto content = files.read_file(path);
-  if (!content || !*content) return content;
-  auto text = gzip_decompress(**content);
+  // No writer makes a larger member, so a larger file is not read into memory.
+  const std::size_t largest_member = gzip_member_bound(kMaxStoredRecordBytes);
+  auto tail = files.read_file_tail(path, largest_member);
+  if (!tail) return std::unexpected(tail.error());
+  if (!*tail) return std::optional<std::string>();
+  if ((*tail)->file_size > largest_member) {
+    return std::unexpected(StoreError::io(path.string() +
+                                          ": gzip: " + std::to_string((*tail)->file_size) +
+                                          " bytes, more than a stored record compresses to"));
+  }
+  auto text = gzip_decompress((*tail)->bytes, kMaxStoredRecordBytes);
   if (!text) {
     return std::unexpected(StoreError::io(path.string() + ": " + text.error().description()));
   }

@@ -15,8 +15,9 @@ namespace tessaryn::persistence {
 std::expected<std::optional<std::string>, StoreError> read_text_file(
     FileSystem& files, const std::filesystem::path& path);
 
-// The text inside a gzip file, or nothing when it does not exist. Damaged compressed data and
-// text that is not valid UTF-8 are Io.
+// The text inside a gzip file, or nothing when it does not exist. Damaged compressed data, a
+// file or content larger than any a writer makes (kMaxStoredRecordBytes) and text that is not
+// valid UTF-8 are Io.
 std::expected<std::optional<std::string>, StoreError> read_gzip_text_file(
     FileSystem& files, const std::filesystem::path& path);
 

@@ -10,13 +10,25 @@
 #include "persistence/src/files/atomic_file.hpp"
 #include "persistence/src/files/file_system.hpp"
 #include "persistence/src/files/log_file.hpp"
+#include "persistence/src/files/stored_record_limit.hpp"
 #include "persistence/src/files/text_file.hpp"
 #include "persistence/src/records/stored_json.hpp"
 
 namespace tessaryn::persistence {
 
 // Stored records as whole files and log lines. Each writer renders the whole text first, so a
-// record that cannot be rendered (Json) touches no file.
+// record that cannot be rendered (Json) or is too large to store (TooLarge) touches no file.
+
+// The text of a record as a writer stores it, for an operation that writes several files and
+// checks every text before it writes the first.
+template <class Table, class T>
+std::expected<std::string, StoreError> render_stored_record(const Table& table, const T& record,
+                                                            json::Writer writer) {
+  auto text = render_record(table, record, std::move(writer));
+  if (!text) return text;
+  if (auto fits = check_stored_record_size(*text); !fits) return std::unexpected(fits.error());
+  return text;
+}
 
 // The pretty form, replacing the target atomically (the current record, the head file, a
 // roster).

@@ -5,6 +5,7 @@
 
 #include "persistence/src/files/atomic_file.hpp"
 #include "persistence/src/files/log_file.hpp"
+#include "persistence/src/files/stored_record_limit.hpp"
 #include "persistence/src/files/text_file.hpp"
 #include "persistence/src/records/record_files.hpp"
 
@@ -57,6 +58,7 @@ std::expected<void, PersistenceError> FileRosterStore::save_version(const domain
   const std::lock_guard lock(write_lock_);
   auto text = lift(json_step(RosterSolution::write_json_pretty(roster)));
   if (!text) return std::unexpected(text.error());
+  if (auto fits = lift(check_stored_record_size(*text)); !fits) return fits;
   // Without its first form the version is its roster file as stored, edits included; without
   // the edit log as well it is ready to take the new roster, first as roster, then as first form.
   auto step = files_.create_directories(paths_.versions_folder(school));
@@ -113,6 +115,9 @@ std::expected<void, PersistenceError> FileRosterStore::append_edit(
   if (!line) return std::unexpected(line.error());
   auto text = lift(json_step(RosterSolution::write_json_pretty(after)));
   if (!text) return std::unexpected(text.error());
+  for (const std::string* stored : {&*line, &*text}) {
+    if (auto fits = lift(check_stored_record_size(*stored)); !fits) return fits;
+  }
 
   auto has_genesis = lift(files_.exists(genesis_path));
   if (!has_genesis) return std::unexpected(has_genesis.error());

@@ -9,7 +9,9 @@
 
 #include "domain/src/memento/memento_integrity.hpp"
 #include "domain/src/values/unicode_text.hpp"
+#include "persistence/src/files/atomic_file.hpp"
 #include "persistence/src/files/log_file.hpp"
+#include "persistence/src/files/stored_record_limit.hpp"
 #include "persistence/src/records/record_files.hpp"
 #include "persistence/src/records/school_memento_record.hpp"
 #include "persistence/src/stores/committed_log.hpp"
@@ -42,6 +44,27 @@ std::expected<std::filesystem::path, PersistenceError> free_name_beside(
     if (!taken) return std::unexpected(taken.error());
     if (!*taken) return candidate;
   }
+}
+
+// The stored texts of a school record, rendered and checked before any file is touched, so
+// that a record too large to store leaves the school as it was.
+struct RecordTexts {
+  std::string record;                   // pretty, for the current record
+  std::optional<std::string> snapshot;  // compact, at a snapshot's version
+};
+
+std::expected<RecordTexts, StoreError> render_record_texts(const domain::SchoolMemento& memento,
+                                                           bool with_snapshot) {
+  RecordTexts texts;
+  auto record = render_stored_record(school_memento_record(), memento, json::Writer::pretty());
+  if (!record) return std::unexpected(record.error());
+  texts.record = std::move(*record);
+  if (with_snapshot) {
+    auto snapshot = render_stored_record(school_memento_record(), memento, json::Writer::compact());
+    if (!snapshot) return std::unexpected(snapshot.error());
+    texts.snapshot = std::move(*snapshot);
+  }
+  return texts;
 }
 
 }  // namespace
@@ -91,15 +114,12 @@ std::expected<void, PersistenceError> FileSchoolEventStore::set_aside_history(
 
 std::expected<void, PersistenceError> FileSchoolEventStore::init_history(
     const domain::EntityId& school, const domain::SchoolMemento& memento) {
+  auto texts = lift(render_record_texts(memento, true));
+  if (!texts) return std::unexpected(texts.error());
   auto step = files_.create_directories(paths_.snapshots_folder(school));
-  if (step) {
-    step =
-        write_snapshot_atomic(files_, paths_.snapshot(school, 0), school_memento_record(), memento);
-  }
+  if (step) step = replace_file_atomic_gzip(files_, paths_.snapshot(school, 0), *texts->snapshot);
   if (step) step = files_.write_file(paths_.event_log(school), "");
-  if (step) {
-    step = write_record_atomic(files_, paths_.record(school), school_memento_record(), memento);
-  }
+  if (step) step = replace_file_atomic(files_, paths_.record(school), texts->record);
   // Written last: the history exists from here on.
   if (step) step = write_record_atomic(files_, paths_.head(school), head_file_record(), HeadFile{});
   return lift(step);
@@ -288,16 +308,18 @@ std::expected<void, PersistenceError> FileSchoolEventStore::append(
   }
   auto line = lift(json_step(write_event_envelope(envelope)));
   if (!line) return std::unexpected(line.error());
+  if (auto fits = lift(check_stored_record_size(*line)); !fits) return fits;
+  const bool takes_snapshot = envelope.version % kSnapshotInterval == 0;
+  auto texts = lift(render_record_texts(after, takes_snapshot));
+  if (!texts) return std::unexpected(texts.error());
 
   if (auto dropped = drop_uncommitted_lines(school, head->version); !dropped) return dropped;
   HeadFile next{.version = envelope.version, .last_snapshot_version = head->last_snapshot_version};
   auto step = append_json_line(files_, paths_.event_log(school), *line);
-  if (step) {
-    step = write_record_atomic(files_, paths_.record(school), school_memento_record(), after);
-  }
-  if (step && next.version % kSnapshotInterval == 0) {
-    step = write_snapshot_atomic(files_, paths_.snapshot(school, next.version),
-                                 school_memento_record(), after);
+  if (step) step = replace_file_atomic(files_, paths_.record(school), texts->record);
+  if (step && takes_snapshot) {
+    step =
+        replace_file_atomic_gzip(files_, paths_.snapshot(school, next.version), *texts->snapshot);
     next.last_snapshot_version = next.version;
   }
   // Written last: the change counts from here on.

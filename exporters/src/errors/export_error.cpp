@@ -1,4 +1,4 @@
-#include "exporters/src/files/export_error.hpp"
+#include "exporters/src/errors/export_error.hpp"
 
 namespace tessaryn::exporters {
 
