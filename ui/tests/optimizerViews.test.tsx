@@ -3,10 +3,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ReactNode } from 'react';
 import { I18nProvider } from '../src/i18n/I18nProvider';
 import { setPageLanguage } from '../src/i18n/language';
+import type { ElasticSnapshot, OptimizerActivityEvent } from '../src/ipc/types';
 import { ActivityLog, Scoreboard } from '../src/optimizer/ActivityPanels';
 import { SolveStatusCard, type SolveStatusCardProps } from '../src/optimizer/SolveStatusCard';
 import type { PageQualityReport } from '../src/solve/qualityReport';
-import type { Activity, ElasticSnapshot } from '../src/solve/types';
 import { elasticSnapshot } from './fixtures';
 
 const chime = vi.hoisted(() => vi.fn());
@@ -144,7 +144,7 @@ describe('solve bell', () => {
   });
 });
 
-const snapshot = (overrides: Partial<ElasticSnapshot>): Activity =>
+const snapshot = (overrides: Partial<ElasticSnapshot>): OptimizerActivityEvent =>
   elasticSnapshot({ elapsedSecs: 3, sessionsPlaced: 10, sessionsTotal: 10, teacherBlocksKept: 1, teacherBlocksTotal: 4, ...(overrides as Record<string, number>) });
 
 describe('activity panels', () => {
@@ -158,7 +158,7 @@ describe('activity panels', () => {
   });
 
   it('opens the log with its entries, six items of a cut and the rest counted', () => {
-    const cut: Activity = { kind: 'patternCut', iteration: 1, elapsedSecs: 65, pinCount: 8, days: [1], items: ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'] };
+    const cut: OptimizerActivityEvent = { kind: 'patternCut', iteration: 1, elapsedSecs: 65, pinCount: 8, days: [1], items: ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'] };
     inEnglish(<ActivityLog activities={[{ kind: 'rosterFound', iteration: 1, elapsedSecs: 2.7 }, cut]} />);
     const toggle = screen.getByRole('button', { name: /Activity log \(2\)/ });
     expect(document.querySelector('.activity-list')).toBeNull();

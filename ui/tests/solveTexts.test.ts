@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { translate, type Translate } from '../src/i18n/language';
-import type { RosterRepair } from '../src/ipc/types';
+import type { ElasticSnapshot, OptimizerActivityEvent, RosterRepair } from '../src/ipc/types';
 import {
   activityText,
   canApplyRepair,
@@ -11,7 +11,6 @@ import {
   repairText,
 } from '../src/solve/activityText';
 import { formatDuration } from '../src/solve/formatDuration';
-import type { Activity, ElasticSnapshot } from '../src/solve/types';
 import { elasticSnapshot } from './fixtures';
 
 const english: Translate = (key, params) => translate('en', key, params);
@@ -89,8 +88,8 @@ describe('repairs', () => {
 
 const snapshot = (placed: number, total: number): ElasticSnapshot =>
   elasticSnapshot({ sessionsPlaced: placed, sessionsTotal: total, teacherBlocksKept: 3, teacherBlocksTotal: 5 });
-const suggested = (name: string): Activity => ({ kind: 'repairSuggested', elapsedSecs: 1, repair: repairs[name] });
-const proof = (which: string): Activity => ({ kind: 'proofFound', elapsedSecs: 1, proof: which });
+const suggested = (name: string): OptimizerActivityEvent => ({ kind: 'repairSuggested', elapsedSecs: 1, repair: repairs[name] });
+const proof = (which: string): OptimizerActivityEvent => ({ kind: 'proofFound', elapsedSecs: 1, proof: which });
 
 describe('activities', () => {
   it.each([
@@ -106,7 +105,7 @@ describe('activities', () => {
     [proof('somethingElse'), 'No schedule can satisfy every rule of this school — at least one has to bend.'],
     [snapshot(40, 42), 'Progress: 40/42 sessions placed, 2 block(s) currently relaxed'],
   ])('%j reads "%s"', (activity, text) => {
-    expect(activityText(activity as Activity, english)).toBe(text);
+    expect(activityText(activity as OptimizerActivityEvent, english)).toBe(text);
   });
 
   it.each([
@@ -116,7 +115,7 @@ describe('activities', () => {
     ['two repairs without a snapshot: both', [suggested('cap'), suggested('drop')], ['cap', 'drop']],
     ['nothing', [], []],
   ])('latest repairs after %s', (_case, activities, expected) => {
-    expect(latestRepairs(activities as Activity[])).toEqual(expected.map((name) => repairs[name]));
+    expect(latestRepairs(activities as OptimizerActivityEvent[])).toEqual(expected.map((name) => repairs[name]));
   });
 
   it.each([
@@ -126,7 +125,7 @@ describe('activities', () => {
     [[proof('unknownProof')], 'ruleMustBend'],
     [[snapshot(1, 1)], null],
   ])('proof verdict of %j is %s', (activities, verdict) => {
-    expect(proofVerdict(activities as Activity[])).toBe(verdict);
+    expect(proofVerdict(activities as OptimizerActivityEvent[])).toBe(verdict);
   });
 
   it('the latest snapshot is the last one sent', () => {

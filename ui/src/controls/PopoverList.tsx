@@ -1,7 +1,7 @@
 import type { KeyboardEvent, ReactNode, RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import { useI18n } from '../i18n/I18nProvider';
-import type { Option } from './SearchSelect';
+import type { Option } from './options';
 import { POPOVER_LIST_MAX, POPOVER_WIDTH } from './usePopover';
 
 /** Escape closes; arrows move the active entry without wrapping; Enter chooses it. */

@@ -1,7 +1,7 @@
 import { useMemo, useState } from 'react';
 import { useI18n } from '../i18n/I18nProvider';
 import { OptionRow, PopoverList, popoverListKeys } from './PopoverList';
-import { searchSelectEntries, type Option } from './SearchSelect';
+import { searchSelectEntries, type Option } from './options';
 import { popoverHost, usePopover } from './usePopover';
 import './tagSelect.css';
 

@@ -111,9 +111,8 @@ function useMinDailyWarnings(school: SchoolView | null): Map<string, ValidationI
       api.validateRoster(school.id).then(
         (report) => {
           if (stale) return;
-          const errors = ((report as { errors?: ValidationIssue[] } | null)?.errors ?? []) as ValidationIssue[];
           const next = new Map<string, ValidationIssue>();
-          for (const issue of errors) if (issue.code === MIN_DAILY_CODE && issue.entityId) next.set(issue.entityId, issue);
+          for (const issue of report.errors) if (issue.code === MIN_DAILY_CODE && issue.entityId) next.set(issue.entityId, issue);
           setWarnings(next);
         },
         () => {
