@@ -80,6 +80,14 @@ describe('dictionary texts', () => {
     }
   });
 
+  it('Valencian writes the Valencian form wherever it differs from the Catalan standard', () => {
+    const words = Object.values(dictionaries.ca).join('\n').toLowerCase().match(/\p{L}+/gu) ?? [];
+    // Inchoative verbs end in -ix and -ixen (coincidix, partix); these words (eixes: those) only look alike.
+    const notInchoative = new Set(['mateix', 'mateixos', 'mateixes', 'apareix', 'apareixen', 'coneix', 'coneixen', 'creix', 'creixen', 'baix', 'peix', 'eix', 'eixes']);
+    expect(words.filter((word) => /eix(en|es)?$/.test(word) && !notInchoative.has(word))).toEqual([]);
+    expect(words.filter((word) => /^aquest(a|s|es)?$/.test(word))).toEqual([]);
+  });
+
   it('each language has its own confirmation word for unassigning all teachers', () => {
     const words = languages.map((language) => dictionaries[language]['assignments.clearAllConfirmWord']);
     expect(new Set(words).size).toBe(languages.length);
