@@ -16,7 +16,7 @@ import {
 } from '../solve/activityText';
 import { formatDuration } from '../solve/formatDuration';
 import { useSolve } from '../solve/SolveProvider';
-import type { TextKey } from '../i18n/language';
+import { countText, type TextKey } from '../i18n/language';
 
 export const EXPLORE_SECONDS = 120;
 const PATTERN_ITEMS_SHOWN = 6;
@@ -104,7 +104,7 @@ export function RepairsPanel({ activities, live }: { activities: readonly Optimi
   return (
     <section className="optimizer-subpanel optimizer-repairs">
       <h3 className="optimizer-subtitle">{live ? t('optimizer.repairsTitleLive') : t('optimizer.repairsTitle')}</h3>
-      <p className="muted">{t('optimizer.repairsExplainer', { count: repairs.length })}</p>
+      <p className="muted">{countText(t, 'optimizer.repairsExplainer', repairs.length)}</p>
       <ol className="optimizer-repair-list">
         {repairs.map((repair, index) => {
           const key = repairKey(repair);

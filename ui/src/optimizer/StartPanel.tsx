@@ -1,5 +1,5 @@
 import { useConfirm } from '../feedback/ConfirmProvider';
-import type { TextKey } from '../i18n/language';
+import { countText, type TextKey } from '../i18n/language';
 import { useI18n } from '../i18n/I18nProvider';
 import type { RosterSolution } from '../ipc/types';
 import { formatDuration } from '../solve/formatDuration';
@@ -92,7 +92,7 @@ export function StartPanel({ pinCount, blockers, checking, hasIssues, roster, on
       <TimeCapPills />
       {pinCount > 0 && (
         <div className="optimizer-pins">
-          <span>{t('optimizer.pinnedCount', { count: pinCount })}</span>
+          <span>{countText(t, 'optimizer.pinnedCount', pinCount)}</span>
           <button type="button" className="outline size-sm" onClick={onClearPins}>
             {t('optimizer.clearPins')}
           </button>

@@ -13,7 +13,7 @@ import { useToast } from '../feedback/ToastProvider';
 import { teacherDeleteImpact } from '../helpers/deleteImpact';
 import { validationIssueText } from '../helpers/validationMessage';
 import { useI18n } from '../i18n/I18nProvider';
-import type { Translate } from '../i18n/language';
+import { countText, type Translate } from '../i18n/language';
 import { api } from '../ipc/api';
 import type { SchoolView, TeacherView, ValidationIssue } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
@@ -490,7 +490,7 @@ function TeacherLoadTags({
   t: Translate;
   onOpen: () => void;
 }) {
-  const aria = t('teachers.loadDetailsAria', { name: model.fullName, count: model.total });
+  const aria = countText(t, 'teachers.loadDetailsAria', model.total, { name: model.fullName });
   const lessonsChip = (asButton: boolean) => {
     const className = `load-chip load-chip-lessons${model.lessons === 0 ? ' is-empty' : ''}`;
     const tip = bind(t('teachers.loadLessons', { count: model.lessons }));

@@ -2,6 +2,7 @@ import { useMemo, useState, type CSSProperties } from 'react';
 import { useCursorTooltip } from '../controls/CursorTooltip';
 import { countInSchoolSlots, type InSchoolInput } from '../helpers/inSchool';
 import { useI18n } from '../i18n/I18nProvider';
+import { countText } from '../i18n/language';
 import { initials, orderWorkload, segmentValue, teacherWorkload, type WorkloadOrder, type WorkloadSegment } from './workload';
 
 function segmentColor(segment: WorkloadSegment): string {
@@ -58,7 +59,9 @@ export function WorkloadInsight({ context }: { context: InSchoolInput }) {
             const count = inSchool.byTeacher.get(row.teacherId) ?? 0;
             const over = inSchool.max !== null && count > inSchool.max;
             const inSchoolTip =
-              inSchool.max !== null ? t('insights.inSchoolTooltipMax', { count, max: inSchool.max }) : t('insights.inSchoolTooltip', { count });
+              inSchool.max !== null
+                ? countText(t, 'insights.inSchoolTooltipMax', count, { max: inSchool.max })
+                : countText(t, 'insights.inSchoolTooltip', count);
             return (
               <li key={row.teacherId} className={index === 0 ? 'workload-row is-first' : 'workload-row'}>
                 <span className="workload-rank mono">{index + 1}</span>

@@ -11,6 +11,7 @@ import { classGroupTotalSlots, electivesForClassGroup } from '../../helpers/clas
 import { requirementDeleteImpact } from '../../helpers/deleteImpact';
 import { BlockPatternEditor } from '../../helpers/lessonSpread';
 import { useI18n } from '../../i18n/I18nProvider';
+import { countText } from '../../i18n/language';
 import { api } from '../../ipc/api';
 import type { ClassGroupView, SubjectView, WeeklySubjectRequirementView } from '../../ipc/types';
 import { toggledSet } from '../toggledSet';
@@ -57,7 +58,7 @@ export function ClassGroupAssignmentsCard({
         {t('assignments.loadOfCapacity', { count: total, capacity })}
       </span>
     );
-  } else meta = t('assignments.slotsPerWeek', { count: total });
+  } else meta = countText(t, 'assignments.slotsPerWeek', total);
 
   const copyTo = async (targetId: string) => {
     const target = school.classGroups.find((g) => g.id === targetId);
