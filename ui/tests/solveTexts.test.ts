@@ -4,6 +4,7 @@ import type { ElasticSnapshot, OptimizerActivityEvent, RosterRepair } from '../s
 import {
   activityText,
   canApplyRepair,
+  incompleteCause,
   latestRepairs,
   latestSnapshot,
   proofVerdict,
@@ -126,6 +127,16 @@ describe('activities', () => {
     [[snapshot(1, 1)], null],
   ])('proof verdict of %j is %s', (activities, verdict) => {
     expect(proofVerdict(activities as OptimizerActivityEvent[])).toBe(verdict);
+  });
+
+  it.each([
+    ['a proof that the school is impossible', [snapshot(40, 42), proof('sessionMustDrop')], 'impossible'],
+    ['a proof with every session placed', [proof('ruleMustBend'), snapshot(42, 42)], 'rulesBent'],
+    ['every session placed, a rule bent', [snapshot(40, 42), snapshot(42, 42), suggested('cap')], 'rulesBent'],
+    ['sessions still missing at the end', [snapshot(42, 42), snapshot(40, 42)], 'timeCap'],
+    ['no snapshot at all', [suggested('cap')], 'timeCap'],
+  ])('an incomplete roster after %s: %s', (_case, activities, cause) => {
+    expect(incompleteCause(activities as OptimizerActivityEvent[])).toBe(cause);
   });
 
   it('the latest snapshot is the last one sent', () => {

@@ -68,7 +68,7 @@ export function SearchSelect({
     triggerButton.current?.focus();
   };
 
-  const onKeyDown = popoverListKeys(entries.length, activeIndex, setActive, (i) => choose(entries[i]), close);
+  const onKeyDown = popoverListKeys(entries.length, activeIndex, setActive, (i) => choose(entries[i]));
 
   const selected = options.find((option) => option.id === value);
   const label = selected?.label ?? placeholder ?? t('common.select');

@@ -41,7 +41,7 @@ export function TagSelect({ options, selectedIds, onAdd, onRemove, searchPlaceho
     setActive(0);
   };
 
-  const onKeyDown = popoverListKeys(entries.length, activeIndex, setActive, (i) => add(entries[i]), close);
+  const onKeyDown = popoverListKeys(entries.length, activeIndex, setActive, (i) => add(entries[i]));
 
   const host = open ? popoverHost(trigger.current) : null;
   return (

@@ -1,4 +1,5 @@
 import { useConfirm } from '../feedback/ConfirmProvider';
+import { placedSessionCount } from '../helpers/domain';
 import { countText, type TextKey } from '../i18n/language';
 import { useI18n } from '../i18n/I18nProvider';
 import type { RosterSolution } from '../ipc/types';
@@ -59,7 +60,7 @@ export function LastRosterSummary({ roster }: { roster: RosterSolution }) {
     <dl className={`optimizer-last optimizer-status-${roster.metadata.status.toLowerCase()}`}>
       <div>
         <dt>{t('optimizer.sessionsPlaced')}</dt>
-        <dd className="mono">{roster.assignments.length}</dd>
+        <dd className="mono">{placedSessionCount(roster)}</dd>
       </div>
       <div>
         <dt>{t('common.wallTime')}</dt>

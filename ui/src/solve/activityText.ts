@@ -167,3 +167,12 @@ export function latestSnapshot(activities: readonly OptimizerActivityEvent[]): E
   }
   return null;
 }
+
+/** What left a run's roster incomplete: every session placed but a rule bent, sessions left out of a school proven impossible, or sessions left out within the time cap. */
+export type IncompleteCause = 'rulesBent' | 'impossible' | 'timeCap';
+
+export function incompleteCause(activities: readonly OptimizerActivityEvent[]): IncompleteCause {
+  const snapshot = latestSnapshot(activities);
+  if (snapshot !== null && snapshot.sessionsPlaced === snapshot.sessionsTotal) return 'rulesBent';
+  return proofVerdict(activities) !== null ? 'impossible' : 'timeCap';
+}

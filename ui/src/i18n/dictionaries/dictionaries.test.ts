@@ -24,10 +24,10 @@ function entries(language: Language): [string, string][] {
 }
 
 describe('dictionary keys', () => {
-  it('the key list holds 1048 distinct keys', () => {
+  it('the key list holds 1069 distinct keys', () => {
     const listed = listedKeysText.split('\n').filter((line) => line.trim() !== '');
-    expect(listed).toHaveLength(1048);
-    expect(new Set(listed).size).toBe(1048);
+    expect(listed).toHaveLength(1069);
+    expect(new Set(listed).size).toBe(1069);
     expect(listed).toContain(lastListedDomainErrorKey);
   });
 
