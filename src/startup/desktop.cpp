@@ -22,10 +22,15 @@ using namespace std::chrono_literals;
 // How long the end waits for long-running commands before it leaves them to the system.
 constexpr auto kTaskGrace = 3s;
 
-// Returns only when the program could not be started again.
-void restart(const std::filesystem::path& program, std::span<const std::string> arguments) {
+// Returns only when the program could not be started again; after an update the updater
+// starts it, and puts the earlier version back when the new one cannot start.
+void restart(UpdaterService* updater, const std::filesystem::path& program,
+             std::span<const std::string> arguments) {
   std::fflush(nullptr);
-  std::cerr << "tessaryn: " << restart_program(program, arguments) << std::endl;
+  std::cerr << "tessaryn: "
+            << (updater != nullptr ? updater->restart(arguments)
+                                   : restart_program(program, arguments))
+            << std::endl;
 }
 
 }  // namespace
@@ -46,6 +51,7 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments)
   if (line.data_dir) data_directory = *line.data_dir;
 
   DesktopEnding ending;
+  std::shared_ptr<UpdaterService> updater;
   {
     StartedApp app = setup_app(data_directory, std::cerr);
     AsyncRuntime runtime;
@@ -63,14 +69,17 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments)
         },
         options);
     if (program) {
-      auto updater = std::make_shared<UpdaterService>(
+      updater = std::make_shared<UpdaterService>(
           UpdaterService::Settings{.channel = context.config.updater,
                                    .current_version = context.config.version,
                                    .program_folder = program->parent_path(),
                                    .program_name = program->filename().string()},
           make_https_downloader());
-      add_updater_services(window.bridge(), std::move(updater),
-                           std::string(context.config.version_text), runtime);
+      if (auto finished = updater->finish_earlier_install(); !finished) {
+        std::cerr << "tessaryn: " << finished.error() << std::endl;
+      }
+      add_updater_services(window.bridge(), updater, std::string(context.config.version_text),
+                           runtime);
     }
     ending = window.run();
     std::cout.flush();
@@ -79,7 +88,7 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments)
       // process ends (or restarts: the data directory's lock closes with it) without running
       // the destructors its threads still use.
       std::fflush(nullptr);
-      if (ending.restart && program) restart(*program, arguments);
+      if (ending.restart && program) restart(updater.get(), *program, arguments);
       std::_Exit(ending.exit_code);
     }
   }
@@ -88,7 +97,7 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments)
       std::cerr << "tessaryn: " << program.error() << "\n";
       return 1;
     }
-    restart(*program, arguments);
+    restart(updater.get(), *program, arguments);
     return 1;
   }
   return ending.exit_code;

@@ -34,9 +34,12 @@ TEST(Minisign, AcceptsOnlyAnUntouchedPackageSignedWithTheKey) {
   const std::string data = "package bytes";
   const std::string good = signer.signature_file(data);
 
-  EXPECT_TRUE(verify_minisign(key, good, data));
-  EXPECT_TRUE(verify_minisign(key, base64(good), data));
-  EXPECT_TRUE(verify_minisign(key, signer.signature_file(data, /*prehashed=*/false), data));
+  for (const std::string& signature :
+       {good, base64(good), signer.signature_file(data, /*prehashed=*/false)}) {
+    auto comment = verify_minisign(key, signature, data);
+    ASSERT_TRUE(comment) << comment.error();
+    EXPECT_EQ(*comment, "timestamp:0\tfile:package") << "the trusted comment, as signed";
+  }
 
   std::string forged_comment = good;
   forged_comment.replace(forged_comment.find("file:package"), 12, "file:other!!");

@@ -40,6 +40,9 @@ struct BridgeFixture {
                     }};
 };
 
+// The page's own main frame at `uri`.
+SendingFrame top(std::string_view uri) { return SendingFrame{.main_frame = true, .uri = uri}; }
+
 TEST(PageBridge, AnswersEveryKindOfCallWithOneScript) {
   struct Case {
     std::string message;
@@ -65,34 +68,43 @@ TEST(PageBridge, AnswersEveryKindOfCallWithOneScript) {
   };
   for (const Case& c : cases) {
     BridgeFixture fixture;
-    fixture.bridge.receive("tessaryn://app/teachers", c.message);
+    fixture.bridge.receive(top("tessaryn://app/teachers"), c.message);
     fixture.drain();
     ASSERT_EQ(fixture.page.size(), 1u) << c.message;
     EXPECT_EQ(fixture.page[0], c.script) << c.message;
   }
 }
 
-TEST(PageBridge, IgnoresMessagesWithoutAnIdAndFromForeignPages) {
-  const std::vector<std::pair<std::string, std::string>> ignored = {
-      {"tessaryn://app/", "not json"},
-      {"tessaryn://app/", R"({"cmd":"echo"})"},
-      {"tessaryn://app/", R"({"id":-1,"cmd":"echo"})"},
-      {"https://example.com/", R"({"id":1,"cmd":"echo"})"},
-      {"tessaryn://application/", R"({"id":1,"cmd":"echo"})"},
-      {"", R"({"id":1,"cmd":"echo"})"},
+TEST(PageBridge, IgnoresMessagesWithoutAnIdAndFromAnyFrameButTheAppsMainFrame) {
+  const std::string call = R"({"id":1,"cmd":"echo"})";
+  const std::vector<std::pair<SendingFrame, std::string>> ignored = {
+      {top("tessaryn://app/"), "not json"},
+      {top("tessaryn://app/"), R"({"cmd":"echo"})"},
+      {top("tessaryn://app/"), R"({"id":-1,"cmd":"echo"})"},
+      {top("https://example.com/"), call},
+      {top("tessaryn://application/"), call},
+      {top(""), call},
+      // A subframe, even one of the app's own origin inside the app's page.
+      {SendingFrame{.main_frame = false, .uri = "tessaryn://app/"}, call},
+      {SendingFrame{.main_frame = false, .uri = "https://example.com/"}, call},
+      {SendingFrame{}, call},
   };
-  for (const auto& [uri, message] : ignored) {
+  for (const auto& [frame, message] : ignored) {
     BridgeFixture fixture;
-    fixture.bridge.receive(uri, message);
+    fixture.bridge.receive(frame, message);
     fixture.drain();
-    EXPECT_TRUE(fixture.page.empty()) << uri << " " << message;
+    EXPECT_TRUE(fixture.page.empty()) << frame.main_frame << " " << frame.uri << " " << message;
   }
+  BridgeFixture fixture;
+  fixture.bridge.receive(top("tessaryn://app/"), call);
+  fixture.drain();
+  EXPECT_EQ(fixture.page.size(), 1u) << "the app's main frame is heard";
 }
 
 TEST(PageBridge, RepliesFromWorkersArriveThroughTheQueueAndDropForAReplacedPage) {
   BridgeFixture fixture;
-  fixture.bridge.receive("tessaryn://app/", R"({"id":1,"cmd":"later","args":{"x":1}})");
-  fixture.bridge.receive("tessaryn://app/", R"({"id":2,"cmd":"later","args":{}})");
+  fixture.bridge.receive(top("tessaryn://app/"), R"({"id":1,"cmd":"later","args":{"x":1}})");
+  fixture.bridge.receive(top("tessaryn://app/"), R"({"id":2,"cmd":"later","args":{}})");
   ASSERT_EQ(fixture.held.size(), 2u);
   EXPECT_EQ(std::get<json::Value>(fixture.held[0].payload).find("x")->as_unsigned(), 1u);
 
@@ -116,7 +128,7 @@ TEST(PageBridge, RepliesFromWorkersArriveThroughTheQueueAndDropForAReplacedPage)
 
 TEST(PageBridge, ACallDroppedUnansweredIsRejected) {
   BridgeFixture fixture;
-  fixture.bridge.receive("tessaryn://app/", R"({"id":5,"cmd":"later"})");
+  fixture.bridge.receive(top("tessaryn://app/"), R"({"id":5,"cmd":"later"})");
   fixture.held.clear();
   fixture.drain();
   ASSERT_EQ(fixture.page.size(), 1u);

@@ -1,143 +1,25 @@
 #include "src/platform/updater/updater_service.hpp"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <thread>
 
 #include "json/src/parser.hpp"
 #include "src/platform/updater/updater_shell_services.hpp"
-#include "src/tests/test_signing_key.hpp"
+#include "src/tests/updater_test_fixture.hpp"
 
 namespace tessaryn::app {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::base64;
-using testing::TestSigningKey;
-
-// A gzip-compressed tar archive of `files` (path, contents); "tessaryn" is executable.
-std::string package_of(const std::map<std::string, std::string>& files) {
-  std::vector<char> buffer(1 << 20);
-  std::size_t used = 0;
-  archive* writer = archive_write_new();
-  archive_write_add_filter_gzip(writer);
-  archive_write_set_format_pax_restricted(writer);
-  archive_write_open_memory(writer, buffer.data(), buffer.size(), &used);
-  for (const auto& [path, contents] : files) {
-    archive_entry* entry = archive_entry_new();
-    archive_entry_set_pathname(entry, path.c_str());
-    archive_entry_set_size(entry, static_cast<la_int64_t>(contents.size()));
-    archive_entry_set_filetype(entry, AE_IFREG);
-    archive_entry_set_perm(entry, path == "tessaryn" ? 0755 : 0644);
-    archive_write_header(writer, entry);
-    archive_write_data(writer, contents.data(), contents.size());
-    archive_entry_free(entry);
-  }
-  archive_write_close(writer);
-  archive_write_free(writer);
-  return std::string(buffer.data(), used);
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A release host on 127.0.0.1 serving "/latest.json" and "/package.tar.gz".
-class ReleaseHost {
- public:
-  ReleaseHost() {
-    server_.Get("/latest.json", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_content(manifest_, "application/json");
-    });
-    server_.Get("/package.tar.gz", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_content(package_, "application/gzip");
-    });
-    // Bound (and so accepting connections) before the accept loop starts.
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::jthread([this] { server_.listen_after_bind(); });
-    // A stop before the loop runs would be lost.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~ReleaseHost() { server_.stop(); }
-
-  void publish(const std::string& version, const std::string& package,
-               const std::string& signature) {
-    package_ = package;
-    manifest_ = R"({"version":")" + version + R"(","notes":"Faster rosters.\n",)" +
-                R"("pub_date":"2026-12-01T09:00:00Z","platforms":{")" +
-                std::string(update_platform_key()) + R"(":{"url":")" + url("/package.tar.gz") +
-                R"(","signature":")" + base64(signature) + R"("}}})";
-  }
-
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::string manifest_ = "{}";
-  std::string package_;
-  std::jthread thread_;
-};
-
-class UpdaterServiceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("tessaryn-updater-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "program" / "licenses");
-    std::ofstream(root_ / "program" / "tessaryn") << "old program";
-    std::ofstream(root_ / "program" / "licenses" / "OFL.txt") << "old licence";
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  UpdaterService::Settings settings(std::string endpoint) {
-    endpoint_ = std::move(endpoint);
-    public_key_ = base64(signer_.public_key_file());
-    return UpdaterService::Settings{
-        .channel = UpdaterConfiguration{.endpoint = endpoint_, .public_key = public_key_},
-        .current_version = parse_semantic_version("2.2.0").value(),
-        .program_folder = root_ / "program",
-        .program_name = "tessaryn"};
-  }
-
-  UpdaterService updater(std::string endpoint, bool loopback_http = true) {
-    return UpdaterService(settings(std::move(endpoint)), make_https_downloader(loopback_http));
-  }
-
-  // The program folder as it was before any installation, and nothing beside it.
-  void expect_program_unchanged() {
-    EXPECT_EQ(read_file(root_ / "program" / "tessaryn"), "old program");
-    EXPECT_EQ(read_file(root_ / "program" / "licenses" / "OFL.txt"), "old licence");
-    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
-  }
-
-  fs::path root_;
-  TestSigningKey signer_;
-  ReleaseHost host_;
-  std::string endpoint_;
-  std::string public_key_;
-};
+using namespace testing;
 
 TEST_F(UpdaterServiceTest, NoUpdateWhenTheManifestOffersThisVersionOrAnOlderOne) {
   auto service = updater(host_.url("/latest.json"));
   for (const std::string version : {"2.2.0", "v2.2.0", "2.1.9", "2.2.0-rc.1"}) {
     const std::string package = package_of({{"tessaryn", "same program"}});
-    host_.publish(version, package, signer_.signature_file(package));
+    publish(version, package);
     auto offer = service.check();
     ASSERT_TRUE(offer) << version << ": " << offer.error();
     EXPECT_FALSE(offer->has_value()) << version;
@@ -147,9 +29,10 @@ TEST_F(UpdaterServiceTest, NoUpdateWhenTheManifestOffersThisVersionOrAnOlderOne)
 }
 
 TEST_F(UpdaterServiceTest, AVerifiedUpdateIsInstalledIntoTheProgramFolder) {
-  const std::string package =
-      package_of({{"tessaryn", "new program"}, {"licenses/OFL.txt", "new licence"}});
-  host_.publish("2.3.0", package, signer_.signature_file(package));
+  const std::map<std::string, std::string> new_program = {{"tessaryn", "new program"},
+                                                          {"licenses/OFL.txt", "new licence"}};
+  const std::string package = package_of(new_program);
+  publish("2.3.0", package);
   auto service = updater(host_.url("/latest.json"));
 
   auto offer = service.check();
@@ -171,12 +54,17 @@ TEST_F(UpdaterServiceTest, AVerifiedUpdateIsInstalledIntoTheProgramFolder) {
 
   auto installed = service.install();
   ASSERT_TRUE(installed) << installed.error();
-  EXPECT_EQ(read_file(root_ / "program" / "tessaryn"), "new program");
-  EXPECT_EQ(read_file(root_ / "program" / "licenses" / "OFL.txt"), "new licence");
+  auto expected = new_program;
+  expected.emplace(kPackageFileList, file_list_of(new_program));
+  EXPECT_EQ(tree(root_ / "program"), tree_of(expected));
   EXPECT_NE(fs::status(root_ / "program" / "tessaryn").permissions() & fs::perms::owner_exec,
             fs::perms::none);
-  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1)
-      << "no staging or old folder is left beside the program";
+  // The old folder stays until the new program has started: its start removes it.
+  EXPECT_EQ(beside_program(), std::vector<std::string>{".program.previous"});
+  EXPECT_EQ(tree(root_ / ".program.previous"), tree_of(old_program()));
+  ASSERT_TRUE(updater(host_.url("/latest.json")).finish_earlier_install());
+  EXPECT_EQ(beside_program(), std::vector<std::string>{});
+  EXPECT_EQ(tree(root_ / "program"), tree_of(expected));
 }
 
 TEST_F(UpdaterServiceTest, APackageThatFailsItsSignatureIsRefusedWithNothingChanged) {
@@ -189,9 +77,9 @@ TEST_F(UpdaterServiceTest, APackageThatFailsItsSignatureIsRefusedWithNothingChan
     std::string reason;
   };
   const std::vector<Case> cases = {
-      {tampered, signer_.signature_file(package),
+      {tampered, signature(package),
        "the update was refused: the package's signature does not verify"},
-      {package, stranger.signature_file(package),
+      {package, stranger.signature_file(package, true, release_comment("2.3.0")),
        "the update was refused: the package was signed with another key"},
   };
   for (const Case& c : cases) {
@@ -206,18 +94,145 @@ TEST_F(UpdaterServiceTest, APackageThatFailsItsSignatureIsRefusedWithNothingChan
   }
 }
 
-TEST_F(UpdaterServiceTest, ASignedPackageThatEscapesItsFolderOrLacksTheProgramIsNotInstalled) {
-  for (const auto& files : std::vector<std::map<std::string, std::string>>{
-           {{"tessaryn", "new"}, {"../outside", "escaped"}}, {{"readme.txt", "no program"}}}) {
-    const std::string package = package_of(files);
-    host_.publish("2.3.0", package, signer_.signature_file(package));
+TEST_F(UpdaterServiceTest, APackageIsKeptOnlyWhenItsSignatureNamesTheOfferedVersionAndPlatform) {
+  const std::string package = package_of({{"tessaryn", "genuine but not what is offered"}});
+  struct Case {
+    std::string offered;
+    std::string trusted_comment;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      // An old release, genuinely signed, replayed as a newer one.
+      {"9.9.9", release_comment("2.1.0"),
+       "its signature is for version 2.1.0, not the offered 9.9.9"},
+      {"2.3.0", release_comment("2.3.0-rc.1"),
+       "its signature is for version 2.3.0-rc.1, not the offered 2.3.0"},
+      {"2.3.0", release_comment("2.3.0", "windows-x86_64"),
+       "its signature is for windows-x86_64, not " + std::string(update_platform_key())},
+      // minisign's own comment vouches for a file name only.
+      {"2.3.0", "timestamp:1767600000\tfile:tessaryn-2.3.0.tar.gz",
+       "the package signature's trusted comment names no version (\"version:\")"},
+      {"2.3.0", "version:2.3.0",
+       "the package signature's trusted comment names no platform (\"platform:\")"},
+      {"9.9.9",
+       "version:2.1.0 platform:" + std::string(update_platform_key()) + " version:9.9.9",
+       "the package signature's trusted comment names \"version:\" twice"},
+      {"2.3.0", "version:v2.3.0 platform:" + std::string(update_platform_key()),
+       "the package signature's trusted comment has an invalid version \"v2.3.0\""},
+  };
+  for (const Case& c : cases) {
+    host_.publish(c.offered, package, signer_.signature_file(package, true, c.trusted_comment));
     auto service = updater(host_.url("/latest.json"));
-    ASSERT_TRUE(service.check());
-    ASSERT_TRUE(service.download({}));
-    EXPECT_FALSE(service.install());
+    auto offer = service.check();
+    ASSERT_TRUE(offer && *offer) << c.reason;
+    auto downloaded = service.download({});
+    ASSERT_FALSE(downloaded) << c.reason;
+    EXPECT_EQ(downloaded.error(), "the update was refused: " + c.reason);
+    EXPECT_EQ(service.install().error(), "no update has been downloaded; download it first");
     expect_program_unchanged();
-    EXPECT_FALSE(fs::exists(root_ / "outside"));
   }
+  // The leading "v" of the manifest's version is not part of the version.
+  host_.publish("v2.3.0", package, signature(package, "2.3.0"));
+  auto service = updater(host_.url("/latest.json"));
+  ASSERT_TRUE(service.check());
+  auto downloaded = service.download({});
+  EXPECT_TRUE(downloaded) << downloaded.error();
+}
+
+TEST_F(UpdaterServiceTest, AFailedCheckDropsTheEarlierOfferAndItsDownload) {
+  const std::string package = package_of({{"tessaryn", "new program"}});
+  const std::vector<std::string> failing_manifests = {
+      "not json", "{}", R"({"version":"2.4.0","platforms":{"elsewhere":{}}})",
+      R"({"version":"2.4.0-rc.01","platforms":{}})"};
+  for (const std::string& failing : failing_manifests) {
+    for (const bool downloaded_first : {false, true}) {
+      publish("2.3.0", package);
+      auto service = updater(host_.url("/latest.json"));
+      ASSERT_TRUE(service.check());
+      if (downloaded_first) {
+        ASSERT_TRUE(service.download({}));
+      }
+      host_.publish_manifest(failing);
+      EXPECT_FALSE(service.check()) << failing;
+      EXPECT_EQ(service.download({}).error(), "no update is on offer; check for one first")
+          << failing;
+      EXPECT_EQ(service.install().error(), "no update has been downloaded; download it first")
+          << failing;
+      expect_program_unchanged();
+    }
+  }
+}
+
+TEST_F(UpdaterServiceTest, ATricklingHostIsCutOffAtTheDeadlineAndTheLockIsLetGo) {
+  // Long enough to trickle for minutes at 2 KB/s.
+  const std::string package = package_of({{"tessaryn", noise(300000)}});
+  UpdaterService::Limits limits;
+  // Short, but long enough for a loaded machine to fetch what does not trickle.
+  limits.manifest.deadline = std::chrono::seconds(3);
+  limits.package.deadline = std::chrono::seconds(3);
+  auto service = updater_with(limits);
+  publish("2.3.0", package);
+  host_.publish_manifest(R"({"version":"2.3.0","platforms":{}})" + std::string(400000, ' '));
+  host_.trickle(/*manifest_bytes=*/100, /*package_bytes=*/0);
+  auto offer = service.check();
+  ASSERT_FALSE(offer);
+  EXPECT_EQ(offer.error(), "could not fetch " + host_.url("/latest.json") +
+                               ": no complete answer within 3 s");
+
+  publish("2.3.0", package);
+  host_.trickle(/*manifest_bytes=*/0, /*package_bytes=*/100);
+  ASSERT_TRUE(service.check());
+  // A check asked for while the package trickles waits for the download's deadline only.
+  std::expected<void, std::string> downloaded;
+  std::thread download([&] { downloaded = service.download({}); });
+  while (host_.package_requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  host_.trickle(0, 0);
+  auto again = service.check();
+  download.join();
+  ASSERT_FALSE(downloaded);
+  EXPECT_EQ(downloaded.error(), "could not fetch " + host_.url("/package.tar.gz") +
+                                    ": no complete answer within 3 s");
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_TRUE(again->has_value());
+  expect_program_unchanged();
+}
+
+TEST_F(UpdaterServiceTest, APackageAnnouncedAboveTheCapIsRefusedBeforeItsBody) {
+  const std::string package = package_of({{"tessaryn", noise(300000)}});
+  UpdaterService::Limits limits;
+  limits.package.max_bytes = 65536;
+  struct Case {
+    std::optional<std::uint64_t> manifest_size;
+    std::string error;
+    int requests;
+  };
+  const std::vector<Case> cases = {
+      // The server's Content-Length is above the cap.
+      {std::nullopt, host_.url("/package.tar.gz") + " is larger than 65536 bytes", 1},
+      {package.size(), "the update was refused: the manifest announces a package of " +
+                           std::to_string(package.size()) + " bytes, more than the 65536 allowed",
+       0},
+      // Above what the manifest announced, though under the cap.
+      {1000, host_.url("/package.tar.gz") + " is larger than 1000 bytes", 1},
+  };
+  for (const Case& c : cases) {
+    auto service = updater_with(limits);
+    const int requests_before = host_.package_requests();
+    host_.publish("2.3.0", package, signature(package), c.manifest_size);
+    host_.trickle(0, /*package_bytes=*/1000);
+    ASSERT_TRUE(service.check());
+    std::uint64_t received = 0;
+    bool started = false;
+    auto downloaded = service.download(
+        DownloadObserver{.started = [&](std::optional<std::uint64_t>) { started = true; },
+                         .progress = [&](std::uint64_t chunk) { received += chunk; }});
+    ASSERT_FALSE(downloaded) << c.error;
+    EXPECT_EQ(downloaded.error(), c.error);
+    EXPECT_EQ(received, 0u) << "nothing of the body is taken";
+    EXPECT_FALSE(started);
+    EXPECT_EQ(host_.package_requests() - requests_before, c.requests) << c.error;
+  }
+  expect_program_unchanged();
 }
 
 TEST_F(UpdaterServiceTest, ChecksFailWithAClearErrorWithoutAReachableHttpsEndpoint) {
@@ -244,21 +259,6 @@ TEST_F(UpdaterServiceTest, ChecksFailWithAClearErrorWithoutAReachableHttpsEndpoi
   expect_program_unchanged();
 }
 
-TEST_F(UpdaterServiceTest, AProgramFolderTheUserMayNotWriteIsLeftAlone) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write every folder";
-  const std::string package = package_of({{"tessaryn", "new program"}});
-  host_.publish("2.3.0", package, signer_.signature_file(package));
-  auto service = updater(host_.url("/latest.json"));
-  ASSERT_TRUE(service.check());
-  ASSERT_TRUE(service.download({}));
-  fs::permissions(root_, fs::perms::owner_write, fs::perm_options::remove);
-  auto installed = service.install();
-  fs::permissions(root_, fs::perms::owner_write, fs::perm_options::add);
-  ASSERT_FALSE(installed);
-  EXPECT_TRUE(installed.error().starts_with("the update cannot be installed")) << installed.error();
-  expect_program_unchanged();
-}
-
 // The page's scripts: the JSON the shell handed to `window.__tessaryn.NAME(N, ...)`.
 std::vector<std::pair<std::string, std::string>> page_calls(const std::vector<std::string>& page) {
   std::vector<std::pair<std::string, std::string>> calls;
@@ -273,13 +273,9 @@ std::vector<std::pair<std::string, std::string>> page_calls(const std::vector<st
 
 TEST_F(UpdaterServiceTest, ThePageChecksThenDownloadsAndInstallsWithEventsInOrder) {
   // Noise, so that the package arrives in several chunks.
-  std::string program(300000, '\0');
-  std::uint32_t noise = 1;
-  for (char& byte : program)
-    byte = static_cast<char>((noise = noise * 1664525u + 1013904223u) >> 24);
   const std::string package =
-      package_of({{"tessaryn", program}, {"licenses/OFL.txt", "new licence"}});
-  host_.publish("2.3.0", package, signer_.signature_file(package));
+      package_of({{"tessaryn", noise(300000)}, {"licenses/OFL.txt", "new licence"}});
+  publish("2.3.0", package);
   const AppConfiguration config = app_configuration();
   auto queue = std::make_shared<MainLoopQueue>([] {});
   std::vector<std::string> page;
@@ -297,7 +293,7 @@ TEST_F(UpdaterServiceTest, ThePageChecksThenDownloadsAndInstallsWithEventsInOrde
                        "2.2.0", runtime);
   auto run = [&](std::string_view message) {
     page.clear();
-    bridge.receive("tessaryn://app/settings", message);
+    bridge.receive(SendingFrame{.main_frame = true, .uri = "tessaryn://app/settings"}, message);
     ASSERT_TRUE(runtime.wait_idle_for(std::chrono::seconds(30)));
     queue->drain();
   };

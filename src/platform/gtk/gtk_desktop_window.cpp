@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "src/commands/reply_handle.hpp"
 #include "src/platform/desktop_window.hpp"
@@ -94,6 +95,38 @@ std::string page_address(const WindowConfiguration& window) {
   return std::string(kAppOrigin) + "/" + std::string(window.url);
 }
 
+// The script world of the message handler and of its relay: the page's scripts cannot reach it.
+constexpr const char* kBridgeWorld = "tessaryn-bridge";
+
+// The page's end of the bridge, given to the main frame only (no subframe has a
+// window.webkit): each message goes to the relay as an event on the main frame's document,
+// which no frame of another origin can reach.
+constexpr const char* kBridgeScript = R"js((() => {
+  const page = document;
+  const handler = Object.freeze({
+    postMessage(message) {
+      page.dispatchEvent(new CustomEvent("tessaryn-bridge-call", { detail: String(message) }));
+    },
+  });
+  Object.defineProperty(window, "webkit", {
+    value: Object.freeze({ messageHandlers: Object.freeze({ tessaryn: handler }) }),
+  });
+})();)js";
+
+// The relay, in the bridge's world of the main frame: posts each message to the shell with the
+// frame it came from.
+constexpr const char* kRelayScript = R"js((() => {
+  const shell = window.webkit.messageHandlers.tessaryn;
+  document.addEventListener("tessaryn-bridge-call", (event) => {
+    if (typeof event.detail !== "string") return;
+    shell.postMessage({
+      mainFrame: window === window.top,
+      uri: String(window.location.href),
+      text: event.detail,
+    });
+  });
+})();)js";
+
 // Tells the page it runs inside the desktop shell, before any of its scripts.
 std::string shell_marker_script(const AppConfiguration& config) {
   return "window.__TESSARYN_SHELL__=Object.freeze({version:" +
@@ -120,12 +153,20 @@ DesktopWindow::Impl::Impl(const AppConfiguration& config, const AssetTable& asse
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   g_signal_connect(content, "script-message-received::tessaryn", G_CALLBACK(on_message), this);
-  webkit_user_content_manager_register_script_message_handler(content, "tessaryn");
-  WebKitUserScript* marker = webkit_user_script_new(
-      shell_marker_script(config).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, marker);
-  webkit_user_script_unref(marker);
+  webkit_user_content_manager_register_script_message_handler_in_world(content, "tessaryn",
+                                                                        kBridgeWorld);
+  for (WebKitUserScript* script :
+       {webkit_user_script_new(shell_marker_script(config).c_str(),
+                               WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
+        webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
+        webkit_user_script_new_for_world(kRelayScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld,
+                                         nullptr, nullptr)}) {
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  }
 
   view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                       "user-content-manager", content, nullptr));
@@ -397,15 +438,31 @@ void DesktopWindow::Impl::on_message(WebKitUserContentManager*, WebKitJavascript
                                      gpointer data) {
   auto* self = static_cast<Impl*>(data);
   if (self->view == nullptr) return;
+  // What the relay posts: {mainFrame, uri, text}.
   JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_string(value)) {
-    std::cerr << "tessaryn: ignored a bridge message that is not text\n";
+  auto property = [value](const char* name) {
+    return std::unique_ptr<JSCValue, decltype(&g_object_unref)>(
+        jsc_value_object_get_property(value, name), g_object_unref);
+  };
+  if (!jsc_value_is_object(value)) {
+    std::cerr << "tessaryn: ignored a bridge message that does not come from the relay\n";
     return;
   }
-  gchar* text = jsc_value_to_string(value);
-  const gchar* uri = webkit_web_view_get_uri(self->view);
-  self->bridge->receive(uri != nullptr ? uri : "", text);
-  g_free(text);
+  const auto main_frame = property("mainFrame");
+  const auto uri = property("uri");
+  const auto text = property("text");
+  if (!jsc_value_is_boolean(main_frame.get()) || !jsc_value_is_string(uri.get()) ||
+      !jsc_value_is_string(text.get())) {
+    std::cerr << "tessaryn: ignored a bridge message that does not come from the relay\n";
+    return;
+  }
+  gchar* uri_text = jsc_value_to_string(uri.get());
+  gchar* message = jsc_value_to_string(text.get());
+  self->bridge->receive(
+      SendingFrame{.main_frame = jsc_value_to_boolean(main_frame.get()) != FALSE, .uri = uri_text},
+      message);
+  g_free(message);
+  g_free(uri_text);
 }
 
 gboolean DesktopWindow::Impl::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,

@@ -111,9 +111,10 @@ ReplyHandle PageBridge::reply_handle(std::uint64_t id, std::string command) cons
                      });
 }
 
-void PageBridge::receive(std::string_view page_uri, std::string_view text) {
-  if (!uri_has_origin(page_uri, page_origin_)) {
-    std::cerr << "tessaryn: ignored a bridge message from " << page_uri << "\n";
+void PageBridge::receive(const SendingFrame& frame, std::string_view text) {
+  if (!frame.main_frame || !uri_has_origin(frame.uri, page_origin_)) {
+    std::cerr << "tessaryn: ignored a bridge message from " << (frame.main_frame ? "" : "a frame in ")
+              << frame.uri << "\n";
     return;
   }
   auto message = parse_page_message(text);

@@ -44,6 +44,12 @@ struct ShellCall {
 
 using ShellService = std::function<void(ShellCall)>;
 
+// The frame a message was posted from, as the shell's relay in that frame reports it.
+struct SendingFrame {
+  bool main_frame = false;
+  std::string_view uri{};
+};
+
 // The shell's end of the page bridge. Every member runs on the GUI thread; replies and channel
 // messages may come from any thread and reach the page through the main-loop queue, in the
 // order they were sent. Answers meant for a page that has been replaced are dropped.
@@ -62,8 +68,8 @@ class PageBridge {
   // Registers the service behind an allow-listed "shell:" name.
   void add_service(std::string_view name, ShellService service);
 
-  // One message posted by the page at `page_uri`; pages of another origin are ignored.
-  void receive(std::string_view page_uri, std::string_view text);
+  // One message posted from `frame`; only the main frame of the page's own origin is heard.
+  void receive(const SendingFrame& frame, std::string_view text);
 
   // A new document replaced the page: what was meant for the old one is dropped.
   void page_replaced();

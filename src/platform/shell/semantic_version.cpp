@@ -12,15 +12,8 @@ bool all_digits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::expected<std::uint64_t, std::string> number_part(std::string_view part,
-                                                      std::string_view whole) {
-  std::uint64_t value = 0;
-  const auto* end = part.data() + part.size();
-  auto [ptr, ec] = std::from_chars(part.data(), end, value);
-  if (!all_digits(part) || ec != std::errc{} || ptr != end || (part.size() > 1 && part[0] == '0')) {
-    return std::unexpected("invalid version \"" + std::string(whole) + "\"");
-  }
-  return value;
+bool identifier_character(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
@@ -34,8 +27,21 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   }
 }
 
-// Pre-release precedence: identifiers in order, numeric ones numerically and below
-// alphanumeric ones, a shorter list first when all else is equal.
+// Dot-separated identifiers of ASCII letters, digits and "-", none empty; in a pre-release a
+// numeric identifier has no leading zero.
+bool valid_identifiers(std::string_view text, bool pre_release) {
+  for (std::string_view identifier : split(text, '.')) {
+    if (identifier.empty() || !std::all_of(identifier.begin(), identifier.end(), identifier_character))
+      return false;
+    if (pre_release && all_digits(identifier) && identifier.size() > 1 && identifier[0] == '0')
+      return false;
+  }
+  return true;
+}
+
+// Pre-release precedence: identifiers in order, numeric ones numerically (they have no leading
+// zeros, so a longer one is larger) and below alphanumeric ones, which compare in ASCII order; a
+// shorter list first when all else is equal.
 std::strong_ordering compare_pre_release(std::string_view a, std::string_view b) {
   if (a == b) return std::strong_ordering::equal;
   if (a.empty()) return std::strong_ordering::greater;
@@ -65,22 +71,30 @@ std::strong_ordering operator<=>(const SemanticVersion& a, const SemanticVersion
 }
 
 std::expected<SemanticVersion, std::string> parse_semantic_version(std::string_view text) {
-  std::string_view core = text.substr(0, text.find('+'));
+  const auto invalid = [text] {
+    return std::unexpected("invalid version \"" + std::string(text) + "\"");
+  };
+  std::string_view core = text;
+  if (const auto plus = core.find('+'); plus != std::string_view::npos) {
+    if (!valid_identifiers(core.substr(plus + 1), /*pre_release=*/false)) return invalid();
+    core = core.substr(0, plus);
+  }
   std::string_view pre_release;
   if (const auto dash = core.find('-'); dash != std::string_view::npos) {
     pre_release = core.substr(dash + 1);
     core = core.substr(0, dash);
-    if (pre_release.empty())
-      return std::unexpected("invalid version \"" + std::string(text) + "\"");
+    if (!valid_identifiers(pre_release, /*pre_release=*/true)) return invalid();
   }
   const auto parts = split(core, '.');
-  if (parts.size() != 3) return std::unexpected("invalid version \"" + std::string(text) + "\"");
+  if (parts.size() != 3) return invalid();
   SemanticVersion version{.pre_release = std::string(pre_release)};
   std::uint64_t* fields[] = {&version.major, &version.minor, &version.patch};
   for (std::size_t i = 0; i < 3; ++i) {
-    auto value = number_part(parts[i], text);
-    if (!value) return std::unexpected(value.error());
-    *fields[i] = *value;
+    const std::string_view part = parts[i];
+    const auto* end = part.data() + part.size();
+    auto [ptr, ec] = std::from_chars(part.data(), end, *fields[i]);
+    if (!all_digits(part) || ec != std::errc{} || ptr != end || (part.size() > 1 && part[0] == '0'))
+      return invalid();
   }
   return version;
 }

@@ -8,8 +8,9 @@
 
 namespace tessaryn::app {
 
-// MAJOR.MINOR.PATCH with an optional pre-release ("-rc.1"); build metadata ("+...") is
-// ignored. A pre-release sorts before its release.
+// A version as Semantic Versioning 2.0.0 writes it: MAJOR.MINOR.PATCH, an optional pre-release
+// ("-rc.1") and optional build metadata ("+build.7"), which is checked and then ignored. A
+// pre-release sorts before its release.
 struct SemanticVersion {
   std::uint64_t major = 0;
   std::uint64_t minor = 0;

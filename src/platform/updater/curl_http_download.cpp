@@ -1,6 +1,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <string>
 
 #include "src/platform/updater/http_download.hpp"
 
@@ -35,6 +36,17 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* conte
   return length;
 }
 
+std::string duration_text(std::chrono::milliseconds duration) {
+  using std::chrono::duration_cast;
+  if (duration % std::chrono::seconds(1) != duration.zero()) {
+    return std::to_string(duration.count()) + " ms";
+  }
+  if (duration % std::chrono::minutes(1) != duration.zero()) {
+    return std::to_string(duration_cast<std::chrono::seconds>(duration).count()) + " s";
+  }
+  return std::to_string(duration_cast<std::chrono::minutes>(duration).count()) + " min";
+}
+
 // Whether `url` may be fetched: HTTPS, or (when allowed) plain http to 127.0.0.1.
 bool permitted(const std::string& url, bool allow_loopback_http) {
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
@@ -57,14 +69,14 @@ class CurlDownloader final : public HttpDownloader {
  public:
   explicit CurlDownloader(bool allow_loopback_http) : allow_loopback_http_(allow_loopback_http) {}
 
-  std::expected<std::string, std::string> get(const std::string& url, std::uint64_t max_bytes,
+  std::expected<std::string, std::string> get(const std::string& url, const DownloadLimits& limits,
                                               const DownloadObserver& observer) override {
     if (!permitted(url, allow_loopback_http_)) {
       return std::unexpected("updates are fetched over HTTPS only, not from " + url);
     }
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
     if (!handle) return std::unexpected(std::string("the download could not be started"));
-    Transfer transfer{.observer = observer, .max_bytes = max_bytes, .handle = handle.get()};
+    Transfer transfer{.observer = observer, .max_bytes = limits.max_bytes, .handle = handle.get()};
     char error[CURL_ERROR_SIZE] = "";
     CURL* h = handle.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -77,6 +89,9 @@ class CurlDownloader final : public HttpDownloader {
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.deadline.count()));
+    // Refused on its announced length, before the body.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes));
     // A transfer slower than 1 KB/s for 30 s is given up.
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1024L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 30L);
@@ -85,8 +100,13 @@ class CurlDownloader final : public HttpDownloader {
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
     const CURLcode result = curl_easy_perform(h);
-    if (transfer.too_large) {
-      return std::unexpected(url + " is larger than " + std::to_string(max_bytes) + " bytes");
+    if (transfer.too_large || result == CURLE_FILESIZE_EXCEEDED) {
+      return std::unexpected(url + " is larger than " + std::to_string(limits.max_bytes) +
+                             " bytes");
+    }
+    if (result == CURLE_OPERATION_TIMEDOUT) {
+      return std::unexpected("could not fetch " + url + ": no complete answer within " +
+                             duration_text(limits.deadline));
     }
     if (result != CURLE_OK) {
       return std::unexpected("could not fetch " + url + ": " +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -18,13 +19,21 @@ struct DownloadObserver {
   std::function<void(std::uint64_t chunk_length)> progress = [](auto) {};
 };
 
+// How much one download may take.
+struct DownloadLimits {
+  // The body's size; an answer that announces more is refused before its body is read.
+  std::uint64_t max_bytes = 0;
+  // From the request to the body's last byte, however fast the server trickles.
+  std::chrono::milliseconds deadline{0};
+};
+
 // Fetches whole answers of GET requests.
 class HttpDownloader {
  public:
   virtual ~HttpDownloader() = default;
-  // The body of `url`, at most `max_bytes`; fails on any answer but success.
+  // The body of `url` within `limits`; fails on any answer but success.
   virtual std::expected<std::string, std::string> get(const std::string& url,
-                                                      std::uint64_t max_bytes,
+                                                      const DownloadLimits& limits,
                                                       const DownloadObserver& observer) = 0;
 };
 

@@ -102,9 +102,9 @@ std::expected<MinisignPublicKey, std::string> parse_minisign_public_key(std::str
   return key;
 }
 
-std::expected<void, std::string> verify_minisign(const MinisignPublicKey& key,
-                                                 std::string_view signature,
-                                                 std::string_view data) {
+std::expected<std::string, std::string> verify_minisign(const MinisignPublicKey& key,
+                                                        std::string_view signature,
+                                                        std::string_view data) {
   auto file = file_text(signature);
   if (!file) return std::unexpected("the package's signature is not a minisign signature");
   const auto lines = lines_of(*file);
@@ -129,12 +129,12 @@ std::expected<void, std::string> verify_minisign(const MinisignPublicKey& key,
   if (!ed25519_verifies(key.key, signature_bytes, algorithm == "ED" ? digest : data)) {
     return std::unexpected(std::string("the package's signature does not verify"));
   }
-  const std::string trusted =
-      std::string(signed_part->data() + 10, 64) + std::string(lines[2].substr(kTrusted.size()));
+  std::string comment(lines[2].substr(kTrusted.size()));
+  const std::string trusted = std::string(signed_part->data() + 10, 64) + comment;
   if (!ed25519_verifies(key.key, reinterpret_cast<const std::uint8_t*>(global->data()), trusted)) {
     return std::unexpected(std::string("the package signature's trusted comment does not verify"));
   }
-  return {};
+  return comment;
 }
 
 }  // namespace tessaryn::app

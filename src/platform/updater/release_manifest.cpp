@@ -59,12 +59,20 @@ std::expected<ReleaseOffer, std::string> parse_release_manifest(std::string_view
   if (!url) return std::unexpected(url.error());
   auto signature = string_member(*package, "signature");
   if (!signature) return std::unexpected(signature.error());
+  std::optional<std::uint64_t> size;
+  if (const json::Value* announced = package->find("size"); announced != nullptr) {
+    if (announced->kind() != json::Kind::unsigned_integer) {
+      return std::unexpected(std::string("the release manifest's \"size\" is not a byte count"));
+    }
+    size = announced->as_unsigned();
+  }
   return ReleaseOffer{.version_text = std::string(bare),
                       .version = std::move(*version),
                       .notes = optional_text(*manifest, "notes"),
                       .date = optional_text(*manifest, "pub_date"),
                       .package_url = std::move(*url),
-                      .signature = std::move(*signature)};
+                      .signature = std::move(*signature),
+                      .package_size = size};
 }
 
 }  // namespace tessaryn::app

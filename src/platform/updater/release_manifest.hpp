@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -14,8 +15,10 @@ namespace tessaryn::app {
 // The manifest ("latest.json"):
 //   {"version": "2.3.0", "notes": "...", "pub_date": "2026-01-05T10:00:00Z",
 //    "platforms": {"linux-x86_64": {"url": "https://.../tessaryn.tar.gz",
-//                                   "signature": "<minisign signature, or its base64>"}}}
-// "notes" and "pub_date" may be absent; a leading "v" of the version is allowed.
+//                                   "signature": "<minisign signature, or its base64>",
+//                                   "size": 31457280}}}
+// "notes", "pub_date" and "size" (the package's bytes) may be absent; a leading "v" of the
+// version is allowed. Nothing here is signed: the package's signature says what it holds.
 struct ReleaseOffer {
   std::string version_text;
   SemanticVersion version;
@@ -23,6 +26,7 @@ struct ReleaseOffer {
   std::optional<std::string> date{};
   std::string package_url;
   std::string signature;
+  std::optional<std::uint64_t> package_size{};
 };
 
 std::expected<ReleaseOffer, std::string> parse_release_manifest(std::string_view text,

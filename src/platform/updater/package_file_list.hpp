@@ -1,0 +1,20 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tessaryn::app {
+
+// Every package carries at its top the list of what it holds: one path a line, relative to
+// the package's top, for every file and folder in it (a folder may end in "/"; the list need
+// not name itself). A folder that holds such a list, and nothing the list does not name, is a
+// program folder of our own, which an update may replace.
+inline constexpr std::string_view kPackageFileList = "tessaryn.files";
+
+// Nothing when `folder` is such a folder; else what disqualifies it, as a phrase to follow
+// "it": "has no tessaryn.files" or "holds other-tool, which its tessaryn.files does not list".
+std::expected<void, std::string> check_listed_folder(const std::filesystem::path& folder);
+
+}  // namespace tessaryn::app
