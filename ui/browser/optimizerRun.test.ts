@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import type { RosterSolution, SchoolSummary, SchoolView } from '../src/ipc/types';
+import type { RosterResultEntry, RosterSolution, SchoolSummary, SchoolView } from '../src/ipc/types';
 import { binary, binaryPresent, command, missingCommands, type Browser, type Served, waitForSchool, waitsFor } from './harness';
 import { SchoolSession } from './schoolSession';
 
@@ -70,12 +70,42 @@ describe.skipIf(!binaryPresent)('optimizer runs against tessaryn --serve', { tim
     const saved = await command<RosterSolution | null>(served, 'get_saved_roster', { schoolId: demo.id });
     expect(saved).not.toBeNull();
     expect(saved!.assignments.length).toBeGreaterThan(0);
-    const scale = `${saved!.assignments.length} sessions · ${demo.teachers.length} teachers · ${demo.classGroups.length} groups`;
+    // One count of sessions on the card, the last-roster summary and the stored-roster list: lessons and elective sessions.
+    const placed = saved!.assignments.length + saved!.electiveSessions.length;
+    const listed = await command<RosterResultEntry[]>(served, 'list_roster_results', { schoolId: demo.id });
+    expect(listed.find((entry) => entry.version === saved!.version)?.sessionsPlaced).toBe(placed);
+    const scale = `${placed} sessions · ${demo.teachers.length} teachers · ${demo.classGroups.length} groups`;
     expect(await stage().locator('.solve-card-scale').textContent()).toBe(scale);
     await stage().getByRole('button', { name: 'View results' }).click();
     await page().waitForURL(/\/results$/);
+
+    // The workload chart tells each activity apart from Teaching, whatever colour the activity has.
+    const legend = stage().locator('.workload-legend-item');
+    await expect.poll(() => legend.count()).toBeGreaterThan(2);
+    const paints = await legend.evaluateAll((items) =>
+      items.map((item) => {
+        const style = getComputedStyle(item.querySelector('.workload-swatch')!);
+        return { legend: item.textContent, paint: `${style.backgroundColor} ${style.backgroundImage}` };
+      }),
+    );
+    const teaching = paints.find((entry) => entry.legend === 'Teaching')!.paint;
+    expect(paints.filter((entry) => entry.legend !== 'Teaching' && entry.paint === teaching)).toEqual([]);
+
+    // By teacher and by room, every row is 64 px high and what does not fit is cut off at the cell's edge.
+    for (const view of ['By teacher', 'By room']) {
+      await stage().getByRole('button', { name: view, exact: true }).click();
+      await expect.poll(() => stage().locator('.roster-panel-head button.view-pill.is-active').textContent()).toBe(view);
+      const heights = await stage().locator('table.roster-grid tbody tr').evaluateAll((rows) => rows.map((row) => row.getBoundingClientRect().height));
+      expect(heights.length).toBeGreaterThan(4);
+      for (const height of heights) expect(height).toBeCloseTo(64, 0);
+      const overflowing = await stage().locator('.roster-grid-cell-body').evaluateAll((bodies) =>
+        bodies.filter((body) => body.scrollHeight > body.clientHeight).map((body) => getComputedStyle(body).overflow),
+      );
+      expect(overflowing.filter((overflow) => overflow !== 'hidden')).toEqual([]);
+    }
+
     await openOptimizer();
-    expect(await stage().locator('.optimizer-last dd').first().textContent()).toBe(String(saved!.assignments.length));
+    expect(await stage().locator('.optimizer-last dd').first().textContent()).toBe(String(placed));
   });
 
   it('stops a run on request and shows the best roster found so far', async () => {
@@ -125,8 +155,17 @@ describe.skipIf(!binaryPresent)('optimizer runs against tessaryn --serve', { tim
     await selectSchool('Repair Test School');
     await openOptimizer();
     await start('5 s');
-    // Ada's lessons cannot be placed: the roster is stored without them, with repairs.
+    // Ada may teach in no slot: the roster is stored as incomplete, with repairs.
     await expect.poll(() => cardTitle().textContent(), { timeout: 60_000 }).toBe('Your timetable is saved — nearly complete');
+    // Proven impossible as set up, yet every session is placed: the card says that a blocked slot was bent.
+    expect(await stage().locator('.optimizer-proof').count()).toBe(1);
+    expect(await stage().locator('.score-row', { hasText: 'Sessions placed' }).locator('.score-count').textContent()).toBe('2/2');
+    expect(await stage().locator('.solve-card p.muted').textContent()).toMatch(/^Every session is placed, but only by bending a rule, such as a teacher's blocked slot/);
+
+    // The scoreboard's bars start and end alike on every row.
+    const bars = await stage().locator('.score-row .score-bar').evaluateAll((all) => all.map((bar) => bar.getBoundingClientRect()).map((b) => [b.left, b.width]));
+    expect(bars.length).toBeGreaterThan(1);
+    for (const bar of bars) expect(bar).toEqual(bars[0]);
 
     const alternatives = stage().locator('.optimizer-alternatives');
     await alternatives.getByRole('button', { name: 'Explore other fixes' }).click();

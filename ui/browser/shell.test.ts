@@ -145,6 +145,28 @@ describe.skipIf(!binaryPresent)('the interface against tessaryn --serve', () => 
     await page().waitForURL(/\/overview$/);
   });
 
+  it('keeps the shell with an empty content area on a path that matches no route', async () => {
+    const shellShown = async () => {
+      await page().locator('.app-shell').waitFor();
+      expect(await page().locator('.app-shell .sidebar a.sidebar-link').count()).toBeGreaterThan(10);
+      expect(await page().locator('.app-main .topbar').count()).toBe(1);
+      expect(await page().locator('.app-content h1.page-title:visible').count()).toBe(0);
+    };
+    await page().goto(`${served.origin}/nonexistent`);
+    await shellShown();
+    await page().locator('a.sidebar-link[href="/teachers"]').click();
+    await expect.poll(() => page().locator('.page-layer.is-incoming h1.page-title').textContent()).toBe('Teachers');
+    // Followed inside the page, as a link does.
+    await page().evaluate(() => {
+      history.pushState(null, '', '/nowhere/at/all');
+      dispatchEvent(new PopStateEvent('popstate'));
+    });
+    await page().waitForURL(/\/nowhere\/at\/all$/);
+    await expect.poll(() => page().locator('.page-layer.is-incoming h1.page-title').count()).toBe(0);
+    await shellShown();
+    await page().goto(`${served.origin}/overview`);
+  });
+
   it('applies the stored theme and text size from the first paint', async () => {
     const fresh = await browser.context.newPage();
     await fresh.addInitScript(() => {

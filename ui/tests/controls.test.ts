@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { popoverPosition } from '../src/controls/popoverPosition';
 import { SUBJECT_PALETTE, nextSubjectColor } from '../src/controls/SubjectColorPicker';
 import { clampStep } from '../src/controls/Stepper';
-import { searchSelectEntries } from '../src/controls/SearchSelect';
+import { searchSelectEntries } from '../src/controls/options';
 import { tooltipPlacement } from '../src/controls/CursorTooltip';
 
 describe('popoverPosition', () => {

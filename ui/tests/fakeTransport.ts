@@ -1,5 +1,5 @@
 import { Channel } from '../src/ipc/channel';
-import { browserShell } from '../src/ipc/httpTransport';
+import { browserShell } from '../src/ipc/browserShell';
 import type { Transport } from '../src/ipc/transport';
 
 export interface Call {

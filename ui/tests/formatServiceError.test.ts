@@ -8,8 +8,8 @@ describe('formatServiceError', () => {
     ['a known domain code reads its dictionary text', { kind: 'domain', detail: { code: 'DuplicatedSubjectName' } }, 'Another subject already has that name.'],
     ['a domain code without a text reads as the code', { kind: 'domain', detail: { code: 'NotARealDomainError' } }, 'NotARealDomainError'],
     ['a domain error without a code shows its JSON', { kind: 'domain', detail: { message: 'x' } }, 'domain: {"message":"x"}'],
-    ['a persistence error shows its detail', { kind: 'persistence', detail: 'school not found' }, 'school not found'],
-    ['an argument refusal shows its detail', { kind: 'invalidArgument', detail: 'name is required' }, 'name is required'],
+    ['a persistence error shows its detail', { kind: 'persistence', detail: 'disk full' }, 'disk full'],
+    ['an argument refusal shows its detail', { kind: 'invalidArgument', detail: 'limit must be positive' }, 'limit must be positive'],
     ['an export error carries its kind', { kind: 'export', detail: 'io error: x' }, 'export: io error: x'],
     ['an optimizer setup error', { kind: 'setup', detail: 'y' }, 'setup: y'],
     ['an optimizer service error wraps its JSON', { kind: 'service', detail: { detail: 'gone', kind: 'persistence' } }, 'service: {"detail":"gone","kind":"persistence"}'],
@@ -18,6 +18,24 @@ describe('formatServiceError', () => {
     ['an unknown command refusal', 'Command nope not found', 'Command nope not found'],
   ])('%s', (_name, error, expected) => {
     expect(formatServiceError(error)).toBe(expected);
+  });
+
+  it.each([
+    ['a gone school', { kind: 'persistence', detail: 'school not found' }, 'Ese centro ya no existe.'],
+    ['a malformed start time', { kind: 'invalidArgument', detail: 'start_time must be HH:MM' }, 'La hora de inicio debe escribirse como HH:MM.'],
+    ['a missing end time', { kind: 'invalidArgument', detail: 'end_time must be HH:MM' }, 'La hora de fin debe escribirse como HH:MM.'],
+    ['a version conflict', { kind: 'persistence', detail: 'version conflict: expected 7, found 9' }, 'El centro ha cambiado mientras tanto (versión 9, no 7). Vuelve a cargarlo e inténtalo de nuevo.'],
+    ['a missing folder', { kind: 'invalidArgument', detail: 'the output folder does not exist: /tmp/x y' }, 'La carpeta /tmp/x y no existe.'],
+    ['a run already going', { kind: 'setup', detail: 'the optimizer is already running' }, 'El optimizador ya se está ejecutando.'],
+    ['a requirement without a room', { kind: 'setup', detail: 'no valid room found for class group g-1 subject s-2' }, 'Ningún aula puede acoger s-2 de g-1.'],
+    ['a service error the page knows', { kind: 'service', detail: { detail: 'school not found', kind: 'persistence' } }, 'Ese centro ya no existe.'],
+  ])('%s reads in the page\'s own words', (_name, error, expected) => {
+    setPageLanguage('es');
+    try {
+      expect(formatServiceError(error)).toBe(expected);
+    } finally {
+      setPageLanguage('en');
+    }
   });
 
   it('fills the group name of a locked requirement', () => {

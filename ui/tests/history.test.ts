@@ -123,6 +123,7 @@ describe('history sentences', () => {
     ['a value cleared', { kind: 'valueSet', field: 'department', entity: { entityType: 'subject', label: 'Maths' }, after: { kind: 'text', value: '—' } }, 'Cleared the department of *Maths*'],
     ['a colour changed', { kind: 'valueSet', field: 'color', entity: { entityType: 'subject', label: 'Maths' }, after: { kind: 'color', value: '#aabbcc' } }, 'Changed the colour of *Maths*'],
     ['pins cleared', { kind: 'bulk', field: 'rosterPins', count: 12 }, 'Removed all 12 roster pins'],
+    ['the one pin cleared', { kind: 'bulk', field: 'rosterPins', count: 1 }, 'Removed the roster pin'],
     ['slots avoided in bulk', { kind: 'bulk', entity: { entityType: 'teacher', label: 'Ana' }, count: 3, after: { kind: 'level', value: 'soft' } }, 'Set 3 slots to avoid for *Ana*'],
     ['time slots added', { kind: 'bulk', entity: { entityType: 'timeSlot', label: '' }, count: 5 }, 'Added 5 time slots'],
     ['assignments copied', { kind: 'bulk', entity: { entityType: 'classGroup', label: '1A' }, count: 2 }, "Copied *1A*'s assignments to 2 classes"],
@@ -137,6 +138,22 @@ describe('history sentences', () => {
     expect([color.chip, color.badge]).toEqual([true, null]);
     const bulk = describeHistoryEntry(entry(1, { kind: 'bulk', field: 'subjects', entity: { entityType: 'room', label: 'Lab' }, count: 2 }), t);
     expect([bulk.chip, bulk.badge]).toEqual([false, 2]);
+  });
+
+  it.each<[Parameters<typeof translate>[0], string]>([
+    ['es', '*Lunes 12:40–13:30* marcada como «evitar» para *Ana*'],
+    ['ca', '*Dilluns 12:40–13:30* marcada com a «evitar» per a *Ana*'],
+  ])('names the day of a time slot in %s', (language, expected) => {
+    const inLanguage: typeof t = (key, params) => translate(language, key, params);
+    const avoided = entry(1, {
+      kind: 'valueSet',
+      entity: { entityType: 'teacher', label: 'Ana' },
+      related: [{ entityType: 'timeSlot', label: 'Monday 12:40–13:30' }],
+      after: { kind: 'level', value: 'soft' },
+    });
+    expect(read(describeHistoryEntry(avoided, inLanguage).pieces)).toBe(expected);
+    const slotAdded = entry(2, { kind: 'created', entity: { entityType: 'timeSlot', label: 'Friday 08:00–08:55' } });
+    expect(read(describeHistoryEntry(slotAdded, inLanguage).pieces)).toContain(`*${translate(language, 'day.Friday')} 08:00–08:55*`);
   });
 
   it('leaves a placeholder without a value as written', () => {

@@ -3,11 +3,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ReactNode } from 'react';
 import { I18nProvider } from '../src/i18n/I18nProvider';
 import { setPageLanguage } from '../src/i18n/language';
+import { formatServiceError } from '../src/ipc/formatServiceError';
+import type { ElasticSnapshot, OptimizerActivityEvent } from '../src/ipc/types';
 import { ActivityLog, Scoreboard } from '../src/optimizer/ActivityPanels';
-import { SolveStatusCard, type SolveStatusCardProps } from '../src/optimizer/SolveStatusCard';
+import { SolveErrorView, SolveStatusCard, type SolveStatusCardProps } from '../src/optimizer/SolveStatusCard';
 import type { PageQualityReport } from '../src/solve/qualityReport';
-import type { Activity, ElasticSnapshot } from '../src/solve/types';
-import { elasticSnapshot } from './fixtures';
+import { classGroup, elasticSnapshot, school as schoolFixture, subject } from './fixtures';
 
 const chime = vi.hoisted(() => vi.fn());
 vi.mock('../src/solve/playSolveChime', () => ({ playSolveChime: chime }));
@@ -70,6 +71,25 @@ describe('status card', () => {
     card(overrides);
     expect(screen.getByRole('heading').textContent).toBe(title);
     expect(document.querySelector('.solve-card-foot button')?.textContent).toBe(button);
+  });
+
+  it.each([
+    ['timeCap', 'A few sessions could not be placed within the time cap.'],
+    ['impossible', 'This school cannot have a complete timetable as it is set up, as the proof below shows.'],
+    ['rulesBent', "Every session is placed, but only by bending a rule, such as a teacher's blocked slot"],
+  ] as const)('says what left an incomplete result incomplete: %s', (cause, body) => {
+    card({ status: 'Incomplete', incompleteCause: cause });
+    expect(document.querySelector('.solve-card p.muted')?.textContent).toContain(body);
+  });
+
+  it('names the class group and the subject of a failed run by the names the school gives them', () => {
+    const group = '16500ebd-0000-4000-8000-000000000001';
+    const maths = '717b2b1e-0000-4000-8000-000000000002';
+    const other = '99999999-0000-4000-8000-000000000003';
+    const school = schoolFixture({ subjects: [subject(maths, 'Maths')], classGroups: [classGroup(group, [], '1A')] });
+    const error = formatServiceError({ kind: 'setup', detail: `no valid room found for class group ${group} subject ${maths}` });
+    inEnglish(<SolveErrorView error={`${error} (${other})`} school={school} onRetry={vi.fn()} onClose={vi.fn()} />);
+    expect(document.querySelector('.solve-error-text')?.textContent).toBe(`No room can hold Maths for 1A. (${other})`);
   });
 
   it('chimes for a complete result but keeps the incomplete one silent', () => {
@@ -144,7 +164,7 @@ describe('solve bell', () => {
   });
 });
 
-const snapshot = (overrides: Partial<ElasticSnapshot>): Activity =>
+const snapshot = (overrides: Partial<ElasticSnapshot>): OptimizerActivityEvent =>
   elasticSnapshot({ elapsedSecs: 3, sessionsPlaced: 10, sessionsTotal: 10, teacherBlocksKept: 1, teacherBlocksTotal: 4, ...(overrides as Record<string, number>) });
 
 describe('activity panels', () => {
@@ -158,7 +178,7 @@ describe('activity panels', () => {
   });
 
   it('opens the log with its entries, six items of a cut and the rest counted', () => {
-    const cut: Activity = { kind: 'patternCut', iteration: 1, elapsedSecs: 65, pinCount: 8, days: [1], items: ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'] };
+    const cut: OptimizerActivityEvent = { kind: 'patternCut', iteration: 1, elapsedSecs: 65, pinCount: 8, days: [1], items: ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'] };
     inEnglish(<ActivityLog activities={[{ kind: 'rosterFound', iteration: 1, elapsedSecs: 2.7 }, cut]} />);
     const toggle = screen.getByRole('button', { name: /Activity log \(2\)/ });
     expect(document.querySelector('.activity-list')).toBeNull();

@@ -79,7 +79,7 @@ describe('school store', () => {
     const { store } = await mount(base);
     expect(store().current).toBeNull();
     expect(localStorage.getItem(ACTIVE_SCHOOL_KEY)).toBeNull();
-    expect(toasts('error')).toEqual(['school not found']);
+    expect(toasts('error')).toEqual(['That school no longer exists.']);
   });
 
   it('ignores the late reply of a selection that a later one replaced', async () => {
@@ -135,7 +135,7 @@ describe('school store', () => {
       await expect(store().createSchool(' ')).rejects.toEqual({ kind: 'invalidArgument', detail: 'name is required' });
     });
     expect(commands()).toEqual(['list_schools', 'create_school']);
-    expect(toasts('error')).toEqual(['name is required']);
+    expect(toasts('error')).toEqual(['A name is required.']);
   });
 
   it('copies a school and makes the copy current', async () => {

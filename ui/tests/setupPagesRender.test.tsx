@@ -5,13 +5,14 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ConfirmProvider } from '../src/feedback/ConfirmProvider';
 import { ToastProvider } from '../src/feedback/ToastProvider';
 import { I18nProvider } from '../src/i18n/I18nProvider';
-import { setPageLanguage } from '../src/i18n/language';
+import { setPageLanguage, type Language } from '../src/i18n/language';
 import { api, ApiClient } from '../src/ipc/api';
 import type { SchoolView, TimeSlotView } from '../src/ipc/types';
 import ClassesPage from '../src/pages/ClassesPage';
 import ComplementariesPage from '../src/pages/ComplementariesPage';
 import DepartmentsPage from '../src/pages/DepartmentsPage';
 import OverviewPage from '../src/pages/OverviewPage';
+import PinsPage from '../src/pages/PinsPage';
 import RoomsPage from '../src/pages/RoomsPage';
 import SettingsPage from '../src/pages/SettingsPage';
 import SubjectsPage from '../src/pages/SubjectsPage';
@@ -55,12 +56,12 @@ const view: SchoolView = school({
   },
 });
 
-async function mount(Page: ComponentType) {
-  localStorage.setItem('tessaryn.language', 'en');
-  localStorage.setItem(ACTIVE_SCHOOL_KEY, view.id);
+async function mount(Page: ComponentType, shown: SchoolView = view, language: Language = 'en') {
+  localStorage.setItem('tessaryn.language', language);
+  localStorage.setItem(ACTIVE_SCHOOL_KEY, shown.id);
   const fake = fakeTransport({
-    list_schools: () => [{ id: view.id, name: view.name }],
-    get_school: () => view,
+    list_schools: () => [{ id: shown.id, name: shown.name }],
+    get_school: () => shown,
     get_saved_roster: () => null,
   });
   await act(async () => {
@@ -171,5 +172,19 @@ describe('creating and grouping on the set-up pages', { timeout: 30_000 }, () =>
     expect(screen.getByText('1 of 2')).toBeTruthy();
     fireEvent.click(head('Sciences'));
     expect(head('Sciences').getAttribute('aria-expanded')).toBe('false');
+  });
+});
+
+describe('counts of one on the set-up pages', { timeout: 30_000 }, () => {
+  afterEach(() => setPageLanguage('en'));
+
+  it('the pins page names a single pin in the singular, on its chip and in its confirmation', async () => {
+    const pinned = { ...view, rosterPins: [{ kind: 'session' as const, classGroupId: 'c1', subjectId: 'bio', timeSlotId: 'm1' }] };
+    await mount(PinsPage, pinned, 'es');
+    const chip = screen.getByRole('button', { name: '1 fijada' });
+    await act(async () => fireEvent.click(chip));
+    expect(document.querySelector('dialog.confirm-dialog p')?.textContent).toBe(
+      '¿Soltar la sesión fijada que afecta a 1A? La próxima generación volverá a colocarla libremente.',
+    );
   });
 });

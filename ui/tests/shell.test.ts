@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { browserShell } from '../src/ipc/httpTransport';
+import { browserShell } from '../src/ipc/browserShell';
 import type { ShellServices } from '../src/ipc/transport';
 import { nextStage, settleStage, transitionDirection, type StageState } from '../src/shell/pageStageState';
 import { createShowMainWindow } from '../src/shell/showMainWindow';

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { buildInSchoolInput } from '../src/helpers/inSchool';
 import { schoolLookups } from '../src/helpers/useSchoolLookups';
-import type { RosteredAssignment, RosterSolution, TimeSlotView } from '../src/ipc/types';
+import type { OptimizerActivityEvent, RosteredAssignment, RosterSolution, SolutionProgressEvent, TimeSlotView } from '../src/ipc/types';
 import { preflightMinDuration, preflightSteps } from '../src/solve/preflight';
 import { pageQualityReport, rosterQualityReport } from '../src/solve/qualityReport';
 import { readinessBlockers } from '../src/solve/readiness';
@@ -14,10 +14,9 @@ import {
   runEndToast,
   runReducer,
 } from '../src/solve/solveState';
-import type { Activity, SolutionProgress } from '../src/solve/types';
 import { classGroup, objectives, requirementView, school, subject, teacher } from './fixtures';
 
-const progress = (solutionIndex: number, elapsedSecs = solutionIndex): SolutionProgress => ({
+const progress = (solutionIndex: number, elapsedSecs = solutionIndex): SolutionProgressEvent => ({
   solutionIndex,
   elapsedSecs,
   objectiveValue: 1,
@@ -25,7 +24,7 @@ const progress = (solutionIndex: number, elapsedSecs = solutionIndex): SolutionP
   idealObjective: 0,
   worstObjective: 2,
 });
-const found = (iteration: number): Activity => ({ kind: 'rosterFound', iteration, elapsedSecs: 0 });
+const found = (iteration: number): OptimizerActivityEvent => ({ kind: 'rosterFound', iteration, elapsedSecs: 0 });
 
 function solution(status: RosterSolution['metadata']['status'], assignments: RosteredAssignment[] = [], version: number | null = 1): RosterSolution {
   return {
@@ -56,7 +55,7 @@ describe('folding channel messages', () => {
   });
 
   it('holds at most 300 activity messages, dropping the oldest', () => {
-    let activities: Activity[] = [];
+    let activities: OptimizerActivityEvent[] = [];
     for (let i = 1; i <= 301; i++) activities = foldActivities(activities, found(i));
     expect(activities).toHaveLength(ACTIVITY_CAP);
     expect(activities[0]).toEqual(found(2));

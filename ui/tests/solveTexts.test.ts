@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { translate, type Translate } from '../src/i18n/language';
-import type { RosterRepair } from '../src/ipc/types';
+import type { ElasticSnapshot, OptimizerActivityEvent, RosterRepair } from '../src/ipc/types';
 import {
   activityText,
   canApplyRepair,
+  incompleteCause,
   latestRepairs,
   latestSnapshot,
   proofVerdict,
@@ -11,7 +12,6 @@ import {
   repairText,
 } from '../src/solve/activityText';
 import { formatDuration } from '../src/solve/formatDuration';
-import type { Activity, ElasticSnapshot } from '../src/solve/types';
 import { elasticSnapshot } from './fixtures';
 
 const english: Translate = (key, params) => translate('en', key, params);
@@ -89,8 +89,8 @@ describe('repairs', () => {
 
 const snapshot = (placed: number, total: number): ElasticSnapshot =>
   elasticSnapshot({ sessionsPlaced: placed, sessionsTotal: total, teacherBlocksKept: 3, teacherBlocksTotal: 5 });
-const suggested = (name: string): Activity => ({ kind: 'repairSuggested', elapsedSecs: 1, repair: repairs[name] });
-const proof = (which: string): Activity => ({ kind: 'proofFound', elapsedSecs: 1, proof: which });
+const suggested = (name: string): OptimizerActivityEvent => ({ kind: 'repairSuggested', elapsedSecs: 1, repair: repairs[name] });
+const proof = (which: string): OptimizerActivityEvent => ({ kind: 'proofFound', elapsedSecs: 1, proof: which });
 
 describe('activities', () => {
   it.each([
@@ -106,7 +106,7 @@ describe('activities', () => {
     [proof('somethingElse'), 'No schedule can satisfy every rule of this school — at least one has to bend.'],
     [snapshot(40, 42), 'Progress: 40/42 sessions placed, 2 block(s) currently relaxed'],
   ])('%j reads "%s"', (activity, text) => {
-    expect(activityText(activity as Activity, english)).toBe(text);
+    expect(activityText(activity as OptimizerActivityEvent, english)).toBe(text);
   });
 
   it.each([
@@ -116,7 +116,7 @@ describe('activities', () => {
     ['two repairs without a snapshot: both', [suggested('cap'), suggested('drop')], ['cap', 'drop']],
     ['nothing', [], []],
   ])('latest repairs after %s', (_case, activities, expected) => {
-    expect(latestRepairs(activities as Activity[])).toEqual(expected.map((name) => repairs[name]));
+    expect(latestRepairs(activities as OptimizerActivityEvent[])).toEqual(expected.map((name) => repairs[name]));
   });
 
   it.each([
@@ -126,7 +126,17 @@ describe('activities', () => {
     [[proof('unknownProof')], 'ruleMustBend'],
     [[snapshot(1, 1)], null],
   ])('proof verdict of %j is %s', (activities, verdict) => {
-    expect(proofVerdict(activities as Activity[])).toBe(verdict);
+    expect(proofVerdict(activities as OptimizerActivityEvent[])).toBe(verdict);
+  });
+
+  it.each([
+    ['a proof that the school is impossible', [snapshot(40, 42), proof('sessionMustDrop')], 'impossible'],
+    ['a proof with every session placed', [proof('ruleMustBend'), snapshot(42, 42)], 'rulesBent'],
+    ['every session placed, a rule bent', [snapshot(40, 42), snapshot(42, 42), suggested('cap')], 'rulesBent'],
+    ['sessions still missing at the end', [snapshot(42, 42), snapshot(40, 42)], 'timeCap'],
+    ['no snapshot at all', [suggested('cap')], 'timeCap'],
+  ])('an incomplete roster after %s: %s', (_case, activities, cause) => {
+    expect(incompleteCause(activities as OptimizerActivityEvent[])).toBe(cause);
   });
 
   it('the latest snapshot is the last one sent', () => {

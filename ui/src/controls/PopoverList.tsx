@@ -1,23 +1,12 @@
 import type { KeyboardEvent, ReactNode, RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import { useI18n } from '../i18n/I18nProvider';
-import type { Option } from './SearchSelect';
+import type { Option } from './options';
 import { POPOVER_LIST_MAX, POPOVER_WIDTH } from './usePopover';
 
-/** Escape closes; arrows move the active entry without wrapping; Enter chooses it. */
-export function popoverListKeys(
-  count: number,
-  active: number,
-  setActive: (index: number) => void,
-  choose: (index: number) => void,
-  close: () => void,
-) {
+/** Arrows move the active entry without wrapping; Enter chooses it. Escape is the popover's own (`useDismiss`). */
+export function popoverListKeys(count: number, active: number, setActive: (index: number) => void, choose: (index: number) => void) {
   return (event: KeyboardEvent) => {
-    if (event.key === 'Escape') {
-      event.preventDefault();
-      close();
-      return;
-    }
     if (count === 0) return;
     if (event.key === 'ArrowDown') {
       event.preventDefault();

@@ -1,17 +1,12 @@
 import { useMemo, useRef, useState } from 'react';
 import { useI18n } from '../i18n/I18nProvider';
-import { foldSearch } from '../search/foldSearch';
-import { naturalCompare } from '../search/naturalCompare';
 import { Icon, type IconName } from '../shell/Icon';
+import { searchSelectEntries, type Option } from './options';
 import { OptionRow, PopoverList, popoverListKeys } from './PopoverList';
 import { popoverHost, usePopover } from './usePopover';
 import './searchSelect.css';
 
-export interface Option {
-  id: string;
-  label: string;
-  disabled?: boolean;
-}
+export type { Option } from './options';
 
 export interface SearchSelectProps {
   options: readonly Option[];
@@ -27,20 +22,6 @@ export interface SearchSelectProps {
   ariaLabel?: string;
   icon?: IconName;
   title?: string;
-}
-
-/** The option list as shown for a search text: empty entry first, then the matches. */
-export function searchSelectEntries(
-  options: readonly Option[],
-  search: string,
-  sorted: boolean,
-  emptyOptionLabel?: string,
-): Option[] {
-  const folded = foldSearch(search.trim());
-  let entries = options.map((option) => ({ option, folded: foldSearch(option.label) }));
-  if (sorted) entries = [...entries].sort((a, b) => naturalCompare(a.option.label, b.option.label));
-  const shown = entries.filter((entry) => entry.folded.includes(folded)).map((entry) => entry.option);
-  return emptyOptionLabel !== undefined ? [{ id: '', label: emptyOptionLabel }, ...shown] : shown;
 }
 
 export function SearchSelect({
@@ -87,7 +68,7 @@ export function SearchSelect({
     triggerButton.current?.focus();
   };
 
-  const onKeyDown = popoverListKeys(entries.length, activeIndex, setActive, (i) => choose(entries[i]), close);
+  const onKeyDown = popoverListKeys(entries.length, activeIndex, setActive, (i) => choose(entries[i]));
 
   const selected = options.find((option) => option.id === value);
   const label = selected?.label ?? placeholder ?? t('common.select');

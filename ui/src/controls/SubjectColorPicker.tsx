@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { useI18n } from '../i18n/I18nProvider';
+import { useDismiss } from './useDismiss';
 import { popoverHost } from './usePopover';
 import './subjectColorPicker.css';
 
@@ -92,27 +93,7 @@ export function SubjectColorPicker({ value, onChange, disabled, ariaLabel }: Sub
     setOpen(true);
   };
 
-  useEffect(() => {
-    if (!open) return;
-    const shut = () => closeRef.current();
-    const onPress = (event: MouseEvent) => {
-      const target = event.target as Node;
-      if (!trigger.current?.contains(target) && !popover.current?.contains(target)) shut();
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') shut();
-    };
-    document.addEventListener('mousedown', onPress);
-    document.addEventListener('keydown', onKey);
-    document.addEventListener('scroll', shut, true);
-    window.addEventListener('resize', shut);
-    return () => {
-      document.removeEventListener('mousedown', onPress);
-      document.removeEventListener('keydown', onKey);
-      document.removeEventListener('scroll', shut, true);
-      window.removeEventListener('resize', shut);
-    };
-  }, [open]);
+  useDismiss(open, [trigger, popover], close);
 
   // The native change event is the chooser's final confirmation.
   useEffect(() => {

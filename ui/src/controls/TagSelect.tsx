@@ -1,7 +1,7 @@
 import { useMemo, useState } from 'react';
 import { useI18n } from '../i18n/I18nProvider';
 import { OptionRow, PopoverList, popoverListKeys } from './PopoverList';
-import { searchSelectEntries, type Option } from './SearchSelect';
+import { searchSelectEntries, type Option } from './options';
 import { popoverHost, usePopover } from './usePopover';
 import './tagSelect.css';
 
@@ -41,7 +41,7 @@ export function TagSelect({ options, selectedIds, onAdd, onRemove, searchPlaceho
     setActive(0);
   };
 
-  const onKeyDown = popoverListKeys(entries.length, activeIndex, setActive, (i) => add(entries[i]), close);
+  const onKeyDown = popoverListKeys(entries.length, activeIndex, setActive, (i) => add(entries[i]));
 
   const host = open ? popoverHost(trigger.current) : null;
   return (

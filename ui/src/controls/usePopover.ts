@@ -1,5 +1,6 @@
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { popoverPosition } from './popoverPosition';
+import { useDismiss } from './useDismiss';
 
 export const POPOVER_WIDTH = 300;
 export const POPOVER_LIST_MAX = 320;
@@ -10,7 +11,7 @@ export function popoverHost(element: Element | null): HTMLElement {
 }
 
 /**
- * Open state, outside-press / scroll / resize closing, and placement of a popover
+ * Open state, closing on an outside press, a scroll, a resize or Escape, and placement of a popover
  * anchored to a trigger. `layoutKey` changes whenever the popover's content size may change.
  */
 export function usePopover(onClosed: () => void, layoutKey: unknown) {
@@ -27,25 +28,7 @@ export function usePopover(onClosed: () => void, layoutKey: unknown) {
     closedRef.current();
   }, []);
 
-  useEffect(() => {
-    if (!open) return;
-    const inside = (target: EventTarget | null) =>
-      target instanceof Node && (trigger.current?.contains(target) || popover.current?.contains(target));
-    const onPress = (event: MouseEvent) => {
-      if (!inside(event.target)) close();
-    };
-    const onScroll = (event: Event) => {
-      if (!(event.target instanceof Node && popover.current?.contains(event.target))) close();
-    };
-    document.addEventListener('mousedown', onPress);
-    document.addEventListener('scroll', onScroll, true);
-    window.addEventListener('resize', close);
-    return () => {
-      document.removeEventListener('mousedown', onPress);
-      document.removeEventListener('scroll', onScroll, true);
-      window.removeEventListener('resize', close);
-    };
-  }, [open, close]);
+  useDismiss(open, [trigger, popover], close);
 
   useLayoutEffect(() => {
     const element = popover.current;

@@ -1,5 +1,5 @@
 import { hasTextKey, type TextKey, type Translate } from '../i18n/language';
-import type { HistoryEntry, HistoryValue } from '../ipc/types';
+import type { HistoryEntityRef, HistoryEntry, HistoryValue } from '../ipc/types';
 
 /** A piece of a sentence: plain text, or a name shown in bold. */
 export type Piece = string | { strong: string };
@@ -46,9 +46,18 @@ function keyOr(t: Translate, key: string, fallback: string): string {
   return hasTextKey(key) ? t(key) : fallback;
 }
 
+const WEEKDAY_LABEL = /^(Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday)(?= )/;
+
+/** The core writes a time slot's label with the English day name ("Monday 08:00–08:55"); the page shows its own. */
+export function shownLabel(t: Translate, ref: HistoryEntityRef): string {
+  if (ref.entityType !== 'timeSlot') return ref.label;
+  return ref.label.replace(WEEKDAY_LABEL, (day) => t(`day.${day}` as TextKey));
+}
+
 export function describeHistoryEntry(entry: HistoryEntry, t: Translate): Sentence {
-  const related = entry.related ?? [];
-  const label: Piece = entry.entity.label ? strong(entry.entity.label) : '';
+  const related = (entry.related ?? []).map((ref) => ({ ...ref, label: shownLabel(t, ref) }));
+  const entityLabel = shownLabel(t, entry.entity);
+  const label: Piece = entityLabel ? strong(entityLabel) : '';
   const person = entry.entity.entityType === 'teacher';
   const isClassGroup = entry.entity.entityType === 'classGroup';
   const count = String(Math.trunc(entry.count ?? 0));
@@ -146,7 +155,7 @@ function describeBulk(
   entry: HistoryEntry,
   { label, isClassGroup, count, fieldWord, say }: { label: Piece; isClassGroup: boolean; count: string; fieldWord: string; say: Say },
 ): Sentence {
-  if (entry.field === 'rosterPins') return say('history.say.pinsCleared', { count });
+  if (entry.field === 'rosterPins') return entry.count === 1 ? say('history.say.pinCleared', {}) : say('history.say.pinsCleared', { count });
   const level = levelOf(entry.after);
   if (entry.field === undefined && level !== null) {
     if (isClassGroup) return say(level === 'none' ? 'history.say.unblockBulk' : 'history.say.blockBulk', { count, label });

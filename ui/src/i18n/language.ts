@@ -89,3 +89,13 @@ export function translateNow(key: TextKey, params?: TextParams): string {
 }
 
 export type Translate = (key: TextKey, params?: TextParams) => string;
+
+/** The stems of the count texts: each has a `One` text for exactly one and a `Many` text naming {count}. */
+export type CountStem = {
+  [Key in TextKey]: Key extends `${infer Stem}One` ? (`${Stem}Many` extends TextKey ? Stem : never) : never;
+}[TextKey];
+
+/** A count in words: the singular text for one, else the plural text with the count filled in. */
+export function countText(t: Translate, stem: CountStem, count: number, params?: TextParams): string {
+  return count === 1 ? t(`${stem}One` as TextKey, params) : t(`${stem}Many` as TextKey, { ...params, count });
+}

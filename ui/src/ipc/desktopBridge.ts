@@ -23,11 +23,11 @@ interface BridgeReplies {
 }
 
 export function desktopBridgePresent(win: Window): boolean {
-  return Boolean((win as unknown as BridgeWindow).webkit?.messageHandlers?.tessaryn);
+  return Boolean((win as Window & BridgeWindow).webkit?.messageHandlers?.tessaryn);
 }
 
 export function createDesktopTransport(win: Window): Transport {
-  const bridgeWindow = win as unknown as BridgeWindow;
+  const bridgeWindow = win as Window & BridgeWindow;
   const handler = bridgeWindow.webkit!.messageHandlers!.tessaryn!;
   const pending = new Map<number, { resolve: (v: unknown) => void; reject: (e: unknown) => void }>();
   const channels = new ChannelRegistry();

@@ -1,4 +1,5 @@
 import { hasTextKey, translateNow, type TextParams } from '../i18n/language';
+import { knownCoreText } from './coreTexts';
 
 function isObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null;
@@ -13,7 +14,14 @@ function domainErrorText(detail: Record<string, unknown>): string | null {
   return translateNow(key, isObject(message) ? (message as TextParams) : undefined);
 }
 
-/** The text to show for anything a command call rejected with. */
+/** The page's own words for an error text of the core that it knows, else null. */
+function knownText(kind: unknown, detail: unknown): string | null {
+  if (typeof kind !== 'string' || typeof detail !== 'string') return null;
+  const known = knownCoreText(kind, detail);
+  return known ? translateNow(known.key, known.params) : null;
+}
+
+/** The text to show for anything a command call rejected with; a core text the page knows reads in the page's words. */
 export function formatServiceError(error: unknown): string {
   if (isObject(error) && !(error instanceof Error)) {
     const { kind, detail } = error;
@@ -21,6 +29,8 @@ export function formatServiceError(error: unknown): string {
       const text = domainErrorText(detail);
       if (text !== null) return text;
     }
+    const known = knownText(kind, detail) ?? (kind === 'service' && isObject(detail) ? knownText(detail.kind, detail.detail) : null);
+    if (known !== null) return known;
     if ((kind === 'invalidArgument' || kind === 'persistence') && typeof detail === 'string') {
       return detail;
     }

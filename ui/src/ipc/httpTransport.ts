@@ -1,18 +1,11 @@
+import { browserShell } from './browserShell';
 import { Channel, ChannelRegistry } from './channel';
-import type { ShellServices, Transport } from './transport';
+import type { Transport } from './transport';
 
 // The loopback server of `tessaryn --serve`: POST /ipc/<command> with the page's
 // token, channels from POST /ipc/channel, their messages on one event stream.
 
 export const TOKEN_STORAGE_KEY = 'tessaryn.token';
-
-export const browserShell: ShellServices = {
-  inDesktopShell: false,
-  showWindow: () => Promise.resolve(),
-  setWindowTheme: () => Promise.resolve(),
-  setWindowBackground: () => Promise.resolve(),
-  pickFolder: () => Promise.resolve(null),
-};
 
 /** Takes the token from the address once, keeps it in session storage, and drops it from the address. */
 export function takePageToken(win: Window): string | null {

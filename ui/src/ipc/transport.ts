@@ -1,6 +1,4 @@
 import type { Channel } from './channel';
-import { createDesktopTransport, desktopBridgePresent } from './desktopBridge';
-import { browserShell, createHttpTransport } from './httpTransport';
 
 export type WindowTheme = 'light' | 'dark' | null;
 
@@ -35,21 +33,4 @@ export async function withChannels<T>(
   } finally {
     for (const channel of channels) transport.closeChannel(channel);
   }
-}
-
-/** A transport that refuses every call: for pages loaded without either core. */
-function unavailableTransport(reason: string): Transport {
-  const fail = () => Promise.reject(reason);
-  return {
-    invoke: fail,
-    createChannel: fail,
-    closeChannel: () => {},
-    shell: browserShell,
-  };
-}
-
-export function defaultTransport(): Transport {
-  if (typeof window === 'undefined') return unavailableTransport('no page');
-  if (desktopBridgePresent(window)) return createDesktopTransport(window);
-  return createHttpTransport(window);
 }

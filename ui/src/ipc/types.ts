@@ -328,9 +328,62 @@ export interface HistoryEntry {
 
 export type HistoryPage = HistoryEntry[];
 
-// Replies whose screens live in other modules; they refine these forms.
-export type RosterAlternatives = unknown;
-export type ValidationReport = unknown;
-export type HistoryEventList = unknown;
-export type SolutionProgressEvent = Record<string, unknown>;
-export type OptimizerActivityEvent = { kind: string } & Record<string, unknown>;
+export interface SchoolEventEntry {
+  version: number;
+  eventId: string;
+  at: string;
+  actor: string;
+  type: string;
+  detail: unknown;
+}
+
+export type HistoryEventList = SchoolEventEntry[];
+
+export interface ValidationReport {
+  errors: ValidationIssue[];
+}
+
+/** The cheapest repair list first, then the alternatives the optimizer found. */
+export type RosterAlternatives = RosterRepair[][];
+
+// The messages of the optimizer's two channels.
+
+export interface SolutionProgressEvent {
+  solutionIndex: number;
+  objectiveValue: number | null;
+  bestObjectiveBound: number | null;
+  elapsedSecs: number;
+  idealObjective: number | null;
+  worstObjective: number | null;
+}
+
+export interface ElasticSnapshot {
+  kind: 'elasticSnapshot';
+  elapsedSecs: number;
+  sessionsPlaced: number;
+  sessionsTotal: number;
+  teacherBlocksKept: number;
+  teacherBlocksTotal: number;
+  avoidancesKept: number;
+  avoidancesTotal: number;
+  weeklyCapMet: number;
+  weeklyCapTotal: number;
+  dailyMinimumMet: number;
+  dailyMinimumTotal: number;
+  onCallCovered: number;
+  onCallTotal: number;
+  activityHoursMet: number;
+  activityHoursTotal: number;
+  roomSlotsOk: number;
+  roomSlotsTotal: number;
+  pinsKept: number;
+  pinsTotal: number;
+}
+
+export type OptimizerActivityEvent =
+  | { kind: 'planProposed' | 'conflictFound' | 'pinnedTimedOut' | 'rosterFound'; iteration: number; elapsedSecs: number }
+  | { kind: 'patternCut'; iteration: number; elapsedSecs: number; pinCount: number; days: number[]; items: string[] }
+  | { kind: 'plansExhausted'; iteration: number; elapsedSecs: number; proof: boolean }
+  | { kind: 'repairSuggested'; elapsedSecs: number; repair: RosterRepair }
+  | { kind: 'proofFound'; elapsedSecs: number; proof: string }
+  | ElasticSnapshot;

@@ -2,7 +2,7 @@ import { useEffect, useRef, useState } from 'react';
 import { useToast } from '../feedback/ToastProvider';
 import { useI18n } from '../i18n/I18nProvider';
 import { api } from '../ipc/api';
-import type { RosterRepair } from '../ipc/types';
+import type { ElasticSnapshot, OptimizerActivityEvent, RosterRepair } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import {
   activityText,
@@ -16,13 +16,12 @@ import {
 } from '../solve/activityText';
 import { formatDuration } from '../solve/formatDuration';
 import { useSolve } from '../solve/SolveProvider';
-import type { Activity, ElasticSnapshot } from '../solve/types';
-import type { TextKey } from '../i18n/language';
+import { countText, type TextKey } from '../i18n/language';
 
 export const EXPLORE_SECONDS = 120;
 const PATTERN_ITEMS_SHOWN = 6;
 
-export function ProofBanner({ activities }: { activities: readonly Activity[] }) {
+export function ProofBanner({ activities }: { activities: readonly OptimizerActivityEvent[] }) {
   const { t } = useI18n();
   const verdict = proofVerdict(activities);
   if (!verdict) return null;
@@ -66,7 +65,7 @@ export function ScoreRow({ label, met, total }: { label: string; met: number; to
   );
 }
 
-export function Scoreboard({ activities }: { activities: readonly Activity[] }) {
+export function Scoreboard({ activities }: { activities: readonly OptimizerActivityEvent[] }) {
   const { t } = useI18n();
   const snapshot = latestSnapshot(activities);
   if (!snapshot) return null;
@@ -82,7 +81,7 @@ export function Scoreboard({ activities }: { activities: readonly Activity[] }) 
   );
 }
 
-export function RepairsPanel({ activities, live }: { activities: readonly Activity[]; live: boolean }) {
+export function RepairsPanel({ activities, live }: { activities: readonly OptimizerActivityEvent[]; live: boolean }) {
   const { t } = useI18n();
   const toast = useToast();
   const { current, mutateSchool } = useSchool();
@@ -105,7 +104,7 @@ export function RepairsPanel({ activities, live }: { activities: readonly Activi
   return (
     <section className="optimizer-subpanel optimizer-repairs">
       <h3 className="optimizer-subtitle">{live ? t('optimizer.repairsTitleLive') : t('optimizer.repairsTitle')}</h3>
-      <p className="muted">{t('optimizer.repairsExplainer', { count: repairs.length })}</p>
+      <p className="muted">{countText(t, 'optimizer.repairsExplainer', repairs.length)}</p>
       <ol className="optimizer-repair-list">
         {repairs.map((repair, index) => {
           const key = repairKey(repair);
@@ -165,7 +164,7 @@ export function AlternativesPanel() {
   );
 }
 
-function ActivityEntry({ activity }: { activity: Activity }) {
+function ActivityEntry({ activity }: { activity: OptimizerActivityEvent }) {
   const { t } = useI18n();
   const items = activity.kind === 'patternCut' ? (activity.items ?? []) : [];
   const more = items.length - PATTERN_ITEMS_SHOWN;
@@ -186,7 +185,7 @@ function ActivityEntry({ activity }: { activity: Activity }) {
   );
 }
 
-export function ActivityLog({ activities }: { activities: readonly Activity[] }) {
+export function ActivityLog({ activities }: { activities: readonly OptimizerActivityEvent[] }) {
   const { t } = useI18n();
   const [open, setOpen] = useState(false);
   const list = useRef<HTMLOListElement>(null);

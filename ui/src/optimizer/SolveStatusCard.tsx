@@ -1,6 +1,9 @@
 import { useState } from 'react';
+import { withEntityNames } from '../helpers/entityNames';
 import { useI18n } from '../i18n/I18nProvider';
-import type { RosterStatus } from '../ipc/types';
+import type { TextKey } from '../i18n/language';
+import type { RosterStatus, SchoolView } from '../ipc/types';
+import type { IncompleteCause } from '../solve/activityText';
 import { formatDuration } from '../solve/formatDuration';
 import type { PageQualityReport } from '../solve/qualityReport';
 import { SolveBell } from '../solve/SolveBell';
@@ -8,6 +11,12 @@ import { secondsSince, useTicker } from '../solve/useTicker';
 import { useGoldWaves } from './useGoldWaves';
 
 const CLOCK_TICK_MS = 500;
+
+const INCOMPLETE_BODIES: Record<IncompleteCause, TextKey> = {
+  impossible: 'optimizer.incompleteBodyImpossible',
+  rulesBent: 'optimizer.incompleteBodyRulesBent',
+  timeCap: 'optimizer.incompleteBody',
+};
 
 export interface ScaleFigures {
   sessions: number;
@@ -28,6 +37,8 @@ export interface SolveStatusCardProps {
   stopping: boolean;
   /** The result has no stored version: it cannot be exported or edited. */
   unsaved: boolean;
+  /** For an incomplete result: what kept it from being complete. */
+  incompleteCause?: IncompleteCause;
   onStop: () => void;
   onDismiss: () => void;
   onViewResults: () => void;
@@ -102,7 +113,7 @@ export function SolveStatusCard(props: SolveStatusCardProps) {
         <CloseButton onClick={onDismiss} />
         <SolveBell phase="done" size={76} silent />
         <h2 className="solve-card-title">{t('optimizer.incompleteTitle')}</h2>
-        <p className="muted">{t('optimizer.incompleteBody')}</p>
+        <p className="muted">{t(INCOMPLETE_BODIES[props.incompleteCause ?? 'timeCap'])}</p>
         <ScaleLine scale={scale} />
         <UnsavedNote unsaved={unsaved} />
         <div className="solve-card-foot">
@@ -191,7 +202,18 @@ export function SolveStatusCard(props: SolveStatusCardProps) {
   );
 }
 
-export function SolveErrorView({ error, onRetry, onClose }: { error: string | null; onRetry: () => void; onClose: () => void }) {
+/** A failed run. The core names entities by id; with the run's school at hand the view names them as the school does. */
+export function SolveErrorView({
+  error,
+  school,
+  onRetry,
+  onClose,
+}: {
+  error: string | null;
+  school: SchoolView | null;
+  onRetry: () => void;
+  onClose: () => void;
+}) {
   const { t } = useI18n();
   return (
     <div className="solve-error">
@@ -203,7 +225,7 @@ export function SolveErrorView({ error, onRetry, onClose }: { error: string | nu
       </div>
       <h2 className="solve-card-title">{t('optimizer.couldntFinish')}</h2>
       <p className="muted">{t('optimizer.errorBody')}</p>
-      {error && <pre className="solve-error-text">{error}</pre>}
+      {error && <pre className="solve-error-text">{school ? withEntityNames(error, school) : error}</pre>}
       <div className="solve-card-foot">
         <button type="button" onClick={onRetry}>
           {t('common.retry')}

@@ -1,5 +1,6 @@
 import { useConfirm } from '../feedback/ConfirmProvider';
-import type { TextKey } from '../i18n/language';
+import { placedSessionCount } from '../helpers/domain';
+import { countText, type TextKey } from '../i18n/language';
 import { useI18n } from '../i18n/I18nProvider';
 import type { RosterSolution } from '../ipc/types';
 import { formatDuration } from '../solve/formatDuration';
@@ -59,7 +60,7 @@ export function LastRosterSummary({ roster }: { roster: RosterSolution }) {
     <dl className={`optimizer-last optimizer-status-${roster.metadata.status.toLowerCase()}`}>
       <div>
         <dt>{t('optimizer.sessionsPlaced')}</dt>
-        <dd className="mono">{roster.assignments.length}</dd>
+        <dd className="mono">{placedSessionCount(roster)}</dd>
       </div>
       <div>
         <dt>{t('common.wallTime')}</dt>
@@ -92,7 +93,7 @@ export function StartPanel({ pinCount, blockers, checking, hasIssues, roster, on
       <TimeCapPills />
       {pinCount > 0 && (
         <div className="optimizer-pins">
-          <span>{t('optimizer.pinnedCount', { count: pinCount })}</span>
+          <span>{countText(t, 'optimizer.pinnedCount', pinCount)}</span>
           <button type="button" className="outline size-sm" onClick={onClearPins}>
             {t('optimizer.clearPins')}
           </button>

@@ -97,7 +97,7 @@ export default function ComplementariesPage() {
                   <SortableHeader view={view} sortId="code" style={{ width: 96 }}>
                     {t('common.code')}
                   </SortableHeader>
-                  <SortableHeader view={view} sortId="name" style={{ width: 240 }}>
+                  <SortableHeader view={view} sortId="name">
                     {t('common.name')}
                   </SortableHeader>
                   <SortableHeader view={view} sortId="hours" style={{ width: 96 }}>

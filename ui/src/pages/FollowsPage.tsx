@@ -9,13 +9,11 @@ import { useToast } from '../feedback/ToastProvider';
 import { useI18n } from '../i18n/I18nProvider';
 import { api } from '../ipc/api';
 import type { FollowsGroupView, SchoolView } from '../ipc/types';
-import { useSchool } from '../school/SchoolProvider';
+import { useSchool, type MutateSchool } from '../school/SchoolProvider';
 import { naturalCompare } from '../search/naturalCompare';
 import { LinkList } from './links/LinkPageFrame';
 import { linkCandidates, memberCandidates, memberKey, memberLabel, parseMemberKey, type MemberCandidate } from './links/members';
 import './links/links.css';
-
-type Mutate = (operation: () => Promise<SchoolView>) => Promise<boolean>;
 
 export default function FollowsPage() {
   const { t } = useI18n();
@@ -123,7 +121,7 @@ function FollowsLinkPanel({
   school: SchoolView;
   link: FollowsGroupView;
   candidates: MemberCandidate[];
-  mutate: Mutate;
+  mutate: MutateSchool;
   panelRef?: (element: HTMLElement | null) => void;
 }) {
   const { t } = useI18n();
@@ -166,7 +164,7 @@ function FollowsLinkPanel({
   );
 }
 
-function NewFollowsLinkCard({ school, candidates, mutate, onClose }: { school: SchoolView; candidates: MemberCandidate[]; mutate: Mutate; onClose: () => void }) {
+function NewFollowsLinkCard({ school, candidates, mutate, onClose }: { school: SchoolView; candidates: MemberCandidate[]; mutate: MutateSchool; onClose: () => void }) {
   const { t } = useI18n();
   const [name, setName] = useState('');
   const [before, setBefore] = useState<string | null>(null);

@@ -1,6 +1,7 @@
 import { useMemo } from 'react';
 import { useNavigate } from 'react-router';
 import { NoSchool, Page } from '../controls/Page';
+import { placedSessionCount } from '../helpers/domain';
 import { buildInSchoolInput } from '../helpers/inSchool';
 import { useSchoolLookups } from '../helpers/useSchoolLookups';
 import { useI18n } from '../i18n/I18nProvider';
@@ -9,6 +10,7 @@ import { ActivityLog, AlternativesPanel, ProofBanner, RepairsPanel, Scoreboard }
 import { PreflightFailedPanel, PreflightIssuesPanel, PreflightPanel } from '../optimizer/PreflightPanels';
 import { SolveErrorView, SolveStatusCard } from '../optimizer/SolveStatusCard';
 import { StartPanel } from '../optimizer/StartPanel';
+import { incompleteCause } from '../solve/activityText';
 import { preflightSteps, usePreflight } from '../solve/preflight';
 import { pageQualityReport } from '../solve/qualityReport';
 import { readinessBlockers } from '../solve/readiness';
@@ -53,7 +55,9 @@ export default function OptimizerPage() {
 
   let main = null;
   if (solve.phase === 'error') {
-    main = <SolveErrorView error={solve.error} onRetry={() => void solve.run(current.id)} onClose={solve.dismiss} />;
+    main = (
+      <SolveErrorView error={solve.error} school={sameSchool ? current : null} onRetry={() => void solve.run(current.id)} onClose={solve.dismiss} />
+    );
   } else if (!idle) {
     const done = solve.phase === 'success';
     const solutions = solve.progress?.solutionIndex ?? solve.improvements.length;
@@ -64,7 +68,7 @@ export default function OptimizerPage() {
         status={done ? (result?.metadata.status ?? null) : null}
         scale={
           done && result && sameSchool
-            ? { sessions: result.assignments.length, teachers: current.teachers.length, groups: current.classGroups.length }
+            ? { sessions: placedSessionCount(result), teachers: current.teachers.length, groups: current.classGroups.length }
             : null
         }
         budgetSecs={solve.runBudgetSecs}
@@ -74,6 +78,7 @@ export default function OptimizerPage() {
         startedAt={solve.startedAt}
         stopping={solve.stopping}
         unsaved={done && result !== null && result.version === null}
+        incompleteCause={incompleteCause(solve.activities)}
         onStop={() => void solve.stop()}
         onDismiss={solve.dismiss}
         onViewResults={() => {

@@ -1,5 +1,6 @@
 import { useNavigate } from 'react-router';
 import { NoSchool, Page } from '../controls/Page';
+import { placedSessionCount } from '../helpers/domain';
 import { useI18n } from '../i18n/I18nProvider';
 import { useSchool } from '../school/SchoolProvider';
 import { Icon } from '../shell/Icon';
@@ -82,7 +83,7 @@ export default function OverviewPage() {
             <dl className="overview-figures">
               <div>
                 <dt>{t('optimizer.sessionsPlaced')}</dt>
-                <dd>{roster.assignments.length}</dd>
+                <dd>{placedSessionCount(roster)}</dd>
               </div>
               <div>
                 <dt>{t('common.wallTime')}</dt>

@@ -6,7 +6,7 @@ import { useConfirm } from '../feedback/ConfirmProvider';
 import { useToast } from '../feedback/ToastProvider';
 import { WEEKDAYS } from '../helpers/domain';
 import { useI18n } from '../i18n/I18nProvider';
-import type { TextKey } from '../i18n/language';
+import { countText, type TextKey } from '../i18n/language';
 import { api } from '../ipc/api';
 import type { RosterPin, TimeSlotView } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
@@ -108,7 +108,10 @@ export default function PinsPage() {
   const clearGroup = async () => {
     const ok = await confirm({
       title: t('pins.clearGroupTitle'),
-      body: t('pins.clearGroupBody', { count: pinsOfGroup.length, group: groupName }),
+      body:
+        pinsOfGroup.length === 1
+          ? t('pins.clearGroupBodySingle', { group: groupName })
+          : t('pins.clearGroupBody', { count: pinsOfGroup.length, group: groupName }),
       confirmLabel: t('pins.clearGroup'),
     });
     if (ok) unpin(pinsOfGroup);
@@ -134,7 +137,7 @@ export default function PinsPage() {
             {pinsOfGroup.length > 0 && (
               <button type="button" className="pins-group-chip" title={t('pins.clearGroup')} onClick={() => void clearGroup()}>
                 <Icon name="pin" size={11} />
-                {t('pins.groupChip', { count: pinsOfGroup.length })}
+                {countText(t, 'pins.groupChip', pinsOfGroup.length)}
               </button>
             )}
           </div>

@@ -13,7 +13,7 @@ import { BlockPatternEditor, classDays } from '../helpers/lessonSpread';
 import { useI18n } from '../i18n/I18nProvider';
 import { api } from '../ipc/api';
 import type { BlockPattern, GroupMember, SchoolView, SimultaneousGroupView } from '../ipc/types';
-import { useSchool } from '../school/SchoolProvider';
+import { useSchool, type MutateSchool } from '../school/SchoolProvider';
 import { naturalCompare } from '../search/naturalCompare';
 import { LinkList } from './links/LinkPageFrame';
 import {
@@ -27,8 +27,6 @@ import {
   type MemberCandidate,
 } from './links/members';
 import './links/links.css';
-
-type Mutate = (operation: () => Promise<SchoolView>) => Promise<boolean>;
 
 export default function SimultaneousPage() {
   const { t } = useI18n();
@@ -88,7 +86,7 @@ function SimultaneousGroupPanel({
   school: SchoolView;
   group: SimultaneousGroupView;
   free: MemberCandidate[];
-  mutate: Mutate;
+  mutate: MutateSchool;
   bind: TooltipBind;
   panelRef?: (element: HTMLElement | null) => void;
 }) {
@@ -237,7 +235,7 @@ function NewSimultaneousGroupCard({
   school: SchoolView;
   candidates: MemberCandidate[];
   free: MemberCandidate[];
-  mutate: Mutate;
+  mutate: MutateSchool;
   onClose: () => void;
 }) {
   const { t } = useI18n();

@@ -13,7 +13,7 @@ import { useToast } from '../feedback/ToastProvider';
 import { teacherDeleteImpact } from '../helpers/deleteImpact';
 import { validationIssueText } from '../helpers/validationMessage';
 import { useI18n } from '../i18n/I18nProvider';
-import type { Translate } from '../i18n/language';
+import { countText, type Translate } from '../i18n/language';
 import { api } from '../ipc/api';
 import type { SchoolView, TeacherView, ValidationIssue } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
@@ -111,9 +111,8 @@ function useMinDailyWarnings(school: SchoolView | null): Map<string, ValidationI
       api.validateRoster(school.id).then(
         (report) => {
           if (stale) return;
-          const errors = ((report as { errors?: ValidationIssue[] } | null)?.errors ?? []) as ValidationIssue[];
           const next = new Map<string, ValidationIssue>();
-          for (const issue of errors) if (issue.code === MIN_DAILY_CODE && issue.entityId) next.set(issue.entityId, issue);
+          for (const issue of report.errors) if (issue.code === MIN_DAILY_CODE && issue.entityId) next.set(issue.entityId, issue);
           setWarnings(next);
         },
         () => {
@@ -491,7 +490,7 @@ function TeacherLoadTags({
   t: Translate;
   onOpen: () => void;
 }) {
-  const aria = t('teachers.loadDetailsAria', { name: model.fullName, count: model.total });
+  const aria = countText(t, 'teachers.loadDetailsAria', model.total, { name: model.fullName });
   const lessonsChip = (asButton: boolean) => {
     const className = `load-chip load-chip-lessons${model.lessons === 0 ? ' is-empty' : ''}`;
     const tip = bind(t('teachers.loadLessons', { count: model.lessons }));

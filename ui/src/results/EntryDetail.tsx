@@ -147,7 +147,7 @@ export function DialogHead({ eyebrow, title, slot, onClose }: { eyebrow?: string
 export function EntryDetail({ entry, open, lookups, onClose }: { entry: GridEntry | null; open: boolean; lookups: SchoolLookups; onClose: () => void }) {
   const { t } = useI18n();
   return (
-    <Modal open={open && entry !== null} onClose={onClose} className="detail-dialog" exitMs={DIALOG_EXIT_MS}>
+    <Modal open={open && entry !== null} onClose={onClose} className="detail-dialog roster-entry-dialog" exitMs={DIALOG_EXIT_MS}>
       {entry && (
         <>
           <DialogHead {...heading(entry, lookups, t)} slot={entry.slot} onClose={onClose} />

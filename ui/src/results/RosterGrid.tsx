@@ -46,22 +46,24 @@ export function RosterGrid({ rows, cells, viewBy, lookups, school, bind, onOpen,
                 ) : (
                   WEEKDAYS.map((day, i) => (
                     <td key={day} className="roster-grid-cell" onContextMenu={(event) => onCellMenu(event, day, row)}>
-                      {dayEntries[i].length === 0 && row.isBreak ? (
-                        <span className="roster-grid-break-hint faint">{t('bell.break')}</span>
-                      ) : (
-                        dayEntries[i].map((entry, index) => (
-                          <EntryCard
-                            key={index}
-                            entry={entry}
-                            viewBy={viewBy}
-                            lookups={lookups}
-                            school={school}
-                            bind={bind}
-                            onOpen={() => onOpen(entry)}
-                            onMenu={(event) => onCardMenu(event, entry)}
-                          />
-                        ))
-                      )}
+                      <div className="roster-grid-cell-body">
+                        {dayEntries[i].length === 0 && row.isBreak ? (
+                          <span className="roster-grid-break-hint faint">{t('bell.break')}</span>
+                        ) : (
+                          dayEntries[i].map((entry, index) => (
+                            <EntryCard
+                              key={index}
+                              entry={entry}
+                              viewBy={viewBy}
+                              lookups={lookups}
+                              school={school}
+                              bind={bind}
+                              onOpen={() => onOpen(entry)}
+                              onMenu={(event) => onCardMenu(event, entry)}
+                            />
+                          ))
+                        )}
+                      </div>
                     </td>
                   ))
                 )}

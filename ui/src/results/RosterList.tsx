@@ -2,6 +2,7 @@ import { EmptyState } from '../controls/Page';
 import { TrashIcon } from '../controls/TrashIcon';
 import { formatDuration } from '../solve/formatDuration';
 import { useI18n } from '../i18n/I18nProvider';
+import { countText } from '../i18n/language';
 import type { RosterResultEntry } from '../ipc/types';
 import { rosterStatusClass, rosterStatusText } from './rosterStatus';
 import './rosterStatus.css';
@@ -75,7 +76,7 @@ export function RosterList({ entries, activeVersion, onOpen, onDelete, onOpenOpt
                 </span>
                 <span className="roster-list-when">{localDateTime(entry.solvedAt, dateLocale)}</span>
                 <span className="roster-list-duration mono">{formatDuration(entry.elapsedSecs ?? 0, 1)}</span>
-                <span className="roster-list-edits">{entry.editCount > 0 ? t('results.listEdited', { count: entry.editCount }) : ''}</span>
+                <span className="roster-list-edits">{entry.editCount > 0 ? countText(t, 'results.listEdited', entry.editCount) : ''}</span>
                 <span className="roster-list-link">{t('results.listOpen')}</span>
               </button>
               <button

@@ -2,12 +2,18 @@ import { useMemo, useState, type CSSProperties } from 'react';
 import { useCursorTooltip } from '../controls/CursorTooltip';
 import { countInSchoolSlots, type InSchoolInput } from '../helpers/inSchool';
 import { useI18n } from '../i18n/I18nProvider';
+import { countText } from '../i18n/language';
 import { initials, orderWorkload, segmentValue, teacherWorkload, type WorkloadOrder, type WorkloadSegment } from './workload';
 
-function segmentColor(segment: WorkloadSegment): string {
+/**
+ * Teaching and on-call are solid; an activity is hatched in its own colour, so that it stays apart
+ * from them even in the accent or warning colour (the first colours the palette offers).
+ */
+export function segmentPaint(segment: WorkloadSegment): string {
   if (segment.kind === 'teaching') return 'var(--color-accent)';
   if (segment.kind === 'onCall') return 'var(--color-warn)';
-  return segment.color ?? 'var(--color-ink-4)';
+  const color = segment.color ?? 'var(--color-ink-4)';
+  return `repeating-linear-gradient(135deg, ${color} 0 3px, color-mix(in srgb, ${color} 40%, transparent) 3px 6px)`;
 }
 
 export function WorkloadInsight({ context }: { context: InSchoolInput }) {
@@ -30,7 +36,7 @@ export function WorkloadInsight({ context }: { context: InSchoolInput }) {
         <div className="workload-legend">
           {workload.segments.map((segment) => (
             <span key={segment.id} className="workload-legend-item">
-              <span className="workload-swatch" style={{ background: segmentColor(segment) }} />
+              <span className="workload-swatch" style={{ background: segmentPaint(segment) }} />
               {legend(segment)}
             </span>
           ))}
@@ -58,7 +64,9 @@ export function WorkloadInsight({ context }: { context: InSchoolInput }) {
             const count = inSchool.byTeacher.get(row.teacherId) ?? 0;
             const over = inSchool.max !== null && count > inSchool.max;
             const inSchoolTip =
-              inSchool.max !== null ? t('insights.inSchoolTooltipMax', { count, max: inSchool.max }) : t('insights.inSchoolTooltip', { count });
+              inSchool.max !== null
+                ? countText(t, 'insights.inSchoolTooltipMax', count, { max: inSchool.max })
+                : countText(t, 'insights.inSchoolTooltip', count);
             return (
               <li key={row.teacherId} className={index === 0 ? 'workload-row is-first' : 'workload-row'}>
                 <span className="workload-rank mono">{index + 1}</span>
@@ -72,7 +80,7 @@ export function WorkloadInsight({ context }: { context: InSchoolInput }) {
                   {workload.segments.map((segment) => {
                     const value = segmentValue(row, segment);
                     if (value <= 0) return null;
-                    const style: CSSProperties = { width: `${(value / scale) * 100}%`, background: segmentColor(segment) };
+                    const style: CSSProperties = { width: `${(value / scale) * 100}%`, background: segmentPaint(segment) };
                     return <span key={segment.id} className="workload-segment" style={style} {...bind(`${tip(segment)} · ${value}`)} />;
                   })}
                 </span>

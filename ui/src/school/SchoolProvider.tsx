@@ -7,6 +7,9 @@ import { useToast } from '../feedback/ToastProvider';
 
 export const ACTIVE_SCHOOL_KEY = 'tessaryn.activeSchoolId';
 
+/** Runs a command that changes the current school and shows its reply; false when it failed. */
+export type MutateSchool = (operation: () => Promise<SchoolView>) => Promise<boolean>;
+
 export interface SchoolStore {
   schools: SchoolSummary[];
   current: SchoolView | null;
@@ -16,7 +19,7 @@ export interface SchoolStore {
   copySchool: (sourceId: EntityId, newName: string) => Promise<void>;
   renameSchool: (id: EntityId, newName: string) => Promise<void>;
   deleteSchool: (id: EntityId) => Promise<void>;
-  mutateSchool: (operation: () => Promise<SchoolView>) => Promise<boolean>;
+  mutateSchool: MutateSchool;
   setRoster: (roster: RosterSolution | null) => void;
 }
 

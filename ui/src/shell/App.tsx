@@ -20,6 +20,8 @@ export function AppRoutes() {
         {pageRoutes.map(({ path, page: Page }) => (
           <Route key={path} path={path.slice(1)} element={<Page />} />
         ))}
+        {/* A path that matches no page keeps the shell, with an empty content area. */}
+        <Route path="*" element={null} />
       </Route>
     </Routes>
   );

@@ -3,13 +3,11 @@ import { useLocation } from 'react-router';
 import { useToast } from '../feedback/ToastProvider';
 import { useI18n } from '../i18n/I18nProvider';
 import { api, type ApiClient } from '../ipc/api';
+import { DEFAULT_BUDGET_SECS } from '../ipc/commands';
 import { formatServiceError } from '../ipc/formatServiceError';
 import type { EntityId } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { initialRunState, isElsewhere, runEndToast, runReducer, type RunState } from './solveState';
-import type { Activity, RepairLists, SolutionProgress } from './types';
-
-export const DEFAULT_TIMEOUT_SECS = 30;
 
 export interface SolveState extends RunState {
   timeoutSecs: number | null;
@@ -28,7 +26,7 @@ export function SolveProvider({ children, client = api }: { children: ReactNode;
   const { t } = useI18n();
   const location = useLocation();
   const [state, dispatch] = useReducer(runReducer, initialRunState);
-  const [timeoutSecs, setTimeoutSecs] = useState<number | null>(DEFAULT_TIMEOUT_SECS);
+  const [timeoutSecs, setTimeoutSecs] = useState<number | null>(DEFAULT_BUDGET_SECS);
 
   // Read at the moment a run ends, not when it started.
   const latest = useRef({ pathname: location.pathname, schoolId: current?.id ?? null, t, toast, setRoster });
@@ -66,8 +64,8 @@ export function SolveProvider({ children, client = api }: { children: ReactNode;
         const result = await client.runOptimizer(
           schoolId,
           timeoutSecs,
-          (message) => live() && dispatch({ type: 'progress', message: message as unknown as SolutionProgress }),
-          (message) => live() && dispatch({ type: 'activity', message: message as unknown as Activity }),
+          (message) => live() && dispatch({ type: 'progress', message }),
+          (message) => live() && dispatch({ type: 'activity', message }),
           () => {
             runSent.current = true;
             if (stopWaiting.current) void sendStop();
@@ -99,7 +97,7 @@ export function SolveProvider({ children, client = api }: { children: ReactNode;
       dispatch({ type: 'exploreStarted' });
       try {
         const lists = await client.exploreRosterAlternatives(schoolId, maxSeconds);
-        dispatch({ type: 'explored', alternatives: Array.isArray(lists) ? (lists as RepairLists) : [] });
+        dispatch({ type: 'explored', alternatives: Array.isArray(lists) ? lists : [] });
       } catch (error) {
         dispatch({ type: 'exploreFailed', error: formatServiceError(error) });
       } finally {

@@ -1,6 +1,5 @@
 import type { TextKey, Translate } from '../i18n/language';
-import type { RosterRepair } from '../ipc/types';
-import type { Activity, ElasticSnapshot } from './types';
+import type { ElasticSnapshot, OptimizerActivityEvent, RosterRepair } from '../ipc/types';
 
 const DAY_KEYS: readonly TextKey[] = ['day.Monday', 'day.Tuesday', 'day.Wednesday', 'day.Thursday', 'day.Friday', 'day.Saturday', 'day.Sunday'];
 
@@ -93,7 +92,7 @@ export function canApplyRepair(repair: RosterRepair): boolean {
   }
 }
 
-export function activityText(activity: Activity, t: Translate): string {
+export function activityText(activity: OptimizerActivityEvent, t: Translate): string {
   switch (activity.kind) {
     case 'planProposed':
       return t('optimizer.activityPlanProposed', { iteration: activity.iteration });
@@ -136,7 +135,7 @@ export function proofVerdictText(verdict: ProofVerdict, t: Translate): string {
 }
 
 /** The strongest proof of the run: a session that must drop outranks a rule that must bend. */
-export function proofVerdict(activities: readonly Activity[]): ProofVerdict | null {
+export function proofVerdict(activities: readonly OptimizerActivityEvent[]): ProofVerdict | null {
   let verdict: ProofVerdict | null = null;
   for (const activity of activities) {
     if (activity.kind !== 'proofFound') continue;
@@ -147,7 +146,7 @@ export function proofVerdict(activities: readonly Activity[]): ProofVerdict | nu
 }
 
 /** The repairs suggested since the latest snapshot, or the batch that snapshot closed while none has come since. */
-export function latestRepairs(activities: readonly Activity[]): RosterRepair[] {
+export function latestRepairs(activities: readonly OptimizerActivityEvent[]): RosterRepair[] {
   let committed: RosterRepair[] = [];
   let batch: RosterRepair[] | null = null;
   for (const activity of activities) {
@@ -161,10 +160,19 @@ export function latestRepairs(activities: readonly Activity[]): RosterRepair[] {
   return batch && batch.length > 0 ? batch : committed;
 }
 
-export function latestSnapshot(activities: readonly Activity[]): ElasticSnapshot | null {
+export function latestSnapshot(activities: readonly OptimizerActivityEvent[]): ElasticSnapshot | null {
   for (let i = activities.length - 1; i >= 0; i--) {
     const activity = activities[i];
     if (activity.kind === 'elasticSnapshot') return activity;
   }
   return null;
+}
+
+/** What left a run's roster incomplete: every session placed but a rule bent, sessions left out of a school proven impossible, or sessions left out within the time cap. */
+export type IncompleteCause = 'rulesBent' | 'impossible' | 'timeCap';
+
+export function incompleteCause(activities: readonly OptimizerActivityEvent[]): IncompleteCause {
+  const snapshot = latestSnapshot(activities);
+  if (snapshot !== null && snapshot.sessionsPlaced === snapshot.sessionsTotal) return 'rulesBent';
+  return proofVerdict(activities) !== null ? 'impossible' : 'timeCap';
 }

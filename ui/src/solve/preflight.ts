@@ -1,10 +1,9 @@
 import { useEffect, useState } from 'react';
 import { api, type ApiClient } from '../ipc/api';
 import { formatServiceError } from '../ipc/formatServiceError';
-import type { SchoolView, ValidationIssue } from '../ipc/types';
+import type { SchoolView, ValidationIssue, ValidationReport } from '../ipc/types';
 import { ISSUE_CATEGORY_ORDER, type IssueCategory } from '../helpers/validationMessage';
 import type { SolvePhase } from './solveState';
-import type { ValidationReport } from './types';
 
 // Every category has a step but these: the daily minimum is appended only when enabled, and
 // follows links are checked without a step of their own.
@@ -35,11 +34,6 @@ export interface Preflight {
   retry: () => void;
 }
 
-function readReport(reply: unknown): ValidationReport {
-  const errors = (reply as { errors?: unknown } | null)?.errors;
-  return { errors: Array.isArray(errors) ? (errors as ValidationIssue[]) : [] };
-}
-
 /**
  * Checks the current school record once while the page is idle and the school is ready. A failed
  * check is shown as a failure, never as passed, and is not cached, so a retry or a later visit runs it again.
@@ -57,7 +51,7 @@ export function usePreflight(school: SchoolView | null, ready: boolean, phase: S
     const began = Date.now();
     const minimum = preflightMinDuration(preflightSteps(school).length);
     client.validateRoster(school.id).then(
-      (reply) => finish({ kind: 'report', issues: readReport(reply).errors }),
+      (report) => finish({ kind: 'report', issues: report.errors }),
       (error) => finish({ kind: 'failed', error: formatServiceError(error) }),
     );
     function finish(outcome: PreflightOutcome) {

@@ -1,5 +1,4 @@
-import type { EntityId, RosterSolution } from '../ipc/types';
-import type { Activity, RepairLists, SolutionProgress } from './types';
+import type { EntityId, OptimizerActivityEvent, RosterAlternatives, RosterSolution, SolutionProgressEvent } from '../ipc/types';
 
 export type SolvePhase = 'idle' | 'solving' | 'success' | 'error';
 
@@ -14,16 +13,16 @@ export interface Improvement {
 export interface RunState {
   phase: SolvePhase;
   error: string | null;
-  progress: SolutionProgress | null;
+  progress: SolutionProgressEvent | null;
   improvements: Improvement[];
-  activities: Activity[];
+  activities: OptimizerActivityEvent[];
   stopping: boolean;
   startedAt: number | null;
   runBudgetSecs: number | null;
   /** The school the current run was started for, and its result once it replied. */
   schoolId: EntityId | null;
   result: RosterSolution | null;
-  alternatives: RepairLists | null;
+  alternatives: RosterAlternatives | null;
   alternativesError: string | null;
   exploring: boolean;
 }
@@ -46,24 +45,24 @@ export const initialRunState: RunState = {
 
 export type RunAction =
   | { type: 'started'; schoolId: EntityId; now: number; budgetSecs: number | null }
-  | { type: 'progress'; message: SolutionProgress }
-  | { type: 'activity'; message: Activity }
+  | { type: 'progress'; message: SolutionProgressEvent }
+  | { type: 'activity'; message: OptimizerActivityEvent }
   | { type: 'succeeded'; result: RosterSolution }
   | { type: 'failed'; error: string }
   | { type: 'stopRequested' }
   | { type: 'dismissed' }
   | { type: 'exploreStarted' }
-  | { type: 'explored'; alternatives: RepairLists }
+  | { type: 'explored'; alternatives: RosterAlternatives }
   | { type: 'exploreFailed'; error: string };
 
-export function foldImprovements(improvements: Improvement[], message: SolutionProgress): Improvement[] {
+export function foldImprovements(improvements: Improvement[], message: SolutionProgressEvent): Improvement[] {
   const last = improvements.at(-1);
   if (last && last.index === message.solutionIndex) return improvements;
   return [...improvements, { elapsedSecs: message.elapsedSecs, index: message.solutionIndex }];
 }
 
 /** Appends a message, dropping the oldest ones so at most `ACTIVITY_CAP` remain. */
-export function foldActivities(activities: Activity[], message: Activity): Activity[] {
+export function foldActivities(activities: OptimizerActivityEvent[], message: OptimizerActivityEvent): OptimizerActivityEvent[] {
   const kept = activities.length >= ACTIVITY_CAP ? activities.slice(activities.length - ACTIVITY_CAP + 1) : activities;
   return [...kept, message];
 }

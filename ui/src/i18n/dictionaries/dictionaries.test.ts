@@ -24,10 +24,10 @@ function entries(language: Language): [string, string][] {
 }
 
 describe('dictionary keys', () => {
-  it('the key list holds 1033 distinct keys', () => {
+  it('the key list holds 1069 distinct keys', () => {
     const listed = listedKeysText.split('\n').filter((line) => line.trim() !== '');
-    expect(listed).toHaveLength(1033);
-    expect(new Set(listed).size).toBe(1033);
+    expect(listed).toHaveLength(1069);
+    expect(new Set(listed).size).toBe(1069);
     expect(listed).toContain(lastListedDomainErrorKey);
   });
 
@@ -78,6 +78,14 @@ describe('dictionary texts', () => {
       // Codes, symbols and names read the same in every language; anything more is an untranslated text.
       expect(same.length, language).toBeLessThan(40);
     }
+  });
+
+  it('Valencian writes the Valencian form wherever it differs from the Catalan standard', () => {
+    const words = Object.values(dictionaries.ca).join('\n').toLowerCase().match(/\p{L}+/gu) ?? [];
+    // Inchoative verbs end in -ix and -ixen (coincidix, partix); these words (eixes: those) only look alike.
+    const notInchoative = new Set(['mateix', 'mateixos', 'mateixes', 'apareix', 'apareixen', 'coneix', 'coneixen', 'creix', 'creixen', 'baix', 'peix', 'eix', 'eixes']);
+    expect(words.filter((word) => /eix(en|es)?$/.test(word) && !notInchoative.has(word))).toEqual([]);
+    expect(words.filter((word) => /^aquest(a|s|es)?$/.test(word))).toEqual([]);
   });
 
   it('each language has its own confirmation word for unassigning all teachers', () => {

@@ -3,7 +3,7 @@ import { useCursorTooltip, type TooltipBind } from '../../controls/CursorTooltip
 import { EditableText } from '../../controls/EditableText';
 import { CollapsibleGroup } from '../../controls/ExpandAllToggle';
 import { EmptyState } from '../../controls/Page';
-import { SearchSelect, type Option } from '../../controls/SearchSelect';
+import { SearchSelect } from '../../controls/SearchSelect';
 import { TrashIcon } from '../../controls/TrashIcon';
 import { useConfirm, useConfirmRemoveFrom } from '../../feedback/ConfirmProvider';
 import { useToast } from '../../feedback/ToastProvider';
@@ -11,23 +11,15 @@ import { classGroupTotalSlots, electivesForClassGroup } from '../../helpers/clas
 import { requirementDeleteImpact } from '../../helpers/deleteImpact';
 import { BlockPatternEditor } from '../../helpers/lessonSpread';
 import { useI18n } from '../../i18n/I18nProvider';
+import { countText } from '../../i18n/language';
 import { api } from '../../ipc/api';
-import type { ClassGroupView, SchoolView, SubjectView, WeeklySubjectRequirementView } from '../../ipc/types';
+import type { ClassGroupView, SubjectView, WeeklySubjectRequirementView } from '../../ipc/types';
 import { toggledSet } from '../toggledSet';
 import { CoTeacherSelect, TeacherSelect } from './CoTeacherSelect';
 import { ElectiveBlockRow, JoinBlockSelect, NewElectiveBlockForm } from './ElectiveBlocks';
+import type { CardContext } from './cardContext';
 import { leadingInteger, reassignImpacts } from './requirementRules';
 
-export type Mutate = (operation: () => Promise<SchoolView>) => Promise<boolean>;
-
-export interface CardContext {
-  school: SchoolView;
-  subjectsById: Map<string, SubjectView>;
-  teacherOptions: Option[];
-  classDays: number;
-  capacity: number;
-  mutate: Mutate;
-}
 
 export function ClassGroupAssignmentsCard({
   group,
@@ -66,7 +58,7 @@ export function ClassGroupAssignmentsCard({
         {t('assignments.loadOfCapacity', { count: total, capacity })}
       </span>
     );
-  } else meta = t('assignments.slotsPerWeek', { count: total });
+  } else meta = countText(t, 'assignments.slotsPerWeek', total);
 
   const copyTo = async (targetId: string) => {
     const target = school.classGroups.find((g) => g.id === targetId);

@@ -13,7 +13,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { api } from '../../ipc/api';
 import type { ClassGroupView, ElectiveBlockView } from '../../ipc/types';
 import { naturalCompare } from '../../search/naturalCompare';
-import type { CardContext } from './ClassGroupAssignmentsCard';
+import type { CardContext } from './cardContext';
 import { CoTeacherSelect, TeacherSelect } from './CoTeacherSelect';
 import { leadingInteger, toggledParticipants } from './requirementRules';
 

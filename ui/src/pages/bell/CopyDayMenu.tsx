@@ -1,6 +1,7 @@
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import type { TooltipBind } from '../../controls/CursorTooltip';
+import { useDismiss } from '../../controls/useDismiss';
 import { useI18n } from '../../i18n/I18nProvider';
 import type { TextKey } from '../../i18n/language';
 import type { DayOfWeek } from '../../ipc/types';
@@ -24,27 +25,7 @@ export function CopyDayMenu({
   const menu = useRef<HTMLDivElement>(null);
   const open = place !== null;
 
-  useEffect(() => {
-    if (!open) return;
-    const close = () => setPlace(null);
-    const onPress = (event: MouseEvent) => {
-      const target = event.target as Node;
-      if (!trigger.current?.contains(target) && !menu.current?.contains(target)) close();
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') close();
-    };
-    document.addEventListener('mousedown', onPress);
-    document.addEventListener('keydown', onKey);
-    document.addEventListener('scroll', close, true);
-    window.addEventListener('resize', close);
-    return () => {
-      document.removeEventListener('mousedown', onPress);
-      document.removeEventListener('keydown', onKey);
-      document.removeEventListener('scroll', close, true);
-      window.removeEventListener('resize', close);
-    };
-  }, [open]);
+  useDismiss(open, [trigger, menu], () => setPlace(null));
 
   const toggle = () => {
     if (open) {

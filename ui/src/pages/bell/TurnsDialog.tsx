@@ -9,7 +9,7 @@ import { Modal } from '../../feedback/Modal';
 import { useToast } from '../../feedback/ToastProvider';
 import { WEEKDAYS } from '../../helpers/domain';
 import { useI18n } from '../../i18n/I18nProvider';
-import type { TextKey } from '../../i18n/language';
+import { countText, type TextKey } from '../../i18n/language';
 import { api } from '../../ipc/api';
 import type { SchoolView } from '../../ipc/types';
 import { DetailDialogHead } from '../DetailDialogHead';
@@ -72,7 +72,7 @@ function TurnsContent({ school, onClose, mutate, initialSection }: Omit<TurnsDia
         const ok = await confirm({
           title: t('oncall.noTurnWarnTitle'),
           body: t('oncall.noTurnWarnBody'),
-          details: [t('oncall.noTurnWarnDetail', { count })],
+          details: [countText(t, 'oncall.noTurnWarnDetail', count)],
           danger: true,
           confirmLabel: t('oncall.noTurnWarnConfirm'),
         });
@@ -291,9 +291,9 @@ function TurnsContent({ school, onClose, mutate, initialSection }: Omit<TurnsDia
                       {turn.name}
                     </div>
                     <div className="oncall-card-figures mono">
-                      <span {...bind(t('oncall.assignedTooltip', { count: assigned }))}>{assigned}</span>
+                      <span {...bind(countText(t, 'oncall.assignedTooltip', assigned))}>{assigned}</span>
                       {' / '}
-                      <span {...bind(t('oncall.requiredTooltip', { count: required }))}>{required}</span>
+                      <span {...bind(countText(t, 'oncall.requiredTooltip', required))}>{required}</span>
                     </div>
                     <div className="oncall-card-caption faint">{t('oncall.assignedVsRequired')}</div>
                   </div>

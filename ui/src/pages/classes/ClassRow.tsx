@@ -4,6 +4,7 @@ import { SearchSelect, type Option } from '../../controls/SearchSelect';
 import { classGroupTotalSlots, ElectiveChip, electivesForClassGroup, electiveSubjectCodes } from '../../helpers/classAssignments';
 import { classGroupDeleteImpact } from '../../helpers/deleteImpact';
 import { useI18n } from '../../i18n/I18nProvider';
+import { countText } from '../../i18n/language';
 import { api } from '../../ipc/api';
 import type { ClassGroupView, SchoolView, SubjectView } from '../../ipc/types';
 import { RemoveButton } from '../setup/ListParts';
@@ -79,7 +80,7 @@ export function ClassRow({ school, group, subjectsById, roomOptions, classSlots,
                 key={block.id}
                 codes={electiveSubjectCodes(block, subjectsById)}
                 slots={block.weeklySlotsRequired}
-                title={t('classes.electiveTooltip', { name: block.name, count: block.weeklySlotsRequired })}
+                title={countText(t, 'classes.electiveTooltip', block.weeklySlotsRequired, { name: block.name })}
               />
             ))}
             <span className="class-total" title={t('classes.totalSlotsTooltip')}>

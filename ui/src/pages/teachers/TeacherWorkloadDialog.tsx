@@ -3,7 +3,7 @@ import { useCursorTooltip, type TooltipBind } from '../../controls/CursorTooltip
 import { TrashIcon } from '../../controls/TrashIcon';
 import { Modal } from '../../feedback/Modal';
 import { useI18n } from '../../i18n/I18nProvider';
-import type { TextKey, Translate } from '../../i18n/language';
+import { countText, type TextKey, type Translate } from '../../i18n/language';
 import type { SchoolView, TeacherView } from '../../ipc/types';
 import { DetailDialogHead } from '../DetailDialogHead';
 import {
@@ -154,7 +154,7 @@ function WorkloadContent({
       <DetailDialogHead
         eyebrow={t('teachers.loadDetailEyebrow')}
         title={w.teacher.fullName}
-        subtitle={<span className="mono">{t('teachers.loadDetailSubtitle', { count: w.totalSlots })}</span>}
+        subtitle={<span className="mono">{countText(t, 'teachers.loadDetailSubtitle', w.totalSlots)}</span>}
         onClose={onClose}
       />
       <div className="detail-dialog-body">

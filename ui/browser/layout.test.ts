@@ -1,0 +1,255 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Locator } from 'playwright-core';
+import { dictionaries, type Language } from '../src/i18n/dictionaries';
+import type { SchoolView } from '../src/ipc/types';
+import { binary, binaryPresent, waitForSchool } from './harness';
+import { SchoolSession } from './schoolSession';
+
+if (!binaryPresent) console.warn(`browser tests skipped: ${binary} is not built`);
+
+const LANGUAGES: Language[] = ['es', 'ca', 'en'];
+
+interface Box {
+  top: number;
+  bottom: number;
+  left: number;
+  right: number;
+  width: number;
+  height: number;
+}
+
+const box = async (locator: Locator): Promise<Box> =>
+  locator.evaluate((element) => {
+    const { top, bottom, left, right, width, height } = element.getBoundingClientRect();
+    return { top, bottom, left, right, width, height };
+  });
+
+// The demo school as a timetabler meets it: what each page draws, measured in the browser.
+describe.skipIf(!binaryPresent)('the pages\' layout against tessaryn --serve', { timeout: 120_000 }, () => {
+  let session: SchoolSession;
+  let demo: SchoolView;
+
+  beforeAll(async () => {
+    session = await SchoolSession.start();
+    demo = await session.openDemo();
+  });
+
+  afterAll(async () => {
+    await session?.stop();
+  });
+
+  const page = () => session.page;
+  const layer = () => session.layer();
+
+  async function visit(path: string) {
+    await page().locator(`a.sidebar-link[href="${path}"]`).click();
+    await page().waitForURL(new RegExp(`${path}$`));
+    await layer().locator('h1.page-title').waitFor();
+  }
+
+  async function selectSchool(name: string) {
+    await page().locator('.topbar-school-btn').click();
+    await page().locator('.topbar-row-name', { hasText: name }).click();
+    await waitForSchool(page(), name);
+  }
+
+  /** Loads a page afresh in a language and a text size; the demo stays the current school. */
+  async function reload(path: string, language: Language, textSize = 'md') {
+    await page().evaluate(
+      ([chosen, size]) => {
+        localStorage.setItem('tessaryn.language', chosen);
+        localStorage.setItem('tessaryn.textSize', size);
+      },
+      [language, textSize],
+    );
+    await page().goto(`${session.served.origin}${path}`);
+    await layer().locator('h1.page-title').waitFor();
+  }
+
+  it('keeps each expanded subject group\'s header above its rows, and below the group bar while scrolling', async () => {
+    await visit('/subjects');
+    await layer().getByRole('button', { name: 'Expand all' }).click();
+    const groups = layer().locator('.collapsible-group');
+    await expect.poll(() => layer().locator('.collapsible-body.is-open table').count()).toBe(await groups.count());
+    const content = page().locator('.app-content');
+    for (const group of await groups.all()) {
+      // Each group in turn well below the sticky bars, where nothing sticks.
+      const contentTop = (await box(content)).top;
+      await content.evaluate((element, by) => element.scrollBy(0, by), (await box(group)).top - contentTop - 200);
+      const header = await box(group.locator('thead th').first());
+      const firstRow = group.locator('tbody tr').first();
+      expect(header.bottom).toBeLessThanOrEqual((await box(firstRow)).top + 1);
+      // A click on the first row's name reaches that row, not the header.
+      const cell = await box(firstRow.locator('td').nth(1));
+      const hit = await page().evaluate(
+        ([x, y]) => document.elementFromPoint(x, y)?.closest('tr')?.parentElement?.tagName ?? null,
+        [cell.left + cell.width / 2, cell.top + cell.height / 2],
+      );
+      expect(hit).toBe('TBODY');
+    }
+
+    // Scrolled until its second row would pass under the group bar, a group's header sticks right below the bar.
+    let group = groups.first();
+    for (const candidate of await groups.all()) {
+      if ((await candidate.locator('tbody tr').count()) >= 3) {
+        group = candidate;
+        break;
+      }
+    }
+    await content.evaluate((element) => element.scrollTo(0, 0));
+    const secondRow = await box(group.locator('tbody tr').nth(1));
+    const bar = await box(group.locator('.collapsible-bar'));
+    const contentTop = (await box(content)).top;
+    await content.evaluate((element, by) => element.scrollBy(0, by), secondRow.top - contentTop - 60);
+    await expect.poll(async () => (await box(group.locator('.collapsible-bar'))).top).toBeLessThan(bar.top);
+    const stuckBar = await box(group.locator('.collapsible-bar'));
+    const stuckHeader = await box(group.locator('thead th').first());
+    expect(Math.abs(stuckHeader.top - stuckBar.bottom)).toBeLessThanOrEqual(1);
+    await content.evaluate((element) => element.scrollTo(0, 0));
+  });
+
+  it('opens the workload, avoidance and turns dialogs at their own widths, the weekday headers apart', async () => {
+    // The results page's styles are loaded first, as they are once a user has seen it.
+    await visit('/results');
+    await visit('/teachers');
+    const firstTeacher = layer().locator('table.teachers-table tbody tr').first();
+
+    await firstTeacher.locator('button.load-chip-total').click();
+    const workload = page().locator('dialog.teacher-load-dialog[open]');
+    await workload.waitFor();
+    expect((await box(workload)).width).toBeCloseTo(780, 0);
+    expect(await workload.locator('.detail-dialog-body').evaluate((body) => body.scrollWidth <= body.clientWidth)).toBe(true);
+    await page().keyboard.press('Escape');
+    await expect.poll(() => workload.count()).toBe(0);
+
+    await firstTeacher.locator('button.avoid-summary').click();
+    const avoidance = page().locator('dialog.availability-dialog[open]');
+    await avoidance.waitFor();
+    expect((await box(avoidance)).width).toBeCloseTo(820, 0);
+    expect(await dayHeadersApart(avoidance.locator('table.availability-grid thead th:not(.availability-time):not(.availability-week)'))).toEqual([]);
+    await page().keyboard.press('Escape');
+    await expect.poll(() => avoidance.count()).toBe(0);
+
+    await visit('/bell-schedule');
+    await layer().getByRole('button', { name: /^Turns & on-call/ }).click();
+    const turns = page().locator('dialog.oncall-turns-dialog[open]');
+    await turns.waitFor();
+    expect((await box(turns)).width).toBeCloseTo(960, 0);
+    expect(await dayHeadersApart(turns.locator('table.turn-painter thead th:not(.turn-painter-time)'))).toEqual([]);
+    await page().keyboard.press('Escape');
+  });
+
+  /** The headers whose text runs out of their own cell. */
+  function dayHeadersApart(headers: Locator): Promise<string[]> {
+    return headers.evaluateAll((cells) =>
+      cells.flatMap((cell) => {
+        const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+        const range = document.createRange();
+        const outside: string[] = [];
+        const own = cell.getBoundingClientRect();
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+          range.selectNodeContents(node);
+          const text = range.getBoundingClientRect();
+          if (text.width > 0 && (text.left < own.left - 0.5 || text.right > own.right + 0.5)) outside.push(node.textContent ?? '');
+        }
+        return outside;
+      }),
+    );
+  }
+
+  it('paints the disc of each roster icon in the history in its roster\'s status colour', async () => {
+    await visit('/events');
+    const icons = layer().locator('.history-item:has(.history-icon.is-roster)');
+    await expect.poll(() => icons.count()).toBeGreaterThan(0);
+    for (const item of await icons.all()) {
+      const disc = await item.locator('.history-icon.is-roster').evaluate((icon) => getComputedStyle(icon).backgroundColor);
+      const status = await item.locator('.history-roster-chip .roster-status-dot').first().evaluate((dot) => getComputedStyle(dot).backgroundColor);
+      expect(disc).toBe(status);
+    }
+  });
+
+  it('closes only a popover on Escape, and the creation dialog keeps what was typed', async () => {
+    const dialog = page().locator('dialog.create-dialog[open]');
+    const escapeClosesOnlyThePopover = async (field: Locator, typed: string) => {
+      await page().keyboard.press('Escape');
+      await expect.poll(() => session.popover().count()).toBe(0);
+      expect(await dialog.count()).toBe(1);
+      expect(await field.inputValue()).toBe(typed);
+    };
+
+    // A tag select after a pick with the mouse: the popover stays open, its search field without the focus.
+    await visit('/complementaries');
+    await layer().getByRole('button', { name: 'New complementary activity' }).click();
+    const activityName = dialog.getByPlaceholder('e.g. Family attention');
+    await activityName.fill('Library duty');
+    await dialog.getByRole('switch', { name: 'All teachers' }).click();
+    await session.openPopover(dialog.getByRole('button', { name: '+ Add teacher' }));
+    await session.popover().getByRole('option').first().click();
+    await expect.poll(() => dialog.locator('.tag-select-tag').count()).toBe(1);
+    expect(await session.popover().count()).toBe(1);
+    expect(await page().evaluate(() => document.activeElement?.classList.contains('search-select-search') ?? false)).toBe(false);
+    await escapeClosesOnlyThePopover(activityName, 'Library duty');
+    await dialog.getByRole('button', { name: 'Cancel' }).click();
+    await expect.poll(() => dialog.count()).toBe(0);
+
+    // A select without a search field: a school with only two departments.
+    const small = await session.newSchool('Escape School');
+    for (const name of ['Sciences', 'Languages']) await session.command('add_department', { schoolId: small.id, name });
+    await page().reload();
+    await waitForSchool(page(), demo.name);
+    await selectSchool(small.name);
+    await visit('/subjects');
+    await layer().getByRole('button', { name: 'New subject' }).click();
+    const subjectName = dialog.getByPlaceholder('e.g. Mathematics');
+    await subjectName.fill('Astronomy');
+    await session.openPopover(dialog.getByRole('button', { name: 'Department' }));
+    expect(await session.popover().locator('input').count()).toBe(0);
+    await escapeClosesOnlyThePopover(subjectName, 'Astronomy');
+    // Escape without a popover still closes the dialog.
+    await page().keyboard.press('Escape');
+    await expect.poll(() => dialog.count()).toBe(0);
+    await selectSchool(demo.name);
+  });
+
+  it('fits every filter placeholder into its field in each language at the largest text size', async () => {
+    await reload('/teachers', 'en', 'xl');
+    const field = layer().locator('input.list-controls-input').first();
+    const placeholders = LANGUAGES.flatMap((language) =>
+      Object.entries(dictionaries[language])
+        .filter(([key]) => key.endsWith('.filterPlaceholder'))
+        .map(([key, text]) => ({ language, key, text })),
+    );
+    // Every list page draws the same field; the texts are measured in its font.
+    const measured = await field.evaluate((input: HTMLInputElement, texts) => {
+      const style = getComputedStyle(input);
+      const context = document.createElement('canvas').getContext('2d')!;
+      context.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+      const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      return texts.map((entry) => ({ ...entry, width: Math.ceil(context.measureText(entry.text).width), room }));
+    }, placeholders);
+    expect(measured.length).toBeGreaterThan(20);
+    expect(measured.filter((entry) => entry.width > entry.room)).toEqual([]);
+    await reload('/overview', 'en');
+  });
+
+  it('keeps the teachers and complementaries tables inside their panel at 1200x720 with the largest text size', async () => {
+    await page().setViewportSize({ width: 1200, height: 720 });
+    try {
+      for (const language of LANGUAGES) {
+        await reload('/overview', language, 'xl');
+        for (const path of ['/teachers', '/complementaries']) {
+          await visit(path);
+          const table = layer().locator('table.list').first();
+          await table.waitFor();
+          const panel = await box(table.locator('xpath=ancestor::*[contains(@class, "panel")][1]'));
+          const lastHeader = await box(table.locator('thead th').last());
+          expect((await box(table)).right, `${language} ${path}`).toBeLessThanOrEqual(panel.right);
+          expect(lastHeader.right, `${language} ${path}`).toBeLessThanOrEqual(panel.right);
+        }
+      }
+    } finally {
+      await page().setViewportSize({ width: 1280, height: 720 });
+      await reload('/overview', 'en');
+    }
+  });
+});

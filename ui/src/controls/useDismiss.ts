@@ -1,0 +1,40 @@
+import { useEffect, useRef, type RefObject } from 'react';
+
+/**
+ * While `open`, closes a popover on a press outside `parts` (its trigger and its own box), a
+ * scroll outside them, a resize of the window, and Escape. Escape goes no further: a dialog
+ * that holds the popover stays open, with what was typed in it.
+ */
+export function useDismiss(open: boolean, parts: readonly RefObject<HTMLElement | null>[], close: () => void) {
+  const latest = useRef({ parts, close });
+  latest.current = { parts, close };
+
+  useEffect(() => {
+    if (!open) return;
+    const inside = (target: EventTarget | null) =>
+      target instanceof Node && latest.current.parts.some((part) => part.current?.contains(target));
+    const shut = () => latest.current.close();
+    const onPress = (event: MouseEvent) => {
+      if (!inside(event.target)) shut();
+    };
+    const onScroll = (event: Event) => {
+      if (!inside(event.target)) shut();
+    };
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape') return;
+      event.preventDefault();
+      event.stopPropagation();
+      shut();
+    };
+    document.addEventListener('mousedown', onPress);
+    document.addEventListener('scroll', onScroll, true);
+    document.addEventListener('keydown', onKey, true);
+    window.addEventListener('resize', shut);
+    return () => {
+      document.removeEventListener('mousedown', onPress);
+      document.removeEventListener('scroll', onScroll, true);
+      document.removeEventListener('keydown', onKey, true);
+      window.removeEventListener('resize', shut);
+    };
+  }, [open]);
+}
