@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,27 @@ TEST(NativeSessionTest, BytesThatDoNotParseAreAnInvalidModel) {
   EXPECT_NE(bad_model.solution_info().find("CpModelProto"), std::string::npos);
   const CpSolverResponse bad_params = solve_bytes(session, one_variable_model(), garbage, nullptr);
   EXPECT_EQ(bad_params.status(), MODEL_INVALID);
+  cp_sat_session_free(session);
+}
+
+TEST(NativeSessionTest, ExceptionDuringTheSolveIsAnInternalFailureNamingIt) {
+  void* session = cp_sat_session_create();
+  const std::string model = one_variable_model();
+  uint64_t length = 0;
+  uint8_t* buffer = cp_sat_session_solve(
+      session, reinterpret_cast<const uint8_t*>(model.data()), static_cast<int32_t>(model.size()),
+      nullptr, 0, nullptr,
+      [](void*, const uint8_t*, uint64_t) { throw std::runtime_error("the sink is full"); },
+      &length);
+
+  ASSERT_NE(buffer, nullptr);
+  CpSolverResponse response;
+  EXPECT_TRUE(response.ParseFromArray(buffer, static_cast<int>(length)));
+  std::free(buffer);
+  EXPECT_EQ(response.status(), UNKNOWN);
+  EXPECT_EQ(response.solution_info(), "internal solver failure: the sink is full");
+  // The session is free again for the next solve.
+  EXPECT_EQ(solve_bytes(session, one_variable_model(), "", nullptr).status(), OPTIMAL);
   cp_sat_session_free(session);
 }
 

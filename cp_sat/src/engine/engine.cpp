@@ -31,6 +31,9 @@ std::expected<const WakeSignal*, std::string> Engine::wake_signal() {
 
 CpSolverResponse Engine::solve(const CpModelProto& model) {
   const auto start = std::chrono::steady_clock::now();
+  const auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
   if (auto error = find_parameter_error(parameters_)) {
     return early_response(MODEL_INVALID, *error, start);
   }
@@ -43,27 +46,52 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
     return early_response(UNKNOWN, "time limit reached before the search", start);
   }
   std::expected<const WakeSignal*, std::string> wake = wake_signal();
-  if (!wake) return early_response(UNKNOWN, "cannot start the search: " + wake.error(), start);
+  if (!wake) return internal_failure_response("cannot start the search: " + wake.error(), elapsed());
+  // A hint that is a whole solution is the first solution, reported before any search; every
+  // later end of the solve keeps it.
+  const std::optional<std::vector<std::int64_t>> hinted = hinted_solution(model);
+  const Int128 hinted_inner =
+      hinted && model.has_objective() ? inner_objective(model.objective(), *hinted) : 0;
+  const double floor =
+      model.has_objective() ? scaled_objective(model.objective(), inner_objective_floor(model)) : 0;
+  if (hinted && callback_ != nullptr) {
+    callback_->on_solution(solution_response(model, *hinted, hinted_inner, FEASIBLE, floor, elapsed()));
+  }
+  const auto ended = [&](CpSolverResponse response) {
+    if (!hinted) return response;
+    CpSolverResponse kept = solution_response(model, *hinted, hinted_inner, FEASIBLE, floor, elapsed());
+    kept.set_solution_info(response.solution_info());
+    return kept;
+  };
   // With a second worker the local search is one of them, from before the narrowing until it
   // stalls; one worker keeps the run deterministic.
-  std::optional<LocalSearchRace> local_search;
-  if (settings.threads >= 2) local_search.emplace(model, model_domains(model), **wake);
+  std::unique_ptr<LocalSearchRace> local_search;
+  if (settings.threads >= 2) {
+    auto race = LocalSearchRace::start(model, model_domains(model), **wake, start_thread_);
+    if (!race) return ended(internal_failure_response(race.error(), elapsed()));
+    local_search = std::move(*race);
+  }
   Domains domains = propagate_domains(model, &stop_requested_);
-  if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
+  if (stop_requested_.load()) {
+    return ended(early_response(UNKNOWN, "stopped before the search", start));
+  }
   std::expected<AspifProgram, std::string> program =
       translate_to_aspif(model, std::move(domains), &stop_requested_);
   if (!program && program.error() == kTranslationStopped) {
-    return early_response(UNKNOWN, "stopped before the search", start);
+    return ended(early_response(UNKNOWN, "stopped before the search", start));
   }
-  if (!program) return early_response(MODEL_INVALID, program.error(), start);
+  if (!program) return ended(early_response(MODEL_INVALID, program.error(), start));
   std::expected<std::filesystem::path, std::string> clasp = locate_clasp();
   if (!clasp) {
     std::fprintf(stderr, "cp_sat: %s\n", clasp.error().c_str());
-    return early_response(UNKNOWN, clasp.error(), start);
+    return ended(internal_failure_response(clasp.error(), elapsed()));
   }
-  if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
+  if (stop_requested_.load()) {
+    return ended(early_response(UNKNOWN, "stopped before the search", start));
+  }
   SearchContext context{model, *program, settings, callback_, stop_requested_, **wake, start};
-  if (local_search) context.local_search = &*local_search;
+  context.local_search = local_search.get();
+  if (hinted) context.incumbent = &*hinted;
   return run_search(context, *clasp);
 }
 

@@ -194,6 +194,11 @@ class LocalSearch {
 
 class WakeSignal;
 
+// Starts a thread running the body; throws std::system_error when none can start, as
+// std::thread does. Replaceable so that a failing start can be tested.
+using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+std::thread start_thread(std::function<void()> body);
+
 struct LocalSearchSolution {
   std::vector<std::int64_t> values;
   Int128 objective = 0;  // sum(coeffs * values) of the objective
@@ -205,7 +210,10 @@ struct LocalSearchSolution {
 // waits, which it collects with take().
 class LocalSearchRace {
  public:
-  LocalSearchRace(const CpModelProto& model, Domains domains, const WakeSignal& wake);
+  // The race on its thread, or why the thread could not start.
+  static std::expected<std::unique_ptr<LocalSearchRace>, std::string> start(
+      const CpModelProto& model, Domains domains, const WakeSignal& wake,
+      const ThreadStarter& start_thread);
   LocalSearchRace(const LocalSearchRace&) = delete;
   LocalSearchRace& operator=(const LocalSearchRace&) = delete;
   ~LocalSearchRace();
@@ -217,6 +225,8 @@ class LocalSearchRace {
   std::optional<LocalSearchSolution> take();
 
  private:
+  LocalSearchRace(const CpModelProto& model, const WakeSignal& wake)
+      : model_(model), wake_(wake) {}
   void search(const Domains& domains);
 
   const CpModelProto& model_;
@@ -322,8 +332,28 @@ std::optional<std::vector<std::int64_t>> decode_solution(std::span<const std::in
 // sum(coeffs * values) of the objective, exact.
 Int128 inner_objective(const CpObjectiveProto& objective, std::span<const std::int64_t> values);
 
+// The least sum(coeffs * values) of the objective within the model's own domains.
+Int128 inner_objective_floor(const CpModelProto& model);
+
 // The reported objective: scaling_factor * (inner + offset); a zero factor counts as 1.
 double scaled_objective(const CpObjectiveProto& objective, Int128 inner);
+
+// ---- solution_response.cpp ------------------------------------------------------------------
+
+// The prefix of solution_info when the engine could not do its job for a reason other than the
+// model: a thread, a pipe or the clasp child failed, or memory ran out.
+inline constexpr std::string_view kInternalFailure = "internal solver failure: ";
+
+// A response carrying a full solution; `bound` is the best objective bound (the objective itself
+// when optimal).
+CpSolverResponse solution_response(const CpModelProto& model, std::span<const std::int64_t> values,
+                                   Int128 inner, CpSolverStatus status, double bound,
+                                   double wall_time);
+// UNKNOWN, with kInternalFailure and the cause as solution_info.
+CpSolverResponse internal_failure_response(std::string_view cause, double wall_time);
+
+// The hint when it names every variable and is a solution of the model; nothing otherwise.
+std::optional<std::vector<std::int64_t>> hinted_solution(const CpModelProto& model);
 
 // ---- solution_check.cpp ---------------------------------------------------------------------
 
@@ -488,6 +518,8 @@ struct SearchContext {
   const WakeSignal& wake;
   std::chrono::steady_clock::time_point start;
   LocalSearchRace* local_search = nullptr;  // racing clasp from the start; null for none
+  // A solution already reported (the hinted one), to improve on; null for none.
+  const std::vector<std::int64_t>* incumbent = nullptr;
 };
 
 // Runs clasp on the program until it ends, is stopped or reaches the deadline; an
@@ -506,6 +538,8 @@ class Engine {
   void set_parameters(const SatParameters& parameters) { parameters_ = parameters; }
   // The callback of the coming solves (null for none); not owned, it must outlive them.
   void set_solution_callback(SolutionCallback* callback) { callback_ = callback; }
+  // How the local search's thread is started (std::thread unless replaced).
+  void set_thread_starter(ThreadStarter starter) { start_thread_ = std::move(starter); }
   // Blocks until the search ends. Validation failures are MODEL_INVALID responses.
   CpSolverResponse solve(const CpModelProto& model);
   // Any thread, any time; a stop before the solve keeps the solve from starting.
@@ -518,6 +552,7 @@ class Engine {
 
   SatParameters parameters_;
   SolutionCallback* callback_ = nullptr;
+  ThreadStarter start_thread_ = start_thread;
   std::atomic<bool> stop_requested_{false};
   std::mutex wake_mutex_;
   std::unique_ptr<WakeSignal> wake_;  // guarded by wake_mutex_

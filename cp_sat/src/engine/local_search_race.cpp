@@ -3,6 +3,8 @@
 
 #include <time.h>
 
+#include <system_error>
+
 #include "cp_sat/src/engine/engine_state.hpp"
 
 namespace tessaryn::cp_sat::engine {
@@ -28,14 +30,25 @@ std::chrono::nanoseconds thread_running_time() {
 
 }  // namespace
 
-LocalSearchRace::LocalSearchRace(const CpModelProto& model, Domains domains, const WakeSignal& wake)
-    : model_(model), wake_(wake) {
-  thread_ = std::thread([this, domains = std::move(domains)] { search(domains); });
+std::thread start_thread(std::function<void()> body) { return std::thread(std::move(body)); }
+
+std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::start(
+    const CpModelProto& model, Domains domains, const WakeSignal& wake,
+    const ThreadStarter& start_thread) {
+  std::unique_ptr<LocalSearchRace> race(new LocalSearchRace(model, wake));
+  LocalSearchRace* running = race.get();
+  try {
+    race->thread_ =
+        start_thread([running, domains = std::move(domains)] { running->search(domains); });
+  } catch (const std::system_error& error) {
+    return std::unexpected("cannot start the local search thread: " + error.code().message());
+  }
+  return race;
 }
 
 LocalSearchRace::~LocalSearchRace() {
   halt();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void LocalSearchRace::halt() { halted_.store(true); }

@@ -58,6 +58,13 @@ class SearchRun final : public ClaspOutputListener {
       deadline_ = context.start + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(*context.settings.time_limit));
     }
+    if (context.incumbent != nullptr) {
+      best_values_ = *context.incumbent;
+      best_inner_ = context.model.has_objective()
+                        ? inner_objective(context.model.objective(), *best_values_)
+                        : 0;
+      last_improvement_ = Clock::now();
+    }
   }
 
   CpSolverResponse run(const std::filesystem::path& clasp) {
@@ -104,8 +111,17 @@ class SearchRun final : public ClaspOutputListener {
       if (race_ != nullptr && race_->running())
         settings.threads = std::max(1, settings.threads - 1);
       std::vector<std::string> arguments = clasp_arguments(settings, !hint.empty(), round);
-      if (in_neighbourhood_) {
-        arguments.push_back("--opt-mode=opt," + to_text(cost_below_best(*round_program_)));
+      // With a best solution, clasp looks only for better ones: a full round that finds none has
+      // proven the best optimal.
+      bounded_round_ = may_restart && best_values_.has_value();
+      if (bounded_round_) {
+        const Int128 below_best = cost_below_best(*round_program_);
+        if (below_best < 0) {
+          optimum_known_ = true;
+          optimum_source_ = "the best solution reaches the objective's lower bound";
+          break;
+        }
+        arguments.push_back("--opt-mode=opt," + to_text(below_best));
       }
       if (context_.settings.log_search_progress) {
         std::string command = clasp.string();
@@ -122,6 +138,7 @@ class SearchRun final : public ClaspOutputListener {
       round_start_ = Clock::now();
       improved_in_round_ = false;
       round_first_model_.reset();
+      solving_since_.reset();
       exchange(*process, complete_program(*round_program_, hint), patience);
       parser_.finish(*this);
       process->wait(kill_at_.value_or(Clock::now() + kGraceAfterInterrupt));
@@ -149,6 +166,10 @@ class SearchRun final : public ClaspOutputListener {
         continue;
       }
       full_result_ = parser_.result();
+      if (bounded_round_ && full_result_ == ClaspResult::kUnsatisfiable) {
+        optimum_known_ = true;
+        optimum_source_ = "clasp found nothing better than the best solution";
+      }
       if (!restarting_ || finished) break;
       if (picker) {
         full_round_due_ = false;
@@ -179,7 +200,10 @@ class SearchRun final : public ClaspOutputListener {
   }
 
   void on_other_line(std::string_view line) override {
-    if (line == "Solving...") clasp_solving_ = true;
+    if (line == "Solving...") {
+      clasp_solving_ = true;
+      if (!solving_since_) solving_since_ = Clock::now();
+    }
     if (context_.settings.log_search_progress) log_line(line);
   }
 
@@ -204,6 +228,7 @@ class SearchRun final : public ClaspOutputListener {
     offer(std::move(found->values), found->objective);
     if (found->optimal) {
       optimum_known_ = true;
+      optimum_source_ = "the local search reached the objective's lower bound";
       race_->halt();
     }
   }
@@ -243,9 +268,13 @@ class SearchRun final : public ClaspOutputListener {
           process.close_input();
           kill_at_ = now + kGraceAfterInterrupt;
         }
-      } else if (may_restart && best_values_ && round_first_model_ && !kill_at_) {
-        // Counted from the round's first model, so that reading the program is not its time.
-        restart_at = std::max(*round_first_model_, last_improvement_) + patience;
+      } else if (may_restart && best_values_ &&
+                 (round_first_model_ || (bounded_round_ && solving_since_)) && !kill_at_) {
+        // Counted from the round's first model (or, when it searches below a best solution, from
+        // its start of solving), so that reading the program is not its time.
+        const Clock::time_point counted_from =
+            round_first_model_ ? *round_first_model_ : *solving_since_;
+        restart_at = std::max(counted_from, last_improvement_) + patience;
         if (now >= *restart_at) {
           restarting_ = true;
           process.send_signal(SIGINT);
@@ -381,6 +410,10 @@ class SearchRun final : public ClaspOutputListener {
   }
 
   CpSolverResponse final_response(const std::string& problem) const {
+    // Without a solution to show for it, a failed run is the engine's failure.
+    if (!best_values_ && !problem.empty()) {
+      return internal_failure_response(problem, elapsed_seconds());
+    }
     CpSolverResponse response;
     if (best_values_) {
       response = response_with_solution(proven_optimal() ? OPTIMAL : FEASIBLE);
@@ -392,7 +425,7 @@ class SearchRun final : public ClaspOutputListener {
     }
     std::string info = "clasp";
     if (rounds_ > 1) info += "; " + std::to_string(rounds_) + " rounds";
-    if (optimum_known_) info += "; the local search reached the objective's lower bound";
+    if (optimum_known_) info += concat("; ", optimum_source_);
     if (reached_deadline_) info += "; time limit reached";
     if (interrupted_ && !reached_deadline_) info += "; stopped";
     if (!problem.empty()) info += "; " + problem;
@@ -402,16 +435,8 @@ class SearchRun final : public ClaspOutputListener {
   }
 
   CpSolverResponse response_with_solution(CpSolverStatus status) const {
-    CpSolverResponse response;
-    response.set_status(status);
-    response.mutable_solution()->Add(best_values_->begin(), best_values_->end());
-    if (context_.model.has_objective()) {
-      const double objective = scaled_objective(context_.model.objective(), best_inner_);
-      response.set_objective_value(objective);
-      response.set_best_objective_bound(status == OPTIMAL ? objective : bound_value());
-    }
-    response.set_wall_time(elapsed_seconds());
-    return response;
+    return solution_response(context_.model, *best_values_, best_inner_, status, bound_value(),
+                             elapsed_seconds());
   }
 
   // The best proven bound, never beyond the best solution found.
@@ -438,6 +463,7 @@ class SearchRun final : public ClaspOutputListener {
   const AspifProgram* round_program_;  // the program of the running round
   LocalSearchRace* race_;              // null when the local search does not run
   bool optimum_known_ = false;         // a solution no assignment can beat was found
+  std::string_view optimum_source_;    // how that is known
   bool clasp_solving_ = false;         // this round's clasp has read the program
   std::mt19937_64 random_;
   std::int32_t neighbourhood_size_ = 0;
@@ -445,6 +471,8 @@ class SearchRun final : public ClaspOutputListener {
   bool full_round_due_ = false;
   bool improved_in_round_ = false;
   std::optional<Clock::time_point> round_first_model_;
+  std::optional<Clock::time_point> solving_since_;  // this round's clasp began to solve
+  bool bounded_round_ = false;  // this round's clasp looks only below the best solution
   ClaspResult full_result_ = ClaspResult::kNone;  // of the last round over the whole model
   bool restarting_ = false;   // this round was interrupted to start the next one
   bool interrupted_ = false;  // stopped or out of time

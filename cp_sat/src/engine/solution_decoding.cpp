@@ -25,6 +25,17 @@ Int128 inner_objective(const CpObjectiveProto& objective, std::span<const std::i
   return sum;
 }
 
+Int128 inner_objective_floor(const CpModelProto& model) {
+  const CpObjectiveProto& objective = model.objective();
+  Int128 floor = 0;
+  for (int term = 0; term < objective.vars_size(); ++term) {
+    const auto& domain = model.variables(objective.vars(term)).domain();
+    const Int128 coeff = objective.coeffs(term);
+    floor += coeff > 0 ? coeff * domain[0] : coeff * domain[domain.size() - 1];
+  }
+  return floor;
+}
+
 double scaled_objective(const CpObjectiveProto& objective, Int128 inner) {
   const double factor = objective.scaling_factor() == 0 ? 1.0 : objective.scaling_factor();
   return factor * (static_cast<double>(inner) + objective.offset());

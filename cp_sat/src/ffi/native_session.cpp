@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <exception>
 #include <new>
 #include <string>
 
@@ -85,6 +86,17 @@ uint8_t* serialise(const CpSolverResponse& response, uint64_t* out_len) {
   return buffer;
 }
 
+// The response of a solve that ended in an exception, or null (*out_len 0) when even that cannot
+// be allocated.
+uint8_t* serialise_failure(const char* what, uint64_t* out_len) noexcept {
+  try {
+    return serialise(engine::internal_failure_response(what, 0), out_len);
+  } catch (...) {
+    *out_len = 0;
+    return nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace tessaryn::cp_sat
 
@@ -135,9 +147,10 @@ extern "C" uint8_t* cp_sat_session_solve(void* session, const uint8_t* model, in
       native.engine->set_solution_callback(nullptr);
     }
     return serialise(native.engine->solve(model_message), out_len);
+  } catch (const std::exception& error) {
+    return serialise_failure(error.what(), out_len);
   } catch (...) {
-    *out_len = 0;
-    return nullptr;
+    return serialise_failure("an exception of unknown type", out_len);
   }
 }
 

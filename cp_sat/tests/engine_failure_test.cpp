@@ -1,0 +1,112 @@
+// Failures of the engine itself (a thread, the clasp child, its output) are answered as an
+// internal solver failure naming the cause, never as an empty or ordinary response.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/tests/test_models.hpp"
+
+namespace tessaryn::cp_sat {
+namespace {
+
+using testing::long_running_model;
+using testing::workers;
+
+CpSolverResponse solve(engine::Engine& engine, const SatParameters& parameters) {
+  engine.set_parameters(parameters);
+  return engine.solve(long_running_model());
+}
+
+TEST(EngineFailureTest, LocalSearchThreadThatCannotStartIsAnInternalFailure) {
+  auto engine = engine::Engine::create();
+  engine->set_thread_starter([](std::function<void()>) -> std::thread {
+    throw std::system_error(EAGAIN, std::generic_category());
+  });
+
+  const CpSolverResponse response = solve(*engine, workers(2));
+
+  EXPECT_EQ(response.status(), UNKNOWN);
+  EXPECT_EQ(response.solution_info(),
+            "internal solver failure: cannot start the local search thread: "
+            "Resource temporarily unavailable");
+  EXPECT_TRUE(response.solution().empty());
+}
+
+// A fake clasp first on PATH, the real PATH back when it goes.
+class FakeClasp {
+ public:
+  explicit FakeClasp(const std::string& script)
+      : directory_(std::filesystem::temp_directory_path() /
+                   ("tessaryn-fake-clasp-" + std::to_string(::getpid()))),
+        path_(std::getenv("PATH")) {
+    std::filesystem::create_directories(directory_);
+    const std::filesystem::path program = directory_ / "clasp";
+    std::ofstream(program) << "#!/bin/sh\n" << script << "\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    ::setenv("PATH", (directory_.string() + ":" + path_).c_str(), 1);
+  }
+  ~FakeClasp() {
+    ::setenv("PATH", path_.c_str(), 1);
+    std::filesystem::remove_all(directory_);
+  }
+  FakeClasp(const FakeClasp&) = delete;
+  FakeClasp& operator=(const FakeClasp&) = delete;
+
+ private:
+  std::filesystem::path directory_;
+  std::string path_;
+};
+
+TEST(EngineFailureTest, ClaspThatFailsIsAnInternalFailureNamingTheCause) {
+  struct Case {
+    const char* script;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"cat > /dev/null; echo '*** ERROR: (clasp): std::bad_alloc' >&2; exit 127",
+       "clasp failed: *** ERROR: (clasp): std::bad_alloc"},
+      {"cat > /dev/null; kill -9 $$", "clasp ended without a result"},
+      {"cat > /dev/null; echo 'Answer: 1'; echo 'not atoms'; echo SATISFIABLE",
+       "clasp printed a model that does not read as a list of atoms"},
+      {"cat > /dev/null; echo 'Answer: 1'; echo '999999'; echo SATISFIABLE",
+       "clasp printed a model with atoms the program does not have"},
+  };
+  for (const Case& failure : cases) {
+    SCOPED_TRACE(failure.script);
+    const FakeClasp clasp(failure.script);
+    auto engine = engine::Engine::create();
+
+    const CpSolverResponse response = solve(*engine, workers(1));
+
+    EXPECT_EQ(response.status(), UNKNOWN);
+    EXPECT_TRUE(response.solution_info().starts_with("internal solver failure: "))
+        << response.solution_info();
+    EXPECT_NE(response.solution_info().find(failure.cause), std::string::npos)
+        << response.solution_info();
+  }
+}
+
+TEST(EngineFailureTest, RefusedModelKeepsItsReason) {
+  ModelBuilder builder;
+  const Literal wide = builder.new_int_var(engine::kMaxDomainSize + 1);
+  builder.add_linear_constraint(LinearExpr::from_weighted_literal(wide, 1), 0, 5);
+  auto engine = engine::Engine::create();
+
+  const CpSolverResponse response = engine->solve(builder.model());
+
+  EXPECT_EQ(response.status(), MODEL_INVALID);
+  EXPECT_NE(response.solution_info().find("larger than the 1048576 values the solver takes"),
+            std::string::npos)
+      << response.solution_info();
+}
+
+}  // namespace
+}  // namespace tessaryn::cp_sat
