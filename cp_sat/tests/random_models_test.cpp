@@ -323,7 +323,9 @@ std::string check_local_search(std::uint32_t seed, int size) {
   auto complain = [&](const std::string& problem) { problems += "  " + problem + "\n"; };
   engine::LocalSearch search(model, engine::propagate_domains(model), seed);
   std::optional<Int128> last;
+  std::vector<std::int64_t> first_values;
   const auto sink = [&](std::span<const std::int64_t> values, Int128 objective) {
+    if (first_values.empty()) first_values.assign(values.begin(), values.end());
     if (auto violation = find_violation(model, values)) complain("reported: " + *violation);
     const Int128 sum = model.has_objective() ? objective_sum(model, values) : 0;
     if (sum != objective) complain("the reported objective differs from its solution's");
@@ -331,7 +333,13 @@ std::string check_local_search(std::uint32_t seed, int size) {
     if (feasible && objective < optimum) complain("a reported objective is below the optimum");
     last = objective;
   };
-  const bool may_go_on = search.run(20'000, sink);
+  // Started again from its first solution after a few moves, it looks only for better ones.
+  bool may_go_on = search.run(50, sink);
+  if (may_go_on && !first_values.empty()) {
+    last = model.has_objective() ? objective_sum(model, first_values) : 0;
+    search.restart_from(first_values, *last);
+  }
+  may_go_on = may_go_on && search.run(20'000, sink);
   if (!feasible && last) complain("a solution was reported for an infeasible model");
   if (!may_go_on && last && *last <= search.objective_floor() && *last != optimum) {
     complain("the search ended at its floor away from the optimum");

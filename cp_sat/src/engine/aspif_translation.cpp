@@ -285,10 +285,15 @@ std::string sign_directives(const AspifProgram& program,
   return text;
 }
 
+ProgramParts program_parts(const AspifProgram& program, std::string_view hint) {
+  return {program.text, hint, "0\n"};
+}
+
 std::string complete_program(const AspifProgram& program, std::string_view hint) {
+  const ProgramParts parts = program_parts(program, hint);
   std::string text;
-  text.reserve(program.text.size() + hint.size() + 2);
-  text.append(program.text).append(hint).append("0\n");
+  text.reserve(parts[0].size() + parts[1].size() + parts[2].size());
+  for (std::string_view part : parts) text.append(part);
   return text;
 }
 

@@ -63,11 +63,12 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
     kept.set_solution_info(response.solution_info());
     return kept;
   };
-  // With a second worker the local search is one of them, from before the narrowing until it
-  // stalls; one worker keeps the run deterministic.
+  // With a second worker the local search is half of them (at least one), from before the
+  // narrowing; one worker keeps the run deterministic.
   std::unique_ptr<LocalSearchRace> local_search;
   if (settings.threads >= 2) {
-    auto race = LocalSearchRace::start(model, model_domains(model), **wake, start_thread_);
+    auto race = LocalSearchRace::start(model, model_domains(model), **wake, start_thread_,
+                                       settings.threads / 2);
     if (!race) return ended(internal_failure_response(race.error(), elapsed()));
     local_search = std::move(*race);
   }

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -122,6 +123,9 @@ Domains model_domains(const CpModelProto& model);
 // only values that no solution takes are removed. On a contradiction, the model's own domains.
 // A stop request ends the propagation early with what it has narrowed so far.
 Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* stop = nullptr);
+// The same over the model's rows, from the given domains.
+Domains propagate_domains(const LinearRows& rows, Domains domains,
+                          const std::atomic<bool>* stop);
 
 // ---- local_search.cpp -----------------------------------------------------------------------
 
@@ -142,6 +146,9 @@ class LocalSearch {
   bool run(std::int64_t moves, const SolutionSink& on_solution);
   // The least objective any assignment within the domains can have.
   Int128 objective_floor() const { return objective_floor_; }
+  // Starts again from a solution with objective `objective` (within the domains), all weights
+  // back to one, looking for a better one.
+  void restart_from(std::span<const std::int64_t> values, Int128 objective);
 
  private:
   struct ColumnEntry {
@@ -154,6 +161,7 @@ class LocalSearch {
   };
 
   void initialise_values();
+  void compute_activities();
   double violation(std::int32_t row, std::int64_t activity) const;
   void update_violated(std::int32_t row);
   // How much the weighted violation drops when the variable takes the value.
@@ -184,6 +192,7 @@ class LocalSearch {
   std::vector<std::int64_t> rest_until_;         // a variable moved rests until this move
   std::int64_t moves_ = 0;
   std::int32_t objective_row_ = -1;  // the last row, when there is an objective
+  std::int64_t objective_hi_ = 0;    // the objective row's own upper bound
   double objective_scale_ = 1;       // the objective's violation in its smallest coefficients
   Int128 objective_floor_ = 0;
   std::optional<Int128> best_objective_;
@@ -205,37 +214,42 @@ struct LocalSearchSolution {
   bool optimal = false;  // no assignment has a smaller objective
 };
 
-// The local search on a thread of its own from construction until halted, destroyed, or it
-// finds nothing better for a while; the solving thread is woken through `wake` when a solution
-// waits, which it collects with take().
+// The local search on threads of its own (one search a thread, each with its own seed) from
+// construction until halted, destroyed, or they find nothing better for a while; the solving
+// thread is woken through `wake` when a solution waits, which it collects with take().
 class LocalSearchRace {
  public:
-  // The race on its thread, or why the thread could not start.
+  // The race on `searches` threads, or why a thread could not start.
   static std::expected<std::unique_ptr<LocalSearchRace>, std::string> start(
       const CpModelProto& model, Domains domains, const WakeSignal& wake,
-      const ThreadStarter& start_thread);
+      const ThreadStarter& start_thread, int searches = 1);
   LocalSearchRace(const LocalSearchRace&) = delete;
   LocalSearchRace& operator=(const LocalSearchRace&) = delete;
   ~LocalSearchRace();
 
   void halt();
-  // Whether the search still uses its thread.
-  bool running() const { return running_.load(); }
+  // How many searches still use their threads.
+  int running() const { return running_.load(); }
   // The best solution found since the last take, checked against the model.
   std::optional<LocalSearchSolution> take();
+  // A solution found elsewhere: a search that stalls starts again from the best one known.
+  void share(std::span<const std::int64_t> values, Int128 objective);
 
  private:
   LocalSearchRace(const CpModelProto& model, const WakeSignal& wake)
       : model_(model), wake_(wake) {}
-  void search(const Domains& domains);
+  void search(const Domains& domains, std::uint64_t seed);
+  // Makes `solution` the best known when it is better; false when it is not.
+  bool keep_best(const LocalSearchSolution& solution);
 
   const CpModelProto& model_;
   const WakeSignal& wake_;
   std::atomic<bool> halted_{false};
-  std::atomic<bool> running_{true};
+  std::atomic<int> running_{0};
   std::mutex mutex_;
-  std::optional<LocalSearchSolution> waiting_;  // guarded by mutex_
-  std::thread thread_;
+  std::optional<LocalSearchSolution> waiting_;     // guarded by mutex_
+  std::optional<LocalSearchSolution> best_known_;  // of every search and shared; by mutex_
+  std::vector<std::thread> threads_;
 };
 
 // ---- aspif_translation.cpp ------------------------------------------------------------------
@@ -285,7 +299,10 @@ std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& 
 std::string sign_directives(const AspifProgram& program,
                             std::span<const std::optional<std::int64_t>> values);
 
-// The program as clasp reads it, with the given sign modifiers.
+// The program as clasp reads it, with the given sign modifiers: the program's text, the
+// modifiers and the end mark, in this order.
+using ProgramParts = std::array<std::string_view, 3>;
+ProgramParts program_parts(const AspifProgram& program, std::string_view hint);
 std::string complete_program(const AspifProgram& program, std::string_view hint);
 
 // ---- weighted_sum.cpp -----------------------------------------------------------------------

@@ -93,6 +93,7 @@ LocalSearch::LocalSearch(const CpModelProto& model, const Domains& domains, std:
     const bool bounded = !objective.domain().empty();
     end_row(bounded ? Int128{objective.domain(0)} : -kMaxActivity - 1,
             bounded ? Int128{objective.domain(1)} : kMaxActivity + 1);
+    objective_hi_ = row_hi_.back();
     objective_scale_ = smallest > 0 ? 1.0 / static_cast<double>(smallest) : 1.0;
   }
   const auto row_count = static_cast<std::int32_t>(row_lo_.size());
@@ -139,6 +140,10 @@ void LocalSearch::initialise_values() {
     }
     value_[var] = std::clamp(value, lo_[var], hi_[var]);
   }
+  compute_activities();
+}
+
+void LocalSearch::compute_activities() {
   for (std::size_t row = 0; row + 1 < row_start_.size(); ++row) {
     std::int64_t activity = 0;
     for (std::int32_t i = row_start_[row]; i < row_start_[row + 1]; ++i) {
@@ -291,6 +296,21 @@ bool LocalSearch::step() {
       moves_ + kShortestRest + std::uniform_int_distribution<int>(0, kRestSpread)(random_);
   ++moves_;
   return true;
+}
+
+void LocalSearch::restart_from(std::span<const std::int64_t> values, Int128 objective) {
+  if (!usable_ || finished_) return;
+  for (std::size_t var = 0; var < value_.size(); ++var) {
+    value_[var] = std::clamp(values[var], lo_[var], hi_[var]);
+  }
+  std::fill(weight_.begin(), weight_.end(), 1.0);
+  std::fill(rest_until_.begin(), rest_until_.end(), 0);
+  if (objective_row_ >= 0) {
+    best_objective_ = objective;
+    row_hi_[static_cast<std::size_t>(objective_row_)] =
+        std::min<std::int64_t>(objective_hi_, static_cast<std::int64_t>(objective - 1));
+  }
+  compute_activities();
 }
 
 bool LocalSearch::run(std::int64_t moves, const SolutionSink& on_solution) {

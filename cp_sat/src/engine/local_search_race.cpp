@@ -3,6 +3,7 @@
 
 #include <time.h>
 
+#include <memory>
 #include <system_error>
 
 #include "cp_sat/src/engine/engine_state.hpp"
@@ -16,7 +17,7 @@ constexpr std::int64_t kMovesBetweenChecks = 16;
 // about a microsecond.
 constexpr int kChecksBetweenClockReads = 16;
 // A search that finds nothing better in this much of its own running time gives its thread
-// back to clasp.
+// back to clasp before its first solution, and starts again from the best one after it.
 constexpr auto kPatience = std::chrono::seconds(2);
 constexpr std::uint64_t kLocalSearchSeed = 1;
 
@@ -34,21 +35,29 @@ std::thread start_thread(std::function<void()> body) { return std::thread(std::m
 
 std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::start(
     const CpModelProto& model, Domains domains, const WakeSignal& wake,
-    const ThreadStarter& start_thread) {
+    const ThreadStarter& start_thread, int searches) {
   std::unique_ptr<LocalSearchRace> race(new LocalSearchRace(model, wake));
   LocalSearchRace* running = race.get();
-  try {
-    race->thread_ =
-        start_thread([running, domains = std::move(domains)] { running->search(domains); });
-  } catch (const std::system_error& error) {
-    return std::unexpected("cannot start the local search thread: " + error.code().message());
+  const auto shared_domains = std::make_shared<const Domains>(std::move(domains));
+  for (int search = 0; search < searches; ++search) {
+    const std::uint64_t seed = kLocalSearchSeed + static_cast<std::uint64_t>(search);
+    race->running_.fetch_add(1);
+    try {
+      race->threads_.push_back(
+          start_thread([running, shared_domains, seed] { running->search(*shared_domains, seed); }));
+    } catch (const std::system_error& error) {
+      race->running_.fetch_sub(1);
+      return std::unexpected("cannot start the local search thread: " + error.code().message());
+    }
   }
   return race;
 }
 
 LocalSearchRace::~LocalSearchRace() {
   halt();
-  if (thread_.joinable()) thread_.join();
+  for (std::thread& thread : threads_) {
+    if (thread.joinable()) thread.join();
+  }
 }
 
 void LocalSearchRace::halt() { halted_.store(true); }
@@ -60,33 +69,58 @@ std::optional<LocalSearchSolution> LocalSearchRace::take() {
   return solution;
 }
 
-void LocalSearchRace::search(const Domains& domains) {
+bool LocalSearchRace::keep_best(const LocalSearchSolution& solution) {
+  if (best_known_ && best_known_->objective <= solution.objective) return false;
+  best_known_ = solution;
+  return true;
+}
+
+void LocalSearchRace::share(std::span<const std::int64_t> values, Int128 objective) {
+  const std::lock_guard lock(mutex_);
+  keep_best(LocalSearchSolution{{values.begin(), values.end()}, objective, false});
+}
+
+void LocalSearchRace::search(const Domains& domains, std::uint64_t seed) {
   if (halted_.load()) {
-    running_.store(false);
+    running_.fetch_sub(1);
     return;
   }
-  LocalSearch local_search(model_, domains, kLocalSearchSeed, &halted_);
+  LocalSearch local_search(model_, domains, seed, &halted_);
   auto last_gain = thread_running_time();
+  std::optional<Int128> best;  // of this search since its last start
   const auto keep = [&](std::span<const std::int64_t> values, Int128 objective) {
     last_gain = thread_running_time();
+    best = objective;
     // The search's own count is not trusted: a solution goes out only if the model holds.
     if (find_solution_violation(model_, values)) return;
+    LocalSearchSolution solution{
+        {values.begin(), values.end()}, objective, objective <= local_search.objective_floor()};
     {
       const std::lock_guard lock(mutex_);
-      if (waiting_ && waiting_->objective <= objective) return;
-      waiting_ = LocalSearchSolution{
-          {values.begin(), values.end()}, objective, objective <= local_search.objective_floor()};
+      if (!keep_best(solution)) return;
+      waiting_ = std::move(solution);
     }
     wake_.notify();
   };
-  int checks = 0;
-  const auto patient = [&] {
-    return ++checks % kChecksBetweenClockReads != 0 ||
-           thread_running_time() - last_gain < kPatience;
+  // A search that stalls before its first solution gives its thread back; after one, it goes
+  // on, from the best solution known when another search or clasp has found a better one.
+  const auto go_on_when_stalled = [&] {
+    if (thread_running_time() - last_gain < kPatience) return true;
+    last_gain = thread_running_time();
+    const std::lock_guard lock(mutex_);
+    if (!best_known_) return best.has_value();
+    if (!best || best_known_->objective < *best) {
+      best = best_known_->objective;
+      local_search.restart_from(best_known_->values, best_known_->objective);
+    }
+    return true;
   };
-  while (!halted_.load() && patient() && local_search.run(kMovesBetweenChecks, keep)) {
+  int checks = 0;
+  while (!halted_.load() &&
+         (++checks % kChecksBetweenClockReads != 0 || go_on_when_stalled()) &&
+         local_search.run(kMovesBetweenChecks, keep)) {
   }
-  running_.store(false);
+  running_.fetch_sub(1);
 }
 
 }  // namespace tessaryn::cp_sat::engine

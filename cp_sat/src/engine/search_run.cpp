@@ -72,7 +72,10 @@ class SearchRun final : public ClaspOutputListener {
     const bool may_restart =
         context_.program.objective.has_minimize && !context_.settings.optimize_with_core;
     std::optional<NeighbourhoodPicker> picker;
-    if (may_restart) picker.emplace(context_.model);
+    if (may_restart) {
+      picker.emplace(context_.model);
+      rows_.emplace(context_.model, &context_.stop_requested);
+    }
     int rounds_without_gain = 0;
 
     for (int round = 0;; ++round) {
@@ -106,10 +109,9 @@ class SearchRun final : public ClaspOutputListener {
       round_program_ = in_neighbourhood_ ? &*neighbourhood : &context_.program;
       const std::string hint = round_program_->objective_signs +
                                (round == 0 ? context_.program.hint_text : incumbent_hint());
-      // The local search counts as one of the workers while it runs.
+      // Each local search counts as one of the workers while it runs.
       SearchSettings settings = context_.settings;
-      if (race_ != nullptr && race_->running())
-        settings.threads = std::max(1, settings.threads - 1);
+      if (race_ != nullptr) settings.threads = std::max(1, settings.threads - race_->running());
       std::vector<std::string> arguments = clasp_arguments(settings, !hint.empty(), round);
       // With a best solution, clasp looks only for better ones: a full round that finds none has
       // proven the best optimal.
@@ -139,7 +141,7 @@ class SearchRun final : public ClaspOutputListener {
       improved_in_round_ = false;
       round_first_model_.reset();
       solving_since_.reset();
-      exchange(*process, complete_program(*round_program_, hint), patience);
+      exchange(*process, program_parts(*round_program_, hint), patience);
       parser_.finish(*this);
       process->wait(kill_at_.value_or(Clock::now() + kGraceAfterInterrupt));
       if (parser_.format_error()) format_error_ = parser_.format_error();
@@ -208,9 +210,11 @@ class SearchRun final : public ClaspOutputListener {
   }
 
  private:
-  // A solution better than the best so far becomes the best and goes to the callback.
-  void offer(std::vector<std::int64_t> values, Int128 inner) {
+  // A solution better than the best so far becomes the best and goes to the callback; one of
+  // clasp's goes to the local search too.
+  void offer(std::vector<std::int64_t> values, Int128 inner, bool from_clasp = true) {
     if (best_values_ && inner >= best_inner_) return;
+    if (from_clasp && race_ != nullptr && race_->running() > 0) race_->share(values, inner);
     best_values_ = std::move(values);
     best_inner_ = inner;
     last_improvement_ = Clock::now();
@@ -225,7 +229,7 @@ class SearchRun final : public ClaspOutputListener {
     if (race_ == nullptr) return;
     std::optional<LocalSearchSolution> found = race_->take();
     if (!found) return;
-    offer(std::move(found->values), found->objective);
+    offer(std::move(found->values), found->objective, false);
     if (found->optimal) {
       optimum_known_ = true;
       optimum_source_ = "the local search reached the objective's lower bound";
@@ -235,8 +239,9 @@ class SearchRun final : public ClaspOutputListener {
 
   // Writes the program, reads the output, and interrupts the child when asked to, when late,
   // or when the round has found nothing better for `patience`.
-  void exchange(ClaspProcess& process, const std::string& program, Clock::duration patience) {
-    std::size_t written = 0;
+  void exchange(ClaspProcess& process, const ProgramParts& program, Clock::duration patience) {
+    std::size_t part = 0;     // of the program being written
+    std::size_t written = 0;  // of that part
     const bool may_restart =
         context_.program.objective.has_minimize && !context_.settings.optimize_with_core;
     const std::optional<Clock::time_point>& deadline = deadline_;
@@ -322,12 +327,21 @@ class SearchRun final : public ClaspOutputListener {
         collect_local_search();
       }
       if (ready(input_slot)) {
-        const std::size_t chunk = std::min(kWriteChunk, program.size() - written);
-        const ssize_t sent = ::send(process.input_fd(), program.data() + written, chunk,
-                                    MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent > 0) written += static_cast<std::size_t>(sent);
+        while (part < program.size() && written == program[part].size()) {
+          ++part;
+          written = 0;
+        }
+        ssize_t sent = 0;
+        if (part < program.size()) {
+          const std::size_t chunk = std::min(kWriteChunk, program[part].size() - written);
+          sent = ::send(process.input_fd(), program[part].data() + written, chunk,
+                        MSG_NOSIGNAL | MSG_DONTWAIT);
+          if (sent > 0) written += static_cast<std::size_t>(sent);
+        }
+        const bool all_written = part + 1 >= program.size() && written == program.back().size();
         // A failed write means the child has gone; its output tells why.
-        if (written == program.size() || (sent < 0 && errno != EAGAIN && errno != EINTR)) {
+        if (part >= program.size() || all_written ||
+            (sent < 0 && errno != EAGAIN && errno != EINTR)) {
           process.close_input();
         }
       }
@@ -371,16 +385,13 @@ class SearchRun final : public ClaspOutputListener {
   // The model with the variables outside `free` fixed to the best solution, translated; none
   // when the translation fails (the full rounds go on).
   std::optional<AspifProgram> neighbourhood_program(const std::vector<bool>& free) const {
-    CpModelProto reduced = context_.model;
-    reduced.clear_solution_hint();
-    for (int var = 0; var < reduced.variables_size(); ++var) {
-      if (free[static_cast<std::size_t>(var)]) continue;
-      auto* domain = reduced.mutable_variables(var)->mutable_domain();
-      domain->Set(0, (*best_values_)[static_cast<std::size_t>(var)]);
-      domain->Set(1, (*best_values_)[static_cast<std::size_t>(var)]);
+    Domains domains = model_domains(context_.model);
+    for (std::size_t var = 0; var < domains.size(); ++var) {
+      if (!free[var]) domains[var] = {(*best_values_)[var], (*best_values_)[var]};
     }
+    domains = propagate_domains(*rows_, std::move(domains), &context_.stop_requested);
     std::expected<AspifProgram, std::string> program =
-        translate_to_aspif(reduced, DomainNarrowing::kPropagate, &context_.stop_requested);
+        translate_to_aspif(context_.model, std::move(domains), &context_.stop_requested);
     if (!program || !program->objective.has_minimize) return std::nullopt;
     return std::move(*program);
   }
@@ -451,6 +462,7 @@ class SearchRun final : public ClaspOutputListener {
   }
 
   const SearchContext& context_;
+  std::optional<LinearRows> rows_;  // of the model, for narrowing the neighbourhoods
   std::optional<Clock::time_point> deadline_;
   ClaspOutputParser parser_;
   std::optional<std::vector<std::int64_t>> best_values_;
