@@ -30,9 +30,23 @@ std::int64_t clamp_bound(Int128 bound) {
 
 }  // namespace
 
-LocalSearch::LocalSearch(const CpModelProto& model, const Domains& domains, std::uint64_t seed,
-                         const std::atomic<bool>* halt)
-    : model_(model), random_(seed) {
+std::shared_ptr<const LocalSearchRows> LocalSearchRows::build(const CpModelProto& model,
+                                                             const Domains& domains,
+                                                             const std::atomic<bool>* halt) {
+  auto built = std::make_shared<LocalSearchRows>();
+  LocalSearchRows& r = *built;
+  auto& lo_ = r.lo;
+  auto& hi_ = r.hi;
+  auto& row_start_ = r.row_start;
+  auto& row_terms_ = r.row_terms;
+  auto& column_start_ = r.column_start;
+  auto& column_ = r.column;
+  auto& row_lo_ = r.row_lo;
+  auto& row_hi_ = r.row_hi;
+  auto& objective_row_ = r.objective_row;
+  auto& objective_hi_ = r.objective_hi;
+  auto& objective_scale_ = r.objective_scale;
+  auto& objective_floor_ = r.objective_floor;
   const auto variables = static_cast<std::int32_t>(domains.size());
   lo_.reserve(domains.size());
   hi_.reserve(domains.size());
@@ -41,7 +55,7 @@ LocalSearch::LocalSearch(const CpModelProto& model, const Domains& domains, std:
     hi_.push_back(hi);
   }
   const LinearRows rows(model, halt);
-  if (halt != nullptr && halt->load()) return;
+  if (halt != nullptr && halt->load()) return built;
   // Row terms, then the objective as the last row.
   const std::size_t terms = static_cast<std::size_t>(rows.terms()) +
                             static_cast<std::size_t>(model.objective().vars_size());
@@ -64,9 +78,9 @@ LocalSearch::LocalSearch(const CpModelProto& model, const Domains& domains, std:
     reach = 0;
   };
   for (std::int32_t row = 0; row < rows.rows(); ++row) {
-    if (row % kRowsBetweenHaltChecks == 0 && halt != nullptr && halt->load()) return;
+    if (row % kRowsBetweenHaltChecks == 0 && halt != nullptr && halt->load()) return built;
     for (std::int32_t term = rows.begin(row); term < rows.end(row); ++term) {
-      if (!add_term(rows.var(term), rows.coeff(term))) return;
+      if (!add_term(rows.var(term), rows.coeff(term))) return built;
     }
     end_row(rows.lo(row), rows.hi(row));
   }
@@ -84,7 +98,7 @@ LocalSearch::LocalSearch(const CpModelProto& model, const Domains& domains, std:
     for (std::int32_t var : touched) {
       Int128& coeff = merged[static_cast<std::size_t>(var)];
       if (coeff == 0) continue;
-      if (!add_term(var, coeff)) return;
+      if (!add_term(var, coeff)) return built;
       if (smallest == 0 || magnitude_of(coeff) < smallest) smallest = magnitude_of(coeff);
       const auto index = static_cast<std::size_t>(var);
       objective_floor_ += coeff > 0 ? coeff * lo_[index] : coeff * hi_[index];
@@ -106,15 +120,42 @@ LocalSearch::LocalSearch(const CpModelProto& model, const Domains& domains, std:
   for (std::int32_t row = 0; row < row_count; ++row) {
     for (std::int32_t i = row_start_[static_cast<std::size_t>(row)];
          i < row_start_[static_cast<std::size_t>(row) + 1]; ++i) {
-      const RowTerm& term = row_terms_[static_cast<std::size_t>(i)];
+      const LocalSearchRowTerm& term = row_terms_[static_cast<std::size_t>(i)];
       column_[static_cast<std::size_t>(fill[static_cast<std::size_t>(term.var)]++)] = {row,
                                                                                        term.coeff};
     }
   }
-  weight_.assign(static_cast<std::size_t>(row_count), 1.0);
-  activity_.assign(static_cast<std::size_t>(row_count), 0);
-  violated_position_.assign(static_cast<std::size_t>(row_count), -1);
-  rest_until_.assign(static_cast<std::size_t>(variables), 0);
+  r.usable = true;
+  return built;
+}
+
+LocalSearch::LocalSearch(const CpModelProto& model, const Domains& domains, std::uint64_t seed,
+                         const std::atomic<bool>* halt)
+    : LocalSearch(model, LocalSearchRows::build(model, domains, halt), seed) {}
+
+LocalSearch::LocalSearch(const CpModelProto& model, std::shared_ptr<const LocalSearchRows> rows,
+                         std::uint64_t seed)
+    : model_(model),
+      random_(seed),
+      rows_(std::move(rows)),
+      lo_(rows_->lo),
+      hi_(rows_->hi),
+      row_start_(rows_->row_start),
+      row_terms_(rows_->row_terms),
+      column_start_(rows_->column_start),
+      column_(rows_->column),
+      row_lo_(rows_->row_lo),
+      row_hi_(rows_->row_hi),
+      objective_row_(rows_->objective_row),
+      objective_hi_(rows_->objective_hi),
+      objective_scale_(rows_->objective_scale),
+      objective_floor_(rows_->objective_floor) {
+  if (!rows_->usable) return;
+  const std::size_t row_count = row_lo_.size();
+  weight_.assign(row_count, 1.0);
+  activity_.assign(row_count, 0);
+  violated_position_.assign(row_count, -1);
+  rest_until_.assign(lo_.size(), 0);
   initialise_values();
   usable_ = true;
 }

@@ -3,6 +3,7 @@
 
 #include <time.h>
 
+#include <future>
 #include <memory>
 #include <system_error>
 
@@ -38,13 +39,22 @@ std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::st
     const ThreadStarter& start_thread, int searches) {
   std::unique_ptr<LocalSearchRace> race(new LocalSearchRace(model, wake));
   LocalSearchRace* running = race.get();
-  const auto shared_domains = std::make_shared<const Domains>(std::move(domains));
+  // The first search builds the rows that every search reads; the others wait for them.
+  auto rows_built = std::make_shared<std::promise<std::shared_ptr<const LocalSearchRows>>>();
+  const std::shared_future<std::shared_ptr<const LocalSearchRows>> rows =
+      rows_built->get_future().share();
+  std::function<void()> build_rows = [running, rows_built, domains = std::move(domains)] {
+    rows_built->set_value(LocalSearchRows::build(running->model_, domains, &running->halted_));
+  };
   for (int search = 0; search < searches; ++search) {
     const std::uint64_t seed = kLocalSearchSeed + static_cast<std::uint64_t>(search);
     race->running_.fetch_add(1);
     try {
-      race->threads_.push_back(
-          start_thread([running, shared_domains, seed] { running->search(*shared_domains, seed); }));
+      std::function<void()> build = search == 0 ? std::move(build_rows) : nullptr;
+      race->threads_.push_back(start_thread([running, rows, seed, build = std::move(build)] {
+        if (build) build();
+        running->search(rows.get(), seed);
+      }));
     } catch (const std::system_error& error) {
       race->running_.fetch_sub(1);
       return std::unexpected("cannot start the local search thread: " + error.code().message());
@@ -80,12 +90,12 @@ void LocalSearchRace::share(std::span<const std::int64_t> values, Int128 objecti
   keep_best(LocalSearchSolution{{values.begin(), values.end()}, objective, false});
 }
 
-void LocalSearchRace::search(const Domains& domains, std::uint64_t seed) {
+void LocalSearchRace::search(std::shared_ptr<const LocalSearchRows> rows, std::uint64_t seed) {
   if (halted_.load()) {
     running_.fetch_sub(1);
     return;
   }
-  LocalSearch local_search(model_, domains, seed, &halted_);
+  LocalSearch local_search(model_, std::move(rows), seed);
   auto last_gain = thread_running_time();
   std::optional<Int128> best;  // of this search since its last start
   const auto keep = [&](std::span<const std::int64_t> values, Int128 objective) {
