@@ -14,10 +14,12 @@ std::int64_t non_negative(std::int32_t count) { return count < 0 ? 0 : count; }
 
 void add_lesson_count(TimetableModel& model, LinearExpr placed, std::int64_t required,
                       std::int64_t weight, LessonShortfallRelaxation record) {
-  const Literal shortfall = model.builder.new_int_var(required);
+  const std::int64_t holdable = within_week(required, placed);
+  record.beyond_week = required - holdable;
+  const Literal shortfall = model.builder.new_int_var(holdable);
   placed.add_literal(shortfall);
-  model.builder.add_linear_constraint(std::move(placed), required, required);
-  price_relaxation(model, shortfall, weight, required, false);
+  model.builder.add_linear_constraint(std::move(placed), holdable, holdable);
+  price_relaxation(model, shortfall, weight, holdable, false);
   record.literal = shortfall;
   model.relaxations.emplace_back(std::move(record));
 }
