@@ -28,6 +28,7 @@ class FakeEngine final : public RunEngine {
 
   std::vector<Script> scripts;                // one per reporting solve, in order
   std::vector<std::optional<double>> limits;  // warm-up first
+  double outside_solver = 0.0;                // of each solve's seconds, beyond its own clock
 
   double elapsed() const override { return now_; }
 
@@ -45,17 +46,19 @@ class FakeEngine final : public RunEngine {
     limits.push_back(request.time_limit);
     const Script script = solves_ < scripts.size() ? scripts[solves_] : Script{};
     ++solves_;
-    now_ += script.seconds.value_or(request.time_limit.value_or(1.0));
+    const double seconds = script.seconds.value_or(request.time_limit.value_or(1.0));
+    now_ += seconds;
     if (script.failure) return std::unexpected(OptimizerFailure{*script.failure});
+    cp_sat::CpSolverResponse response;
     if (script.status && *script.status != cp_sat::OPTIMAL && *script.status != cp_sat::FEASIBLE) {
-      cp_sat::CpSolverResponse response;
       response.set_status(*script.status);
-      return response;
+    } else {
+      response =
+          cp_sat::CpSatSession().solve(request.model.builder.model(), solver_parameters(2.0)).value();
+      if (script.status) response.set_status(*script.status);
+      if (script.objective) response.set_objective_value(*script.objective);
     }
-    cp_sat::CpSolverResponse response =
-        cp_sat::CpSatSession().solve(request.model.builder.model(), solver_parameters(2.0)).value();
-    if (script.status) response.set_status(*script.status);
-    if (script.objective) response.set_objective_value(*script.objective);
+    response.set_wall_time(seconds - outside_solver);
     return response;
   }
 
@@ -99,6 +102,20 @@ TEST(OptimizeRosterTest, TimePlanOfTheFourSolves) {
       }
     }
   }
+}
+
+TEST(OptimizeRosterTest, TimeASolveSpendsOutsideTheSolverIsLeftFromTheLaterLimits) {
+  // Budget 30 with no pinned re-solve: without that time the preference solve gets 7.25 s.
+  FakeEngine engine;
+  engine.outside_solver = 2.0;
+  engine.scripts = {{cp_sat::FEASIBLE, 5000.0}};
+  auto token = CancelToken::create();
+  auto roster = optimize_roster(engine, small_school(3), 30.0, *token, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(roster.has_value());
+  ASSERT_EQ(engine.limits.size(), 3u);
+  // The preference model has at least the main model's rules, so at least those 2 s go.
+  EXPECT_GT(*engine.limits[2], 0.0);
+  EXPECT_LE(*engine.limits[2], 5.25 + 1e-9);
 }
 
 TEST(OptimizeRosterTest, StatusOfTheResult) {

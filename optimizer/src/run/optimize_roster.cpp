@@ -103,7 +103,7 @@ class RunDriver {
  private:
   std::expected<void, OptimizerRunError> warm_up(std::int64_t max_rule_penalty);
   // The phase's limit now, none without a budget; too short to be useful: 0.
-  std::optional<double> solve_limit(const PhasePlan& plan) const;
+  std::optional<double> solve_limit(const PhasePlan& plan, const TimetableModel& model) const;
   void send(const OptimizerActivityEvent& event) const {
     if (state_.activity_sink) state_.activity_sink(event);
   }
@@ -115,6 +115,9 @@ class RunDriver {
   std::int32_t sessions_;
   ObjectiveRange range_;
   RunProgressState state_;
+  // Seconds per constraint that a solve took beyond the solver's own clock (encoding the
+  // model and translating it), the most seen in this run; a later solve's limit leaves them.
+  double seconds_outside_solver_per_constraint_ = 0.0;
 };
 
 std::expected<void, OptimizerRunError> RunDriver::warm_up(std::int64_t max_rule_penalty) {
@@ -135,9 +138,11 @@ std::expected<void, OptimizerRunError> RunDriver::warm_up(std::int64_t max_rule_
   return {};
 }
 
-std::optional<double> RunDriver::solve_limit(const PhasePlan& plan) const {
+std::optional<double> RunDriver::solve_limit(const PhasePlan& plan,
+                                             const TimetableModel& model) const {
   if (!budget_) return std::nullopt;
-  const double left = remaining();
+  const double left = remaining() - seconds_outside_solver_per_constraint_ *
+                                        model.builder.model().constraints_size();
   const double limit = std::min(plan.planned(*budget_, left), left - kEndOfRunReserve);
   if (plan.main) return std::max(limit, kShortestUsefulSolve);
   return limit < kShortestUsefulSolve ? 0.0 : limit;
@@ -168,14 +173,22 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
     }
     proof_threshold = model.max_rule_penalty;
   }
-  if (stopped() && !plan.main) return PhaseOutcome{};
-  const std::optional<double> limit = solve_limit(plan);
+  // A solve stopped before it starts finds nothing; skip encoding the model for it.
+  if (stopped()) return PhaseOutcome{};
+  const std::optional<double> limit = solve_limit(plan, model);
   if (limit == 0.0) return PhaseOutcome{};
 
   state_.last_snapshot_time = -std::numeric_limits<double>::infinity();
+  const double solve_start = engine_.elapsed();
   auto response = engine_.solve_elastic(
       {model, input_, avoidance_lists, sessions_, limit, token_, state_, proof_threshold});
   if (!response) return std::unexpected(response.error());
+  const double outside = engine_.elapsed() - solve_start - response->wall_time();
+  const int constraints = model.builder.model().constraints_size();
+  if (outside > 0 && constraints > 0) {
+    seconds_outside_solver_per_constraint_ =
+        std::max(seconds_outside_solver_per_constraint_, outside / constraints);
+  }
   if (!has_solution(*response)) return PhaseOutcome{std::nullopt, response->status()};
   return PhaseOutcome{
       BestResult{read_roster_solution(*response, model.vars, range_.ideal_objective,
