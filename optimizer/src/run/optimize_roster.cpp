@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "optimizer/src/elastic/relaxation_bookkeeping.hpp"
+#include "optimizer/src/input/rostering_slot_conversion.hpp"
 #include "optimizer/src/model/build_model.hpp"
 #include "optimizer/src/model/saturating.hpp"
 #include "optimizer/src/run/objective_range.hpp"
@@ -33,11 +34,7 @@ bool has_solution(const CpSolverResponse& response) {
 std::vector<InputPin> elective_pins(const RosterSolution& roster) {
   std::vector<InputPin> pins;
   for (const roster::RosteredElectiveSession& session : roster.elective_sessions) {
-    const roster::RosteringSlot& slot = session.slot;
-    InputPin pin{
-        InputPin::ElectiveBlockSlot{InputSlot{slot.start, slot.end, slot.on_call_teachers_required,
-                                              slot.kind, slot.turn_id, slot.day_of_week},
-                                    session.block_id}};
+    InputPin pin{InputPin::ElectiveBlockSlot{input_slot(session.slot), session.block_id}};
     if (std::ranges::find(pins, pin) == pins.end()) pins.push_back(std::move(pin));
   }
   return pins;
