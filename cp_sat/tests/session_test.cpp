@@ -53,6 +53,27 @@ TEST(CpSatSessionTest, SolvesASmallOptimisationToOptimality) {
   EXPECT_GT(response.wall_time(), 0);
 }
 
+TEST(CpSatSessionTest, ASolveThatTakesTheModelEmptiesItAndAnswersTheSame) {
+  ModelBuilder builder;
+  const Literal a = builder.new_bool_var();
+  const Literal b = builder.new_bool_var();
+  builder.add_constraint(AtMostOne{{a, b}});
+  LinearExpr cost = LinearExpr::from_weighted_literal(a, -2);
+  cost.add_expr(LinearExpr::from_weighted_literal(b, -3));
+  builder.minimize(std::move(cost));
+  CpModelProto model = builder.model();
+  const auto ignore = [](const CpSolverResponse&) {};
+  const CpSolverResponse kept =
+      CpSatSession().solve_with_callback(model, workers(1), ignore).value();
+  const CpSolverResponse taken =
+      CpSatSession().solve_with_callback(std::move(model), workers(1), ignore).value();
+  EXPECT_EQ(model.variables_size(), 0);
+  EXPECT_EQ(taken.status(), OPTIMAL);
+  EXPECT_EQ(taken.objective_value(), kept.objective_value());
+  EXPECT_EQ(std::vector<std::int64_t>(taken.solution().begin(), taken.solution().end()),
+            (std::vector<std::int64_t>{0, 1}));
+}
+
 TEST(CpSatSessionTest, IntegerVariablesOffsetAndScalingReachTheReportedObjective) {
   ModelBuilder builder;
   const Literal x = builder.new_int_var(5);

@@ -53,8 +53,9 @@ class FakeEngine final : public RunEngine {
     if (script.status && *script.status != cp_sat::OPTIMAL && *script.status != cp_sat::FEASIBLE) {
       response.set_status(*script.status);
     } else {
-      response =
-          cp_sat::CpSatSession().solve(request.model.builder.model(), solver_parameters(2.0)).value();
+      const auto solved =
+          cp_sat::CpSatSession().solve(request.model.builder.model(), solver_parameters(2.0));
+      response = solved.value();
       if (script.status) response.set_status(*script.status);
       if (script.objective) response.set_objective_value(*script.objective);
     }
@@ -216,7 +217,8 @@ TEST(OptimizeRosterTest, ASolverFailureEndsTheRunWithItsCause) {
     engine.scripts.resize(failing + 1, {cp_sat::OPTIMAL});
     engine.scripts[failing].failure = "cannot start the local search";
     auto token = CancelToken::create();
-    auto roster = optimize_roster(engine, small_school(2), 100.0, *token, nullptr, nullptr, nullptr);
+    auto roster =
+        optimize_roster(engine, small_school(2), 100.0, *token, nullptr, nullptr, nullptr);
     ASSERT_FALSE(roster.has_value());
     EXPECT_EQ(roster.error().setup_error(), nullptr);
     EXPECT_EQ(roster.error().message(), "internal solver failure: cannot start the local search");

@@ -30,22 +30,33 @@ CpSatSession::CpSatSession() {
 
 std::expected<CpSolverResponse, SolveFailure> CpSatSession::solve(
     const CpModelProto& model, const SatParameters& parameters) const {
-  return run_native_solve(model, parameters, nullptr, nullptr);
+  auto messages = encode(model, parameters);
+  if (!messages) return std::move(messages.error());
+  return run_native_solve(*messages, nullptr, nullptr);
 }
 
 void CpSatSession::stop() const { cp_sat_session_stop(handle_.get()); }
 
-std::expected<CpSolverResponse, SolveFailure> CpSatSession::run_native_solve(
-    const CpModelProto& model, const SatParameters& parameters, void* user_data,
-    SolutionFunction solution_function) const {
-  std::string model_bytes;
-  std::string parameter_bytes;
-  if (!model.SerializeToString(&model_bytes)) fatal_internal_error("the model does not encode");
-  if (!parameters.SerializeToString(&parameter_bytes)) {
+std::expected<CpSatSession::EncodedMessages, CpSolverResponse> CpSatSession::encode(
+    const CpModelProto& model, const SatParameters& parameters) {
+  EncodedMessages messages;
+  if (!model.SerializeToString(&messages.model)) fatal_internal_error("the model does not encode");
+  if (!parameters.SerializeToString(&messages.parameters)) {
     fatal_internal_error("the parameters do not encode");
   }
-  if (model_bytes.size() > INT32_MAX) return oversized_message("the model message");
-  if (parameter_bytes.size() > INT32_MAX) return oversized_message("the parameter message");
+  if (messages.model.size() > INT32_MAX) {
+    return std::unexpected(oversized_message("the model message"));
+  }
+  if (messages.parameters.size() > INT32_MAX) {
+    return std::unexpected(oversized_message("the parameter message"));
+  }
+  return messages;
+}
+
+std::expected<CpSolverResponse, SolveFailure> CpSatSession::run_native_solve(
+    const EncodedMessages& messages, void* user_data, SolutionFunction solution_function) const {
+  const std::string& model_bytes = messages.model;
+  const std::string& parameter_bytes = messages.parameters;
   uint64_t length = 0;
   uint8_t* buffer = cp_sat_session_solve(
       handle_.get(), reinterpret_cast<const uint8_t*>(model_bytes.data()),
@@ -58,7 +69,9 @@ std::expected<CpSolverResponse, SolveFailure> CpSatSession::run_native_solve(
       length <= INT_MAX && response.ParseFromArray(buffer, static_cast<int>(length));
   std::free(buffer);
   if (!decoded) fatal_internal_error("the final response does not decode");
-  if (response.status() == UNKNOWN && response.solution_info().starts_with(kInternalFailurePrefix)) {
+  const bool internal_failure = response.status() == UNKNOWN &&
+                                response.solution_info().starts_with(kInternalFailurePrefix);
+  if (internal_failure) {
     return std::unexpected(
         SolveFailure{response.solution_info().substr(kInternalFailurePrefix.size())});
   }

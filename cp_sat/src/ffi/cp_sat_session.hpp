@@ -45,6 +45,11 @@ class CpSatSession {
   requires std::invocable<Callback&, const CpSolverResponse&>
   std::expected<CpSolverResponse, SolveFailure> solve_with_callback(
       const CpModelProto& model, const SatParameters& parameters, Callback&& callback) const;
+  // The same, taking the model: its memory is freed once it is encoded, before the search.
+  template <class Callback>
+  requires std::invocable<Callback&, const CpSolverResponse&>
+  std::expected<CpSolverResponse, SolveFailure> solve_with_callback(
+      CpModelProto&& model, const SatParameters& parameters, Callback&& callback) const;
 
   // Ends the running solve soon, or keeps the next one from starting; any thread.
   void stop() const;
@@ -64,9 +69,20 @@ class CpSatSession {
   template <class Callback>
   static void forward_solution(void* user_data, const uint8_t* bytes, uint64_t len);
 
-  // Encodes the messages, runs the native solve and decodes its response.
-  std::expected<CpSolverResponse, SolveFailure> run_native_solve(const CpModelProto& model, const SatParameters& parameters,
-                                    void* user_data, SolutionFunction solution_function) const;
+  // The two messages as the native solve takes them.
+  struct EncodedMessages {
+    std::string model;
+    std::string parameters;
+  };
+  // The encoded messages, or the response that refuses messages too large to pass.
+  static std::expected<EncodedMessages, CpSolverResponse> encode(const CpModelProto& model,
+                                                                 const SatParameters& parameters);
+  // Runs the native solve on encoded messages and decodes its response.
+  std::expected<CpSolverResponse, SolveFailure> run_native_solve(
+      const EncodedMessages& messages, void* user_data, SolutionFunction solution_function) const;
+  template <class Callback>
+  std::expected<CpSolverResponse, SolveFailure> solve_encoded(const EncodedMessages& messages,
+                                                              Callback& callback) const;
   // The intermediate response in the bytes, or nothing when they do not decode.
   static bool decode_solution(const uint8_t* bytes, uint64_t len, CpSolverResponse& response);
   // The text of the exception being handled.
@@ -76,14 +92,31 @@ class CpSatSession {
 };
 
 template <class Callback>
+std::expected<CpSolverResponse, SolveFailure> CpSatSession::solve_encoded(
+    const EncodedMessages& messages, Callback& callback) const {
+  SolveCallbackState<Callback> state{&callback, handle_.get(), std::nullopt};
+  auto response = run_native_solve(messages, &state, &forward_solution<Callback>);
+  if (state.failure) return std::unexpected(std::move(*state.failure));
+  return response;
+}
+
+template <class Callback>
 requires std::invocable<Callback&, const CpSolverResponse&>
 std::expected<CpSolverResponse, SolveFailure> CpSatSession::solve_with_callback(
     const CpModelProto& model, const SatParameters& parameters, Callback&& callback) const {
-  using Stored = std::remove_reference_t<Callback>;
-  SolveCallbackState<Stored> state{&callback, handle_.get(), std::nullopt};
-  auto response = run_native_solve(model, parameters, &state, &forward_solution<Stored>);
-  if (state.failure) return std::unexpected(std::move(*state.failure));
-  return response;
+  auto messages = encode(model, parameters);
+  if (!messages) return std::move(messages.error());
+  return solve_encoded(*messages, callback);
+}
+
+template <class Callback>
+requires std::invocable<Callback&, const CpSolverResponse&>
+std::expected<CpSolverResponse, SolveFailure> CpSatSession::solve_with_callback(
+    CpModelProto&& model, const SatParameters& parameters, Callback&& callback) const {
+  auto messages = encode(model, parameters);
+  CpModelProto().Swap(&model);
+  if (!messages) return std::move(messages.error());
+  return solve_encoded(*messages, callback);
 }
 
 template <class Callback>

@@ -73,7 +73,7 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solver_answer(
 }
 
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
-    const TimetableModel& model, const OptimizerInput& input,
+    TimetableModel& model, const OptimizerInput& input,
     const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
     std::optional<double> time_limit, CancelToken& token, RunProgressState& state,
     std::optional<std::int64_t> proof_threshold) {
@@ -107,7 +107,7 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
   });
 
   auto answer = session.solve_with_callback(
-      model.builder.model(), solver_parameters(time_limit),
+      std::move(model.builder.mutable_model()), solver_parameters(time_limit),
       [&](const cp_sat::CpSolverResponse& solution) { reporter.on_solution(solution); });
   {
     std::lock_guard lock(done_mutex);

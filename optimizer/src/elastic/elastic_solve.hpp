@@ -66,9 +66,9 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solver_answer(
     std::expected<cp_sat::CpSolverResponse, cp_sat::SolveFailure> answer);
 
 // Solves the model's builder with progress reporting, registered with the token for the
-// duration of the solve.
+// duration of the solve. The builder's model is handed to the solve and is empty after it.
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
-    const TimetableModel& model, const OptimizerInput& input,
+    TimetableModel& model, const OptimizerInput& input,
     const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
     std::optional<double> time_limit, CancelToken& token, RunProgressState& state,
     std::optional<std::int64_t> proof_threshold);

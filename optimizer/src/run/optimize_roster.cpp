@@ -176,12 +176,12 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
   if (limit == 0.0) return PhaseOutcome{};
 
   state_.last_snapshot_time = -std::numeric_limits<double>::infinity();
+  const int constraints = model.builder.model().constraints_size();
   const double solve_start = engine_.elapsed();
   auto response = engine_.solve_elastic(
       {model, input_, avoidance_lists, sessions_, limit, token_, state_, proof_threshold});
   if (!response) return std::unexpected(response.error());
   const double outside = engine_.elapsed() - solve_start - response->wall_time();
-  const int constraints = model.builder.model().constraints_size();
   if (outside > 0 && constraints > 0) {
     seconds_outside_solver_per_constraint_ =
         std::max(seconds_outside_solver_per_constraint_, outside / constraints);
