@@ -101,7 +101,7 @@ Timeline bridge_run(const BenchModel& model, const Options& options) {
       model.model, parameters, [&](const cp_sat::CpSolverResponse& solution) {
         timeline.add(solution.wall_time(), solution.objective_value(),
                      drops_no_lesson(model, engine::as_span(solution.solution())));
-      });
+      }).value();
   timeline.status = cp_sat::CpSolverStatus_Name(response.status());
   timeline.bound = response.best_objective_bound();
   return timeline;

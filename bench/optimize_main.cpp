@@ -2,11 +2,14 @@
 // line on standard output as it arrives, then a summary line.
 #include <stdlib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "domain/src/memento/memento_integrity.hpp"
 #include "json/src/writer.hpp"
@@ -89,7 +92,7 @@ void write_activity(const OptimizerActivityEvent& event) {
 }
 
 int usage(const char* program) {
-  std::fprintf(stderr, "usage: %s FILE [--seconds N] [--workers K]\n", program);
+  std::fprintf(stderr, "usage: %s FILE [--seconds N] [--workers K] [--stop-at S]\n", program);
   return 2;
 }
 
@@ -98,16 +101,17 @@ int usage(const char* program) {
 int main(int argc, char** argv) {
   if (argc < 2) return usage(argv[0]);
   std::optional<double> seconds;
+  std::optional<double> stop_at;
   for (int i = 2; i < argc; ++i) {
     const std::string option = argv[i];
-    if (option == "--seconds" && i + 1 < argc) {
+    if ((option == "--seconds" || option == "--stop-at") && i + 1 < argc) {
       char* end = nullptr;
       const double value = std::strtod(argv[++i], &end);
       if (end == argv[i] || *end != '\0' || !(value > 0) || value > 1e6) {
-        std::fprintf(stderr, "--seconds takes a number of seconds above 0\n");
+        std::fprintf(stderr, "%s takes a number of seconds above 0\n", option.c_str());
         return 2;
       }
-      seconds = value;
+      (option == "--seconds" ? seconds : stop_at) = value;
     } else if (option == "--workers" && i + 1 < argc) {
       if (!optimizer::parse_i32(argv[++i])) {
         std::fprintf(stderr, "--workers takes a whole number\n");
@@ -139,8 +143,33 @@ int main(int argc, char** argv) {
   const optimizer::OptimizerInput input = optimizer::build_optimizer_input(school);
 
   const optimizer::CpSatOptimizer optimizer;
-  auto roster = optimizer.run(input, seconds, optimizer::CancelToken::create(), nullptr,
-                              write_progress, write_activity);
+  const auto token = optimizer::CancelToken::create();
+  const auto start = std::chrono::steady_clock::now();
+  const auto since_start = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  // The stopper waits for the stop time or the run's end, whichever comes first.
+  std::mutex run_end_mutex;  // guards run_ended
+  std::condition_variable run_end_changed;
+  bool run_ended = false;
+  std::thread stopper;
+  if (stop_at) {
+    stopper = std::thread([&] {
+      std::unique_lock lock(run_end_mutex);
+      const auto deadline = start + std::chrono::duration<double>(*stop_at);
+      if (!run_end_changed.wait_until(lock, deadline, [&] { return run_ended; })) token->cancel();
+    });
+  }
+  auto roster = optimizer.run(input, seconds, token, nullptr, write_progress, write_activity);
+  const double wall_secs = since_start();
+  if (stopper.joinable()) {
+    {
+      std::lock_guard lock(run_end_mutex);
+      run_ended = true;
+    }
+    run_end_changed.notify_all();
+    stopper.join();
+  }
   if (!roster) {
     std::fprintf(stderr, "%s\n", roster.error().message().c_str());
     return 1;
@@ -155,6 +184,7 @@ int main(int argc, char** argv) {
   writer.key("objective").number(roster->metadata.objective_value);
   writer.key("bound").number(roster->metadata.best_objective_bound);
   writer.key("elapsedSecs").number(roster->metadata.elapsed_secs);
+  writer.key("wallSecs").number(wall_secs);
   writer.key("lessonsPlaced").unsigned_integer(placed);
   writer.key("lessonsMissing").unsigned_integer(placed >= total ? 0 : total - placed);
   writer.key("repairs").unsigned_integer(roster->repairs.size());

@@ -137,7 +137,7 @@ TEST(DomainPropagationTest, CappedPropagationLeavesTheProofToTheSolver) {
   const CpModelProto model = make_model(cycle);
   const Domains domains = engine::propagate_domains(model);
   EXPECT_LT(domains[0].first, domains[0].second);
-  EXPECT_EQ(CpSatSession().solve(model, SatParameters()).status(), INFEASIBLE);
+  EXPECT_EQ(CpSatSession().solve(model, SatParameters()).value().status(), INFEASIBLE);
 }
 
 TEST(DomainPropagationTest, AFixedVariableHasNoAtomAndKeepsItsValue) {
@@ -154,7 +154,7 @@ TEST(DomainPropagationTest, AFixedVariableHasNoAtomAndKeepsItsValue) {
   EXPECT_EQ(program->variables[1].atom_count, 0);
   EXPECT_EQ(program->variables[2].atom_count, 3);
 
-  const CpSolverResponse response = CpSatSession().solve(model, SatParameters());
+  const CpSolverResponse response = CpSatSession().solve(model, SatParameters()).value();
   ASSERT_EQ(response.status(), OPTIMAL) << response.solution_info();
   EXPECT_EQ(std::vector<std::int64_t>(response.solution().begin(), response.solution().end()),
             (std::vector<std::int64_t>{1, 1, 0}));

@@ -42,7 +42,7 @@ class ModelValidationTest : public ::testing::TestWithParam<InvalidCase> {};
 TEST_P(ModelValidationTest, IsRefusedWithItsReason) {
   CpModelProto model = valid_model();
   GetParam().spoil(model);
-  const CpSolverResponse response = CpSatSession().solve(model, SatParameters());
+  const CpSolverResponse response = CpSatSession().solve(model, SatParameters()).value();
   EXPECT_EQ(response.status(), MODEL_INVALID);
   EXPECT_NE(response.solution_info().find(GetParam().reason), std::string::npos)
       << response.solution_info();
@@ -176,7 +176,8 @@ TEST(ModelValidationTest, WeightsBeyondThirtyTwoBitsAreRefusedNotWrapped) {
     sum.add_expr(LinearExpr::from_weighted_literal(builder.new_bool_var(), 1'500'000'000 + i));
   }
   builder.add_linear_constraint(std::move(sum), ModelBuilder::kNoLowerBound, 3'000'000'001);
-  const CpSolverResponse response = CpSatSession().solve(builder.model(), SatParameters());
+  const CpSolverResponse response =
+      CpSatSession().solve(builder.model(), SatParameters()).value();
   EXPECT_EQ(response.status(), MODEL_INVALID);
   EXPECT_NE(response.solution_info().find("32-bit"), std::string::npos) << response.solution_info();
 }
@@ -192,7 +193,8 @@ TEST(ModelValidationTest, LargeWeightsWithACommonDivisorAreSolved) {
   for (Literal x = 0; x < 3; ++x)
     cost.add_expr(LinearExpr::from_weighted_literal(x, 6'000'000'000LL));
   builder.minimize(std::move(cost));
-  const CpSolverResponse response = CpSatSession().solve(builder.model(), SatParameters());
+  const CpSolverResponse response =
+      CpSatSession().solve(builder.model(), SatParameters()).value();
   EXPECT_EQ(response.status(), OPTIMAL) << response.solution_info();
   EXPECT_EQ(response.objective_value(), 12'000'000'000.0);
 }
@@ -200,7 +202,7 @@ TEST(ModelValidationTest, LargeWeightsWithACommonDivisorAreSolved) {
 TEST(ModelValidationTest, NegativeTimeLimitIsRefused) {
   SatParameters parameters;
   parameters.set_max_time_in_seconds(-1);
-  const CpSolverResponse response = CpSatSession().solve(valid_model(), parameters);
+  const CpSolverResponse response = CpSatSession().solve(valid_model(), parameters).value();
   EXPECT_EQ(response.status(), MODEL_INVALID);
   EXPECT_NE(response.solution_info().find("max_time_in_seconds"), std::string::npos);
 }

@@ -233,7 +233,7 @@ std::string check_batch(std::uint32_t seed, int size, std::optional<int> workers
           complain("a reported bound is above its objective");
         }
         last_sum = sum;
-      });
+      }).value();
 
   if (!feasible) {
     if (response.status() != INFEASIBLE) {

@@ -43,7 +43,7 @@ TEST(CpSatSessionTest, SolvesASmallOptimisationToOptimality) {
   cost.add_expr(LinearExpr::from_weighted_literal(c, 4));
   builder.minimize(std::move(cost));
 
-  const CpSolverResponse response = CpSatSession().solve(builder.model(), workers(1));
+  const CpSolverResponse response = CpSatSession().solve(builder.model(), workers(1)).value();
 
   EXPECT_EQ(response.status(), OPTIMAL) << response.solution_info();
   EXPECT_EQ(response.objective_value(), 3);
@@ -51,6 +51,27 @@ TEST(CpSatSessionTest, SolvesASmallOptimisationToOptimality) {
   EXPECT_EQ(std::vector<std::int64_t>(response.solution().begin(), response.solution().end()),
             (std::vector<std::int64_t>{0, 1, 0}));
   EXPECT_GT(response.wall_time(), 0);
+}
+
+TEST(CpSatSessionTest, ASolveThatTakesTheModelEmptiesItAndAnswersTheSame) {
+  ModelBuilder builder;
+  const Literal a = builder.new_bool_var();
+  const Literal b = builder.new_bool_var();
+  builder.add_constraint(AtMostOne{{a, b}});
+  LinearExpr cost = LinearExpr::from_weighted_literal(a, -2);
+  cost.add_expr(LinearExpr::from_weighted_literal(b, -3));
+  builder.minimize(std::move(cost));
+  CpModelProto model = builder.model();
+  const auto ignore = [](const CpSolverResponse&) {};
+  const CpSolverResponse kept =
+      CpSatSession().solve_with_callback(model, workers(1), ignore).value();
+  const CpSolverResponse taken =
+      CpSatSession().solve_with_callback(std::move(model), workers(1), ignore).value();
+  EXPECT_EQ(model.variables_size(), 0);
+  EXPECT_EQ(taken.status(), OPTIMAL);
+  EXPECT_EQ(taken.objective_value(), kept.objective_value());
+  EXPECT_EQ(std::vector<std::int64_t>(taken.solution().begin(), taken.solution().end()),
+            (std::vector<std::int64_t>{0, 1}));
 }
 
 TEST(CpSatSessionTest, IntegerVariablesOffsetAndScalingReachTheReportedObjective) {
@@ -70,7 +91,7 @@ TEST(CpSatSessionTest, IntegerVariablesOffsetAndScalingReachTheReportedObjective
   CpModelProto model = builder.model();
   model.mutable_objective()->set_scaling_factor(0.5);
 
-  const CpSolverResponse response = CpSatSession().solve(model, workers(1));
+  const CpSolverResponse response = CpSatSession().solve(model, workers(1)).value();
 
   ASSERT_EQ(response.status(), OPTIMAL) << response.solution_info();
   EXPECT_EQ(response.solution(0), 2);
@@ -85,7 +106,7 @@ TEST(CpSatSessionTest, ModelWithoutObjectiveIsOptimalOnItsFirstSolution) {
   const Literal b = builder.new_bool_var();
   builder.add_ge(a, negated(b));  // a or b
 
-  const CpSolverResponse response = CpSatSession().solve(builder.model(), workers(1));
+  const CpSolverResponse response = CpSatSession().solve(builder.model(), workers(1)).value();
 
   ASSERT_EQ(response.status(), OPTIMAL);
   EXPECT_GE(response.solution(0) + response.solution(1), 1);
@@ -103,7 +124,7 @@ TEST(CpSatSessionTest, ContradictoryRulesAreInfeasible) {
   builder.add_linear_constraint(std::move(both), 2, 2);
   builder.minimize(LinearExpr::from_weighted_literal(a, 1));
 
-  const CpSolverResponse response = CpSatSession().solve(builder.model(), workers(1));
+  const CpSolverResponse response = CpSatSession().solve(builder.model(), workers(1)).value();
 
   EXPECT_EQ(response.status(), INFEASIBLE);
   EXPECT_TRUE(response.solution().empty());
@@ -112,7 +133,8 @@ TEST(CpSatSessionTest, ContradictoryRulesAreInfeasible) {
 TEST(CpSatSessionTest, MissingClaspIsReportedInTheResponse) {
   const std::string path = std::getenv("PATH");
   ::setenv("PATH", "/nonexistent", 1);
-  const CpSolverResponse response = CpSatSession().solve(long_running_model(), workers(1));
+  const CpSolverResponse response =
+      CpSatSession().solve(long_running_model(), workers(1)).value();
   ::setenv("PATH", path.c_str(), 1);
   EXPECT_EQ(response.status(), UNKNOWN);
   EXPECT_NE(response.solution_info().find("\"clasp\" was not found"), std::string::npos)
@@ -120,7 +142,8 @@ TEST(CpSatSessionTest, MissingClaspIsReportedInTheResponse) {
 }
 
 TEST(CpSatSessionTest, EmptyModelIsSolved) {
-  const CpSolverResponse response = CpSatSession().solve(CpModelProto(), SatParameters());
+  const CpSolverResponse response =
+      CpSatSession().solve(CpModelProto(), SatParameters()).value();
   EXPECT_EQ(response.status(), OPTIMAL) << response.solution_info();
   EXPECT_TRUE(response.solution().empty());
 }
@@ -140,7 +163,7 @@ TEST(CpSatSessionTest, CallbackSeesStrictlyImprovingSolutionsBeforeTheSolveRetur
         EXPECT_EQ(solution.solution_size(), model.variables_size());
         EXPECT_LE(solution.best_objective_bound(), solution.objective_value());
         objectives.push_back(solution.objective_value());
-      });
+      }).value();
   solve_returned = true;
 
   ASSERT_EQ(response.status(), FEASIBLE) << response.solution_info();
@@ -158,7 +181,8 @@ TEST(CpSatSessionTest, StalledOptimisationStartsAgainFromItsBestSolution) {
   parameters.set_max_time_in_seconds(4);
   std::vector<CpSolverResponse> solutions;
   const CpSolverResponse response = CpSatSession().solve_with_callback(
-      model, parameters, [&](const CpSolverResponse& solution) { solutions.push_back(solution); });
+      model, parameters,
+      [&](const CpSolverResponse& solution) { solutions.push_back(solution); }).value();
 
   ASSERT_EQ(response.status(), FEASIBLE) << response.solution_info();
   EXPECT_NE(response.solution_info().find(" rounds"), std::string::npos)
@@ -185,7 +209,8 @@ TEST(CpSatSessionTest, LocalSearchSolutionAboveTheLowerBoundIsNotCalledOptimal) 
   parameters.set_max_time_in_seconds(1.5);
   std::vector<CpSolverResponse> solutions;
   const CpSolverResponse response = CpSatSession().solve_with_callback(
-      model, parameters, [&](const CpSolverResponse& solution) { solutions.push_back(solution); });
+      model, parameters,
+      [&](const CpSolverResponse& solution) { solutions.push_back(solution); }).value();
 
   ASSERT_EQ(response.status(), FEASIBLE) << response.solution_info();
   ASSERT_FALSE(solutions.empty());
@@ -255,7 +280,7 @@ TEST(CpSatSessionTest, FractionalTimeLimitEndsTheSearch) {
   SatParameters parameters = workers(2);
   parameters.set_max_time_in_seconds(0.4);
   const auto start = Clock::now();
-  const CpSolverResponse response = CpSatSession().solve(model, parameters);
+  const CpSolverResponse response = CpSatSession().solve(model, parameters).value();
   EXPECT_GE(seconds_since(start), 0.4);
   EXPECT_LT(seconds_since(start), 3.0);
   // On a loaded machine the limit may come before the first solution.
@@ -275,9 +300,12 @@ TEST(CpSatSessionTest, StopFromAnotherThreadEndsTheSolveWithItsBestSolution) {
   bool told = false;
   const auto start = Clock::now();
   const CpSolverResponse response =
-      session.solve_with_callback(model, workers(1), [&](const CpSolverResponse&) {
-        if (!std::exchange(told, true)) first_solution.set_value();
-      });
+      session
+          .solve_with_callback(model, workers(1),
+                               [&](const CpSolverResponse&) {
+                                 if (!std::exchange(told, true)) first_solution.set_value();
+                               })
+          .value();
   const double elapsed = seconds_since(start);
   if (!told) first_solution.set_value();  // releases the stopper after a failed solve
   stopper.join();
@@ -293,23 +321,24 @@ TEST(CpSatSessionTest, StopBeforeTheSolveIsStickyAndStartsNoSearch) {
   const CpSatSession session;
   session.stop();
   for (int solve = 0; solve < 2; ++solve) {
-    const CpSolverResponse response = session.solve(model, workers(1));
+    const CpSolverResponse response = session.solve(model, workers(1)).value();
     EXPECT_EQ(response.status(), UNKNOWN);
     EXPECT_TRUE(response.solution().empty());
     EXPECT_EQ(response.solution_info(), "stopped before the search");
   }
 }
 
-TEST(CpSatSessionTest, FailingCallbackStopsTheSearchAndIsRethrownAfterTheSolve) {
+TEST(CpSatSessionTest, FailingCallbackStopsTheSearchAndFailsTheSolveWithItsCause) {
   const CpModelProto model = long_running_model();
   int calls = 0;
   const auto start = Clock::now();
-  EXPECT_THROW(CpSatSession().solve_with_callback(model, workers(1),
-                                                  [&](const CpSolverResponse&) {
-                                                    ++calls;
-                                                    throw std::runtime_error("sink failed");
-                                                  }),
-               std::runtime_error);
+  const auto response =
+      CpSatSession().solve_with_callback(model, workers(1), [&](const CpSolverResponse&) {
+        ++calls;
+        throw std::runtime_error("sink failed");
+      });
+  ASSERT_FALSE(response.has_value());
+  EXPECT_EQ(response.error().cause, "the solution callback failed: sink failed");
   EXPECT_EQ(calls, 1);
   // The model runs without a time limit: ending at all shows the search was stopped.
   EXPECT_LT(seconds_since(start), 30.0);
@@ -326,7 +355,7 @@ TEST(CpSatSessionTest, SecondSolveAtTheSameTimeIsRefused) {
     });
   });
   const bool running = found.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-  const CpSolverResponse second = session.solve(long_running_model(), workers(1));
+  const CpSolverResponse second = session.solve(long_running_model(), workers(1)).value();
   session.stop();
   solver.join();
 
@@ -354,10 +383,12 @@ TEST(CpSatSessionTest, MissingDescriptorsAreAnErrorResponseNotAnAbort) {
   const CpModelProto model = builder.model();
   // A first solve before the limit lets the sanitizers' type checks run from their cache:
   // without a descriptor they could not check memory.
-  const auto warm_up = [&] { return CpSatSession().solve(model, workers(1)).status() == OPTIMAL; };
+  const auto warm_up = [&] {
+    return CpSatSession().solve(model, workers(1)).value().status() == OPTIMAL;
+  };
   // Before the first solve a session holds no descriptor: creating one still works.
   expect_without_descriptors(warm_up, [&] {
-    const CpSolverResponse response = CpSatSession().solve(model, workers(1));
+    const CpSolverResponse response = CpSatSession().solve(model, workers(1)).value();
     return response.status() == UNKNOWN && response.solution_info().starts_with(
                                                "internal solver failure: cannot start the search: "
                                                "cannot create an eventfd");
@@ -367,10 +398,10 @@ TEST(CpSatSessionTest, MissingDescriptorsAreAnErrorResponseNotAnAbort) {
   expect_without_descriptors(
       [&] {
         session.emplace();
-        return session->solve(model, workers(1)).status() == OPTIMAL;
+        return session->solve(model, workers(1)).value().status() == OPTIMAL;
       },
       [&] {
-        const CpSolverResponse response = session->solve(model, workers(1));
+        const CpSolverResponse response = session->solve(model, workers(1)).value();
         return response.status() == UNKNOWN &&
                response.solution_info().find("cannot create the pipes to clasp") !=
                    std::string::npos;

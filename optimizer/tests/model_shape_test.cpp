@@ -6,6 +6,7 @@
 #include "optimizer/src/model/build_model.hpp"
 #include "optimizer/tests/input_fixtures.hpp"
 #include "optimizer/tests/model_test_support.hpp"
+#include "optimizer/tests/small_schools.hpp"
 
 namespace tessaryn::optimizer {
 namespace {
@@ -307,6 +308,28 @@ TEST(ModelShapeTest, SetupErrorsWithTheirTexts) {
     auto model = build_model(error_case.input, false, error_case.required_pins);
     ASSERT_FALSE(model.has_value());
     EXPECT_EQ(model.error().message(), error_case.message);
+  }
+}
+
+TEST(ModelShapeTest, ABuildAsksForTheStopBetweenItsStepsAndEndsAtTheFirstYes) {
+  const OptimizerInput input = small_school(3);
+  int asked = 0;
+  auto whole = build_model_unless_stopped(input, true, {}, [&] {
+    ++asked;
+    return false;
+  });
+  ASSERT_TRUE(whole.has_value());
+  ASSERT_TRUE(whole->has_value());
+  EXPECT_EQ((*whole)->builder.model().variables_size(),
+            build_model(input, true, {})->builder.model().variables_size());
+  ASSERT_GE(asked, 3);
+  for (int yes_at : {1, asked / 2, asked}) {
+    SCOPED_TRACE(yes_at);
+    int calls = 0;
+    auto stopped = build_model_unless_stopped(input, true, {}, [&] { return ++calls == yes_at; });
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_FALSE(stopped->has_value());
+    EXPECT_EQ(calls, yes_at);
   }
 }
 

@@ -16,16 +16,19 @@ namespace {
 using namespace testing;
 
 // A clock that moves only when a solve "takes" time, and a solver that really solves (briefly)
-// but reports the scripted status and objective.
+// but reports the scripted status and objective, or fails as scripted.
 class FakeEngine final : public RunEngine {
  public:
   struct Script {
-    std::optional<cp_sat::CpSolverStatus> status;
-    std::optional<double> objective;
+    std::optional<cp_sat::CpSolverStatus> status = std::nullopt;
+    std::optional<double> objective = std::nullopt;
+    std::optional<double> seconds = std::nullopt;  // the time the solve takes; none: its limit
+    std::optional<std::string> failure = std::nullopt;
   };
 
   std::vector<Script> scripts;                // one per reporting solve, in order
   std::vector<std::optional<double>> limits;  // warm-up first
+  double outside_solver = 0.0;                // of each solve's seconds, beyond its own clock
 
   double elapsed() const override { return now_; }
 
@@ -43,16 +46,20 @@ class FakeEngine final : public RunEngine {
     limits.push_back(request.time_limit);
     const Script script = solves_ < scripts.size() ? scripts[solves_] : Script{};
     ++solves_;
-    now_ += request.time_limit.value_or(1.0);
+    const double seconds = script.seconds.value_or(request.time_limit.value_or(1.0));
+    now_ += seconds;
+    if (script.failure) return std::unexpected(OptimizerFailure{*script.failure});
+    cp_sat::CpSolverResponse response;
     if (script.status && *script.status != cp_sat::OPTIMAL && *script.status != cp_sat::FEASIBLE) {
-      cp_sat::CpSolverResponse response;
       response.set_status(*script.status);
-      return response;
+    } else {
+      const auto solved =
+          cp_sat::CpSatSession().solve(request.model.builder.model(), solver_parameters(2.0));
+      response = solved.value();
+      if (script.status) response.set_status(*script.status);
+      if (script.objective) response.set_objective_value(*script.objective);
     }
-    cp_sat::CpSolverResponse response =
-        cp_sat::CpSatSession().solve(request.model.builder.model(), solver_parameters(2.0));
-    if (script.status) response.set_status(*script.status);
-    if (script.objective) response.set_objective_value(*script.objective);
+    response.set_wall_time(seconds - outside_solver);
     return response;
   }
 
@@ -65,23 +72,26 @@ struct PlanCase {
   std::string name;
   std::optional<double> budget;
   std::vector<std::optional<double>> limits;
+  std::optional<double> main_seconds = std::nullopt;
 };
 
 TEST(OptimizeRosterTest, TimePlanOfTheFourSolves) {
   // The main solve reports a penalty of 5000 and the pinned one 4000, so every gate but time
-  // and cancellation is open.
+  // and cancellation is open. Every solve is cut to the budget's time left, less a quarter
+  // second for the end of the run.
   const std::vector<PlanCase> cases = {
-      {"budget 4: warm-up and main only", 4.0, {2.0, 5.0}},
-      {"budget 100", 100.0, {12.0, 60.0, 14.0, 14.0}},
+      {"budget 4: warm-up and main fill it", 4.0, {1.2, 2.55}},
+      {"budget 100", 100.0, {12.0, 60.0, 14.0, 13.75}},
       {"no budget", std::nullopt, {12.0, std::nullopt, std::nullopt, std::nullopt}},
-      {"7.5 s left: no pinned re-solve", 30.0, {4.5, 18.0, 7.5}},
-      {"5 s left: no preference solve", 20.0, {3.0, 12.0}},
+      {"7.5 s left: no pinned re-solve", 30.0, {4.5, 18.0, 7.25}},
+      {"5 s left: the preference solve has them", 20.0, {3.0, 12.0, 4.75}},
+      {"budget 5, main done at once: preferences get the rest", 5.0, {1.5, 3.25, 3.05}, 0.2},
   };
   const OptimizerInput input = small_school(3);
   for (const PlanCase& plan : cases) {
     SCOPED_TRACE(plan.name);
     FakeEngine engine;
-    engine.scripts = {{cp_sat::FEASIBLE, 5000.0}, {cp_sat::FEASIBLE, 4000.0}};
+    engine.scripts = {{cp_sat::FEASIBLE, 5000.0, plan.main_seconds}, {cp_sat::FEASIBLE, 4000.0}};
     auto token = CancelToken::create();
     auto roster = optimize_roster(engine, input, plan.budget, *token, nullptr, nullptr, nullptr);
     ASSERT_TRUE(roster.has_value()) << roster.error().message();
@@ -95,35 +105,60 @@ TEST(OptimizeRosterTest, TimePlanOfTheFourSolves) {
   }
 }
 
+TEST(OptimizeRosterTest, TimeASolveSpendsOutsideTheSolverIsLeftFromTheLaterLimits) {
+  // Budget 30 with no pinned re-solve: without that time the preference solve gets 7.25 s.
+  FakeEngine engine;
+  engine.outside_solver = 2.0;
+  engine.scripts = {{cp_sat::FEASIBLE, 5000.0}};
+  auto token = CancelToken::create();
+  auto roster = optimize_roster(engine, small_school(3), 30.0, *token, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(roster.has_value());
+  ASSERT_EQ(engine.limits.size(), 3u);
+  // The preference model has at least the main model's rules, so at least those 2 s go.
+  EXPECT_GT(*engine.limits[2], 0.0);
+  EXPECT_LE(*engine.limits[2], 5.25 + 1e-9);
+}
+
 TEST(OptimizeRosterTest, StatusOfTheResult) {
   struct StatusCase {
     std::string name;
     OptimizerInput input;
-    cp_sat::CpSolverStatus main_status;
+    double budget;
+    std::vector<FakeEngine::Script> scripts;
     roster::RosterStatus expected;
   };
+  using cp_sat::FEASIBLE;
+  using cp_sat::OPTIMAL;
+  using roster::RosterStatus;
   const std::vector<StatusCase> cases = {
-      {"infeasible", small_school(2), cp_sat::INFEASIBLE, roster::RosterStatus::Infeasible},
-      {"unknown", small_school(2), cp_sat::UNKNOWN, roster::RosterStatus::Unknown},
-      {"model invalid", small_school(2), cp_sat::MODEL_INVALID, roster::RosterStatus::Unknown},
-      {"optimal", small_school(2), cp_sat::OPTIMAL, roster::RosterStatus::Optimal},
-      {"feasible", small_school(2), cp_sat::FEASIBLE, roster::RosterStatus::Feasible},
-      {"with repairs", small_school(4, 7), cp_sat::FEASIBLE, roster::RosterStatus::Incomplete},
+      {"infeasible", small_school(2), 4.0, {{cp_sat::INFEASIBLE}}, RosterStatus::Infeasible},
+      {"unknown", small_school(2), 4.0, {{cp_sat::UNKNOWN}}, RosterStatus::Unknown},
+      // Only the penalty is proven; the preferences were never worked on.
+      {"main optimal, no time for preferences", small_school(2), 4.0, {{OPTIMAL}},
+       RosterStatus::Feasible},
+      {"main optimal, preferences proven", small_school(2), 100.0, {{OPTIMAL}, {OPTIMAL}},
+       RosterStatus::Optimal},
+      {"main optimal, preferences not proven", small_school(2), 100.0, {{OPTIMAL}, {FEASIBLE}},
+       RosterStatus::Feasible},
+      {"preference solve found nothing", small_school(2), 100.0,
+       {{OPTIMAL}, {cp_sat::UNKNOWN}}, RosterStatus::Feasible},
+      {"feasible", small_school(2), 4.0, {{FEASIBLE}}, RosterStatus::Feasible},
+      {"with repairs", small_school(4, 7), 4.0, {{FEASIBLE}}, RosterStatus::Incomplete},
   };
   for (const StatusCase& status_case : cases) {
     SCOPED_TRACE(status_case.name);
     FakeEngine engine;
-    engine.scripts = {{status_case.main_status, std::nullopt}};
+    engine.scripts = status_case.scripts;
     std::vector<std::string> activity;
     auto token = CancelToken::create();
-    auto roster = optimize_roster(engine, status_case.input, 4.0, *token, nullptr, nullptr,
-                                  [&](const OptimizerActivityEvent& event) {
+    auto roster = optimize_roster(engine, status_case.input, status_case.budget, *token, nullptr,
+                                  nullptr, [&](const OptimizerActivityEvent& event) {
                                     activity.emplace_back(kActivityEventTags[event.index()]);
                                   });
     ASSERT_TRUE(roster.has_value());
     EXPECT_EQ(roster->metadata.status, status_case.expected);
-    const bool found =
-        status_case.main_status == cp_sat::OPTIMAL || status_case.main_status == cp_sat::FEASIBLE;
+    const cp_sat::CpSolverStatus main_status = *status_case.scripts[0].status;
+    const bool found = main_status == OPTIMAL || main_status == FEASIBLE;
     EXPECT_EQ(roster->assignments.empty(), !found);
     if (!found) {
       EXPECT_EQ(roster->metadata.elapsed_secs, engine.elapsed());
@@ -131,19 +166,90 @@ TEST(OptimizeRosterTest, StatusOfTheResult) {
     } else {
       ASSERT_FALSE(activity.empty());
       EXPECT_EQ(activity.back(), roster->repairs.empty() ? "rosterFound" : "repairSuggested");
-      EXPECT_EQ(roster->repairs.empty(), status_case.expected != roster::RosterStatus::Incomplete);
+      EXPECT_EQ(roster->repairs.empty(), status_case.expected != RosterStatus::Incomplete);
     }
   }
 }
 
-TEST(OptimizeRosterTest, ACancelledRunSkipsWarmUpAndLaterSolves) {
+TEST(OptimizeRosterTest, ARunCancelledBeforeItStartsSolvesNothing) {
   FakeEngine engine;
   auto token = CancelToken::create();
   token->cancel();
-  auto roster = optimize_roster(engine, small_school(2), 100.0, *token, nullptr, nullptr, nullptr);
+  std::size_t events = 0;
+  auto roster = optimize_roster(engine, small_school(2), 100.0, *token, nullptr,
+                                [&](const SolutionProgressEvent&) { ++events; },
+                                [&](const OptimizerActivityEvent&) { ++events; });
   ASSERT_TRUE(roster.has_value());
-  ASSERT_EQ(engine.limits.size(), 1u);
-  EXPECT_EQ(engine.limits[0], 60.0);
+  EXPECT_TRUE(engine.limits.empty());
+  EXPECT_EQ(roster->metadata.status, roster::RosterStatus::Unknown);
+  EXPECT_EQ(events, 0u);
+}
+
+TEST(OptimizeRosterTest, AStopDuringTheMainSolveKeepsItsRosterAndSkipsTheLaterSolves) {
+  // The stop comes while the main solve runs; the fake solve still returns its roster.
+  struct StoppingEngine final : RunEngine {
+    FakeEngine inner;
+    std::shared_ptr<CancelToken> token;
+    double elapsed() const override { return inner.elapsed(); }
+    std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_warm_up(
+        const cp_sat::CpModelProto& model, double limit, CancelToken& run_token) override {
+      return inner.solve_warm_up(model, limit, run_token);
+    }
+    std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_elastic(
+        const ElasticSolveRequest& request) override {
+      token->cancel();
+      return inner.solve_elastic(request);
+    }
+  } engine;
+  engine.token = CancelToken::create();
+  engine.inner.scripts = {{cp_sat::FEASIBLE, 5000.0}};
+  auto roster =
+      optimize_roster(engine, small_school(3), 100.0, *engine.token, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(roster.has_value());
+  EXPECT_EQ(engine.inner.limits.size(), 2u);  // warm-up and main
+  EXPECT_FALSE(roster->assignments.empty());
+}
+
+TEST(OptimizeRosterTest, ASolverFailureEndsTheRunWithItsCause) {
+  for (std::size_t failing = 0; failing < 2; ++failing) {
+    SCOPED_TRACE(failing == 0 ? "main solve" : "preference solve");
+    FakeEngine engine;
+    engine.scripts.resize(failing + 1, {cp_sat::OPTIMAL});
+    engine.scripts[failing].failure = "cannot start the local search";
+    auto token = CancelToken::create();
+    auto roster =
+        optimize_roster(engine, small_school(2), 100.0, *token, nullptr, nullptr, nullptr);
+    ASSERT_FALSE(roster.has_value());
+    EXPECT_EQ(roster.error().setup_error(), nullptr);
+    EXPECT_EQ(roster.error().message(), "internal solver failure: cannot start the local search");
+  }
+}
+
+TEST(OptimizeRosterTest, TheSolverAnswerIsAResponseOrAFailureNamingItsCause) {
+  const auto response = [](cp_sat::CpSolverStatus status, std::string info) {
+    cp_sat::CpSolverResponse answer;
+    answer.set_status(status);
+    answer.set_solution_info(std::move(info));
+    return answer;
+  };
+  using Answer = std::expected<cp_sat::CpSolverResponse, cp_sat::SolveFailure>;
+  const std::vector<std::pair<Answer, std::optional<std::string>>> cases = {
+      {response(cp_sat::OPTIMAL, ""), std::nullopt},
+      {response(cp_sat::UNKNOWN, "stopped before the search"), std::nullopt},
+      {response(cp_sat::MODEL_INVALID, "variable 3 has an empty domain"),
+       "the solver refused the model: variable 3 has an empty domain"},
+      {std::unexpected(cp_sat::SolveFailure{"the native solve gave no response"}),
+       "the native solve gave no response"},
+  };
+  for (const auto& [answer, failure] : cases) {
+    const auto result = solver_answer(answer);
+    ASSERT_EQ(result.has_value(), !failure);
+    if (failure) {
+      EXPECT_EQ(result.error().message, *failure);
+    } else {
+      EXPECT_EQ(result->status(), answer->status());
+    }
+  }
 }
 
 TEST(OptimizeRosterTest, RoundingOfThePenalty) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@ struct Events {
   std::vector<SolutionProgressEvent> progress;
   std::vector<OptimizerActivityEvent> activity;
   std::vector<char> order;  // 'p' progress, 'a' activity
+  std::vector<double> seconds;  // of every event, in arrival order
 };
 
 TEST(RosterOptimizerTest, RunsASmallSchoolEndToEnd) {
@@ -27,18 +31,24 @@ TEST(RosterOptimizerTest, RunsASmallSchoolEndToEnd) {
     SCOPED_TRACE(input.class_groups.size());
     Events events;
     const CpSatOptimizer optimizer;
+    const auto start = std::chrono::steady_clock::now();
     auto roster = optimizer.run(
         input, 8.0, CancelToken::create(), nullptr,
         [&](const SolutionProgressEvent& e) {
           std::lock_guard lock(events.mutex);
           events.progress.push_back(e);
           events.order.push_back('p');
+          events.seconds.push_back(e.elapsed_secs);
         },
         [&](const OptimizerActivityEvent& e) {
           std::lock_guard lock(events.mutex);
           events.activity.push_back(e);
           events.order.push_back('a');
+          std::visit([&](const auto& event) { events.seconds.push_back(event.elapsed_secs); },
+                     static_cast<const OptimizerActivityEvent::variant&>(e));
         });
+    const double run_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(roster.has_value()) << roster.error().message();
     EXPECT_TRUE(roster_rule_breaks(input, *roster).empty());
     EXPECT_EQ(roster->repairs.empty(), complete);
@@ -47,6 +57,11 @@ TEST(RosterOptimizerTest, RunsASmallSchoolEndToEnd) {
     EXPECT_NE(roster->metadata.status, roster::RosterStatus::Unknown);
     EXPECT_FALSE(roster->version.has_value());
 
+    // One clock for the whole run: the seconds since it began, never decreasing.
+    ASSERT_FALSE(events.seconds.empty());
+    EXPECT_GE(events.seconds.front(), 0.0);
+    EXPECT_TRUE(std::ranges::is_sorted(events.seconds));
+    EXPECT_LE(events.seconds.back(), run_seconds);
     ASSERT_FALSE(events.progress.empty());
     for (std::size_t i = 0; i < events.progress.size(); ++i) {
       EXPECT_EQ(events.progress[i].solution_index, i + 1);
@@ -84,6 +99,59 @@ TEST(RosterOptimizerTest, SetupErrorsComeBackUnchanged) {
   ASSERT_NE(roster.error().setup_error(), nullptr);
   EXPECT_EQ(*roster.error().setup_error(),
             OptimizerSetupError(RequirementWithoutTeacher{id(400), id(200)}));
+}
+
+// Counts above what the week can hold (the domain accepts them) are missing whatever the
+// roster: the run reports them as repairs, never as a model the solver refuses.
+TEST(RosterOptimizerTest, CountsBeyondTheWeekGiveRepairs) {
+  struct HugeCase {
+    std::string name;
+    std::function<void(OptimizerInput&)> change;
+    std::function<std::optional<std::uint32_t>(const roster::RosterRepair&)> missing;
+    std::uint32_t at_least;
+  };
+  const std::vector<HugeCase> cases = {
+      {"activity hours", [](OptimizerInput& input) {
+         input.complementary_activities[0].weekly_hours = 2'000'000;
+       },
+       [](const roster::RosterRepair& repair) -> std::optional<std::uint32_t> {
+         const auto* complete = std::get_if<roster::CompleteActivity>(&repair);
+         return complete ? std::optional(complete->missing) : std::nullopt;
+       },
+       2'000'000 - 25},
+      {"on-call teachers", [](OptimizerInput& input) {
+         input.time_slots[2].on_call_teachers_required = 2'000'000;
+       },
+       [](const roster::RosterRepair& repair) -> std::optional<std::uint32_t> {
+         const auto* cover = std::get_if<roster::AddOnCallCover>(&repair);
+         return cover ? std::optional(cover->missing) : std::nullopt;
+       },
+       2'000'000 - 3},
+      {"weekly lessons", [](OptimizerInput& input) {
+         input.class_groups[0].weekly_subject_requirements[0].weekly_slots_required =
+             2'000'000'000;
+       },
+       [](const roster::RosterRepair& repair) -> std::optional<std::uint32_t> {
+         const auto* drop = std::get_if<roster::DropSessions>(&repair);
+         return drop ? std::optional(drop->count) : std::nullopt;
+       },
+       2'000'000'000 - 25},
+  };
+  for (const HugeCase& huge : cases) {
+    SCOPED_TRACE(huge.name);
+    OptimizerInput input = small_school(2);
+    huge.change(input);
+    auto roster =
+        CpSatOptimizer().run(input, 3.0, CancelToken::create(), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(roster.has_value()) << roster.error().message();
+    EXPECT_EQ(roster->metadata.status, roster::RosterStatus::Incomplete);
+    std::optional<std::uint32_t> missing;
+    for (const roster::RosterRepair& repair : roster->repairs) {
+      if (!missing) missing = huge.missing(repair);
+    }
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_GE(*missing, huge.at_least);
+  }
 }
 
 }  // namespace

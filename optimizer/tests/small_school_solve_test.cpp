@@ -26,7 +26,7 @@ Solved solve(const OptimizerInput& input) {
   objective.add_expr(model->preference_objective);
   model->builder.minimize(std::move(objective));
   cp_sat::CpSolverResponse response =
-      cp_sat::CpSatSession().solve(model->builder.model(), solver_parameters(3.0));
+      cp_sat::CpSatSession().solve(model->builder.model(), solver_parameters(3.0)).value();
   return {std::move(*model), std::move(response)};
 }
 

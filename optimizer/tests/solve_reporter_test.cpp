@@ -42,6 +42,7 @@ cp_sat::CpSolverResponse solution(double wall_time, double bound, std::int64_t s
 }
 
 struct Fixture {
+  double now = 0.0;  // the run's clock
   OptimizerInput input;
   std::vector<Relaxation> relaxations{
       LessonShortfallRelaxation{LessonKind::Requirement, id(20), id(1), 0}};
@@ -52,23 +53,31 @@ struct Fixture {
   Fixture() {
     input.class_groups = {class_group(20, 20, {})};
     recorder.attach(state);
+    state.clock = [this] { return now; };
   }
   ReportContext context() { return {relaxations, input, avoidances, 4}; }
 };
 
-TEST(SolveReporterTest, SummariesAtMostEveryTwoSecondsOfSolveTime) {
+// Calls `step` with the run's clock at `seconds`.
+template <class Step>
+void at(Fixture& f, double seconds, Step step) {
+  f.now = seconds;
+  step();
+}
+
+TEST(SolveReporterTest, SummariesAtMostEveryTwoSeconds) {
   Fixture f;
   SolveReporter reporter(f.state, f.context(), std::nullopt);
-  reporter.on_solution(solution(0.1, 0, 1));
-  reporter.on_solution(solution(1.1, 0, 1));
-  reporter.on_solution(solution(1.6, 0, 0));
-  reporter.tick(1.5);
-  reporter.tick(2.2);
-  reporter.tick(2.7);
-  reporter.on_solution(solution(4.0, 0, 0));
-  reporter.on_solution(solution(4.1, 0, 0));
-  reporter.finish(solution(5.0, 0, 0));
-  reporter.tick(9.0);
+  at(f, 0.1, [&] { reporter.on_solution(solution(0.1, 0, 1)); });
+  at(f, 1.1, [&] { reporter.on_solution(solution(1.1, 0, 1)); });
+  at(f, 1.6, [&] { reporter.on_solution(solution(1.6, 0, 0)); });
+  at(f, 1.5, [&] { reporter.tick(); });
+  at(f, 2.2, [&] { reporter.tick(); });
+  at(f, 2.7, [&] { reporter.tick(); });
+  at(f, 4.0, [&] { reporter.on_solution(solution(4.0, 0, 0)); });
+  at(f, 4.1, [&] { reporter.on_solution(solution(4.1, 0, 0)); });
+  at(f, 5.0, [&] { reporter.finish(solution(5.0, 0, 0)); });
+  at(f, 9.0, [&] { reporter.tick(); });
   EXPECT_EQ(f.recorder.events, (std::vector<std::string>{
                                    "solution 1 at 0.10", "snapshot at 0.10", "repair",
                                    "solution 2 at 1.10", "solution 3 at 1.60", "snapshot at 2.20",
@@ -79,13 +88,13 @@ TEST(SolveReporterTest, IndicesRunOnAcrossSolvesAndTheFirstOfEachIsSummarised) {
   Fixture f;
   {
     SolveReporter reporter(f.state, f.context(), std::nullopt);
-    reporter.on_solution(solution(0.5, 0, 0));
-    reporter.on_solution(solution(0.7, 0, 0));
+    at(f, 0.5, [&] { reporter.on_solution(solution(0.5, 0, 0)); });
+    at(f, 0.7, [&] { reporter.on_solution(solution(0.7, 0, 0)); });
   }
-  f.state.time_offset = 10.0;
   f.state.last_snapshot_time = -std::numeric_limits<double>::infinity();
   SolveReporter second(f.state, f.context(), std::nullopt);
-  second.on_solution(solution(0.2, 0, 0));
+  // The solver's own clock starts again with each solve; the events keep the run's.
+  at(f, 10.2, [&] { second.on_solution(solution(0.2, 0, 0)); });
   EXPECT_EQ(f.recorder.events, (std::vector<std::string>{"solution 1 at 0.50", "snapshot at 0.50",
                                                          "solution 2 at 0.70", "solution 3 at 10.2",
                                                          "snapshot at 10.2"}));
@@ -101,11 +110,13 @@ TEST(SolveReporterTest, ProofsAreSentOnceAndRuleMustBendNeverAfterSessionMustDro
     f.state.progress_sink = nullptr;
     f.state.last_snapshot_time = 1e9;  // no summaries
     SolveReporter reporter(f.state, f.context(), 100);
+    f.now = 0.1;
     for (double bound : bounds) reporter.on_solution(solution(0.1, bound, 0));
     EXPECT_EQ(f.recorder.events, expected);
   }
   Fixture off;
   off.state.last_snapshot_time = 1e9;
+  off.now = 0.1;
   SolveReporter reporter(off.state, off.context(), std::nullopt);
   reporter.on_solution(solution(0.1, 500, 0));
   reporter.finish(solution(0.1, 500, 0));

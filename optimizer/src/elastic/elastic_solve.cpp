@@ -1,33 +1,20 @@
 #include "optimizer/src/elastic/elastic_solve.hpp"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <thread>
+#include <utility>
 
 #include "optimizer/src/elastic/relaxation_bookkeeping.hpp"
 #include "optimizer/src/solve/solver_parameters.hpp"
 
 namespace tessaryn::optimizer {
-namespace {
-
-std::string failure_text(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "unknown failure";
-  }
-}
-
-}  // namespace
 
 void SolveReporter::on_solution(const cp_sat::CpSolverResponse& response) {
-  std::lock_guard lock(run_state_mutex_);
+  std::lock_guard lock(mutex_);
   ++state_.solution_count;
-  const double elapsed = state_.time_offset + response.wall_time();
+  const double elapsed = state_.clock();
   if (state_.progress_sink) {
     state_.progress_sink(SolutionProgressEvent{state_.solution_count, response.objective_value(),
                                                response.best_objective_bound(), elapsed,
@@ -36,40 +23,30 @@ void SolveReporter::on_solution(const cp_sat::CpSolverResponse& response) {
   if (proof_threshold_) {
     apply_proof_test(state_, response.best_objective_bound(), *proof_threshold_, elapsed);
   }
-  const double solve_time = response.wall_time();
-  if (solve_time - state_.last_snapshot_time < kSnapshotInterval) {
-    std::lock_guard pending_lock(pending_mutex_);
+  if (elapsed - state_.last_snapshot_time < kSnapshotInterval) {
     pending_ = response;
     return;
   }
-  state_.last_snapshot_time = solve_time;
-  {
-    std::lock_guard pending_lock(pending_mutex_);
-    pending_.reset();
-  }
+  state_.last_snapshot_time = elapsed;
+  pending_.reset();
   report_solution(response, elapsed);
 }
 
-void SolveReporter::tick(double seconds) {
-  std::lock_guard lock(run_state_mutex_);
-  if (seconds - state_.last_snapshot_time < kSnapshotInterval) return;
-  std::optional<cp_sat::CpSolverResponse> pending;
-  {
-    std::lock_guard pending_lock(pending_mutex_);
-    pending.swap(pending_);
-  }
-  if (!pending) return;
-  state_.last_snapshot_time = seconds;
-  report_solution(*pending, seconds + state_.time_offset);
+void SolveReporter::tick() {
+  std::lock_guard lock(mutex_);
+  if (!pending_) return;
+  const double elapsed = state_.clock();
+  if (elapsed - state_.last_snapshot_time < kSnapshotInterval) return;
+  state_.last_snapshot_time = elapsed;
+  const cp_sat::CpSolverResponse pending = *std::exchange(pending_, std::nullopt);
+  report_solution(pending, elapsed);
 }
 
 void SolveReporter::finish(const cp_sat::CpSolverResponse& response) {
-  std::lock_guard lock(run_state_mutex_);
+  std::lock_guard lock(mutex_);
   if (proof_threshold_) {
-    apply_proof_test(state_, response.best_objective_bound(), *proof_threshold_,
-                     state_.time_offset + response.wall_time());
+    apply_proof_test(state_, response.best_objective_bound(), *proof_threshold_, state_.clock());
   }
-  std::lock_guard pending_lock(pending_mutex_);
   pending_.reset();
 }
 
@@ -85,8 +62,18 @@ void SolveReporter::report_solution(const cp_sat::CpSolverResponse& response, do
   }
 }
 
+std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solver_answer(
+    std::expected<cp_sat::CpSolverResponse, cp_sat::SolveFailure> answer) {
+  if (!answer) return std::unexpected(OptimizerFailure{std::move(answer.error().cause)});
+  if (answer->status() == cp_sat::MODEL_INVALID) {
+    return std::unexpected(
+        OptimizerFailure{"the solver refused the model: " + answer->solution_info()});
+  }
+  return std::move(*answer);
+}
+
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
-    const TimetableModel& model, const OptimizerInput& input,
+    TimetableModel& model, const OptimizerInput& input,
     const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
     std::optional<double> time_limit, CancelToken& token, RunProgressState& state,
     std::optional<std::int64_t> proof_threshold) {
@@ -96,35 +83,32 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
                          ReportContext{model.relaxations, input, avoidance_lists, total_sessions},
                          proof_threshold);
 
-  std::mutex done_mutex;
+  std::mutex done_mutex;  // guards solve_done and ticker_failure
   std::condition_variable done_changed;
   bool solve_done = false;
-  std::exception_ptr ticker_failure;
-  const auto solve_start = std::chrono::steady_clock::now();
+  std::optional<OptimizerFailure> ticker_failure;
   std::thread ticker([&] {
+    // A sink's failure on this thread becomes the solve's failure instead of ending the process.
     try {
       std::unique_lock lock(done_mutex);
       while (!solve_done) {
         done_changed.wait_for(lock, std::chrono::milliseconds(500));
         lock.unlock();
-        reporter.tick(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - solve_start).count());
+        reporter.tick();
         lock.lock();
       }
+    } catch (const std::exception& error) {
+      std::lock_guard lock(done_mutex);
+      ticker_failure = OptimizerFailure{std::string("the report thread failed: ") + error.what()};
     } catch (...) {
-      ticker_failure = std::current_exception();
+      std::lock_guard lock(done_mutex);
+      ticker_failure = OptimizerFailure{"the report thread failed"};
     }
   });
 
-  std::exception_ptr solve_failure;
-  cp_sat::CpSolverResponse response;
-  try {
-    response = session.solve_with_callback(
-        model.builder.model(), solver_parameters(time_limit),
-        [&](const cp_sat::CpSolverResponse& solution) { reporter.on_solution(solution); });
-  } catch (...) {
-    solve_failure = std::current_exception();
-  }
+  auto answer = session.solve_with_callback(
+      std::move(model.builder.mutable_model()), solver_parameters(time_limit),
+      [&](const cp_sat::CpSolverResponse& solution) { reporter.on_solution(solution); });
   {
     std::lock_guard lock(done_mutex);
     solve_done = true;
@@ -132,13 +116,9 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
   done_changed.notify_all();
   ticker.join();
 
-  if (solve_failure) return std::unexpected(OptimizerFailure{failure_text(solve_failure)});
-  if (ticker_failure) return std::unexpected(OptimizerFailure{failure_text(ticker_failure)});
-  try {
-    reporter.finish(response);
-  } catch (...) {
-    return std::unexpected(OptimizerFailure{failure_text(std::current_exception())});
-  }
+  if (ticker_failure) return std::unexpected(std::move(*ticker_failure));
+  auto response = solver_answer(std::move(answer));
+  if (response) reporter.finish(*response);
   return response;
 }
 

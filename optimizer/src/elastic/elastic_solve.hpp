@@ -11,11 +11,12 @@
 #include "optimizer/src/elastic/run_progress_state.hpp"
 #include "optimizer/src/input/optimizer_input.hpp"
 #include "optimizer/src/model/timetable_model.hpp"
+#include "cp_sat/src/ffi/cp_sat_session.hpp"
 #include "optimizer/src/solve/cancel_token.hpp"
 
 namespace tessaryn::optimizer {
 
-// A failure inside the solver machinery (a thread, a callback, a sink), as text.
+// A failure inside the solver machinery (the engine, a callback, a sink), as text.
 struct OptimizerFailure {
   std::string message;
   friend bool operator==(const OptimizerFailure&, const OptimizerFailure&) = default;
@@ -33,8 +34,9 @@ struct ReportContext {
 };
 
 // The events of one solve: every solution's progress event, the proof test, and a summary
-// (snapshot and up to 60 repairs) at most every two seconds of solve time. Solutions arrive on
-// the solver's threads and ticks on the report thread; one lock orders every event.
+// (snapshot and up to 60 repairs) at most every two seconds. Solutions arrive on the solver's
+// threads and ticks on the report thread; every event is stamped with the run's clock, read
+// under the one lock that orders them, so their times never decrease.
 class SolveReporter {
  public:
   SolveReporter(RunProgressState& state, ReportContext context,
@@ -42,8 +44,8 @@ class SolveReporter {
       : state_(state), context_(context), proof_threshold_(proof_threshold) {}
 
   void on_solution(const cp_sat::CpSolverResponse& response);
-  // One pass of the report thread, `seconds` after the solve started.
-  void tick(double seconds);
+  // One pass of the report thread: the pending solution's summary when one is due.
+  void tick();
   // The proof test on the final response; the pending solution is dropped unreported.
   void finish(const cp_sat::CpSolverResponse& response);
 
@@ -53,15 +55,20 @@ class SolveReporter {
   RunProgressState& state_;
   ReportContext context_;
   std::optional<std::int64_t> proof_threshold_;
-  std::mutex run_state_mutex_;
-  std::mutex pending_mutex_;
+  // Guards the run's progress state, the pending solution and the order of every event.
+  std::mutex mutex_;
   std::optional<cp_sat::CpSolverResponse> pending_;
 };
 
+// The response of a solve that ran, or the failure that kept it from running: the session's
+// failure, or a model the solver refused (a fault of the model, never of the school).
+std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solver_answer(
+    std::expected<cp_sat::CpSolverResponse, cp_sat::SolveFailure> answer);
+
 // Solves the model's builder with progress reporting, registered with the token for the
-// duration of the solve.
+// duration of the solve. The builder's model is handed to the solve and is empty after it.
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
-    const TimetableModel& model, const OptimizerInput& input,
+    TimetableModel& model, const OptimizerInput& input,
     const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
     std::optional<double> time_limit, CancelToken& token, RunProgressState& state,
     std::optional<std::int64_t> proof_threshold);

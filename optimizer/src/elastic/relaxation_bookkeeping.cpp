@@ -37,8 +37,9 @@ std::uint32_t repair_count(std::int64_t value) {
       std::clamp<std::int64_t>(value, 1, std::numeric_limits<std::uint32_t>::max()));
 }
 
-std::int64_t value_of(Literal literal, SolutionValues values) {
-  return cp_sat::literal_value(literal, values);
+std::int64_t value_of(const Relaxation& relaxation, SolutionValues values) {
+  return saturating_add(cp_sat::literal_value(relaxation.literal(), values),
+                        relaxation.beyond_week());
 }
 
 struct NamedTotal {
@@ -70,7 +71,7 @@ bool relaxation_is_broken(const Relaxation& relaxation, SolutionValues values) {
   const Literal literal = relaxation.literal();
   if (relaxation.kind() == 0 || relaxation.kind() == 8)
     return cp_sat::literal_is_true(literal, values);
-  return value_of(literal, values) > 0;
+  return value_of(relaxation, values) > 0;
 }
 
 std::string session_label(const OptimizerInput& input, LessonKind kind, const EntityId& owner_id,
@@ -107,7 +108,7 @@ ElasticSnapshot elastic_snapshot(const std::vector<Relaxation>& relaxations,
         count(snapshot.daily_minimum_met, snapshot.daily_minimum_total, holds);
         break;
       case 3:
-        missing_sessions = saturating_add(missing_sessions, value_of(relaxation.literal(), values));
+        missing_sessions = saturating_add(missing_sessions, value_of(relaxation, values));
         break;
       case 4:
         count(snapshot.on_call_covered, snapshot.on_call_total, holds);
@@ -145,7 +146,7 @@ std::vector<RosterRepair> repairs_from_relaxations(const OptimizerInput& input,
   std::vector<NamedTotal> rooms;
   for (const Relaxation& relaxation : relaxations) {
     if (!relaxation_is_broken(relaxation, values)) continue;
-    const std::int64_t value = value_of(relaxation.literal(), values);
+    const std::int64_t value = value_of(relaxation, values);
     std::visit(
         [&](const auto& record) {
           using Record = std::decay_t<decltype(record)>;

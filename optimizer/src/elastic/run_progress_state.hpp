@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -8,12 +9,15 @@
 
 namespace tessaryn::optimizer {
 
+// Seconds since the run began, never decreasing; every event of the run is stamped with it.
+using RunClock = std::function<double()>;
+
 // The state of one run shared with each of its reporting solves; changed only under the
 // solve's run-state lock while a solve runs, by the driver between solves.
 struct RunProgressState {
   ProgressSink progress_sink;
   ActivitySink activity_sink;
-  double time_offset = 0.0;
+  RunClock clock;
   double last_snapshot_time = -std::numeric_limits<double>::infinity();
   double ideal_objective = 0.0;
   double worst_objective = 0.0;

@@ -1,6 +1,8 @@
 #include "optimizer/src/model/lesson_rules.hpp"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "optimizer/src/model/model_terms.hpp"
 
@@ -14,10 +16,12 @@ std::int64_t non_negative(std::int32_t count) { return count < 0 ? 0 : count; }
 
 void add_lesson_count(TimetableModel& model, LinearExpr placed, std::int64_t required,
                       std::int64_t weight, LessonShortfallRelaxation record) {
-  const Literal shortfall = model.builder.new_int_var(required);
+  const std::int64_t holdable = within_week(required, placed);
+  record.beyond_week = required - holdable;
+  const Literal shortfall = model.builder.new_int_var(holdable);
   placed.add_literal(shortfall);
-  model.builder.add_linear_constraint(std::move(placed), required, required);
-  price_relaxation(model, shortfall, weight, required, false);
+  model.builder.add_linear_constraint(std::move(placed), holdable, holdable);
+  price_relaxation(model, shortfall, weight, holdable, false);
   record.literal = shortfall;
   model.relaxations.emplace_back(std::move(record));
 }
@@ -76,15 +80,15 @@ std::expected<void, OptimizerSetupError> add_required_pins(TimetableModel& model
 
 void add_requirement_lesson_counts(TimetableModel& model, const OptimizerInput& input,
                                    const ObjectiveWeights& weights) {
+  // The placements of each class group and subject, in placement order, found in one pass.
+  std::map<std::pair<EntityId, EntityId>, LinearExpr> placements;
+  for (const LessonPlacement& placement : model.vars.lesson_placements) {
+    placements[{placement.class_group_id, placement.subject_id}].add_literal(placement.literal);
+  }
   for (const InputClassGroup& group : input.class_groups) {
     for (const domain::WeeklySubjectRequirement& requirement : group.weekly_subject_requirements) {
-      LinearExpr placed;
-      for (const LessonPlacement& placement : model.vars.lesson_placements) {
-        if (placement.class_group_id == group.id &&
-            placement.subject_id == requirement.subject_id) {
-          placed.add_literal(placement.literal);
-        }
-      }
+      const auto found = placements.find({group.id, requirement.subject_id});
+      LinearExpr placed = found == placements.end() ? LinearExpr() : found->second;
       add_lesson_count(model, std::move(placed), non_negative(requirement.weekly_slots_required),
                        weights.lessons,
                        {LessonKind::Requirement, group.id, requirement.subject_id, 0});

@@ -39,17 +39,21 @@ struct LessonShortfallRelaxation {
   EntityId owner_id;
   EntityId subject_id;
   Literal literal = 0;
+  // Missing whatever the solution: the count above what the week's slots can hold.
+  std::int64_t beyond_week = 0;
 };
 // Kind 4, integer: on-call teachers missing in the slot.
 struct OnCallRelaxation {
   Literal literal = 0;
   InputSlot slot;
+  std::int64_t beyond_week = 0;
 };
 // Kind 5, integer: hours of the complementary activity not placed.
 struct ActivityRelaxation {
   Literal literal = 0;
   EntityId activity_id;
   std::string activity_name;
+  std::int64_t beyond_week = 0;
 };
 // Kind 6, integer: lessons above the general-room capacity of the slot.
 struct RoomCapacityRelaxation {
@@ -78,6 +82,18 @@ struct Relaxation
   std::uint8_t kind() const { return static_cast<std::uint8_t>(index()); }
   Literal literal() const {
     return std::visit([](const auto& record) { return record.literal; }, *this);
+  }
+  // What is missing besides the variable's value, for the counts the week cannot hold.
+  std::int64_t beyond_week() const {
+    return std::visit(
+        [](const auto& record) -> std::int64_t {
+          if constexpr (requires { record.beyond_week; }) {
+            return record.beyond_week;
+          } else {
+            return 0;
+          }
+        },
+        *this);
   }
 };
 

@@ -108,14 +108,11 @@ explore_alternatives(const OptimizerInput& input, std::uint32_t last_round,
     for (const auto& keys : earlier_keys) add_no_good(*model, keys);
     model->builder.minimize(model->penalty_objective);
 
-    cp_sat::CpSolverResponse response;
-    try {
-      cp_sat::CpSatSession session;
-      const StopRegistration registration = token.register_stop(stop_handle_for(session));
-      response = session.solve(model->builder.model(), solver_parameters(limit));
-    } catch (const std::exception& error) {
-      return std::unexpected(OptimizerFailure{error.what()});
-    }
+    cp_sat::CpSatSession session;
+    const StopRegistration registration = token.register_stop(stop_handle_for(session));
+    auto answer = solver_answer(session.solve(model->builder.model(), solver_parameters(limit)));
+    if (!answer) return std::unexpected(answer.error());
+    const cp_sat::CpSolverResponse& response = *answer;
     if (response.status() != cp_sat::OPTIMAL && response.status() != cp_sat::FEASIBLE) break;
     std::vector<roster::RosterRepair> repairs =
         repairs_from_relaxations(input, model->relaxations, response);

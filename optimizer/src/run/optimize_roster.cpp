@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "optimizer/src/elastic/relaxation_bookkeeping.hpp"
+#include "optimizer/src/input/rostering_slot_conversion.hpp"
 #include "optimizer/src/model/build_model.hpp"
 #include "optimizer/src/model/saturating.hpp"
 #include "optimizer/src/run/objective_range.hpp"
@@ -19,40 +20,220 @@ using cp_sat::CpSolverResponse;
 using roster::RosterSolution;
 
 constexpr double kNoBudgetWarmUp = 12.0;
+// Kept back from a budget for reading the last answer and ending the run.
+constexpr double kEndOfRunReserve = 0.25;
+// A solve shorter than this cannot improve a roster: its phase is skipped.
+constexpr double kShortestUsefulSolve = 0.3;
+// The warm-up only feeds the proof test; it leaves most of a small budget to the main solve.
+constexpr double kWarmUpShareOfRemaining = 0.3;
 
 bool has_solution(const CpSolverResponse& response) {
   return response.status() == cp_sat::OPTIMAL || response.status() == cp_sat::FEASIBLE;
 }
 
-// A model of the run with its objective, hints and avoidance lists.
-struct PreparedModel {
-  TimetableModel model;
-  std::vector<std::vector<Literal>> avoidance_lists;
-};
-
-std::expected<PreparedModel, OptimizerRunError> prepare(const OptimizerInput& input,
-                                                        bool with_preferences,
-                                                        const std::vector<InputPin>& pins,
-                                                        const RosterSolution* hints) {
-  auto model = build_model(input, with_preferences, pins);
-  if (!model) return std::unexpected(model.error());
-  if (hints) seed_hints_from_roster(model->builder, model->vars, *hints);
-  std::vector<std::vector<Literal>> lists = avoidance_literal_lists(input, model->vars);
-  return PreparedModel{std::move(*model), std::move(lists)};
-}
-
 std::vector<InputPin> elective_pins(const RosterSolution& roster) {
   std::vector<InputPin> pins;
   for (const roster::RosteredElectiveSession& session : roster.elective_sessions) {
-    const roster::RosteringSlot& slot = session.slot;
-    InputPin pin{
-        InputPin::ElectiveBlockSlot{InputSlot{slot.start, slot.end, slot.on_call_teachers_required,
-                                              slot.kind, slot.turn_id, slot.day_of_week},
-                                    session.block_id}};
+    InputPin pin{InputPin::ElectiveBlockSlot{input_slot(session.slot), session.block_id}};
     if (std::ranges::find(pins, pin) == pins.end()) pins.push_back(std::move(pin));
   }
   return pins;
 }
+
+// The best result of the run so far and the counters sent with it at the end.
+struct BestResult {
+  RosterSolution roster;
+  std::vector<roster::RosterRepair> repairs;
+  // The penalty of a penalty solve; a preference result is never compared again.
+  std::int64_t penalty = 0;
+  std::vector<InputPin> pins;
+  ElasticSnapshot snapshot;
+  bool preferences_worked = false;
+};
+
+// What one phase of the time plan solves and how long it may take.
+struct PhasePlan {
+  std::vector<InputPin> pins = {};
+  // Set for the preference phase: its penalty stays at or below the best one found.
+  std::optional<std::int64_t> penalty_cap = std::nullopt;
+  // The main phase: its warm-up feeds the proof test, and it runs however little time is left.
+  bool main = false;
+  // The planned limit, from the budget's time left once the model is built.
+  double (*planned)(double budget, double remaining) = nullptr;
+};
+
+// What a phase ended with: its result, or the solver's status when the solve found none.
+struct PhaseOutcome {
+  std::optional<BestResult> found;
+  cp_sat::CpSolverStatus status = cp_sat::UNKNOWN;
+};
+
+class RunDriver {
+ public:
+  RunDriver(RunEngine& engine, const OptimizerInput& input, std::optional<double> budget,
+            CancelToken& token, const ProgressSink& progress_sink,
+            const ActivitySink& activity_sink)
+      : engine_(engine),
+        input_(input),
+        budget_(budget),
+        token_(token),
+        sessions_(total_sessions(input)),
+        range_(objective_range(input)) {
+    state_.progress_sink = progress_sink;
+    state_.activity_sink = activity_sink;
+    state_.clock = [&engine] { return engine.elapsed(); };
+    state_.ideal_objective = range_.ideal_objective;
+    state_.worst_objective = range_.worst_objective;
+  }
+
+  bool stopped() const { return token_.is_cancelled(); }
+  // Seconds of the budget left; infinite without one.
+  double remaining() const {
+    return budget_ ? *budget_ - engine_.elapsed() : std::numeric_limits<double>::infinity();
+  }
+
+  std::expected<PhaseOutcome, OptimizerRunError> run_phase(const PhasePlan& plan,
+                                                           const RosterSolution* hints);
+  RosterSolution no_roster(cp_sat::CpSolverStatus status) const;
+  RosterSolution result(BestResult best) const;
+
+ private:
+  std::expected<void, OptimizerRunError> warm_up(std::int64_t max_rule_penalty);
+  // The phase's limit now, none without a budget; too short to be useful: 0.
+  std::optional<double> solve_limit(const PhasePlan& plan, const TimetableModel& model) const;
+  void send(const OptimizerActivityEvent& event) const {
+    if (state_.activity_sink) state_.activity_sink(event);
+  }
+
+  RunEngine& engine_;
+  const OptimizerInput& input_;
+  std::optional<double> budget_;
+  CancelToken& token_;
+  std::int32_t sessions_;
+  ObjectiveRange range_;
+  RunProgressState state_;
+  // Seconds per constraint that a solve took beyond the solver's own clock (encoding the
+  // model and translating it), the most seen in this run; a later solve's limit leaves them.
+  double seconds_outside_solver_per_constraint_ = 0.0;
+};
+
+std::expected<void, OptimizerRunError> RunDriver::warm_up(std::int64_t max_rule_penalty) {
+  if (stopped()) return {};
+  const DaySlotList days = day_slot_lists(class_slots_by_day(input_));
+  if (days.empty()) return {};
+  double limit = kNoBudgetWarmUp;
+  if (budget_) {
+    limit = std::min(std::min(std::max(0.15 * *budget_, 2.0), 12.0),
+                     kWarmUpShareOfRemaining * remaining());
+  }
+  if (limit <= 0) return {};
+  auto bound = engine_.solve_warm_up(warm_up_bound_model(input_, days), limit, token_);
+  if (!bound) return std::unexpected(bound.error());
+  if (has_solution(*bound)) {
+    apply_proof_test(state_, bound->best_objective_bound(), max_rule_penalty, engine_.elapsed());
+  }
+  return {};
+}
+
+std::optional<double> RunDriver::solve_limit(const PhasePlan& plan,
+                                             const TimetableModel& model) const {
+  if (!budget_) return std::nullopt;
+  const double left = remaining() - seconds_outside_solver_per_constraint_ *
+                                        model.builder.model().constraints_size();
+  const double limit = std::min(plan.planned(*budget_, left), left - kEndOfRunReserve);
+  if (plan.main) return std::max(limit, kShortestUsefulSolve);
+  return limit < kShortestUsefulSolve ? 0.0 : limit;
+}
+
+std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhasePlan& plan,
+                                                                    const RosterSolution* hints) {
+  const bool with_preferences = plan.penalty_cap.has_value();
+  auto built = build_model_unless_stopped(input_, with_preferences, plan.pins,
+                                          [this] { return stopped(); });
+  if (!built) return std::unexpected(built.error());
+  if (!*built) return PhaseOutcome{};
+  TimetableModel& model = **built;
+  if (hints) seed_hints_from_roster(model.builder, model.vars, *hints);
+  const std::vector<std::vector<Literal>> avoidance_lists =
+      avoidance_literal_lists(input_, model.vars);
+  cp_sat::LinearExpr objective = model.penalty_objective;
+  if (plan.penalty_cap) {
+    model.builder.add_linear_constraint(model.penalty_objective,
+                                        cp_sat::ModelBuilder::kNoLowerBound, *plan.penalty_cap);
+    objective.add_expr(model.preference_objective);
+  }
+  model.builder.minimize(std::move(objective));
+  std::optional<std::int64_t> proof_threshold;
+  if (plan.main) {
+    if (auto warmed = warm_up(model.max_rule_penalty); !warmed) {
+      return std::unexpected(warmed.error());
+    }
+    proof_threshold = model.max_rule_penalty;
+  }
+  // A solve stopped before it starts finds nothing; skip encoding the model for it.
+  if (stopped()) return PhaseOutcome{};
+  const std::optional<double> limit = solve_limit(plan, model);
+  if (limit == 0.0) return PhaseOutcome{};
+
+  state_.last_snapshot_time = -std::numeric_limits<double>::infinity();
+  const int constraints = model.builder.model().constraints_size();
+  const double solve_start = engine_.elapsed();
+  auto response = engine_.solve_elastic(
+      {model, input_, avoidance_lists, sessions_, limit, token_, state_, proof_threshold});
+  if (!response) return std::unexpected(response.error());
+  const double outside = engine_.elapsed() - solve_start - response->wall_time();
+  if (outside > 0 && constraints > 0) {
+    seconds_outside_solver_per_constraint_ =
+        std::max(seconds_outside_solver_per_constraint_, outside / constraints);
+  }
+  if (!has_solution(*response)) return PhaseOutcome{std::nullopt, response->status()};
+  return PhaseOutcome{
+      BestResult{read_roster_solution(*response, model.vars, range_.ideal_objective,
+                                      range_.worst_objective),
+                 repairs_from_relaxations(input_, model.relaxations, *response),
+                 rounded_penalty(response->objective_value()), plan.pins,
+                 elastic_snapshot(model.relaxations, avoidance_lists, sessions_,
+                                  solution_values(*response), 0.0),
+                 with_preferences},
+      response->status()};
+}
+
+RosterSolution RunDriver::no_roster(cp_sat::CpSolverStatus status) const {
+  RosterSolution empty;
+  empty.metadata.status = status == cp_sat::INFEASIBLE ? roster::RosterStatus::Infeasible
+                                                       : roster::RosterStatus::Unknown;
+  empty.metadata.elapsed_secs = engine_.elapsed();
+  empty.metadata.ideal_objective = range_.ideal_objective;
+  empty.metadata.worst_objective = range_.worst_objective;
+  return empty;
+}
+
+RosterSolution RunDriver::result(BestResult best) const {
+  const double end = engine_.elapsed();
+  best.snapshot.elapsed_secs = end;
+  send(best.snapshot);
+  RosterSolution& roster = best.roster;
+  // The user sees penalties and preferences together: a penalty proof alone is no optimum.
+  if (!best.preferences_worked && roster.metadata.status == roster::RosterStatus::Optimal) {
+    roster.metadata.status = roster::RosterStatus::Feasible;
+  }
+  if (best.repairs.empty()) {
+    send(RosterFound{1, end});
+    return std::move(roster);
+  }
+  for (std::size_t i = 0; i < best.repairs.size() && i < kRepairEventLimit; ++i) {
+    send(RepairSuggested{best.repairs[i], end});
+  }
+  roster.repairs = std::move(best.repairs);
+  roster.metadata.status = roster::RosterStatus::Incomplete;
+  return std::move(roster);
+}
+
+// The time plan's limits, from the budget T and the time left R once the model is built; each
+// is cut to what the budget has left.
+double main_limit(double budget, double) { return std::max(0.6 * budget, 5.0); }
+double pinned_limit(double, double remaining) { return std::max(0.5 * remaining, 5.0); }
+double preference_limit(double, double remaining) { return remaining; }
 
 }  // namespace
 
@@ -99,133 +280,29 @@ std::expected<RosterSolution, OptimizerRunError> optimize_roster(
     RunEngine& engine, const OptimizerInput& input, std::optional<double> time_limit,
     CancelToken& token, const RosterSolution* previous, const ProgressSink& progress_sink,
     const ActivitySink& activity_sink) {
-  const std::int32_t sessions = total_sessions(input);
-  const ObjectiveRange range = objective_range(input);
-  const auto remaining = [&] { return *time_limit - engine.elapsed(); };
+  RunDriver run(engine, input, time_limit, token, progress_sink, activity_sink);
 
-  auto main = prepare(input, false, {}, previous);
+  auto main = run.run_phase({.main = true, .planned = main_limit}, previous);
   if (!main) return std::unexpected(main.error());
-  main->model.builder.minimize(main->model.penalty_objective);
+  if (!main->found) return run.no_roster(main->status);
+  BestResult best = std::move(*main->found);
 
-  RunProgressState state;
-  state.progress_sink = progress_sink;
-  state.activity_sink = activity_sink;
-  state.ideal_objective = range.ideal_objective;
-  state.worst_objective = range.worst_objective;
-
-  const double warm_up_limit =
-      time_limit ? std::min(std::max(0.15 * *time_limit, 2.0), 12.0) : kNoBudgetWarmUp;
-  if (!token.is_cancelled()) {
-    const DaySlotList days = day_slot_lists(class_slots_by_day(input));
-    if (!days.empty()) {
-      auto bound = engine.solve_warm_up(warm_up_bound_model(input, days), warm_up_limit, token);
-      if (!bound) return std::unexpected(bound.error());
-      if (has_solution(*bound)) {
-        apply_proof_test(state, bound->best_objective_bound(), main->model.max_rule_penalty,
-                         engine.elapsed());
-      }
-    }
-  }
-
-  // Progress times count from the run's start, so they never go backwards across solves.
-  state.time_offset = engine.elapsed();
-  auto main_response = engine.solve_elastic(
-      {main->model, input, main->avoidance_lists, sessions,
-       time_limit ? std::optional(std::max(0.6 * *time_limit, 5.0)) : std::nullopt, token, state,
-       main->model.max_rule_penalty});
-  if (!main_response) return std::unexpected(main_response.error());
-  if (!has_solution(*main_response)) {
-    RosterSolution empty;
-    empty.metadata.status = main_response->status() == cp_sat::INFEASIBLE
-                                ? roster::RosterStatus::Infeasible
-                                : roster::RosterStatus::Unknown;
-    empty.metadata.elapsed_secs = engine.elapsed();
-    empty.metadata.ideal_objective = range.ideal_objective;
-    empty.metadata.worst_objective = range.worst_objective;
-    return empty;
-  }
-
-  RosterSolution roster = read_roster_solution(*main_response, main->model.vars,
-                                               range.ideal_objective, range.worst_objective);
-  std::vector<roster::RosterRepair> repairs =
-      repairs_from_relaxations(input, main->model.relaxations, *main_response);
-  std::int64_t penalty = rounded_penalty(main_response->objective_value());
-  std::vector<InputPin> kept_pins;
-  // The counters of the kept roster, sent last whichever solve found it.
-  ElasticSnapshot kept_snapshot = elastic_snapshot(main->model.relaxations, main->avoidance_lists,
-                                                   sessions, solution_values(*main_response), 0.0);
-
-  if (penalty >= 1 && !roster.elective_sessions.empty() && !token.is_cancelled() &&
-      (!time_limit || remaining() > 10.0)) {
-    std::vector<InputPin> pins = elective_pins(roster);
-    auto pinned = prepare(input, false, pins, &roster);
+  if (best.penalty >= 1 && !best.roster.elective_sessions.empty() && !run.stopped() &&
+      run.remaining() > 10.0) {
+    auto pinned = run.run_phase(
+        {.pins = elective_pins(best.roster), .planned = pinned_limit}, &best.roster);
     if (!pinned) return std::unexpected(pinned.error());
-    pinned->model.builder.minimize(pinned->model.penalty_objective);
-    state.time_offset = engine.elapsed();
-    state.last_snapshot_time = -std::numeric_limits<double>::infinity();
-    auto response = engine.solve_elastic(
-        {pinned->model, input, pinned->avoidance_lists, sessions,
-         time_limit ? std::optional(std::max(0.5 * remaining(), 5.0)) : std::nullopt, token, state,
-         std::nullopt});
-    if (!response) return std::unexpected(response.error());
-    if (has_solution(*response) && rounded_penalty(response->objective_value()) < penalty) {
-      roster = read_roster_solution(*response, pinned->model.vars, range.ideal_objective,
-                                    range.worst_objective);
-      repairs = repairs_from_relaxations(input, pinned->model.relaxations, *response);
-      penalty = rounded_penalty(response->objective_value());
-      kept_pins = std::move(pins);
-      kept_snapshot = elastic_snapshot(pinned->model.relaxations, pinned->avoidance_lists, sessions,
-                                       solution_values(*response), 0.0);
-    }
+    if (pinned->found && pinned->found->penalty < best.penalty) best = std::move(*pinned->found);
   }
 
-  bool preference_found = false;
-  const double preference_time = time_limit ? remaining() : 0.0;
-  if ((!time_limit || preference_time > 5.0) && !token.is_cancelled()) {
-    auto preferred = prepare(input, true, kept_pins, &roster);
+  if (!run.stopped() && run.remaining() - kEndOfRunReserve >= kShortestUsefulSolve) {
+    auto preferred = run.run_phase(
+        {.pins = best.pins, .penalty_cap = best.penalty, .planned = preference_limit},
+        &best.roster);
     if (!preferred) return std::unexpected(preferred.error());
-    TimetableModel& model = preferred->model;
-    cp_sat::LinearExpr no_worse = model.penalty_objective;
-    model.builder.add_linear_constraint(std::move(no_worse), cp_sat::ModelBuilder::kNoLowerBound,
-                                        penalty);
-    cp_sat::LinearExpr objective = model.penalty_objective;
-    objective.add_expr(model.preference_objective);
-    model.builder.minimize(std::move(objective));
-    state.time_offset = engine.elapsed();
-    state.last_snapshot_time = -std::numeric_limits<double>::infinity();
-    auto response = engine.solve_elastic(
-        {model, input, preferred->avoidance_lists, sessions,
-         time_limit ? std::optional(preference_time) : std::nullopt, token, state, std::nullopt});
-    if (!response) return std::unexpected(response.error());
-    if (has_solution(*response)) {
-      roster =
-          read_roster_solution(*response, model.vars, range.ideal_objective, range.worst_objective);
-      repairs = repairs_from_relaxations(input, model.relaxations, *response);
-      preference_found = true;
-      if (activity_sink) {
-        activity_sink(elastic_snapshot(model.relaxations, preferred->avoidance_lists, sessions,
-                                       solution_values(*response), engine.elapsed()));
-      }
-    }
+    if (preferred->found) best = std::move(*preferred->found);
   }
-  if (!preference_found && activity_sink) {
-    kept_snapshot.elapsed_secs = engine.elapsed();
-    activity_sink(kept_snapshot);
-  }
-
-  const double end = engine.elapsed();
-  if (repairs.empty()) {
-    if (activity_sink) activity_sink(RosterFound{1, end});
-    return roster;
-  }
-  if (activity_sink) {
-    for (std::size_t i = 0; i < repairs.size() && i < kRepairEventLimit; ++i) {
-      activity_sink(RepairSuggested{repairs[i], end});
-    }
-  }
-  roster.repairs = std::move(repairs);
-  roster.metadata.status = roster::RosterStatus::Incomplete;
-  return roster;
+  return run.result(std::move(best));
 }
 
 }  // namespace tessaryn::optimizer

@@ -16,7 +16,7 @@ struct OptimizerRunError : std::variant<OptimizerSetupError, OptimizerFailure> {
   const OptimizerSetupError* setup_error() const { return std::get_if<OptimizerSetupError>(this); }
   std::string message() const {
     if (const auto* setup = setup_error()) return setup->message();
-    return "internal optimizer failure: " + std::get<OptimizerFailure>(*this).message;
+    return "internal solver failure: " + std::get<OptimizerFailure>(*this).message;
   }
 };
 

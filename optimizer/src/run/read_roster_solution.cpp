@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <tuple>
 
 #include "cp_sat/src/model/literal.hpp"
 
@@ -12,13 +11,20 @@ namespace {
 
 using roster::RosterStatus;
 
+// What orders two requests of one slot with the same seats and kind: a lesson's class group,
+// subject and teacher; an elective subject's subject and teacher.
+struct RequestTieBreak {
+  EntityId owner;
+  EntityId subject_or_teacher;
+  EntityId teacher;
+  friend auto operator<=>(const RequestTieBreak&, const RequestTieBreak&) = default;
+};
+
 struct RoomRequest {
   bool elective = false;
   std::size_t block = 0;  // elective subjects only
   std::size_t placement = 0;
-  EntityId first_id;
-  EntityId second_id;
-  EntityId third_id;
+  RequestTieBreak tie_break;
   std::int32_t seats = 0;
   std::optional<EntityId> preferred_room;
   std::optional<EntityId> room;
@@ -63,8 +69,7 @@ void assign_rooms_in_slot(std::vector<RoomRequest>& requests, FreeRooms free) {
   std::ranges::stable_sort(requests, [](const RoomRequest& a, const RoomRequest& b) {
     if (a.seats != b.seats) return a.seats > b.seats;
     if (a.elective != b.elective) return !a.elective;
-    return std::tie(a.first_id, a.second_id, a.third_id) <
-           std::tie(b.first_id, b.second_id, b.third_id);
+    return a.tie_break < b.tie_break;
   });
   for (RoomRequest& request : requests) {
     if (!request.preferred_room || free.empty()) continue;
@@ -86,37 +91,19 @@ void assign_rooms_in_slot(std::vector<RoomRequest>& requests, FreeRooms free) {
   }
 }
 
-}  // namespace
+// Concrete rooms for the pool lessons and elective subjects that are on, chosen slot by slot.
+struct PooledRooms {
+  std::map<std::size_t, EntityId> lessons;                             // by placement
+  std::map<std::pair<std::size_t, std::size_t>, EntityId> electives;  // by block, placement
+};
 
-roster::RosteringSlot rostering_slot(const InputSlot& slot) {
-  return roster::RosteringSlot{slot.day_of_week, slot.start_time,
-                               slot.end_time,    slot.on_call_teachers_required,
-                               slot.kind,        slot.turn_id};
-}
-
-roster::RosterSolution read_roster_solution(const cp_sat::CpSolverResponse& response,
-                                            const TimetableVars& vars, double ideal_objective,
-                                            double worst_objective) {
-  roster::RosterSolution solution;
-  solution.metadata.status = status_of(response.status());
-  solution.metadata.objective_value = response.objective_value();
-  solution.metadata.best_objective_bound = response.best_objective_bound();
-  solution.metadata.elapsed_secs = response.wall_time();
-  solution.metadata.ideal_objective = ideal_objective;
-  solution.metadata.worst_objective = worst_objective;
-  if (solution.metadata.status != RosterStatus::Optimal &&
-      solution.metadata.status != RosterStatus::Feasible) {
-    return solution;
-  }
-  const auto on = [&](Literal literal) {
-    return cp_sat::literal_is_true(literal, response.solution());
-  };
-
+template <class On>
+PooledRooms pooled_rooms(const TimetableVars& vars, const On& on) {
   SlotMap<std::vector<RoomRequest>> requests_by_slot;
   for (std::size_t i = 0; i < vars.lesson_placements.size(); ++i) {
     const LessonPlacement& p = vars.lesson_placements[i];
     if (!p.room.is_pool() || !on(p.literal)) continue;
-    RoomRequest request{false,        0,  i, p.class_group_id, p.subject_id, p.teacher_id,
+    RoomRequest request{false, 0, i, {p.class_group_id, p.subject_id, p.teacher_id},
                         p.room.seats, {}, {}};
     if (const auto preferred = vars.preferred_rooms.find(p.class_group_id);
         preferred != vars.preferred_rooms.end()) {
@@ -129,38 +116,48 @@ roster::RosterSolution read_roster_solution(const cp_sat::CpSolverResponse& resp
     for (std::size_t j = 0; j < placements.size(); ++j) {
       const ElectivePlacement& p = placements[j];
       if (!p.room.is_pool() || !on(p.literal)) continue;
-      requests_by_slot[p.slot].push_back(
-          RoomRequest{true, b, j, p.subject_id, p.teacher_id, EntityId{}, p.room.seats, {}, {}});
+      requests_by_slot[p.slot].push_back(RoomRequest{
+          true, b, j, {p.subject_id, p.teacher_id, EntityId{}}, p.room.seats, {}, {}});
     }
   }
-  std::map<std::size_t, EntityId> lesson_rooms;
-  std::map<std::pair<std::size_t, std::size_t>, EntityId> elective_rooms;
+  PooledRooms rooms;
   for (auto& [slot, requests] : requests_by_slot) {
     assign_rooms_in_slot(requests, vars.rooms_by_capacity);
     for (const RoomRequest& request : requests) {
       if (!request.room) continue;
       if (request.elective) {
-        elective_rooms.emplace(std::pair{request.block, request.placement}, *request.room);
+        rooms.electives.emplace(std::pair{request.block, request.placement}, *request.room);
       } else {
-        lesson_rooms.emplace(request.placement, *request.room);
+        rooms.lessons.emplace(request.placement, *request.room);
       }
     }
   }
+  return rooms;
+}
 
+template <class Key>
+std::optional<EntityId> found_room(const std::map<Key, EntityId>& rooms, const Key& key) {
+  const auto found = rooms.find(key);
+  return found == rooms.end() ? std::nullopt : std::optional(found->second);
+}
+
+// The lessons and elective sessions that are on, each in its room; a fixed room already taken
+// in the slot leaves its placement out.
+template <class On>
+void read_lessons_and_electives(const TimetableVars& vars, const On& on,
+                                roster::RosterSolution& solution) {
+  const PooledRooms pooled = pooled_rooms(vars, on);
   SlotIdSet claimed_rooms;
   const auto room_for = [&](const InputSlot& slot, const RoomChoice& choice,
-                            std::optional<EntityId> pooled) -> std::optional<EntityId> {
-    if (choice.is_pool()) return pooled;
+                            std::optional<EntityId> pooled_room) -> std::optional<EntityId> {
+    if (choice.is_pool()) return pooled_room;
     if (!claimed_rooms.insert({slot, *choice.room_id}).second) return std::nullopt;
     return choice.room_id;
   };
   for (std::size_t i = 0; i < vars.lesson_placements.size(); ++i) {
     const LessonPlacement& p = vars.lesson_placements[i];
     if (!on(p.literal)) continue;
-    const auto pooled = lesson_rooms.find(i);
-    const std::optional<EntityId> room =
-        room_for(p.slot, p.room,
-                 pooled == lesson_rooms.end() ? std::nullopt : std::optional(pooled->second));
+    const std::optional<EntityId> room = room_for(p.slot, p.room, found_room(pooled.lessons, i));
     if (!room) continue;
     solution.assignments.push_back(roster::RosteredAssignment{p.class_group_id, p.subject_id,
                                                               p.teacher_id, p.co_teacher_id, *room,
@@ -175,10 +172,8 @@ roster::RosterSolution read_roster_solution(const cp_sat::CpSolverResponse& resp
       for (std::size_t j = 0; j < block.placements.size(); ++j) {
         const ElectivePlacement& p = block.placements[j];
         if (!(p.slot == entry.slot) || !on(p.literal)) continue;
-        const auto pooled = elective_rooms.find({b, j});
         const std::optional<EntityId> room =
-            room_for(p.slot, p.room,
-                     pooled == elective_rooms.end() ? std::nullopt : std::optional(pooled->second));
+            room_for(p.slot, p.room, found_room(pooled.electives, std::pair{b, j}));
         if (!room) continue;
         session.subject_sessions.push_back(roster::RosteredElectiveSubjectSession{
             p.subject_id, p.teacher_id, p.co_teacher_id, *room});
@@ -186,7 +181,10 @@ roster::RosterSolution read_roster_solution(const cp_sat::CpSolverResponse& resp
       solution.elective_sessions.push_back(std::move(session));
     }
   }
+}
 
+template <class On>
+void read_on_call(const TimetableVars& vars, const On& on, roster::RosterSolution& solution) {
   SlotMap<std::vector<EntityId>> on_call_by_slot;
   for (const OnCallVar& duty : vars.on_call_vars) {
     if (on(duty.literal)) on_call_by_slot[duty.slot].push_back(duty.teacher_id);
@@ -194,6 +192,11 @@ roster::RosterSolution read_roster_solution(const cp_sat::CpSolverResponse& resp
   for (auto& [slot, teachers] : on_call_by_slot) {
     solution.on_call_sessions.push_back({rostering_slot(slot), std::move(teachers)});
   }
+}
+
+template <class On>
+void read_complementary(const TimetableVars& vars, const On& on,
+                        roster::RosterSolution& solution) {
   for (const ActivityVars& activity : vars.activity_vars) {
     if (const auto* together = std::get_if<TogetherActivity>(&activity.shape)) {
       for (const SlotLiteral& entry : together->slot_literals) {
@@ -216,6 +219,30 @@ roster::RosterSolution read_roster_solution(const cp_sat::CpSolverResponse& resp
           {activity.activity_id, rostering_slot(slot), std::move(teachers)});
     }
   }
+}
+
+}  // namespace
+
+roster::RosterSolution read_roster_solution(const cp_sat::CpSolverResponse& response,
+                                            const TimetableVars& vars, double ideal_objective,
+                                            double worst_objective) {
+  roster::RosterSolution solution;
+  solution.metadata.status = status_of(response.status());
+  solution.metadata.objective_value = response.objective_value();
+  solution.metadata.best_objective_bound = response.best_objective_bound();
+  solution.metadata.elapsed_secs = response.wall_time();
+  solution.metadata.ideal_objective = ideal_objective;
+  solution.metadata.worst_objective = worst_objective;
+  if (solution.metadata.status != RosterStatus::Optimal &&
+      solution.metadata.status != RosterStatus::Feasible) {
+    return solution;
+  }
+  const auto on = [&](Literal literal) {
+    return cp_sat::literal_is_true(literal, response.solution());
+  };
+  read_lessons_and_electives(vars, on, solution);
+  read_on_call(vars, on, solution);
+  read_complementary(vars, on, solution);
   return solution;
 }
 

@@ -1,7 +1,5 @@
 #include "optimizer/src/run/run_engine.hpp"
 
-#include <exception>
-
 #include "optimizer/src/solve/solver_parameters.hpp"
 
 namespace tessaryn::optimizer {
@@ -12,13 +10,9 @@ double SolverRunEngine::elapsed() const {
 
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> SolverRunEngine::solve_warm_up(
     const cp_sat::CpModelProto& model, double time_limit, CancelToken& token) {
-  try {
-    cp_sat::CpSatSession session;
-    const StopRegistration registration = token.register_stop(stop_handle_for(session));
-    return session.solve(model, solver_parameters(time_limit));
-  } catch (const std::exception& error) {
-    return std::unexpected(OptimizerFailure{error.what()});
-  }
+  cp_sat::CpSatSession session;
+  const StopRegistration registration = token.register_stop(stop_handle_for(session));
+  return solver_answer(session.solve(model, solver_parameters(time_limit)));
 }
 
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> SolverRunEngine::solve_elastic(

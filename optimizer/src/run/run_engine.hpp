@@ -12,8 +12,9 @@
 namespace tessaryn::optimizer {
 
 // One reporting solve of the run.
+// The model's builder is handed to the solve and is empty after it.
 struct ElasticSolveRequest {
-  const TimetableModel& model;
+  TimetableModel& model;
   const OptimizerInput& input;
   const std::vector<std::vector<Literal>>& avoidance_lists;
   std::int32_t total_sessions = 0;

@@ -4,15 +4,10 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "optimizer/src/run/read_roster_solution.hpp"
+#include "optimizer/src/input/rostering_slot_conversion.hpp"
 
 namespace tessaryn::optimizer {
 namespace {
-
-InputSlot input_slot(const roster::RosteringSlot& slot) {
-  return InputSlot{slot.start, slot.end,     slot.on_call_teachers_required,
-                   slot.kind,  slot.turn_id, slot.day_of_week};
-}
 
 struct LessonKey {
   InputSlot slot;

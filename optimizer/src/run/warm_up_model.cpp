@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "cp_sat/src/model/model_builder.hpp"
+#include "optimizer/src/model/model_terms.hpp"
 #include "optimizer/src/model/objective_weights.hpp"
 
 namespace tessaryn::optimizer {
@@ -106,17 +107,22 @@ class BoundModel {
   void add_series(std::int64_t weekly, const std::vector<EntityId>& groups,
                   AddTeachers add_teachers) {
     LinearExpr placed;
+    std::int64_t holdable = 0;
     for (const auto& [day, slots] : days_) {
       const std::int64_t usable = usable_slots(slots, group_blocked_, groups);
       if (usable == 0) continue;
       const Literal x = builder_.new_int_var(std::min(weekly, usable));
+      holdable += std::min(weekly, usable);
       placed.add_literal(x);
       for (const EntityId& group : groups) group_loads_[group][day].add_literal(x);
       add_teachers(day, x);
     }
-    const Literal shortfall = builder_.new_int_var(weekly);
+    // Lessons beyond what the days can hold are missing in every week; the main model leaves
+    // them out of its penalty the same way.
+    holdable = weekly <= kMinutesOfAWeek ? weekly : std::min(holdable, weekly);
+    const Literal shortfall = builder_.new_int_var(holdable);
     placed.add_literal(shortfall);
-    builder_.add_linear_constraint(std::move(placed), weekly, weekly);
+    builder_.add_linear_constraint(std::move(placed), holdable, holdable);
     objective_.add_expr(LinearExpr::from_weighted_literal(shortfall, shortfall_weight_));
   }
 

@@ -1,4 +1,4 @@
-#include "optimizer/src/elastic/elastic_rules.hpp"
+#include "optimizer/src/model/elastic_rules.hpp"
 
 #include <algorithm>
 #include <map>
@@ -32,11 +32,13 @@ void add_activity_share(TimetableModel& model, const std::vector<SlotLiteral>& s
                         std::int64_t weight) {
   LinearExpr held;
   for (const SlotLiteral& entry : slots) held.add_literal(entry.literal);
-  const Literal missing = model.builder.new_int_var(hours);
+  const std::int64_t holdable = within_week(hours, held);
+  const Literal missing = model.builder.new_int_var(holdable);
   held.add_literal(missing);
-  model.builder.add_linear_constraint(std::move(held), hours, hours);
-  price_relaxation(model, missing, weight, hours);
-  model.relaxations.emplace_back(ActivityRelaxation{missing, activity_id, name});
+  model.builder.add_linear_constraint(std::move(held), holdable, holdable);
+  price_relaxation(model, missing, weight, holdable);
+  model.relaxations.emplace_back(
+      ActivityRelaxation{missing, activity_id, name, hours - holdable});
 }
 
 }  // namespace
@@ -50,11 +52,12 @@ void add_on_call_cover(TimetableModel& model, const OptimizerInput& input,
     for (const OnCallVar& duty : model.vars.on_call_vars) {
       if (duty.slot == slot) cover.add_literal(duty.literal);
     }
-    const Literal missing = model.builder.new_int_var(required);
+    const std::int64_t holdable = within_week(required, cover);
+    const Literal missing = model.builder.new_int_var(holdable);
     cover.add_literal(missing);
-    model.builder.add_linear_constraint(std::move(cover), required, ModelBuilder::kNoUpperBound);
-    price_relaxation(model, missing, weights.on_call, required);
-    model.relaxations.emplace_back(OnCallRelaxation{missing, slot});
+    model.builder.add_linear_constraint(std::move(cover), holdable, ModelBuilder::kNoUpperBound);
+    price_relaxation(model, missing, weights.on_call, holdable);
+    model.relaxations.emplace_back(OnCallRelaxation{missing, slot, required - holdable});
   }
 }
 
