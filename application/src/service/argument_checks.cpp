@@ -36,8 +36,4 @@ std::optional<std::string> trim_optional_text(const std::optional<std::string>& 
   return std::string(trimmed);
 }
 
-std::set<domain::EntityId> to_id_set(const std::vector<domain::EntityId>& ids) {
-  return {ids.begin(), ids.end()};
-}
-
 }  // namespace tessaryn::application

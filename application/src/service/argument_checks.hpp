@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +24,5 @@ ServiceResult<domain::SubjectColor> parse_color_argument(std::string_view text);
 
 // The text trimmed of white space at both ends; none when absent or blank.
 std::optional<std::string> trim_optional_text(const std::optional<std::string>& text);
-
-// Ascending, repeats dropped.
-std::set<domain::EntityId> to_id_set(const std::vector<domain::EntityId>& ids);
 
 }  // namespace tessaryn::application

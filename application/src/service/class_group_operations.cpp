@@ -1,178 +1,132 @@
 #include <string>
 
 #include "application/src/service/argument_checks.hpp"
-#include "application/src/service/recorded_change.hpp"
 #include "application/src/service/school_service.hpp"
 
 namespace tessaryn::application {
 
 using domain::EntityId;
-using domain::School;
+using domain::SchoolEvent;
 
 ServiceResult<SchoolView> SchoolService::add_class_group(const EntityId& school,
                                                          const std::string& name,
                                                          std::int32_t number_of_students) const {
   const EntityId id = environment_.new_id();
-  return change_school(school, [&](School& s) {
-    return recorded(
-        s.add_class_group(id, name, number_of_students),
-        domain::ClassGroupAdded{
-            .class_group_id = id, .name = name, .number_of_students = number_of_students});
-  });
+  return change_school(
+      school, SchoolEvent{domain::ClassGroupAdded{
+                  .class_group_id = id, .name = name, .number_of_students = number_of_students}});
 }
 
 ServiceResult<SchoolView> SchoolService::rename_class_group(const EntityId& school,
                                                             const EntityId& class_group,
                                                             const std::string& new_name) const {
   if (auto checked = require_name(new_name); !checked) return std::unexpected(checked.error());
-  return change_school(school, [&](School& s) {
-    return recorded(s.rename_class_group(class_group, new_name),
-                    domain::ClassGroupRenamed{.class_group_id = class_group, .to = new_name});
-  });
+  return change_school(school, SchoolEvent{domain::ClassGroupRenamed{.class_group_id = class_group,
+                                                                     .to = new_name}});
 }
 
 ServiceResult<SchoolView> SchoolService::set_class_group_size(
     const EntityId& school, const EntityId& class_group, std::int32_t number_of_students) const {
-  return change_school(school, [&](School& s) {
-    return recorded(s.set_class_group_size(class_group, number_of_students),
-                    domain::ClassGroupSizeSet{.class_group_id = class_group,
-                                              .number_of_students = number_of_students});
-  });
+  return change_school(
+      school, SchoolEvent{domain::ClassGroupSizeSet{.class_group_id = class_group,
+                                                    .number_of_students = number_of_students}});
 }
 
 ServiceResult<SchoolView> SchoolService::set_class_group_preferred_room(
     const EntityId& school, const EntityId& class_group,
     const std::optional<EntityId>& room) const {
-  return change_school(school, [&](School& s) {
-    return recorded(
-        s.set_class_group_preferred_room(class_group, room),
-        domain::ClassGroupPreferredRoomSet{.class_group_id = class_group, .room_id = room});
-  });
+  return change_school(school, SchoolEvent{domain::ClassGroupPreferredRoomSet{
+                                   .class_group_id = class_group, .room_id = room}});
 }
 
 ServiceResult<SchoolView> SchoolService::remove_class_group(const EntityId& school,
                                                             const EntityId& class_group) const {
-  return change_school(school, [&](School& s) {
-    return recorded(s.remove_class_group(class_group),
-                    domain::ClassGroupRemoved{.class_group_id = class_group});
-  });
+  return change_school(school,
+                       SchoolEvent{domain::ClassGroupRemoved{.class_group_id = class_group}});
 }
 
 ServiceResult<SchoolView> SchoolService::block_class_group_slot(const EntityId& school,
                                                                 const EntityId& class_group,
                                                                 const EntityId& time_slot) const {
-  return change_school(school, [&](School& s) {
-    return recorded(
-        s.block_class_group_slot(class_group, time_slot),
-        domain::ClassGroupSlotBlocked{.class_group_id = class_group, .time_slot_id = time_slot});
-  });
+  return change_school(school, SchoolEvent{domain::ClassGroupSlotBlocked{
+                                   .class_group_id = class_group, .time_slot_id = time_slot}});
 }
 
 ServiceResult<SchoolView> SchoolService::unblock_class_group_slot(const EntityId& school,
                                                                   const EntityId& class_group,
                                                                   const EntityId& time_slot) const {
-  return change_school(school, [&](School& s) {
-    return recorded(
-        s.unblock_class_group_slot(class_group, time_slot),
-        domain::ClassGroupSlotUnblocked{.class_group_id = class_group, .time_slot_id = time_slot});
-  });
+  return change_school(school, SchoolEvent{domain::ClassGroupSlotUnblocked{
+                                   .class_group_id = class_group, .time_slot_id = time_slot}});
 }
 
 ServiceResult<SchoolView> SchoolService::set_class_group_slot_blocks(
     const EntityId& school, const EntityId& class_group, const std::vector<EntityId>& time_slots,
     bool blocked) const {
-  return change_school(school, [&](School& s) {
-    return recorded(
-        s.set_class_group_slot_blocks(class_group, time_slots, blocked),
-        domain::ClassGroupSlotBlocksSet{
-            .class_group_id = class_group, .time_slot_ids = time_slots, .blocked = blocked});
-  });
+  return change_school(
+      school, SchoolEvent{domain::ClassGroupSlotBlocksSet{
+                  .class_group_id = class_group, .time_slot_ids = time_slots, .blocked = blocked}});
 }
 
 ServiceResult<SchoolView> SchoolService::clear_class_assignments(const EntityId& school) const {
-  return change_school(school, [&](School& s) {
-    s.clear_class_assignments();
-    return recorded({}, domain::ClassAssignmentsCleared{});
-  });
+  return change_school(school, SchoolEvent{domain::ClassAssignmentsCleared{}});
 }
 
 ServiceResult<SchoolView> SchoolService::copy_class_group_assignments(
     const EntityId& school, const EntityId& from_class_group,
     const std::vector<EntityId>& to_class_groups) const {
-  return change_school(school, [&](School& s) {
-    return recorded(s.copy_class_group_assignments(from_class_group, to_class_groups),
-                    domain::ClassGroupAssignmentsCopied{.from_class_group_id = from_class_group,
-                                                        .to_class_group_ids = to_class_groups});
-  });
+  return change_school(
+      school, SchoolEvent{domain::ClassGroupAssignmentsCopied{
+                  .from_class_group_id = from_class_group, .to_class_group_ids = to_class_groups}});
 }
 
 ServiceResult<SchoolView> SchoolService::assign_weekly_subject_requirement(
     const EntityId& school, const EntityId& class_group, const EntityId& subject,
     std::int32_t weekly_slots) const {
-  return change_school(school, [&](School& s) {
-    return recorded(
-        s.assign_weekly_subject_requirement(class_group, subject, weekly_slots),
-        domain::WeeklySubjectRequirementAssigned{
-            .class_group_id = class_group, .subject_id = subject, .weekly_slots = weekly_slots});
-  });
+  return change_school(
+      school,
+      SchoolEvent{domain::WeeklySubjectRequirementAssigned{
+          .class_group_id = class_group, .subject_id = subject, .weekly_slots = weekly_slots}});
 }
 
 ServiceResult<SchoolView> SchoolService::remove_weekly_subject_requirement(
     const EntityId& school, const EntityId& class_group, const EntityId& subject) const {
-  return change_school(school, [&](School& s) {
-    return recorded(s.remove_weekly_subject_requirement(class_group, subject),
-                    domain::WeeklySubjectRequirementRemoved{.class_group_id = class_group,
-                                                            .subject_id = subject});
-  });
+  return change_school(school, SchoolEvent{domain::WeeklySubjectRequirementRemoved{
+                                   .class_group_id = class_group, .subject_id = subject}});
 }
 
 ServiceResult<SchoolView> SchoolService::set_subject_requirement_block_pattern(
     const EntityId& school, const EntityId& class_group, const EntityId& subject,
     const domain::BlockPattern& pattern) const {
-  return change_school(school, [&](School& s) {
-    return recorded(
-        s.set_subject_requirement_block_pattern(class_group, subject, pattern),
-        domain::SubjectRequirementBlockPatternSet{
-            .class_group_id = class_group, .subject_id = subject, .block_pattern = pattern});
-  });
+  return change_school(
+      school, SchoolEvent{domain::SubjectRequirementBlockPatternSet{
+                  .class_group_id = class_group, .subject_id = subject, .block_pattern = pattern}});
 }
 
 ServiceResult<SchoolView> SchoolService::remove_teacher_from_class_group(
     const EntityId& school, const EntityId& class_group, const EntityId& teacher) const {
-  return change_school(school, [&](School& s) {
-    return recorded(
-        s.remove_teacher_from_class_group(class_group, teacher),
-        domain::TeacherRemovedFromClassGroup{.class_group_id = class_group, .teacher_id = teacher});
-  });
+  return change_school(school, SchoolEvent{domain::TeacherRemovedFromClassGroup{
+                                   .class_group_id = class_group, .teacher_id = teacher}});
 }
 
 ServiceResult<SchoolView> SchoolService::remove_teacher_from_class_group_subject(
     const EntityId& school, const EntityId& class_group, const EntityId& subject) const {
-  return change_school(school, [&](School& s) {
-    return recorded(s.remove_teacher_from_class_group_subject(class_group, subject),
-                    domain::TeacherRemovedFromClassGroupSubject{.class_group_id = class_group,
-                                                                .subject_id = subject});
-  });
+  return change_school(school, SchoolEvent{domain::TeacherRemovedFromClassGroupSubject{
+                                   .class_group_id = class_group, .subject_id = subject}});
 }
 
 ServiceResult<SchoolView> SchoolService::assign_co_teacher_to_class_group(
     const EntityId& school, const EntityId& class_group, const EntityId& subject,
     const EntityId& co_teacher) const {
-  return change_school(school, [&](School& s) {
-    return recorded(
-        s.assign_co_teacher_to_class_group(class_group, subject, co_teacher),
-        domain::CoTeacherAssignedToClassGroup{
-            .class_group_id = class_group, .subject_id = subject, .co_teacher_id = co_teacher});
-  });
+  return change_school(
+      school,
+      SchoolEvent{domain::CoTeacherAssignedToClassGroup{
+          .class_group_id = class_group, .subject_id = subject, .co_teacher_id = co_teacher}});
 }
 
 ServiceResult<SchoolView> SchoolService::remove_co_teacher_from_class_group(
     const EntityId& school, const EntityId& class_group, const EntityId& subject) const {
-  return change_school(school, [&](School& s) {
-    return recorded(s.remove_co_teacher_from_class_group(class_group, subject),
-                    domain::CoTeacherRemovedFromClassGroup{.class_group_id = class_group,
-                                                           .subject_id = subject});
-  });
+  return change_school(school, SchoolEvent{domain::CoTeacherRemovedFromClassGroup{
+                                   .class_group_id = class_group, .subject_id = subject}});
 }
 
 }  // namespace tessaryn::application

@@ -1,7 +1,6 @@
 #include <string>
 #include <utility>
 
-#include "application/src/service/recorded_change.hpp"
 #include "application/src/service/school_service.hpp"
 
 namespace tessaryn::application {
@@ -19,12 +18,9 @@ ServiceResult<SchoolView> SchoolService::revert_school_to(
   ServiceResult<persistence::LoadedSchool> target =
       from_store(schools_.load_at(school, target_version));
   if (!target) return std::unexpected(target.error());
-  domain::SchoolMemento memento = target->school.to_memento();
-  return change_school(school, [&](domain::School& s) -> ServiceResult<domain::SchoolEvent> {
-    s = domain::School::from_memento(memento);
-    return domain::SchoolEvent{
-        domain::StateRestored{.to_version = target_version, .memento = std::move(memento)}};
-  });
+  return change_school(
+      school, domain::SchoolEvent{domain::StateRestored{.to_version = target_version,
+                                                        .memento = target->school.to_memento()}});
 }
 
 }  // namespace tessaryn::application

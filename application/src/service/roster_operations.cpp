@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "application/src/service/recorded_change.hpp"
+#include "application/src/service/local_actor.hpp"
 #include "application/src/service/school_service.hpp"
 #include "roster/src/edits/roster_edit_engine.hpp"
 #include "roster/src/edits/roster_edit_envelope.hpp"

@@ -2,7 +2,6 @@
 #include <utility>
 
 #include "application/src/service/argument_checks.hpp"
-#include "application/src/service/recorded_change.hpp"
 #include "application/src/service/school_service.hpp"
 #include "domain/src/values/unicode_text.hpp"
 
@@ -57,11 +56,7 @@ ServiceResult<SchoolSummary> SchoolService::copy_school(const domain::EntityId& 
 ServiceResult<SchoolView> SchoolService::rename_school(const domain::EntityId& school,
                                                        const std::string& new_name) const {
   if (auto checked = require_name(new_name); !checked) return std::unexpected(checked.error());
-  return change_school(school, [&](domain::School& s) -> ServiceResult<domain::SchoolEvent> {
-    domain::SchoolEvent event{domain::SchoolRenamed{.to = new_name}};
-    s.apply(event);
-    return event;
-  });
+  return change_school(school, domain::SchoolEvent{domain::SchoolRenamed{.to = new_name}});
 }
 
 ServiceResult<void> SchoolService::delete_school(const domain::EntityId& school) const {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "application/src/service/recorded_change.hpp"
+#include "application/src/service/local_actor.hpp"
 
 namespace tessaryn::application {
 
@@ -12,16 +12,23 @@ SchoolService::SchoolService(persistence::SchoolEventStore& schools,
     : schools_(schools), rosters_(rosters), environment_(std::move(environment)) {}
 
 ServiceResult<SchoolView> SchoolService::change_school(const domain::EntityId& school,
-                                                       const Change& change) const {
+                                                       domain::SchoolEvent event) const {
+  return change_school(school, [&event](const domain::School&) { return std::move(event); });
+}
+
+ServiceResult<SchoolView> SchoolService::change_school(const domain::EntityId& school,
+                                                       const EventFor& event_for) const {
   ServiceResult<persistence::LoadedSchool> loaded = from_store(schools_.load(school));
   if (!loaded) return std::unexpected(loaded.error());
-  ServiceResult<domain::SchoolEvent> event = change(loaded->school);
-  if (!event) return std::unexpected(event.error());
+  domain::SchoolEvent event = event_for(loaded->school);
+  if (auto applied = from_domain(loaded->school.apply_checked(event)); !applied) {
+    return std::unexpected(applied.error());
+  }
   const persistence::EventEnvelope envelope{.version = loaded->version + 1,
                                             .event_id = environment_.new_id(),
                                             .at = environment_.now(),
                                             .actor = std::string(kLocalActor),
-                                            .event = std::move(*event)};
+                                            .event = std::move(event)};
   ServiceResult<void> stored =
       from_store(schools_.append(school, envelope, loaded->school.to_memento()));
   if (!stored) return std::unexpected(stored.error());

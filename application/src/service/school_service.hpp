@@ -71,8 +71,8 @@ struct PreparedOptimizerRun {
 // nothing between calls: each operation loads what it needs and drops it on return.
 //
 // A school-changing operation checks what it can without stored data, loads the school,
-// makes one change through the domain, records one event built from its own arguments (and
-// the ids it drew) at the loaded version + 1 and answers the changed school's view. It never
+// builds one event from its own arguments (and the ids it drew), applies it through the
+// domain, records it at the loaded version + 1 and answers the changed school's view. It never
 // retries: a change stored in between makes the store refuse it with a version conflict.
 class SchoolService {
  public:
@@ -433,12 +433,15 @@ class SchoolService {
                                                 const roster::RosterRepair& repair) const;
 
  private:
-  // Makes the change on the loaded school and gives the event that records it, or refuses.
-  using Change = std::function<ServiceResult<domain::SchoolEvent>(domain::School&)>;
+  // The event of an operation that needs the loaded school to build it (the ids it draws).
+  using EventFor = std::function<domain::SchoolEvent(const domain::School&)>;
 
-  // Load, change, record at the loaded version + 1 with a snapshot, answer the view.
+  // Load, apply the event through the domain (a refusal ends the operation and stores
+  // nothing), record it at the loaded version + 1 with a snapshot, answer the view.
   ServiceResult<SchoolView> change_school(const domain::EntityId& school,
-                                          const Change& change) const;
+                                          domain::SchoolEvent event) const;
+  ServiceResult<SchoolView> change_school(const domain::EntityId& school,
+                                          const EventFor& event_for) const;
   // The school's events up to the head, newest first.
   ServiceResult<std::vector<persistence::EventEnvelope>> event_page(
       const domain::EntityId& school, std::optional<domain::SchoolVersion> before_version,

@@ -56,14 +56,25 @@ DomainResult BellSchedule::add_slots_to_days(const std::vector<DayOfWeek>& days,
   }
   // Built aside so that a supplier running out leaves the schedule as it was.
   std::map<EntityId, TimeSlot> slots = slots_by_id;
-  for (const DayOfWeek day : days) {
-    if (overlaps_day(slots, day, start, end)) continue;
+  for (const DayOfWeek day : days_with_room(days, start, end)) {
     const std::optional<EntityId> id = next_id();
     if (!id) return domain_error(TimeSlotNotFound);
     slots[*id] = TimeSlot{*id, day, start, end, on_call_teachers_required, kind, std::nullopt};
   }
   slots_by_id = std::move(slots);
   return {};
+}
+
+std::vector<DayOfWeek> BellSchedule::days_with_room(const std::vector<DayOfWeek>& days,
+                                                    TimeOfDay start, TimeOfDay end) const {
+  // A day listed twice has no room the second time: its first slot overlaps the same times.
+  std::vector<DayOfWeek> with_room;
+  for (const DayOfWeek day : days) {
+    if (overlaps_day(slots_by_id, day, start, end)) continue;
+    if (std::ranges::find(with_room, day) != with_room.end()) continue;
+    with_room.push_back(day);
+  }
+  return with_room;
 }
 
 DomainResult BellSchedule::set_on_call_teachers_required(const EntityId& id, std::int32_t count) {

@@ -31,6 +31,9 @@ struct BellSchedule {
   DomainResult add_slots_to_days(const std::vector<DayOfWeek>& days, TimeOfDay start, TimeOfDay end,
                                  std::int32_t on_call_teachers_required, SlotKind kind,
                                  const IdSupplier& next_id);
+  // The listed days that have room for a slot of these times, each once, in list order.
+  std::vector<DayOfWeek> days_with_room(const std::vector<DayOfWeek>& days, TimeOfDay start,
+                                        TimeOfDay end) const;
   DomainResult set_on_call_teachers_required(const EntityId& id, std::int32_t count);
   // Every slot of the turn loses it, and with it its on-call count.
   void clear_turn(const EntityId& turn_id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <map>
@@ -250,10 +251,18 @@ class School {
   DomainResult add_time_slot_to_days(const std::vector<DayOfWeek>& days, TimeOfDay start,
                                      TimeOfDay end, std::int32_t on_call_teachers_required,
                                      SlotKind kind, const IdSupplier& next_id);
+  // The ids add_time_slot_to_days draws with these values: one per day it gives a slot; none
+  // when it refuses the values.
+  std::size_t time_slot_to_days_id_count(const std::vector<DayOfWeek>& days, TimeOfDay start,
+                                         TimeOfDay end,
+                                         std::int32_t on_call_teachers_required) const;
   // Replaces the slots of each target day by copies of the source day's slots. All the ids
   // are drawn before anything changes; a copy that does not fit stops the method part-way.
   DomainResult copy_day_time_slots(DayOfWeek source_day, const std::vector<DayOfWeek>& target_days,
                                    const IdSupplier& next_id);
+  // The ids copy_day_time_slots draws: one per source slot and target day other than the source.
+  std::size_t day_time_slots_copy_id_count(DayOfWeek source_day,
+                                           const std::vector<DayOfWeek>& target_days) const;
   DomainResult remove_time_slot(const EntityId& id);
   DomainResult set_time_slot_on_call_teachers_required(const EntityId& id, std::int32_t count);
   DomainResult set_time_slot_turn(const EntityId& id, const std::optional<EntityId>& turn_id);
@@ -335,8 +344,13 @@ class School {
   // The turn that holds on-call totals of data older than turns; added when missing.
   EntityId ensure_legacy_on_call_turn();
 
-  // Replay: applies one recorded change with the rules of its change method. An event that
-  // the rules refuse changes nothing.
+  // Makes the change that `event` records through the change methods of its kind, all or
+  // nothing: the first refusal is returned and the school is then as it was.
+  DomainResult apply_checked(const SchoolEvent& event);
+  // Replay: applies one recorded change with the rules of its change methods. An event that
+  // the rules refuse changes nothing, except that the steps of an event made of several
+  // (a subject or activity created with its settings, pins set together, a legacy on-call
+  // total) each stand on their own.
   void apply(const SchoolEvent& event);
 
   friend bool operator==(const School&, const School&) = default;
@@ -360,8 +374,8 @@ class School {
   DomainResult check_requirement_lock(const EntityId& class_group_id,
                                       const WeeklySubjectRequirement& requirement,
                                       std::int32_t weekly_slots) const;
-  // Replay of one event kind at a time.
-  friend struct SchoolReplay;
+  // The change of one event kind at a time.
+  friend struct SchoolEventChange;
 
   EntityId id_;
   std::string name_;

@@ -23,16 +23,29 @@ DomainResult School::add_time_slot_to_days(const std::vector<DayOfWeek>& days, T
   return schedule_.add_slots_to_days(days, start, end, on_call_teachers_required, kind, next_id);
 }
 
+std::size_t School::time_slot_to_days_id_count(const std::vector<DayOfWeek>& days, TimeOfDay start,
+                                               TimeOfDay end,
+                                               std::int32_t on_call_teachers_required) const {
+  if (!check_slot_values(start, end, on_call_teachers_required)) return 0;
+  return schedule_.days_with_room(days, start, end).size();
+}
+
+std::size_t School::day_time_slots_copy_id_count(DayOfWeek source_day,
+                                                 const std::vector<DayOfWeek>& target_days) const {
+  const auto copied_days = static_cast<std::size_t>(
+      std::ranges::count_if(target_days, [&](DayOfWeek day) { return day != source_day; }));
+  return copied_days * day_slot_specs(source_day, schedule_.time_slots()).size();
+}
+
 DomainResult School::copy_day_time_slots(DayOfWeek source_day,
                                          const std::vector<DayOfWeek>& target_days,
                                          const IdSupplier& next_id) {
   const std::vector<DaySlotSpec> specs = day_slot_specs(source_day, schedule_.time_slots());
-  const auto copied_days = static_cast<std::size_t>(
-      std::ranges::count_if(target_days, [&](DayOfWeek day) { return day != source_day; }));
+  const std::size_t id_count = day_time_slots_copy_id_count(source_day, target_days);
   // Every id is drawn first, so that a supplier running out changes nothing.
   std::vector<EntityId> ids;
-  ids.reserve(copied_days * specs.size());
-  for (std::size_t i = 0; i < copied_days * specs.size(); ++i) {
+  ids.reserve(id_count);
+  for (std::size_t i = 0; i < id_count; ++i) {
     const std::optional<EntityId> id = next_id();
     if (!id) return domain_error(TimeSlotNotFound);
     ids.push_back(*id);

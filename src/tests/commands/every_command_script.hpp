@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -62,14 +63,17 @@ class EveryCommandTest : public StartedAppTest {
   }
 
   // Calls the script's steps in order, each with its expected outcome, and checks that it
-  // calls every command of `family`; steps of other families prepare what it needs.
+  // calls every command of `family`; steps of other families prepare what it needs. Each
+  // step's recorded changes must replay to the school it stored.
   void run_script(const CommandFamily& family, const std::vector<Step>& script) {
     std::set<std::string> called;
     for (const Step& step : script) {
       const std::string payload = resolve(step.payload);
+      const std::map<domain::EntityId, persistence::LoadedSchool> before = stored_schools();
       const Reply reply = start(step.command, payload, std::make_shared<RecordingChannels>()).get();
       EXPECT_EQ(outcome_of(reply), step.outcome) << step.command << " " << payload << "\n"
                                                  << reply.json;
+      expect_recorded_events_replay(before, step.command + " " + payload);
       called.insert(step.command);
     }
     std::set<std::string> family_names;
@@ -80,6 +84,36 @@ class EveryCommandTest : public StartedAppTest {
   }
 
  private:
+  // Every stored school at its head version.
+  std::map<domain::EntityId, persistence::LoadedSchool> stored_schools() const {
+    std::map<domain::EntityId, persistence::LoadedSchool> schools;
+    const std::vector<domain::SchoolMemento> records = school_store().list_schools().value();
+    for (const domain::SchoolMemento& record : records) {
+      schools.emplace(record.id, school_store().load(record.id).value());
+    }
+    return schools;
+  }
+
+  // The school after a step, as the step stored it, equals the school before the step with
+  // the events the step appended replayed onto it. Schools made or deleted by the step have
+  // nothing to compare.
+  void expect_recorded_events_replay(
+      const std::map<domain::EntityId, persistence::LoadedSchool>& before,
+      const std::string& step) const {
+    const std::vector<domain::SchoolMemento> records = school_store().list_schools().value();
+    for (const domain::SchoolMemento& stored : records) {
+      const auto old = before.find(stored.id);
+      if (old == before.end()) continue;
+      const std::vector<persistence::EventEnvelope> events =
+          school_store().list_events(stored.id, std::nullopt, std::nullopt).value();
+      domain::School replayed = old->second.school;
+      for (auto event = events.rbegin(); event != events.rend(); ++event) {
+        if (event->version > old->second.version) replayed.apply(event->event);
+      }
+      EXPECT_EQ(replayed.to_memento(), stored) << step;
+    }
+  }
+
   // The demo's own entities have name-based (version 5) ids; what a script adds has random
   // ones. `#N` counts only the former, so an added entity never takes the place of the N-th.
   static bool is_demo_entity(const domain::EntityId& id) { return id.to_string()[14] == '5'; }

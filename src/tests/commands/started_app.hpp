@@ -92,6 +92,8 @@ class StartedAppTest : public ::testing::Test {
   }
 
   const AppState& state() const { return app_->state; }
+  // The store the service keeps the schools and their histories in.
+  persistence::SchoolEventStore& school_store() const { return *app_->stores->schools; }
 
   // The demo's history leaves one class group too large for its laboratories, so the
   // optimizer cannot place it; this does what the timetabler would.
