@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "cp_sat/src/engine/engine_state.hpp"
 #include "cp_sat/tests/test_models.hpp"
@@ -88,6 +90,58 @@ TEST(EngineFailureTest, ClaspThatFailsIsAnInternalFailureNamingTheCause) {
 
     EXPECT_EQ(response.status(), UNKNOWN);
     EXPECT_TRUE(response.solution_info().starts_with("internal solver failure: "))
+        << response.solution_info();
+    EXPECT_NE(response.solution_info().find(failure.cause), std::string::npos)
+        << response.solution_info();
+  }
+}
+
+// x + y >= 1, minimise x + y, hinted with x = y = 1: a solution, not the best.
+CpModelProto hinted_model() {
+  ModelBuilder builder;
+  const Literal x = builder.new_bool_var();
+  const Literal y = builder.new_bool_var();
+  LinearExpr sum;
+  sum.add_literal(x);
+  sum.add_literal(y);
+  builder.add_linear_constraint(sum, 1, ModelBuilder::kNoUpperBound);
+  builder.minimize(sum);
+  builder.add_hint(x, 1);
+  builder.add_hint(y, 1);
+  return builder.model();
+}
+
+TEST(EngineFailureTest, FailureAfterAHintedSolutionKeepsThatSolution) {
+  struct Case {
+    const char* name;
+    const char* script;  // of the fake clasp; none: no clasp at all
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"no clasp", nullptr, "\"clasp\" was not found"},
+      {"clasp dies", "cat > /dev/null; echo 'out of memory' >&2; exit 1", "clasp failed"},
+  };
+  for (const Case& failure : cases) {
+    SCOPED_TRACE(failure.name);
+    std::optional<FakeClasp> clasp;
+    const std::string path = std::getenv("PATH");
+    if (failure.script != nullptr) {
+      clasp.emplace(failure.script);
+    } else {
+      ::setenv("PATH", "/nonexistent", 1);
+    }
+    auto engine = engine::Engine::create();
+    engine->set_parameters(workers(1));
+
+    const CpSolverResponse response = engine->solve(hinted_model());
+    ::setenv("PATH", path.c_str(), 1);
+    clasp.reset();
+
+    EXPECT_EQ(response.status(), FEASIBLE) << response.solution_info();
+    EXPECT_EQ(std::vector<std::int64_t>(response.solution().begin(), response.solution().end()),
+              (std::vector<std::int64_t>{1, 1}));
+    EXPECT_EQ(response.objective_value(), 2);
+    EXPECT_FALSE(response.solution_info().starts_with("internal solver failure: "))
         << response.solution_info();
     EXPECT_NE(response.solution_info().find(failure.cause), std::string::npos)
         << response.solution_info();

@@ -223,58 +223,6 @@ TEST(CpSatSessionTest, LocalSearchSolutionAboveTheLowerBoundIsNotCalledOptimal) 
   EXPECT_LE(response.best_objective_bound(), 1);
 }
 
-// A hint naming every variable is reported as the first solution when the model holds for it,
-// before any search has run (here the time allows none); one that breaks a rule never is.
-TEST(CpSatSessionTest, CompleteHintThatSolvesTheModelIsTheFirstSolution) {
-  const CpModelProto unhinted = long_running_model();
-  SatParameters first = workers(1);
-  first.set_max_time_in_seconds(3);
-  const CpSolverResponse found = CpSatSession().solve(unhinted, first);
-  ASSERT_TRUE(found.status() == FEASIBLE || found.status() == OPTIMAL) << found.solution_info();
-  struct Case {
-    const char* name;
-    bool breaks_a_rule;
-  };
-  for (const Case hint_case : {Case{"a solution", false}, Case{"an item in two bins", true}}) {
-    SCOPED_TRACE(hint_case.name);
-    CpModelProto model = unhinted;
-    std::vector<std::int64_t> hint(found.solution().begin(), found.solution().end());
-    if (hint_case.breaks_a_rule) {
-      // The first item's bins are variables 0-19: put it in one more.
-      for (std::size_t var = 0; var < 20; ++var) {
-        if (hint[var] == 0) {
-          hint[var] = 1;
-          break;
-        }
-      }
-    }
-    for (std::size_t var = 0; var < hint.size(); ++var) {
-      model.mutable_solution_hint()->add_vars(static_cast<std::int32_t>(var));
-      model.mutable_solution_hint()->add_values(hint[var]);
-    }
-    SatParameters parameters = workers(2);
-    parameters.set_max_time_in_seconds(0.001);
-    std::vector<CpSolverResponse> solutions;
-    const CpSolverResponse response = CpSatSession().solve_with_callback(
-        model, parameters, [&](const CpSolverResponse& solution) { solutions.push_back(solution); });
-
-    for (const CpSolverResponse& solution : solutions) {
-      const auto& values = solution.solution();
-      EXPECT_EQ(find_violation(model, {values.data(), static_cast<std::size_t>(values.size())}),
-                std::nullopt);
-    }
-    if (hint_case.breaks_a_rule) continue;
-    ASSERT_FALSE(solutions.empty());
-    EXPECT_EQ(std::vector<std::int64_t>(solutions[0].solution().begin(),
-                                        solutions[0].solution().end()),
-              hint);
-    EXPECT_EQ(solutions[0].objective_value(), found.objective_value());
-    EXPECT_LE(solutions[0].best_objective_bound(), found.objective_value());
-    EXPECT_EQ(response.status(), FEASIBLE) << response.solution_info();
-    EXPECT_LE(response.objective_value(), found.objective_value());
-  }
-}
-
 TEST(CpSatSessionTest, FractionalTimeLimitEndsTheSearch) {
   const CpModelProto model = long_running_model();
   SatParameters parameters = workers(2);

@@ -18,8 +18,7 @@ constexpr std::int64_t kRowsBetweenStopChecks = 4096;
 
 class Propagation {
  public:
-  Propagation(const LinearRows& rows, Domains domains)
-      : rows_(rows), domains_(std::move(domains)) {
+  Propagation(const LinearRows& rows, Domains domains) : rows_(rows), domains_(std::move(domains)) {
     // Rows of each variable, for requeueing the rows of a narrowed variable.
     variable_start_.assign(domains_.size() + 1, 0);
     for (std::int32_t term = 0; term < rows.terms(); ++term) {
@@ -137,8 +136,7 @@ Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* st
   return propagate_domains(LinearRows(model, stop), model_domains(model), stop);
 }
 
-Domains propagate_domains(const LinearRows& rows, Domains domains,
-                          const std::atomic<bool>* stop) {
+Domains propagate_domains(const LinearRows& rows, Domains domains, const std::atomic<bool>* stop) {
   Propagation propagation(rows, domains);
   if (propagation.run(stop)) return propagation.take_domains();
   // A contradiction: the domains given, so that clasp proves the model infeasible.

@@ -46,7 +46,9 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
     return early_response(UNKNOWN, "time limit reached before the search", start);
   }
   std::expected<const WakeSignal*, std::string> wake = wake_signal();
-  if (!wake) return internal_failure_response("cannot start the search: " + wake.error(), elapsed());
+  if (!wake) {
+    return internal_failure_response("cannot start the search: " + wake.error(), elapsed());
+  }
   // A hint that is a whole solution is the first solution, reported before any search; every
   // later end of the solve keeps it.
   const std::optional<std::vector<std::int64_t>> hinted = hinted_solution(model);
@@ -55,12 +57,15 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   const double floor =
       model.has_objective() ? scaled_objective(model.objective(), inner_objective_floor(model)) : 0;
   if (hinted && callback_ != nullptr) {
-    callback_->on_solution(solution_response(model, *hinted, hinted_inner, FEASIBLE, floor, elapsed()));
+    callback_->on_solution(
+        solution_response(model, *hinted, hinted_inner, FEASIBLE, floor, elapsed()));
   }
   const auto ended = [&](CpSolverResponse response) {
     if (!hinted) return response;
-    CpSolverResponse kept = solution_response(model, *hinted, hinted_inner, FEASIBLE, floor, elapsed());
-    kept.set_solution_info(response.solution_info());
+    CpSolverResponse kept =
+        solution_response(model, *hinted, hinted_inner, FEASIBLE, floor, elapsed());
+    // Not an internal failure: the solve has a solution to show.
+    kept.set_solution_info("the hinted solution; " + response.solution_info());
     return kept;
   };
   // With a second worker the local search is half of them (at least one), from before the

@@ -124,8 +124,7 @@ Domains model_domains(const CpModelProto& model);
 // A stop request ends the propagation early with what it has narrowed so far.
 Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* stop = nullptr);
 // The same over the model's rows, from the given domains.
-Domains propagate_domains(const LinearRows& rows, Domains domains,
-                          const std::atomic<bool>* stop);
+Domains propagate_domains(const LinearRows& rows, Domains domains, const std::atomic<bool>* stop);
 
 // ---- local_search.cpp -----------------------------------------------------------------------
 
@@ -266,8 +265,7 @@ class LocalSearchRace {
   void share(std::span<const std::int64_t> values, Int128 objective);
 
  private:
-  LocalSearchRace(const CpModelProto& model, const WakeSignal& wake)
-      : model_(model), wake_(wake) {}
+  LocalSearchRace(const CpModelProto& model, const WakeSignal& wake) : model_(model), wake_(wake) {}
   void search(std::shared_ptr<const LocalSearchRows> rows, std::uint64_t seed);
   // Makes `solution` the best known when it is better; false when it is not.
   bool keep_best(const LocalSearchSolution& solution);

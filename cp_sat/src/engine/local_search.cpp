@@ -31,8 +31,8 @@ std::int64_t clamp_bound(Int128 bound) {
 }  // namespace
 
 std::shared_ptr<const LocalSearchRows> LocalSearchRows::build(const CpModelProto& model,
-                                                             const Domains& domains,
-                                                             const std::atomic<bool>* halt) {
+                                                              const Domains& domains,
+                                                              const std::atomic<bool>* halt) {
   auto built = std::make_shared<LocalSearchRows>();
   LocalSearchRows& r = *built;
   auto& lo_ = r.lo;

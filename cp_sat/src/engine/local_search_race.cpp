@@ -126,8 +126,7 @@ void LocalSearchRace::search(std::shared_ptr<const LocalSearchRows> rows, std::u
     return true;
   };
   int checks = 0;
-  while (!halted_.load() &&
-         (++checks % kChecksBetweenClockReads != 0 || go_on_when_stalled()) &&
+  while (!halted_.load() && (++checks % kChecksBetweenClockReads != 0 || go_on_when_stalled()) &&
          local_search.run(kMovesBetweenChecks, keep)) {
   }
   running_.fetch_sub(1);

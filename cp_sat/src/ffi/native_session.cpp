@@ -3,8 +3,8 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 
