@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/src/school/domain_error.hpp"
+#include "domain/src/values/domain_error.hpp"
 #include "json/src/value.hpp"
 
 namespace tessaryn::app {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "domain/src/school/domain_error.hpp"
+#include "domain/src/values/domain_error.hpp"
 #include "persistence/src/errors/persistence_error.hpp"
 
 namespace tessaryn::application {

@@ -6,7 +6,6 @@
 namespace tessaryn::application {
 
 using domain::EntityId;
-using domain::School;
 using domain::SchoolEvent;
 
 ServiceResult<SchoolView> SchoolService::add_department(const EntityId& school,

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "domain/src/memento/school_memento.hpp"
-#include "domain/src/school/domain_error.hpp"
+#include "domain/src/values/domain_error.hpp"
 #include "domain/src/values/entity_id.hpp"
 
 namespace tessaryn::domain {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "domain/src/memento/legacy_on_call_turn.hpp"
+#include "domain/src/memento/school_memento.hpp"
 #include "domain/src/school/school.hpp"
 
 namespace tessaryn::domain {

@@ -1,3 +1,4 @@
+#include "domain/src/memento/school_memento.hpp"
 #include "domain/src/school/school.hpp"
 
 namespace tessaryn::domain {

@@ -4,10 +4,10 @@
 #include <map>
 #include <vector>
 
-#include "domain/src/school/domain_error.hpp"
 #include "domain/src/school/id_supplier.hpp"
 #include "domain/src/school/time_slot.hpp"
 #include "domain/src/values/day_of_week.hpp"
+#include "domain/src/values/domain_error.hpp"
 #include "domain/src/values/entity_id.hpp"
 #include "domain/src/values/slot_kind.hpp"
 #include "domain/src/values/time_of_day.hpp"

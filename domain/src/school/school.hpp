@@ -11,13 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "domain/src/memento/school_memento.hpp"
 #include "domain/src/school/bell_schedule.hpp"
 #include "domain/src/school/block_pattern/block_pattern.hpp"
 #include "domain/src/school/class_group.hpp"
 #include "domain/src/school/complementary_activity.hpp"
 #include "domain/src/school/department.hpp"
-#include "domain/src/school/domain_error.hpp"
 #include "domain/src/school/elective_block.hpp"
 #include "domain/src/school/follows_group.hpp"
 #include "domain/src/school/group_member.hpp"
@@ -33,6 +31,7 @@
 #include "domain/src/subject_color/subject_color.hpp"
 #include "domain/src/values/complementary_scheduling.hpp"
 #include "domain/src/values/day_of_week.hpp"
+#include "domain/src/values/domain_error.hpp"
 #include "domain/src/values/entity_id.hpp"
 #include "domain/src/values/slot_kind.hpp"
 #include "domain/src/values/teacher_slot_avoidance_level.hpp"
@@ -42,6 +41,8 @@ namespace tessaryn::domain {
 
 // A recorded change (domain/src/events/school_event.hpp); only replay needs its kinds.
 struct SchoolEvent;
+// The stored form of a school (domain/src/memento/school_memento.hpp).
+struct SchoolMemento;
 
 // What a simultaneous member stands for: its weekly slots and the class groups it involves
 // (an elective block's participants in id order, or the one class group).

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "domain/src/school/domain_error.hpp"
+#include "domain/src/values/domain_error.hpp"
 
 namespace tessaryn::domain {
 

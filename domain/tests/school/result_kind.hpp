@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "domain/src/school/domain_error.hpp"
+#include "domain/src/values/domain_error.hpp"
 
 namespace tessaryn::domain {
 

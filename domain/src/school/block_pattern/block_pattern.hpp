@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "domain/src/school/domain_error.hpp"
+#include "domain/src/values/domain_error.hpp"
 
 namespace tessaryn::domain {
 

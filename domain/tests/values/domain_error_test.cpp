@@ -1,4 +1,4 @@
-#include "domain/src/school/domain_error.hpp"
+#include "domain/src/values/domain_error.hpp"
 
 #include <gtest/gtest.h>
 
