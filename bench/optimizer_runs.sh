@@ -64,9 +64,9 @@ PY
 
 echo "| school | families | first complete roster | objective 5 s | objective 30 s | objective 60 s | bound | status | missing | over budget | peak memory |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|"
-for school_spec in 10:off 10:on 30:off 30:on 60:off 60:on 150:on; do
-  groups="${school_spec%:*}"
-  families="${school_spec#*:}"
+for school_case in 10:off 10:on 30:off 30:on 60:off 60:on 150:on; do
+  groups="${school_case%:*}"
+  families="${school_case#*:}"
   school="$work/school-$groups-$families.json"
   flag=()
   [[ $families == on ]] && flag=(--families)
