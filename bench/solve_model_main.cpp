@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   }
   int solutions = 0;
   double first = -1;
-  const auto response = cp_sat::CpSatSession().solve_with_callback(
+  const auto answer = cp_sat::CpSatSession().solve_with_callback(
       *model, parameters, [&](const cp_sat::CpSolverResponse& solution) {
         ++solutions;
         if (first < 0) first = solution.wall_time();
@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
                       solution.best_objective_bound());
         }
       });
+  if (!answer) {
+    std::fprintf(stderr, "solve failed: %s\n", answer.error().cause.c_str());
+    return 1;
+  }
+  const cp_sat::CpSolverResponse& response = *answer;
   std::printf("status: %s\n", status_name(response.status()));
   std::printf("objective: %.17g\n", response.objective_value());
   std::printf("bound: %.17g\n", response.best_objective_bound());

@@ -59,7 +59,7 @@ struct Outcome {
 
 Outcome budget_run(const TimetableModel& timetable, const Options& options) {
   Outcome outcome;
-  const auto response = cp_sat::CpSatSession().solve_with_callback(
+  const auto answer = cp_sat::CpSatSession().solve_with_callback(
       timetable.model, parameters(options, options.budget),
       [&](const cp_sat::CpSolverResponse& solution) {
         ++outcome.solutions;
@@ -72,6 +72,11 @@ Outcome budget_run(const TimetableModel& timetable, const Options& options) {
         if (solution.wall_time() <= options.early)
           outcome.objective_early = solution.objective_value();
       });
+  if (!answer) {
+    outcome.status = "failed: " + answer.error().cause;
+    return outcome;
+  }
+  const cp_sat::CpSolverResponse& response = *answer;
   outcome.status = cp_sat::CpSolverStatus_Name(response.status());
   if (!response.solution().empty()) outcome.objective_final = response.objective_value();
   outcome.bound = response.best_objective_bound();
