@@ -130,15 +130,14 @@ TEST(CpSatSessionTest, ContradictoryRulesAreInfeasible) {
   EXPECT_TRUE(response.solution().empty());
 }
 
-TEST(CpSatSessionTest, MissingClaspIsReportedInTheResponse) {
+TEST(CpSatSessionTest, MissingClaspIsAFailureThatNamesIt) {
   const std::string path = std::getenv("PATH");
   ::setenv("PATH", "/nonexistent", 1);
-  const CpSolverResponse response =
-      CpSatSession().solve(long_running_model(), workers(1)).value();
+  const auto answer = CpSatSession().solve(long_running_model(), workers(1));
   ::setenv("PATH", path.c_str(), 1);
-  EXPECT_EQ(response.status(), UNKNOWN);
-  EXPECT_NE(response.solution_info().find("\"clasp\" was not found"), std::string::npos)
-      << response.solution_info();
+  ASSERT_FALSE(answer.has_value());
+  EXPECT_NE(answer.error().cause.find("\"clasp\" was not found"), std::string::npos)
+      << answer.error().cause;
 }
 
 TEST(CpSatSessionTest, EmptyModelIsSolved) {
@@ -325,7 +324,7 @@ void expect_without_descriptors(const std::function<bool()>& prepare,
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(CpSatSessionTest, MissingDescriptorsAreAnErrorResponseNotAnAbort) {
+TEST(CpSatSessionTest, MissingDescriptorsAreAFailureNotAnAbort) {
   ModelBuilder builder;
   builder.add_linear_constraint(LinearExpr::from_weighted_literal(builder.new_bool_var(), 1), 1, 1);
   const CpModelProto model = builder.model();
@@ -336,10 +335,9 @@ TEST(CpSatSessionTest, MissingDescriptorsAreAnErrorResponseNotAnAbort) {
   };
   // Before the first solve a session holds no descriptor: creating one still works.
   expect_without_descriptors(warm_up, [&] {
-    const CpSolverResponse response = CpSatSession().solve(model, workers(1)).value();
-    return response.status() == UNKNOWN && response.solution_info().starts_with(
-                                               "internal solver failure: cannot start the search: "
-                                               "cannot create an eventfd");
+    const auto answer = CpSatSession().solve(model, workers(1));
+    return !answer && answer.error().cause.starts_with(
+                          "cannot start the search: cannot create an eventfd");
   });
   // After one: starting clasp fails.
   std::optional<CpSatSession> session;
@@ -349,10 +347,9 @@ TEST(CpSatSessionTest, MissingDescriptorsAreAnErrorResponseNotAnAbort) {
         return session->solve(model, workers(1)).value().status() == OPTIMAL;
       },
       [&] {
-        const CpSolverResponse response = session->solve(model, workers(1)).value();
-        return response.status() == UNKNOWN &&
-               response.solution_info().find("cannot create the pipes to clasp") !=
-                   std::string::npos;
+        const auto answer = session->solve(model, workers(1));
+        return !answer &&
+               answer.error().cause.find("cannot create the pipes to clasp") != std::string::npos;
       });
 }
 
