@@ -458,7 +458,6 @@ inline constexpr int kMaxDefaultThreads = 8;
 
 // num_workers <= 0 or unset: the threads available to the process, at most 8.
 SearchSettings search_settings(const SatParameters& parameters, int available_threads);
-int available_threads();
 // Round 0 is the first search; later rounds start again from the best solution found.
 std::vector<std::string> clasp_arguments(const SearchSettings& settings, bool with_hint, int round);
 
