@@ -83,14 +83,36 @@ std::optional<std::string> find_budget_error(const TranslationSize& size,
 
 // ---- linear_rows.cpp ------------------------------------------------------------------------
 
+// The rows of each variable, in row order: entries[start[v] .. start[v + 1]) for variable v,
+// each with the row and the row's term of the variable.
+struct RowColumns {
+  struct Entry {
+    std::int32_t row;
+    std::int32_t term;
+  };
+  std::vector<std::int32_t> start;
+  std::vector<Entry> entries;
+
+  std::span<const Entry> of(std::int32_t var) const {
+    const auto first = static_cast<std::size_t>(start[static_cast<std::size_t>(var)]);
+    const auto last = static_cast<std::size_t>(start[static_cast<std::size_t>(var) + 1]);
+    return std::span<const Entry>(entries).subspan(first, last - first);
+  }
+};
+
+// Whether the objective follows the constraints as one more row, bounded by its domain.
+enum class ObjectiveRow : bool { kLeftOut, kLast };
+
 // Every linear constraint and at-most-one list of a model as lo <= sum(coeff * var) <= hi, one
 // row after the other, the terms of one variable merged (not x is 1 - x).
 class LinearRows {
  public:
-  // A stop request ends the reading early, with the rows read so far.
-  explicit LinearRows(const CpModelProto& model, const std::atomic<bool>* stop = nullptr);
+  // A stop request ends the reading early, with the rows read so far (and no objective row).
+  explicit LinearRows(const CpModelProto& model, const std::atomic<bool>* stop = nullptr,
+                      ObjectiveRow objective = ObjectiveRow::kLeftOut);
 
   std::int32_t rows() const { return static_cast<std::int32_t>(lo_.size()); }
+  std::int32_t variables() const { return static_cast<std::int32_t>(merged_coeff_.size()); }
   std::int32_t begin(std::int32_t row) const { return start_[static_cast<std::size_t>(row)]; }
   std::int32_t end(std::int32_t row) const { return start_[static_cast<std::size_t>(row) + 1]; }
   std::int32_t var(std::int32_t term) const { return vars_[static_cast<std::size_t>(term)]; }
@@ -98,6 +120,10 @@ class LinearRows {
   Int128 lo(std::int32_t row) const { return lo_[static_cast<std::size_t>(row)]; }
   Int128 hi(std::int32_t row) const { return hi_[static_cast<std::size_t>(row)]; }
   std::int64_t terms() const { return static_cast<std::int64_t>(vars_.size()); }
+  // The last row when the objective was asked for and read.
+  std::optional<std::int32_t> objective_row() const { return objective_row_; }
+  // The transpose: the rows each variable has a term in.
+  RowColumns columns() const;
 
  private:
   void add_term(std::int32_t var, std::int64_t coeff);
@@ -110,6 +136,7 @@ class LinearRows {
   std::vector<std::int32_t> row_vars_;
   std::vector<Int128> lo_;
   std::vector<Int128> hi_;
+  std::optional<std::int32_t> objective_row_;
 };
 
 // ---- domain_propagation.cpp -----------------------------------------------------------------
@@ -524,7 +551,8 @@ class WakeSignal {
 // Picks the variables a large-neighbourhood round leaves free; the rest stay at the incumbent.
 class NeighbourhoodPicker {
  public:
-  explicit NeighbourhoodPicker(const CpModelProto& model);
+  // Over the model's constraint rows, which must outlive the picker.
+  NeighbourhoodPicker(const CpModelProto& model, const LinearRows& rows);
   // About `size` variables grown through shared constraints from what the incumbent pays for.
   std::vector<bool> pick(std::span<const std::int64_t> values, std::int32_t size,
                          std::mt19937_64& random) const;
@@ -535,12 +563,8 @@ class NeighbourhoodPicker {
 
   std::int32_t variable_count_ = 0;
   Domains domains_;
-  // Variables of constraint c: constraint_vars_[constraint_start_[c] .. constraint_start_[c+1]).
-  std::vector<std::int32_t> constraint_start_;
-  std::vector<std::int32_t> constraint_vars_;
-  // Constraints of variable v, laid out the same way.
-  std::vector<std::int32_t> variable_start_;
-  std::vector<std::int32_t> variable_constraints_;
+  const LinearRows& rows_;
+  RowColumns columns_;
   std::vector<std::pair<std::int32_t, std::int64_t>> objective_terms_;
 };
 

@@ -73,8 +73,8 @@ class SearchRun final : public ClaspOutputListener {
         context_.program.objective.has_minimize && !context_.settings.optimize_with_core;
     std::optional<NeighbourhoodPicker> picker;
     if (may_restart) {
-      picker.emplace(context_.model);
       rows_.emplace(context_.model, &context_.stop_requested);
+      picker.emplace(context_.model, *rows_);
     }
     int rounds_without_gain = 0;
 
