@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/local_search.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/neighbourhood.hpp"
 
 namespace tessaryn::cp_sat::engine {
 

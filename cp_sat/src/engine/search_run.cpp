@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/neighbourhood.hpp"
 #include "cp_sat/src/engine/text.hpp"
 
 namespace tessaryn::cp_sat::engine {
