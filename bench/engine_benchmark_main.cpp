@@ -24,6 +24,7 @@
 #include "bench/model_file.hpp"
 #include "bench/table_cells.hpp"
 #include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/local_search.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 
 namespace tessaryn::bench {

@@ -20,6 +20,7 @@
 #include "bench/timetable_model.hpp"
 #include "cp_sat/src/engine/engine_state.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
+#include "cp_sat/src/platform/available_threads.hpp"
 
 namespace tessaryn::bench {
 namespace {
@@ -134,7 +135,7 @@ BareRun bare_clasp(const TimetableModel& timetable, const Options& options) {
   const std::string path = "/tmp/tessaryn_bench_" + std::to_string(::getpid()) + ".aspif";
   std::ofstream(path, std::ios::binary) << engine::complete_program(*program, program->hint_text);
   const auto settings =
-      engine::search_settings(parameters(options, std::nullopt), engine::available_threads());
+      engine::search_settings(parameters(options, std::nullopt), cp_sat::platform::available_threads());
   std::vector<std::string> arguments =
       engine::clasp_arguments(settings, !program->hint_text.empty(), 0);
   arguments.push_back(path);

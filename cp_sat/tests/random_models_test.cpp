@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/local_search.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 #include "cp_sat/tests/model_checker.hpp"
 

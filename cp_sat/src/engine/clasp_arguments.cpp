@@ -1,8 +1,5 @@
-#include <sched.h>
-
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "cp_sat/src/engine/engine_state.hpp"
 
@@ -19,13 +16,6 @@ SearchSettings search_settings(const SatParameters& parameters, int available) {
   if (threads <= 0) threads = std::min(available, kMaxDefaultThreads);
   settings.threads = std::clamp(threads, 1, kMaxClaspThreads);
   return settings;
-}
-
-int available_threads() {
-  cpu_set_t cpus;
-  CPU_ZERO(&cpus);
-  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return std::max(1, CPU_COUNT(&cpus));
-  return std::max(1U, std::thread::hardware_concurrency());
 }
 
 std::vector<std::string> clasp_arguments(const SearchSettings& settings, bool with_hint,

@@ -18,24 +18,9 @@ constexpr std::int64_t kRowsBetweenStopChecks = 4096;
 
 class Propagation {
  public:
-  Propagation(const LinearRows& rows, Domains domains) : rows_(rows), domains_(std::move(domains)) {
-    // Rows of each variable, for requeueing the rows of a narrowed variable.
-    variable_start_.assign(domains_.size() + 1, 0);
-    for (std::int32_t term = 0; term < rows.terms(); ++term) {
-      ++variable_start_[static_cast<std::size_t>(rows.var(term)) + 1];
-    }
-    for (std::size_t var = 0; var < domains_.size(); ++var) {
-      variable_start_[var + 1] += variable_start_[var];
-    }
-    variable_rows_.resize(static_cast<std::size_t>(rows.terms()));
-    std::vector<std::int32_t> fill(variable_start_.begin(), variable_start_.end() - 1);
-    for (std::int32_t row = 0; row < rows.rows(); ++row) {
-      for (std::int32_t term = rows.begin(row); term < rows.end(row); ++term) {
-        variable_rows_[static_cast<std::size_t>(fill[static_cast<std::size_t>(rows.var(term))]++)] =
-            row;
-      }
-    }
-  }
+  // The columns are for requeueing the rows of a narrowed variable.
+  Propagation(const LinearRows& rows, Domains domains)
+      : rows_(rows), domains_(std::move(domains)), columns_(rows.columns()) {}
 
   // False when a row cannot hold.
   bool run(const std::atomic<bool>* stop) {
@@ -50,12 +35,10 @@ class Propagation {
       queued[static_cast<std::size_t>(row)] = false;
       visits_left -= rows_.end(row) - rows_.begin(row);
       if (!narrow(row, [&](std::int32_t var) {
-            for (std::int32_t i = variable_start_[static_cast<std::size_t>(var)];
-                 i < variable_start_[static_cast<std::size_t>(var) + 1]; ++i) {
-              const std::int32_t other = variable_rows_[static_cast<std::size_t>(i)];
-              if (!queued[static_cast<std::size_t>(other)]) {
-                queued[static_cast<std::size_t>(other)] = true;
-                queue.push_back(other);
+            for (const RowColumns::Entry& entry : columns_.of(var)) {
+              if (!queued[static_cast<std::size_t>(entry.row)]) {
+                queued[static_cast<std::size_t>(entry.row)] = true;
+                queue.push_back(entry.row);
               }
             }
           })) {
@@ -117,8 +100,7 @@ class Propagation {
 
   const LinearRows& rows_;
   Domains domains_;
-  std::vector<std::int32_t> variable_start_;
-  std::vector<std::int32_t> variable_rows_;
+  RowColumns columns_;
 };
 
 }  // namespace

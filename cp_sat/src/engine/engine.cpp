@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/platform/available_threads.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
@@ -41,7 +42,7 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
     return early_response(MODEL_INVALID, *error, start);
   }
   if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
-  const SearchSettings settings = search_settings(parameters_, available_threads());
+  const SearchSettings settings = search_settings(parameters_, platform::available_threads());
   if (settings.time_limit && *settings.time_limit <= 0) {
     return early_response(UNKNOWN, "time limit reached before the search", start);
   }

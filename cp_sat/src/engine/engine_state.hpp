@@ -83,14 +83,36 @@ std::optional<std::string> find_budget_error(const TranslationSize& size,
 
 // ---- linear_rows.cpp ------------------------------------------------------------------------
 
+// The rows of each variable, in row order: entries[start[v] .. start[v + 1]) for variable v,
+// each with the row and the row's term of the variable.
+struct RowColumns {
+  struct Entry {
+    std::int32_t row;
+    std::int32_t term;
+  };
+  std::vector<std::int32_t> start;
+  std::vector<Entry> entries;
+
+  std::span<const Entry> of(std::int32_t var) const {
+    const auto first = static_cast<std::size_t>(start[static_cast<std::size_t>(var)]);
+    const auto last = static_cast<std::size_t>(start[static_cast<std::size_t>(var) + 1]);
+    return std::span<const Entry>(entries).subspan(first, last - first);
+  }
+};
+
+// Whether the objective follows the constraints as one more row, bounded by its domain.
+enum class ObjectiveRow : bool { kLeftOut, kLast };
+
 // Every linear constraint and at-most-one list of a model as lo <= sum(coeff * var) <= hi, one
 // row after the other, the terms of one variable merged (not x is 1 - x).
 class LinearRows {
  public:
-  // A stop request ends the reading early, with the rows read so far.
-  explicit LinearRows(const CpModelProto& model, const std::atomic<bool>* stop = nullptr);
+  // A stop request ends the reading early, with the rows read so far (and no objective row).
+  explicit LinearRows(const CpModelProto& model, const std::atomic<bool>* stop = nullptr,
+                      ObjectiveRow objective = ObjectiveRow::kLeftOut);
 
   std::int32_t rows() const { return static_cast<std::int32_t>(lo_.size()); }
+  std::int32_t variables() const { return static_cast<std::int32_t>(merged_coeff_.size()); }
   std::int32_t begin(std::int32_t row) const { return start_[static_cast<std::size_t>(row)]; }
   std::int32_t end(std::int32_t row) const { return start_[static_cast<std::size_t>(row) + 1]; }
   std::int32_t var(std::int32_t term) const { return vars_[static_cast<std::size_t>(term)]; }
@@ -98,6 +120,10 @@ class LinearRows {
   Int128 lo(std::int32_t row) const { return lo_[static_cast<std::size_t>(row)]; }
   Int128 hi(std::int32_t row) const { return hi_[static_cast<std::size_t>(row)]; }
   std::int64_t terms() const { return static_cast<std::int64_t>(vars_.size()); }
+  // The last row when the objective was asked for and read.
+  std::optional<std::int32_t> objective_row() const { return objective_row_; }
+  // The transpose: the rows each variable has a term in.
+  RowColumns columns() const;
 
  private:
   void add_term(std::int32_t var, std::int64_t coeff);
@@ -110,6 +136,7 @@ class LinearRows {
   std::vector<std::int32_t> row_vars_;
   std::vector<Int128> lo_;
   std::vector<Int128> hi_;
+  std::optional<std::int32_t> objective_row_;
 };
 
 // ---- domain_propagation.cpp -----------------------------------------------------------------
@@ -126,109 +153,9 @@ Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* st
 // The same over the model's rows, from the given domains.
 Domains propagate_domains(const LinearRows& rows, Domains domains, const std::atomic<bool>* stop);
 
-// ---- local_search.cpp -----------------------------------------------------------------------
-
-// Receives each solution the local search finds (values of every variable, the objective's
-// sum(coeffs * values)), every one better than the one before.
-using SolutionSink = std::function<void(std::span<const std::int64_t>, Int128)>;
-
-struct LocalSearchColumnEntry {
-  std::int32_t row;
-  std::int64_t coeff;
-};
-struct LocalSearchRowTerm {
-  std::int32_t var;
-  std::int64_t coeff;
-};
-
-// The rows of a model as the local search reads them, built once and shared by every search on
-// the model: the constraints, then the objective as the last row (as a bound on itself), and
-// their columns.
-struct LocalSearchRows {
-  // Not usable when a halt request came during the build or the model's sums are too large.
-  static std::shared_ptr<const LocalSearchRows> build(const CpModelProto& model,
-                                                      const Domains& domains,
-                                                      const std::atomic<bool>* halt);
-  bool usable = false;
-  std::vector<std::int64_t> lo;  // of each variable
-  std::vector<std::int64_t> hi;
-  std::vector<std::int32_t> row_start;  // terms of row r: row_terms[row_start[r] ..)
-  std::vector<LocalSearchRowTerm> row_terms;
-  std::vector<std::int32_t> column_start;  // rows of variable v: column[column_start[v] ..)
-  std::vector<LocalSearchColumnEntry> column;
-  std::vector<std::int64_t> row_lo;
-  std::vector<std::int64_t> row_hi;
-  std::int32_t objective_row = -1;  // the last row, when there is an objective
-  std::int64_t objective_hi = 0;    // the objective row's own upper bound
-  double objective_scale = 1;       // the objective's violation in its smallest coefficients
-  Int128 objective_floor = 0;
-};
-
-// A local search for early solutions over the rows of a model (within `domains`, which may be
-// narrowed); what it reports satisfies every row by its own count, so callers check it against
-// the model before they use it. Deterministic for one seed.
-class LocalSearch {
- public:
-  // A halt request ends the setup early; the search then finds nothing.
-  LocalSearch(const CpModelProto& model, const Domains& domains, std::uint64_t seed,
-              const std::atomic<bool>* halt = nullptr);
-  // Over rows already built for the model.
-  LocalSearch(const CpModelProto& model, std::shared_ptr<const LocalSearchRows> rows,
-              std::uint64_t seed);
-  // Makes up to `moves` moves; false once it can do no more (a solution whose objective no
-  // assignment can undercut was found, a row cannot hold, or the model's sums are too large).
-  bool run(std::int64_t moves, const SolutionSink& on_solution);
-  // The least objective any assignment within the domains can have.
-  Int128 objective_floor() const { return objective_floor_; }
-  // Starts again from a solution with objective `objective` (within the domains), all weights
-  // back to one, looking for a better one.
-  void restart_from(std::span<const std::int64_t> values, Int128 objective);
-
- private:
-  using ColumnEntry = LocalSearchColumnEntry;
-  using RowTerm = LocalSearchRowTerm;
-
-  void initialise_values();
-  void compute_activities();
-  double violation(std::int32_t row, std::int64_t activity) const;
-  void update_violated(std::int32_t row);
-  // How much the weighted violation drops when the variable takes the value.
-  double gain(std::int32_t var, std::int64_t value) const;
-  // The best value above (or below) the variable's value; none at the end of its domain.
-  std::optional<std::int64_t> jump_value(std::int32_t var, bool upwards) const;
-  void move(std::int32_t var, std::int64_t value);
-  // One move on a broken row; false when none of its variables can move.
-  bool step();
-
-  const CpModelProto& model_;
-  std::mt19937_64 random_;
-  std::shared_ptr<const LocalSearchRows> rows_;
-  bool usable_ = false;
-  bool finished_ = false;
-  const std::vector<std::int64_t>& lo_;
-  const std::vector<std::int64_t>& hi_;
-  std::vector<std::int64_t> value_;
-  const std::vector<std::int32_t>& row_start_;
-  const std::vector<RowTerm>& row_terms_;
-  const std::vector<std::int32_t>& column_start_;
-  const std::vector<ColumnEntry>& column_;
-  const std::vector<std::int64_t>& row_lo_;
-  std::vector<std::int64_t> row_hi_;  // the objective's bound tightens after each solution
-  std::vector<std::int64_t> activity_;
-  std::vector<double> weight_;
-  std::vector<std::int32_t> violated_;           // rows broken now, in any order
-  std::vector<std::int32_t> violated_position_;  // index in violated_, -1 when the row holds
-  std::vector<std::int64_t> rest_until_;         // a variable moved rests until this move
-  std::int64_t moves_ = 0;
-  std::int32_t objective_row_;
-  std::int64_t objective_hi_;
-  double objective_scale_;
-  Int128 objective_floor_;
-  std::optional<Int128> best_objective_;
-  mutable std::vector<std::int64_t> candidates_;
-};
-
 // ---- local_search_race.cpp ------------------------------------------------------------------
+
+struct LocalSearchRows;
 
 class WakeSignal;
 
@@ -458,7 +385,6 @@ inline constexpr int kMaxDefaultThreads = 8;
 
 // num_workers <= 0 or unset: the threads available to the process, at most 8.
 SearchSettings search_settings(const SatParameters& parameters, int available_threads);
-int available_threads();
 // Round 0 is the first search; later rounds start again from the best solution found.
 std::vector<std::string> clasp_arguments(const SearchSettings& settings, bool with_hint, int round);
 
@@ -518,31 +444,6 @@ class WakeSignal {
  private:
   explicit WakeSignal(int fd) : fd_(fd) {}
   int fd_ = -1;
-};
-
-// ---- neighbourhood.cpp ----------------------------------------------------------------------
-
-// Picks the variables a large-neighbourhood round leaves free; the rest stay at the incumbent.
-class NeighbourhoodPicker {
- public:
-  explicit NeighbourhoodPicker(const CpModelProto& model);
-  // About `size` variables grown through shared constraints from what the incumbent pays for.
-  std::vector<bool> pick(std::span<const std::int64_t> values, std::int32_t size,
-                         std::mt19937_64& random) const;
-  std::int32_t variable_count() const { return variable_count_; }
-
- private:
-  std::int32_t width(std::int32_t constraint) const;
-
-  std::int32_t variable_count_ = 0;
-  Domains domains_;
-  // Variables of constraint c: constraint_vars_[constraint_start_[c] .. constraint_start_[c+1]).
-  std::vector<std::int32_t> constraint_start_;
-  std::vector<std::int32_t> constraint_vars_;
-  // Constraints of variable v, laid out the same way.
-  std::vector<std::int32_t> variable_start_;
-  std::vector<std::int32_t> variable_constraints_;
-  std::vector<std::pair<std::int32_t, std::int64_t>> objective_terms_;
 };
 
 // ---- search_run.cpp -------------------------------------------------------------------------

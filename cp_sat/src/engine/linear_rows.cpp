@@ -9,18 +9,22 @@ constexpr int kConstraintsBetweenStopChecks = 1024;
 
 }  // namespace
 
-LinearRows::LinearRows(const CpModelProto& model, const std::atomic<bool>* stop)
+LinearRows::LinearRows(const CpModelProto& model, const std::atomic<bool>* stop,
+                       ObjectiveRow objective)
     : merged_coeff_(static_cast<std::size_t>(model.variables_size()), 0) {
-  std::size_t terms = 0;
+  const bool with_objective = objective == ObjectiveRow::kLast && model.has_objective();
+  std::size_t terms =
+      with_objective ? static_cast<std::size_t>(model.objective().vars_size()) : 0;
   for (const ConstraintProto& constraint : model.constraints()) {
     terms += static_cast<std::size_t>(constraint.linear().vars_size() +
                                       constraint.at_most_one().literals_size());
   }
   vars_.reserve(terms);
   coeffs_.reserve(terms);
-  start_.reserve(static_cast<std::size_t>(model.constraints_size()) + 1);
-  lo_.reserve(static_cast<std::size_t>(model.constraints_size()));
-  hi_.reserve(static_cast<std::size_t>(model.constraints_size()));
+  const std::size_t row_count = static_cast<std::size_t>(model.constraints_size()) + 1;
+  start_.reserve(row_count + 1);
+  lo_.reserve(row_count);
+  hi_.reserve(row_count);
   start_.push_back(0);
   for (int index = 0; index < model.constraints_size(); ++index) {
     if (index % kConstraintsBetweenStopChecks == 0 && stop != nullptr && stop->load()) return;
@@ -45,6 +49,31 @@ LinearRows::LinearRows(const CpModelProto& model, const std::atomic<bool>* stop)
       end_row(INT64_MIN, 1 - constant);
     }
   }
+  if (!with_objective) return;
+  const CpObjectiveProto& cost = model.objective();
+  for (int term = 0; term < cost.vars_size(); ++term) add_term(cost.vars(term), cost.coeffs(term));
+  const bool bounded = !cost.domain().empty();
+  objective_row_ = rows();
+  end_row(bounded ? Int128{cost.domain(0)} : Int128{INT64_MIN},
+          bounded ? Int128{cost.domain(1)} : Int128{INT64_MAX});
+}
+
+RowColumns LinearRows::columns() const {
+  RowColumns columns;
+  columns.start.assign(merged_coeff_.size() + 1, 0);
+  for (const std::int32_t var : vars_) ++columns.start[static_cast<std::size_t>(var) + 1];
+  for (std::size_t var = 0; var < merged_coeff_.size(); ++var) {
+    columns.start[var + 1] += columns.start[var];
+  }
+  columns.entries.resize(vars_.size());
+  std::vector<std::int32_t> fill(columns.start.begin(), columns.start.end() - 1);
+  for (std::int32_t row = 0; row < rows(); ++row) {
+    for (std::int32_t term = begin(row); term < end(row); ++term) {
+      const auto var = static_cast<std::size_t>(vars_[static_cast<std::size_t>(term)]);
+      columns.entries[static_cast<std::size_t>(fill[var]++)] = {row, term};
+    }
+  }
+  return columns;
 }
 
 void LinearRows::add_term(std::int32_t var, std::int64_t coeff) {

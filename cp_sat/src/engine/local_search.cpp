@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/local_search.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
@@ -47,83 +48,49 @@ std::shared_ptr<const LocalSearchRows> LocalSearchRows::build(const CpModelProto
   auto& objective_hi_ = r.objective_hi;
   auto& objective_scale_ = r.objective_scale;
   auto& objective_floor_ = r.objective_floor;
-  const auto variables = static_cast<std::int32_t>(domains.size());
   lo_.reserve(domains.size());
   hi_.reserve(domains.size());
   for (const auto& [lo, hi] : domains) {
     lo_.push_back(lo);
     hi_.push_back(hi);
   }
-  const LinearRows rows(model, halt);
+  const LinearRows rows(model, halt, ObjectiveRow::kLast);
   if (halt != nullptr && halt->load()) return built;
-  // Row terms, then the objective as the last row.
-  const std::size_t terms = static_cast<std::size_t>(rows.terms()) +
-                            static_cast<std::size_t>(model.objective().vars_size());
-  row_terms_.reserve(terms);
-  row_start_.reserve(static_cast<std::size_t>(rows.rows()) + 2);
+  row_terms_.reserve(static_cast<std::size_t>(rows.terms()));
+  row_start_.reserve(static_cast<std::size_t>(rows.rows()) + 1);
   row_start_.push_back(0);
-  column_start_.assign(static_cast<std::size_t>(variables) + 1, 0);
-  Int128 reach = 0;  // of the row being added
-  auto add_term = [&](std::int32_t var, Int128 coeff) {
-    const auto index = static_cast<std::size_t>(var);
-    reach += magnitude_of(coeff) * std::max(magnitude_of(lo_[index]), magnitude_of(hi_[index]));
-    row_terms_.push_back({var, static_cast<std::int64_t>(coeff)});
-    ++column_start_[index + 1];
-    return reach <= kMaxActivity;
-  };
-  auto end_row = [&](Int128 lo, Int128 hi) {
-    row_lo_.push_back(clamp_bound(lo));
-    row_hi_.push_back(clamp_bound(hi));
-    row_start_.push_back(static_cast<std::int32_t>(row_terms_.size()));
-    reach = 0;
-  };
   for (std::int32_t row = 0; row < rows.rows(); ++row) {
     if (row % kRowsBetweenHaltChecks == 0 && halt != nullptr && halt->load()) return built;
+    Int128 reach = 0;
     for (std::int32_t term = rows.begin(row); term < rows.end(row); ++term) {
-      if (!add_term(rows.var(term), rows.coeff(term))) return built;
+      const auto index = static_cast<std::size_t>(rows.var(term));
+      const Int128 coeff = rows.coeff(term);
+      reach += magnitude_of(coeff) * std::max(magnitude_of(lo_[index]), magnitude_of(hi_[index]));
+      if (reach > kMaxActivity) return built;
+      row_terms_.push_back({rows.var(term), static_cast<std::int64_t>(coeff)});
     }
-    end_row(rows.lo(row), rows.hi(row));
+    row_lo_.push_back(clamp_bound(rows.lo(row)));
+    row_hi_.push_back(clamp_bound(rows.hi(row)));
+    row_start_.push_back(static_cast<std::int32_t>(row_terms_.size()));
   }
-  if (model.has_objective()) {
-    const CpObjectiveProto& objective = model.objective();
-    std::vector<Int128> merged(static_cast<std::size_t>(variables), 0);
-    std::vector<std::int32_t> touched;
-    for (int term = 0; term < objective.vars_size(); ++term) {
-      Int128& coeff = merged[static_cast<std::size_t>(objective.vars(term))];
-      if (coeff == 0) touched.push_back(objective.vars(term));
-      coeff += objective.coeffs(term);
-    }
+  if (const std::optional<std::int32_t> objective = rows.objective_row()) {
+    objective_row_ = *objective;
     Int128 smallest = 0;
-    objective_row_ = static_cast<std::int32_t>(row_lo_.size());
-    for (std::int32_t var : touched) {
-      Int128& coeff = merged[static_cast<std::size_t>(var)];
-      if (coeff == 0) continue;
-      if (!add_term(var, coeff)) return built;
+    for (std::int32_t term = rows.begin(*objective); term < rows.end(*objective); ++term) {
+      const auto index = static_cast<std::size_t>(rows.var(term));
+      const Int128 coeff = rows.coeff(term);
       if (smallest == 0 || magnitude_of(coeff) < smallest) smallest = magnitude_of(coeff);
-      const auto index = static_cast<std::size_t>(var);
       objective_floor_ += coeff > 0 ? coeff * lo_[index] : coeff * hi_[index];
-      coeff = 0;  // a variable named again after its coefficient cancelled is not added twice
     }
-    const bool bounded = !objective.domain().empty();
-    end_row(bounded ? Int128{objective.domain(0)} : -kMaxActivity - 1,
-            bounded ? Int128{objective.domain(1)} : kMaxActivity + 1);
     objective_hi_ = row_hi_.back();
     objective_scale_ = smallest > 0 ? 1.0 / static_cast<double>(smallest) : 1.0;
   }
-  const auto row_count = static_cast<std::int32_t>(row_lo_.size());
   // Columns: the rows of each variable with its coefficient there.
-  for (std::size_t var = 0; var < static_cast<std::size_t>(variables); ++var) {
-    column_start_[var + 1] += column_start_[var];
-  }
-  column_.resize(row_terms_.size());
-  std::vector<std::int32_t> fill(column_start_.begin(), column_start_.end() - 1);
-  for (std::int32_t row = 0; row < row_count; ++row) {
-    for (std::int32_t i = row_start_[static_cast<std::size_t>(row)];
-         i < row_start_[static_cast<std::size_t>(row) + 1]; ++i) {
-      const LocalSearchRowTerm& term = row_terms_[static_cast<std::size_t>(i)];
-      column_[static_cast<std::size_t>(fill[static_cast<std::size_t>(term.var)]++)] = {row,
-                                                                                       term.coeff};
-    }
+  const RowColumns columns = rows.columns();
+  column_start_ = columns.start;
+  column_.reserve(columns.entries.size());
+  for (const RowColumns::Entry& entry : columns.entries) {
+    column_.push_back({entry.row, row_terms_[static_cast<std::size_t>(entry.term)].coeff});
   }
   r.usable = true;
   return built;

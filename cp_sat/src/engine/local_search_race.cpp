@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/local_search.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {

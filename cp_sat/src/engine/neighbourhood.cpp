@@ -6,37 +6,15 @@
 #include <algorithm>
 
 #include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/neighbourhood.hpp"
 
 namespace tessaryn::cp_sat::engine {
-namespace {
 
-std::int32_t variable_of(std::int32_t literal) { return literal >= 0 ? literal : ~literal; }
-
-}  // namespace
-
-NeighbourhoodPicker::NeighbourhoodPicker(const CpModelProto& model)
-    : variable_count_(model.variables_size()), domains_(model_domains(model)) {
-  constraint_start_.push_back(0);
-  for (const ConstraintProto& constraint : model.constraints()) {
-    if (constraint.has_linear()) {
-      for (std::int32_t var : constraint.linear().vars()) constraint_vars_.push_back(var);
-    } else if (constraint.has_at_most_one()) {
-      for (std::int32_t literal : constraint.at_most_one().literals())
-        constraint_vars_.push_back(variable_of(literal));
-    }
-    constraint_start_.push_back(static_cast<std::int32_t>(constraint_vars_.size()));
-  }
-  std::vector<std::int32_t> counts(static_cast<std::size_t>(variable_count_) + 1, 0);
-  for (std::int32_t var : constraint_vars_) ++counts[static_cast<std::size_t>(var) + 1];
-  for (std::size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
-  variable_start_ = counts;
-  variable_constraints_.resize(constraint_vars_.size());
-  for (std::size_t c = 0; c + 1 < constraint_start_.size(); ++c) {
-    for (std::int32_t k = constraint_start_[c]; k < constraint_start_[c + 1]; ++k) {
-      const auto var = static_cast<std::size_t>(constraint_vars_[static_cast<std::size_t>(k)]);
-      variable_constraints_[static_cast<std::size_t>(counts[var]++)] = static_cast<std::int32_t>(c);
-    }
-  }
+NeighbourhoodPicker::NeighbourhoodPicker(const CpModelProto& model, const LinearRows& rows)
+    : variable_count_(model.variables_size()),
+      domains_(model_domains(model)),
+      rows_(rows),
+      columns_(rows.columns()) {
   if (model.has_objective()) {
     for (int i = 0; i < model.objective().vars_size(); ++i) {
       objective_terms_.push_back({model.objective().vars(i), model.objective().coeffs(i)});
@@ -63,7 +41,7 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
     queue.push_back(var);
     ++freed;
   };
-  std::vector<bool> crossed(constraint_start_.size() - 1, false);
+  std::vector<bool> crossed(static_cast<std::size_t>(rows_.rows()), false);
   std::size_t head = 0;
   while (freed < size) {
     if (head == queue.size()) {
@@ -78,11 +56,9 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
       free_variable(seed);
     }
     const std::int32_t var = queue[head++];
-    const auto var_index = static_cast<std::size_t>(var);
     // The variable's constraints, narrowest first, in a random order among equals.
-    std::vector<std::int32_t> around(
-        variable_constraints_.begin() + variable_start_[var_index],
-        variable_constraints_.begin() + variable_start_[var_index + 1]);
+    std::vector<std::int32_t> around;
+    for (const RowColumns::Entry& entry : columns_.of(var)) around.push_back(entry.row);
     std::shuffle(around.begin(), around.end(), random);
     std::stable_sort(around.begin(), around.end(),
                      [&](std::int32_t a, std::int32_t b) { return width(a) < width(b); });
@@ -91,8 +67,8 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
       const auto index = static_cast<std::size_t>(constraint);
       if (crossed[index]) continue;
       crossed[index] = true;
-      for (std::int32_t k = constraint_start_[index]; k < constraint_start_[index + 1]; ++k) {
-        free_variable(constraint_vars_[static_cast<std::size_t>(k)]);
+      for (std::int32_t term = rows_.begin(constraint); term < rows_.end(constraint); ++term) {
+        free_variable(rows_.var(term));
       }
     }
   }
@@ -100,8 +76,7 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
 }
 
 std::int32_t NeighbourhoodPicker::width(std::int32_t constraint) const {
-  const auto index = static_cast<std::size_t>(constraint);
-  return constraint_start_[index + 1] - constraint_start_[index];
+  return rows_.end(constraint) - rows_.begin(constraint);
 }
 
 }  // namespace tessaryn::cp_sat::engine

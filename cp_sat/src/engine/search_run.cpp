@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/neighbourhood.hpp"
 #include "cp_sat/src/engine/text.hpp"
 
 namespace tessaryn::cp_sat::engine {
@@ -50,6 +51,8 @@ class SearchRun final : public ClaspOutputListener {
  public:
   explicit SearchRun(const SearchContext& context)
       : context_(context),
+        may_restart_(context.program.objective.has_minimize &&
+                     !context.settings.optimize_with_core),
         lower_bound_(context.program.objective.cost_constant),
         round_program_(&context.program),
         race_(context.local_search),
@@ -69,12 +72,10 @@ class SearchRun final : public ClaspOutputListener {
 
   CpSolverResponse run(const std::filesystem::path& clasp) {
     Clock::duration patience = kFirstPatience;
-    const bool may_restart =
-        context_.program.objective.has_minimize && !context_.settings.optimize_with_core;
     std::optional<NeighbourhoodPicker> picker;
-    if (may_restart) {
-      picker.emplace(context_.model);
+    if (may_restart_) {
       rows_.emplace(context_.model, &context_.stop_requested);
+      picker.emplace(context_.model, *rows_);
     }
     int rounds_without_gain = 0;
 
@@ -115,7 +116,7 @@ class SearchRun final : public ClaspOutputListener {
       std::vector<std::string> arguments = clasp_arguments(settings, !hint.empty(), round);
       // With a best solution, clasp looks only for better ones: a full round that finds none has
       // proven the best optimal.
-      bounded_round_ = may_restart && best_values_.has_value();
+      bounded_round_ = may_restart_ && best_values_.has_value();
       if (bounded_round_) {
         const Int128 below_best = cost_below_best(*round_program_);
         if (below_best < 0) {
@@ -237,13 +238,18 @@ class SearchRun final : public ClaspOutputListener {
     }
   }
 
+  // Asks the child to end: no more program, and SIGKILL once the grace time is over.
+  void interrupt(ClaspProcess& process, int signal, Clock::time_point now) {
+    process.send_signal(signal);
+    process.close_input();
+    kill_at_ = now + kGraceAfterInterrupt;
+  }
+
   // Writes the program, reads the output, and interrupts the child when asked to, when late,
   // or when the round has found nothing better for `patience`.
   void exchange(ClaspProcess& process, const ProgramParts& program, Clock::duration patience) {
     std::size_t part = 0;     // of the program being written
     std::size_t written = 0;  // of that part
-    const bool may_restart =
-        context_.program.objective.has_minimize && !context_.settings.optimize_with_core;
     const std::optional<Clock::time_point>& deadline = deadline_;
     bool killed = false;
     char buffer[1 << 16];
@@ -255,25 +261,19 @@ class SearchRun final : public ClaspOutputListener {
       if (!kill_at_ && (context_.stop_requested.load() || late)) {
         interrupted_ = true;
         reached_deadline_ = late && !context_.stop_requested.load();
-        process.send_signal(final_signal);
-        process.close_input();
-        kill_at_ = now + kGraceAfterInterrupt;
+        interrupt(process, final_signal, now);
       }
       if (!kill_at_ && optimum_known_) {
-        process.send_signal(final_signal);
-        process.close_input();
-        kill_at_ = now + kGraceAfterInterrupt;
+        interrupt(process, final_signal, now);
       }
       std::optional<Clock::time_point> restart_at;
       if (in_neighbourhood_ && !kill_at_) {
         restart_at = std::max(round_start_, last_improvement_) + kNeighbourhoodBudget;
         if (now >= *restart_at) {
           restarting_ = true;
-          process.send_signal(SIGINT);
-          process.close_input();
-          kill_at_ = now + kGraceAfterInterrupt;
+          interrupt(process, SIGINT, now);
         }
-      } else if (may_restart && best_values_ &&
+      } else if (may_restart_ && best_values_ &&
                  (round_first_model_ || (bounded_round_ && solving_since_)) && !kill_at_) {
         // Counted from the round's first model (or, when it searches below a best solution, from
         // its start of solving), so that reading the program is not its time.
@@ -282,9 +282,7 @@ class SearchRun final : public ClaspOutputListener {
         restart_at = std::max(counted_from, last_improvement_) + patience;
         if (now >= *restart_at) {
           restarting_ = true;
-          process.send_signal(SIGINT);
-          process.close_input();
-          kill_at_ = now + kGraceAfterInterrupt;
+          interrupt(process, SIGINT, now);
         }
       }
       if (kill_at_ && !killed && now >= *kill_at_) {
@@ -462,6 +460,8 @@ class SearchRun final : public ClaspOutputListener {
   }
 
   const SearchContext& context_;
+  // Rounds after the first may run: the objective is minimised, not by the core strategy.
+  const bool may_restart_;
   std::optional<LinearRows> rows_;  // of the model, for narrowing the neighbourhoods
   std::optional<Clock::time_point> deadline_;
   ClaspOutputParser parser_;

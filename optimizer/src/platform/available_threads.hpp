@@ -1,14 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "cp_sat/src/platform/available_threads.hpp"
+
 namespace tessaryn::optimizer::platform {
 
-// The threads this process may run on: its CPU affinity, else the hardware's thread count,
-// else 1.
-std::int32_t available_threads();
+using cp_sat::platform::available_threads;
 
 // The value of an environment variable, or none when it is not set (an empty value is set).
 std::optional<std::string> environment_variable(const char* name);

@@ -1,0 +1,118 @@
+#pragma once
+
+// The violation-driven local search and the rows it reads.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "cp_sat/src/engine/engine_state.hpp"
+
+namespace tessaryn::cp_sat::engine {
+
+// Receives each solution the local search finds (values of every variable, the objective's
+// sum(coeffs * values)), every one better than the one before.
+using SolutionSink = std::function<void(std::span<const std::int64_t>, Int128)>;
+
+struct LocalSearchColumnEntry {
+  std::int32_t row;
+  std::int64_t coeff;
+};
+struct LocalSearchRowTerm {
+  std::int32_t var;
+  std::int64_t coeff;
+};
+
+// The rows of a model as the local search reads them, built once and shared by every search on
+// the model: the constraints, then the objective as the last row (as a bound on itself), and
+// their columns.
+struct LocalSearchRows {
+  // Not usable when a halt request came during the build or the model's sums are too large.
+  static std::shared_ptr<const LocalSearchRows> build(const CpModelProto& model,
+                                                      const Domains& domains,
+                                                      const std::atomic<bool>* halt);
+  bool usable = false;
+  std::vector<std::int64_t> lo;  // of each variable
+  std::vector<std::int64_t> hi;
+  std::vector<std::int32_t> row_start;  // terms of row r: row_terms[row_start[r] ..)
+  std::vector<LocalSearchRowTerm> row_terms;
+  std::vector<std::int32_t> column_start;  // rows of variable v: column[column_start[v] ..)
+  std::vector<LocalSearchColumnEntry> column;
+  std::vector<std::int64_t> row_lo;
+  std::vector<std::int64_t> row_hi;
+  std::int32_t objective_row = -1;  // the last row, when there is an objective
+  std::int64_t objective_hi = 0;    // the objective row's own upper bound
+  double objective_scale = 1;       // the objective's violation in its smallest coefficients
+  Int128 objective_floor = 0;
+};
+
+// A local search for early solutions over the rows of a model (within `domains`, which may be
+// narrowed); what it reports satisfies every row by its own count, so callers check it against
+// the model before they use it. Deterministic for one seed.
+class LocalSearch {
+ public:
+  // A halt request ends the setup early; the search then finds nothing.
+  LocalSearch(const CpModelProto& model, const Domains& domains, std::uint64_t seed,
+              const std::atomic<bool>* halt = nullptr);
+  // Over rows already built for the model.
+  LocalSearch(const CpModelProto& model, std::shared_ptr<const LocalSearchRows> rows,
+              std::uint64_t seed);
+  // Makes up to `moves` moves; false once it can do no more (a solution whose objective no
+  // assignment can undercut was found, a row cannot hold, or the model's sums are too large).
+  bool run(std::int64_t moves, const SolutionSink& on_solution);
+  // The least objective any assignment within the domains can have.
+  Int128 objective_floor() const { return objective_floor_; }
+  // Starts again from a solution with objective `objective` (within the domains), all weights
+  // back to one, looking for a better one.
+  void restart_from(std::span<const std::int64_t> values, Int128 objective);
+
+ private:
+  using ColumnEntry = LocalSearchColumnEntry;
+  using RowTerm = LocalSearchRowTerm;
+
+  void initialise_values();
+  void compute_activities();
+  double violation(std::int32_t row, std::int64_t activity) const;
+  void update_violated(std::int32_t row);
+  // How much the weighted violation drops when the variable takes the value.
+  double gain(std::int32_t var, std::int64_t value) const;
+  // The best value above (or below) the variable's value; none at the end of its domain.
+  std::optional<std::int64_t> jump_value(std::int32_t var, bool upwards) const;
+  void move(std::int32_t var, std::int64_t value);
+  // One move on a broken row; false when none of its variables can move.
+  bool step();
+
+  const CpModelProto& model_;
+  std::mt19937_64 random_;
+  std::shared_ptr<const LocalSearchRows> rows_;
+  bool usable_ = false;
+  bool finished_ = false;
+  const std::vector<std::int64_t>& lo_;
+  const std::vector<std::int64_t>& hi_;
+  std::vector<std::int64_t> value_;
+  const std::vector<std::int32_t>& row_start_;
+  const std::vector<RowTerm>& row_terms_;
+  const std::vector<std::int32_t>& column_start_;
+  const std::vector<ColumnEntry>& column_;
+  const std::vector<std::int64_t>& row_lo_;
+  std::vector<std::int64_t> row_hi_;  // the objective's bound tightens after each solution
+  std::vector<std::int64_t> activity_;
+  std::vector<double> weight_;
+  std::vector<std::int32_t> violated_;           // rows broken now, in any order
+  std::vector<std::int32_t> violated_position_;  // index in violated_, -1 when the row holds
+  std::vector<std::int64_t> rest_until_;         // a variable moved rests until this move
+  std::int64_t moves_ = 0;
+  std::int32_t objective_row_;
+  std::int64_t objective_hi_;
+  double objective_scale_;
+  Int128 objective_floor_;
+  std::optional<Int128> best_objective_;
+  mutable std::vector<std::int64_t> candidates_;
+};
+
+}  // namespace tessaryn::cp_sat::engine
