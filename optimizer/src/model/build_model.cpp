@@ -14,9 +14,10 @@ std::expected<std::optional<TimetableModel>, OptimizerSetupError> build_model_un
     const OptimizerInput& input, bool with_preferences, const std::vector<InputPin>& required_pins,
     const BuildStop& stopped) {
   TimetableModel model;
-  auto vars = create_timetable_vars(model.builder, input);
+  auto vars = create_timetable_vars(model.builder, input, stopped);
   if (!vars) return std::unexpected(vars.error());
-  model.vars = std::move(*vars);
+  if (!*vars) return std::nullopt;
+  model.vars = std::move(**vars);
   if (stopped()) return std::nullopt;
 
   if (auto pinned = add_required_pins(model, input, required_pins); !pinned) {
