@@ -24,9 +24,12 @@ std::expected<std::optional<TimetableModel>, OptimizerSetupError> build_model_un
     return std::unexpected(pinned.error());
   }
   const ObjectiveWeights weights = objective_weights(input.rostering_objectives.solver_balance);
+  if (stopped()) return std::nullopt;
   add_requirement_lesson_counts(model, input, weights);
+  if (stopped()) return std::nullopt;
   add_requirement_block_patterns(model.builder, input, model.vars, weights.block_spacing,
                                  model.preference_objective);
+  if (stopped()) return std::nullopt;
   add_elective_block_patterns(model.builder, input, model.vars, weights.block_spacing,
                               model.preference_objective);
   add_elective_lesson_counts(model, input, weights);
@@ -37,6 +40,7 @@ std::expected<std::optional<TimetableModel>, OptimizerSetupError> build_model_un
   add_on_call_cover(model, input, weights);
   if (stopped()) return std::nullopt;
   add_slot_exclusivity(model.builder, model.vars);
+  if (stopped()) return std::nullopt;
   add_room_double_booking(model, weights);
   add_general_room_capacity(model, weights);
   add_activity_hours(model, input, weights);
