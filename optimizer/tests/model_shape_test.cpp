@@ -4,6 +4,7 @@
 #include <string>
 
 #include "optimizer/src/model/build_model.hpp"
+#include "optimizer/src/model/create_timetable_vars.hpp"
 #include "optimizer/tests/input_fixtures.hpp"
 #include "optimizer/tests/model_test_support.hpp"
 #include "optimizer/tests/small_schools.hpp"
@@ -330,6 +331,32 @@ TEST(ModelShapeTest, ABuildAsksForTheStopBetweenItsStepsAndEndsAtTheFirstYes) {
     ASSERT_TRUE(stopped.has_value());
     EXPECT_FALSE(stopped->has_value());
     EXPECT_EQ(calls, yes_at);
+  }
+}
+
+TEST(ModelShapeTest, CreatingTheVariablesAsksForTheStopPerClassGroupAndEndsAtTheFirstYes) {
+  // Creating the variables of a large school takes a while: a stop is seen within it.
+  const OptimizerInput input = small_school(4);
+  cp_sat::ModelBuilder whole_model;
+  int asked = 0;
+  auto whole = create_timetable_vars(whole_model, input, [&] {
+    ++asked;
+    return false;
+  });
+  ASSERT_TRUE(whole.has_value());
+  ASSERT_TRUE(whole->has_value());
+  EXPECT_GT(asked, static_cast<int>(input.class_groups.size()));
+  for (int yes_at : {1, 2, asked}) {
+    SCOPED_TRACE(yes_at);
+    cp_sat::ModelBuilder model;
+    int calls = 0;
+    auto stopped = create_timetable_vars(model, input, [&] { return ++calls == yes_at; });
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_FALSE(stopped->has_value());
+    EXPECT_EQ(calls, yes_at);
+    if (yes_at == 2) {
+      EXPECT_LT(model.model().variables_size(), whole_model.model().variables_size());
+    }
   }
 }
 

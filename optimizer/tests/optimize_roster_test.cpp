@@ -27,26 +27,31 @@ class FakeEngine final : public RunEngine {
   };
 
   std::vector<Script> scripts;                // one per reporting solve, in order
-  std::vector<std::optional<double>> limits;  // warm-up first
-  double outside_solver = 0.0;                // of each solve's seconds, beyond its own clock
+  std::vector<std::optional<double>> limits;   // warm-up first
+  std::vector<std::optional<double>> stop_ats;  // of the reporting solves
+  double outside_solver = 0.0;                 // of each solve's seconds, beyond its own clock
+  double overshoot = 0.0;                      // how far a solve's clock runs past its limit
 
   double elapsed() const override { return now_; }
 
   std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_warm_up(
       const cp_sat::CpModelProto&, double limit, CancelToken&) override {
     limits.push_back(limit);
-    now_ += limit;
+    now_ += limit + overshoot;
     cp_sat::CpSolverResponse response;
     response.set_status(cp_sat::OPTIMAL);
+    response.set_wall_time(limit + overshoot);
     return response;
   }
 
   std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_elastic(
       const ElasticSolveRequest& request) override {
     limits.push_back(request.time_limit);
+    stop_ats.push_back(request.stop_at);
     const Script script = solves_ < scripts.size() ? scripts[solves_] : Script{};
     ++solves_;
-    const double seconds = script.seconds.value_or(request.time_limit.value_or(1.0));
+    const double seconds =
+        script.seconds.value_or(request.time_limit.value_or(1.0) + overshoot);
     now_ += seconds;
     if (script.failure) return std::unexpected(OptimizerFailure{*script.failure});
     cp_sat::CpSolverResponse response;
@@ -105,18 +110,52 @@ TEST(OptimizeRosterTest, TimePlanOfTheFourSolves) {
   }
 }
 
+// A run of the 3-group school whose main solve reports a penalty of 5000.
+std::expected<roster::RosterSolution, OptimizerRunError> run_with_penalty(
+    FakeEngine& engine, std::optional<double> budget) {
+  engine.scripts = {{cp_sat::FEASIBLE, 5000.0}};
+  auto token = CancelToken::create();
+  return optimize_roster(engine, small_school(3), budget, *token, nullptr, nullptr, nullptr);
+}
+
 TEST(OptimizeRosterTest, TimeASolveSpendsOutsideTheSolverIsLeftFromTheLaterLimits) {
   // Budget 30 with no pinned re-solve: without that time the preference solve gets 7.25 s.
   FakeEngine engine;
   engine.outside_solver = 2.0;
-  engine.scripts = {{cp_sat::FEASIBLE, 5000.0}};
-  auto token = CancelToken::create();
-  auto roster = optimize_roster(engine, small_school(3), 30.0, *token, nullptr, nullptr, nullptr);
+  auto roster = run_with_penalty(engine, 30.0);
   ASSERT_TRUE(roster.has_value());
   ASSERT_EQ(engine.limits.size(), 3u);
   // The preference model has at least the main model's rules, so at least those 2 s go.
   EXPECT_GT(*engine.limits[2], 0.0);
   EXPECT_LE(*engine.limits[2], 5.25 + 1e-9);
+}
+
+TEST(OptimizeRosterTest, HowFarTheSolverOverrunsItsLimitIsLeftFromTheLaterLimits) {
+  // Budget 30 with no pinned re-solve; every solve's clock runs half a second past its limit.
+  // The warm-up shows it, so the main solve leaves it (its planned 18 s still fit) and the
+  // preference solve gets 5.75 s instead of 7.25 s: the run ends a quarter second before the
+  // budget. Every reporting solve is also stopped at that point, whatever it overruns.
+  FakeEngine engine;
+  engine.overshoot = 0.5;
+  auto roster = run_with_penalty(engine, 30.0);
+  ASSERT_TRUE(roster.has_value());
+  const std::vector<double> limits = {4.5, 18.0, 5.75};
+  ASSERT_EQ(engine.limits.size(), limits.size());
+  for (std::size_t i = 0; i < limits.size(); ++i) EXPECT_NEAR(*engine.limits[i], limits[i], 1e-9);
+  ASSERT_EQ(engine.stop_ats.size(), 2u);
+  for (const std::optional<double>& stop_at : engine.stop_ats) {
+    ASSERT_TRUE(stop_at.has_value());
+    EXPECT_NEAR(*stop_at, 29.75, 1e-9);
+  }
+  EXPECT_LE(engine.elapsed(), 29.75 + 1e-9);
+}
+
+TEST(OptimizeRosterTest, WithoutABudgetNoSolveIsStopped) {
+  FakeEngine engine;
+  auto roster = run_with_penalty(engine, std::nullopt);
+  ASSERT_TRUE(roster.has_value());
+  ASSERT_FALSE(engine.stop_ats.empty());
+  for (const std::optional<double>& stop_at : engine.stop_ats) EXPECT_FALSE(stop_at.has_value());
 }
 
 TEST(OptimizeRosterTest, StatusOfTheResult) {

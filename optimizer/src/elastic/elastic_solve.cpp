@@ -1,5 +1,6 @@
 #include "optimizer/src/elastic/elastic_solve.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -10,6 +11,12 @@
 #include "optimizer/src/solve/solver_parameters.hpp"
 
 namespace tessaryn::optimizer {
+namespace {
+
+// How often the report thread sends a due summary.
+constexpr std::chrono::duration<double> kTickInterval = std::chrono::milliseconds(500);
+
+}  // namespace
 
 void SolveReporter::on_solution(const cp_sat::CpSolverResponse& response) {
   std::lock_guard lock(mutex_);
@@ -76,7 +83,7 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
     TimetableModel& model, const OptimizerInput& input,
     const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
     std::optional<double> time_limit, CancelToken& token, RunProgressState& state,
-    std::optional<std::int64_t> proof_threshold) {
+    std::optional<std::int64_t> proof_threshold, std::optional<double> stop_at) {
   cp_sat::CpSatSession session;
   const StopRegistration registration = token.register_stop(stop_handle_for(session));
   SolveReporter reporter(state,
@@ -91,9 +98,20 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
     // A sink's failure on this thread becomes the solve's failure instead of ending the process.
     try {
       std::unique_lock lock(done_mutex);
+      bool stopped_at_deadline = false;
       while (!solve_done) {
-        done_changed.wait_for(lock, std::chrono::milliseconds(500));
+        std::chrono::duration<double> wait = kTickInterval;
+        if (stop_at && !stopped_at_deadline) {
+          wait = std::clamp(std::chrono::duration<double>(*stop_at - state.clock()),
+                            std::chrono::duration<double>::zero(), wait);
+        }
+        done_changed.wait_for(lock, wait);
+        if (solve_done) break;
         lock.unlock();
+        if (stop_at && !stopped_at_deadline && state.clock() >= *stop_at) {
+          session.stop();
+          stopped_at_deadline = true;
+        }
         reporter.tick();
         lock.lock();
       }

@@ -67,10 +67,12 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solver_answer(
 
 // Solves the model's builder with progress reporting, registered with the token for the
 // duration of the solve. The builder's model is handed to the solve and is empty after it.
+// At `stop_at` on the run's clock the solve is stopped (keeping its best solution), however
+// far the solver has run past its limit.
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
     TimetableModel& model, const OptimizerInput& input,
     const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
     std::optional<double> time_limit, CancelToken& token, RunProgressState& state,
-    std::optional<std::int64_t> proof_threshold);
+    std::optional<std::int64_t> proof_threshold, std::optional<double> stop_at = std::nullopt);
 
 }  // namespace tessaryn::optimizer

@@ -14,18 +14,22 @@ std::expected<std::optional<TimetableModel>, OptimizerSetupError> build_model_un
     const OptimizerInput& input, bool with_preferences, const std::vector<InputPin>& required_pins,
     const BuildStop& stopped) {
   TimetableModel model;
-  auto vars = create_timetable_vars(model.builder, input);
+  auto vars = create_timetable_vars(model.builder, input, stopped);
   if (!vars) return std::unexpected(vars.error());
-  model.vars = std::move(*vars);
+  if (!*vars) return std::nullopt;
+  model.vars = std::move(**vars);
   if (stopped()) return std::nullopt;
 
   if (auto pinned = add_required_pins(model, input, required_pins); !pinned) {
     return std::unexpected(pinned.error());
   }
   const ObjectiveWeights weights = objective_weights(input.rostering_objectives.solver_balance);
+  if (stopped()) return std::nullopt;
   add_requirement_lesson_counts(model, input, weights);
+  if (stopped()) return std::nullopt;
   add_requirement_block_patterns(model.builder, input, model.vars, weights.block_spacing,
                                  model.preference_objective);
+  if (stopped()) return std::nullopt;
   add_elective_block_patterns(model.builder, input, model.vars, weights.block_spacing,
                               model.preference_objective);
   add_elective_lesson_counts(model, input, weights);
@@ -36,6 +40,7 @@ std::expected<std::optional<TimetableModel>, OptimizerSetupError> build_model_un
   add_on_call_cover(model, input, weights);
   if (stopped()) return std::nullopt;
   add_slot_exclusivity(model.builder, model.vars);
+  if (stopped()) return std::nullopt;
   add_room_double_booking(model, weights);
   add_general_room_capacity(model, weights);
   add_activity_hours(model, input, weights);

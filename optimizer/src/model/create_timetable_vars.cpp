@@ -64,13 +64,20 @@ void add_room_use(TimetableVars& vars, const InputSlot& slot, const RoomChoice& 
   }
 }
 
-void fill_slot_maps(TimetableVars& vars) {
-  for (const LessonPlacement& p : vars.lesson_placements) {
+// Placements filled into the maps between two stop polls.
+constexpr std::size_t kPlacementsPerStopPoll = 4096;
+
+// False when `stopped` said so; the maps are then incomplete.
+bool fill_slot_maps(TimetableVars& vars, const BuildStop& stopped) {
+  for (std::size_t i = 0; i < vars.lesson_placements.size(); ++i) {
+    if (i % kPlacementsPerStopPoll == 0 && stopped()) return false;
+    const LessonPlacement& p = vars.lesson_placements[i];
     add_room_use(vars, p.slot, p.room, p.literal);
     add_busy_teachers(vars, p.slot, p.teacher_id, p.co_teacher_id, p.literal);
     vars.group_slot_literals[{p.slot, p.class_group_id}].push_back(p.literal);
   }
   for (const ElectiveBlockVars& block : vars.elective_block_vars) {
+    if (stopped()) return false;
     for (const ElectivePlacement& p : block.placements) {
       add_room_use(vars, p.slot, p.room, p.literal);
       add_busy_teachers(vars, p.slot, p.teacher_id, p.co_teacher_id, p.literal);
@@ -81,6 +88,7 @@ void fill_slot_maps(TimetableVars& vars) {
       }
     }
   }
+  if (stopped()) return false;
   for (const OnCallVar& duty : vars.on_call_vars) {
     vars.teacher_slot_literals[{duty.slot, duty.teacher_id}].push_back(duty.literal);
   }
@@ -90,6 +98,7 @@ void fill_slot_maps(TimetableVars& vars) {
           vars.teacher_slot_literals[{entry.slot, teacher}].push_back(entry.literal);
         });
   }
+  return true;
 }
 
 std::vector<SlotLiteral> new_slot_literals(cp_sat::ModelBuilder& model,
@@ -101,8 +110,8 @@ std::vector<SlotLiteral> new_slot_literals(cp_sat::ModelBuilder& model,
 
 }  // namespace
 
-std::expected<TimetableVars, OptimizerSetupError> create_timetable_vars(
-    cp_sat::ModelBuilder& model, const OptimizerInput& input) {
+std::expected<std::optional<TimetableVars>, OptimizerSetupError> create_timetable_vars(
+    cp_sat::ModelBuilder& model, const OptimizerInput& input, const BuildStop& stopped) {
   TimetableVars vars;
   SlotIdSet blocked;
   for (const InputSlotBlock& block : input.class_group_slot_blocks) {
@@ -111,6 +120,7 @@ std::expected<TimetableVars, OptimizerSetupError> create_timetable_vars(
   vars.rooms_by_capacity = general_rooms_by_capacity(input);
 
   for (const InputClassGroup& group : input.class_groups) {
+    if (stopped()) return std::nullopt;
     for (const domain::WeeklySubjectRequirement& requirement : group.weekly_subject_requirements) {
       if (!requirement.teacher_id) {
         return std::unexpected(RequirementWithoutTeacher{group.id, requirement.subject_id});
@@ -135,6 +145,7 @@ std::expected<TimetableVars, OptimizerSetupError> create_timetable_vars(
   }
 
   for (const InputElectiveBlock& block : input.elective_blocks) {
+    if (stopped()) return std::nullopt;
     ElectiveBlockVars block_vars;
     block_vars.block_id = block.id;
     SlotMap<bool> block_slots;
@@ -173,6 +184,7 @@ std::expected<TimetableVars, OptimizerSetupError> create_timetable_vars(
   }
 
   for (const InputTeacher& teacher : input.teachers) {
+    if (stopped()) return std::nullopt;
     const auto positive = [&](const EntityId& turn) {
       const auto count = teacher.on_call_by_turn.find(turn);
       return count != teacher.on_call_by_turn.end() && count->second > 0;
@@ -203,7 +215,7 @@ std::expected<TimetableVars, OptimizerSetupError> create_timetable_vars(
     vars.activity_vars.push_back(std::move(activity_vars));
   }
 
-  fill_slot_maps(vars);
+  if (!fill_slot_maps(vars, stopped)) return std::nullopt;
   for (const InputClassGroup& group : input.class_groups) {
     if (group.preferred_room_id)
       vars.preferred_rooms.insert_or_assign(group.id, *group.preferred_room_id);

@@ -105,6 +105,11 @@ class RunDriver {
     if (state_.activity_sink) state_.activity_sink(event);
   }
 
+  // Learns from a solve how far the solver ran past the limit it was given.
+  void learn_overshoot(double limit, const CpSolverResponse& response) {
+    solver_overshoot_ = std::max(solver_overshoot_, response.wall_time() - limit);
+  }
+
   RunEngine& engine_;
   const OptimizerInput& input_;
   std::optional<double> budget_;
@@ -115,6 +120,9 @@ class RunDriver {
   // Seconds per constraint that a solve took beyond the solver's own clock (encoding the
   // model and translating it), the most seen in this run; a later solve's limit leaves them.
   double seconds_outside_solver_per_constraint_ = 0.0;
+  // Seconds a solve's own clock ran past its limit, the most seen in this run; a later
+  // solve's limit leaves them too.
+  double solver_overshoot_ = 0.0;
 };
 
 std::expected<void, OptimizerRunError> RunDriver::warm_up(std::int64_t max_rule_penalty) {
@@ -129,6 +137,7 @@ std::expected<void, OptimizerRunError> RunDriver::warm_up(std::int64_t max_rule_
   if (limit <= 0) return {};
   auto bound = engine_.solve_warm_up(warm_up_bound_model(input_, days), limit, token_);
   if (!bound) return std::unexpected(bound.error());
+  learn_overshoot(limit, *bound);
   if (has_solution(*bound)) {
     apply_proof_test(state_, bound->best_objective_bound(), max_rule_penalty, engine_.elapsed());
   }
@@ -138,8 +147,9 @@ std::expected<void, OptimizerRunError> RunDriver::warm_up(std::int64_t max_rule_
 std::optional<double> RunDriver::solve_limit(const PhasePlan& plan,
                                              const TimetableModel& model) const {
   if (!budget_) return std::nullopt;
-  const double left = remaining() - seconds_outside_solver_per_constraint_ *
-                                        model.builder.model().constraints_size();
+  const double left = remaining() - solver_overshoot_ -
+                      seconds_outside_solver_per_constraint_ *
+                          model.builder.model().constraints_size();
   const double limit = std::min(plan.planned(*budget_, left), left - kEndOfRunReserve);
   if (plan.main) return std::max(limit, kShortestUsefulSolve);
   return limit < kShortestUsefulSolve ? 0.0 : limit;
@@ -178,9 +188,18 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
   state_.last_snapshot_time = -std::numeric_limits<double>::infinity();
   const int constraints = model.builder.model().constraints_size();
   const double solve_start = engine_.elapsed();
-  auto response = engine_.solve_elastic(
-      {model, input_, avoidance_lists, sessions_, limit, token_, state_, proof_threshold});
+  // Whatever the solver overruns, the run ends in its budget: the solve is stopped in time for
+  // the end of the run, or once it has had its limit when the budget is already spent.
+  std::optional<double> stop_at;
+  if (budget_ && limit) {
+    stop_at = std::max(*budget_ - kEndOfRunReserve,
+                       solve_start + *limit +
+                           seconds_outside_solver_per_constraint_ * constraints);
+  }
+  auto response = engine_.solve_elastic({model, input_, avoidance_lists, sessions_, limit,
+                                         token_, state_, proof_threshold, stop_at});
   if (!response) return std::unexpected(response.error());
+  if (limit) learn_overshoot(*limit, *response);
   const double outside = engine_.elapsed() - solve_start - response->wall_time();
   if (outside > 0 && constraints > 0) {
     seconds_outside_solver_per_constraint_ =

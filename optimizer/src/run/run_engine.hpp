@@ -22,6 +22,8 @@ struct ElasticSolveRequest {
   CancelToken& token;
   RunProgressState& state;
   std::optional<std::int64_t> proof_threshold;
+  // The run's clock reading at which the solve is stopped whatever its limit; none: never.
+  std::optional<double> stop_at = std::nullopt;
 };
 
 // The clock and the solver of a run.
