@@ -36,61 +36,50 @@ std::shared_ptr<const LocalSearchRows> LocalSearchRows::build(const CpModelProto
                                                               const std::atomic<bool>* halt) {
   auto built = std::make_shared<LocalSearchRows>();
   LocalSearchRows& r = *built;
-  auto& lo_ = r.lo;
-  auto& hi_ = r.hi;
-  auto& row_start_ = r.row_start;
-  auto& row_terms_ = r.row_terms;
-  auto& column_start_ = r.column_start;
-  auto& column_ = r.column;
-  auto& row_lo_ = r.row_lo;
-  auto& row_hi_ = r.row_hi;
-  auto& objective_row_ = r.objective_row;
-  auto& objective_hi_ = r.objective_hi;
-  auto& objective_scale_ = r.objective_scale;
-  auto& objective_floor_ = r.objective_floor;
-  lo_.reserve(domains.size());
-  hi_.reserve(domains.size());
+  r.lo.reserve(domains.size());
+  r.hi.reserve(domains.size());
   for (const auto& [lo, hi] : domains) {
-    lo_.push_back(lo);
-    hi_.push_back(hi);
+    r.lo.push_back(lo);
+    r.hi.push_back(hi);
   }
   const LinearRows rows(model, halt, ObjectiveRow::kLast);
   if (halt != nullptr && halt->load()) return built;
-  row_terms_.reserve(static_cast<std::size_t>(rows.terms()));
-  row_start_.reserve(static_cast<std::size_t>(rows.rows()) + 1);
-  row_start_.push_back(0);
+  r.row_terms.reserve(static_cast<std::size_t>(rows.terms()));
+  r.row_start.reserve(static_cast<std::size_t>(rows.rows()) + 1);
+  r.row_start.push_back(0);
   for (std::int32_t row = 0; row < rows.rows(); ++row) {
     if (row % kRowsBetweenHaltChecks == 0 && halt != nullptr && halt->load()) return built;
     Int128 reach = 0;
     for (std::int32_t term = rows.begin(row); term < rows.end(row); ++term) {
       const auto index = static_cast<std::size_t>(rows.var(term));
       const Int128 coeff = rows.coeff(term);
-      reach += magnitude_of(coeff) * std::max(magnitude_of(lo_[index]), magnitude_of(hi_[index]));
+      reach +=
+          magnitude_of(coeff) * std::max(magnitude_of(r.lo[index]), magnitude_of(r.hi[index]));
       if (reach > kMaxActivity) return built;
-      row_terms_.push_back({rows.var(term), static_cast<std::int64_t>(coeff)});
+      r.row_terms.push_back({rows.var(term), static_cast<std::int64_t>(coeff)});
     }
-    row_lo_.push_back(clamp_bound(rows.lo(row)));
-    row_hi_.push_back(clamp_bound(rows.hi(row)));
-    row_start_.push_back(static_cast<std::int32_t>(row_terms_.size()));
+    r.row_lo.push_back(clamp_bound(rows.lo(row)));
+    r.row_hi.push_back(clamp_bound(rows.hi(row)));
+    r.row_start.push_back(static_cast<std::int32_t>(r.row_terms.size()));
   }
   if (const std::optional<std::int32_t> objective = rows.objective_row()) {
-    objective_row_ = *objective;
+    r.objective_row = *objective;
     Int128 smallest = 0;
     for (std::int32_t term = rows.begin(*objective); term < rows.end(*objective); ++term) {
       const auto index = static_cast<std::size_t>(rows.var(term));
       const Int128 coeff = rows.coeff(term);
       if (smallest == 0 || magnitude_of(coeff) < smallest) smallest = magnitude_of(coeff);
-      objective_floor_ += coeff > 0 ? coeff * lo_[index] : coeff * hi_[index];
+      r.objective_floor += coeff > 0 ? coeff * r.lo[index] : coeff * r.hi[index];
     }
-    objective_hi_ = row_hi_.back();
-    objective_scale_ = smallest > 0 ? 1.0 / static_cast<double>(smallest) : 1.0;
+    r.objective_hi = r.row_hi.back();
+    r.objective_scale = smallest > 0 ? 1.0 / static_cast<double>(smallest) : 1.0;
   }
   // Columns: the rows of each variable with its coefficient there.
   const RowColumns columns = rows.columns();
-  column_start_ = columns.start;
-  column_.reserve(columns.entries.size());
+  r.column_start = columns.start;
+  r.column.reserve(columns.entries.size());
   for (const RowColumns::Entry& entry : columns.entries) {
-    column_.push_back({entry.row, row_terms_[static_cast<std::size_t>(entry.term)].coeff});
+    r.column.push_back({entry.row, r.row_terms[static_cast<std::size_t>(entry.term)].coeff});
   }
   r.usable = true;
   return built;
