@@ -45,6 +45,19 @@ describe.skipIf(!binaryPresent)('the pages\' layout against tessaryn --serve', {
     await page().locator(`a.sidebar-link[href="${path}"]`).click();
     await page().waitForURL(new RegExp(`${path}$`));
     await layer().locator('h1.page-title').waitFor();
+    await animationsEnded();
+  }
+
+  /** Boxes are measured once the page has slid in: a loaded machine can still be animating it. */
+  async function animationsEnded() {
+    await page().evaluate(() =>
+      Promise.all(
+        document
+          .getAnimations()
+          .filter((animation) => animation.effect?.getTiming().iterations !== Infinity)
+          .map((animation) => animation.finished.catch(() => undefined)),
+      ),
+    );
   }
 
   async function selectSchool(name: string) {
