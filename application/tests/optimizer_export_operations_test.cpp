@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 #include "application/src/demo/demo_ids.hpp"
 #include "application/src/demo/ensure_demo_school.hpp"
 #include "application/tests/support/issue_text.hpp"
 #include "application/tests/support/service_fixture.hpp"
 #include "exporters/src/schedule/export_labels.hpp"
+#include "optimizer/src/run/roster_optimizer.hpp"
 
 namespace tessaryn::application {
 namespace {
@@ -54,6 +57,42 @@ TEST_F(OptimizerExportOperationsTest, TheSeededDemoValidatesWithItsGroupOf29InRo
   for (const std::string& text : room_issues) {
     EXPECT_TRUE(text.find("capacity=24 students=29") != std::string::npos) << text;
   }
+}
+
+// The optimizer page's shortest cap: the main solve proves the demo's penalty 0 at once, and
+// the rest of the five seconds goes to the preferences, starting from the main roster.
+TEST_F(OptimizerExportOperationsTest, TheFiveSecondCapWorksOnTheDemoPreferences) {
+  ASSERT_TRUE(ensure_demo_school(schools(), rosters(), testing::fixed_time()).has_value());
+  const domain::EntityId demo = demo_school_id();
+  for (const ClassGroupView& group : service().get_school(demo)->class_groups) {
+    if (group.number_of_students > 24) {
+      ASSERT_TRUE(service().set_class_group_size(demo, group.id, 24).has_value());
+    }
+  }
+  auto prepared = service().prepare_optimizer_run(demo);
+  ASSERT_TRUE(prepared.has_value());
+  std::mutex mutex;  // guards objectives
+  std::vector<double> objectives;
+  auto roster = optimizer::CpSatOptimizer().run(
+      prepared->input, 5.0, optimizer::CancelToken::create(), nullptr,
+      [&](const optimizer::SolutionProgressEvent& event) {
+        std::lock_guard lock(mutex);
+        objectives.push_back(event.objective_value);
+      },
+      nullptr);
+
+  ASSERT_TRUE(roster.has_value()) << roster.error().message();
+  const roster::RosterSolutionMetadata& metadata = roster->metadata;
+  ASSERT_GE(objectives.size(), 3u);
+  EXPECT_EQ(objectives.front(), 0.0);
+  // The preference solve's first solution is the main roster with its preferences priced; the
+  // roster returned is better, and not called optimal without a proof.
+  const auto priced = std::ranges::find_if(objectives, [](double value) { return value > 0; });
+  ASSERT_NE(priced, objectives.end());
+  EXPECT_LT(metadata.objective_value, *priced);
+  EXPECT_EQ(metadata.objective_value, objectives.back());
+  EXPECT_EQ(metadata.status, roster::RosterStatus::Feasible);
+  EXPECT_LT(metadata.best_objective_bound, metadata.objective_value);
 }
 
 TEST_F(OptimizerExportOperationsTest, ExportNeedsARosterAndAnAbsoluteExistingFolder) {

@@ -50,9 +50,13 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   if (!wake) {
     return internal_failure_response("cannot start the search: " + wake.error(), elapsed());
   }
-  // A hint that is a whole solution is the first solution, reported before any search; every
-  // later end of the solve keeps it.
-  const std::optional<std::vector<std::int64_t>> hinted = hinted_solution(model);
+  // The rows are read once, for completing a partial hint and for narrowing the domains.
+  std::optional<LinearRows> rows(std::in_place, model, &stop_requested_);
+  if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
+  // A hint that is a whole solution, or that its rows complete into one, is the first
+  // solution, reported before any search; every later end of the solve keeps it.
+  std::optional<std::vector<std::int64_t>> hinted = hinted_solution(model);
+  if (!hinted) hinted = completed_hint(model, *rows, &stop_requested_);
   const Int128 hinted_inner =
       hinted && model.has_objective() ? inner_objective(model.objective(), *hinted) : 0;
   const double floor =
@@ -73,12 +77,15 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   // narrowing; one worker keeps the run deterministic.
   std::unique_ptr<LocalSearchRace> local_search;
   if (settings.threads >= 2) {
+    std::optional<LocalSearchSolution> incumbent;
+    if (hinted) incumbent = LocalSearchSolution{*hinted, hinted_inner, false};
     auto race = LocalSearchRace::start(model, model_domains(model), **wake, start_thread_,
-                                       settings.threads / 2);
+                                       settings.threads / 2, std::move(incumbent));
     if (!race) return ended(internal_failure_response(race.error(), elapsed()));
     local_search = std::move(*race);
   }
-  Domains domains = propagate_domains(model, &stop_requested_);
+  Domains domains = propagate_domains(*rows, model_domains(model), &stop_requested_);
+  rows.reset();
   if (stop_requested_.load()) {
     return ended(early_response(UNKNOWN, "stopped before the search", start));
   }

@@ -152,6 +152,12 @@ Domains model_domains(const CpModelProto& model);
 Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* stop = nullptr);
 // The same over the model's rows, from the given domains.
 Domains propagate_domains(const LinearRows& rows, Domains domains, const std::atomic<bool>* stop);
+// A dive: the domains narrowed, then each variable in turn that is still open fixed to one end
+// of its domain (the upper where `upper_preferred` says so) and the domains narrowed again.
+// Nothing when a row cannot hold, the work cap of the propagation is spent, or on a stop.
+std::optional<std::vector<std::int64_t>> dive(const LinearRows& rows, Domains domains,
+                                              const std::vector<bool>& upper_preferred,
+                                              const std::atomic<bool>* stop);
 
 // ---- local_search_race.cpp ------------------------------------------------------------------
 
@@ -175,10 +181,12 @@ struct LocalSearchSolution {
 // thread is woken through `wake` when a solution waits, which it collects with take().
 class LocalSearchRace {
  public:
-  // The race on `searches` threads, or why a thread could not start.
+  // The race on `searches` threads, or why a thread could not start. With an incumbent (a
+  // solution of the model) every search starts from it, looking for a better one.
   static std::expected<std::unique_ptr<LocalSearchRace>, std::string> start(
       const CpModelProto& model, Domains domains, const WakeSignal& wake,
-      const ThreadStarter& start_thread, int searches = 1);
+      const ThreadStarter& start_thread, int searches = 1,
+      std::optional<LocalSearchSolution> incumbent = std::nullopt);
   LocalSearchRace(const LocalSearchRace&) = delete;
   LocalSearchRace& operator=(const LocalSearchRace&) = delete;
   ~LocalSearchRace();
@@ -326,6 +334,16 @@ CpSolverResponse internal_failure_response(std::string_view cause, double wall_t
 
 // The hint when it names every variable and is a solution of the model; nothing otherwise.
 std::optional<std::vector<std::int64_t>> hinted_solution(const CpModelProto& model);
+
+// ---- hint_completion.cpp --------------------------------------------------------------------
+
+// A hint that names only some variables (the decisions, say), completed: the named variables
+// fixed, the domains narrowed over the rows, every other variable at the end of its narrowed
+// domain that the objective prefers (the lower end when it does not care). Nothing when the
+// hint is empty, breaks a domain or a row, or the completion is no solution of the model.
+std::optional<std::vector<std::int64_t>> completed_hint(const CpModelProto& model,
+                                                        const LinearRows& rows,
+                                                        const std::atomic<bool>* stop);
 
 // ---- solution_check.cpp ---------------------------------------------------------------------
 
