@@ -41,7 +41,7 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   if (auto error = find_model_error(model, &stop_requested_)) {
     return early_response(MODEL_INVALID, *error, start);
   }
-  if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
+  if (stop_requested_.load()) return stopped_before_search_response(elapsed());
   const SearchSettings settings = search_settings(parameters_, platform::available_threads());
   if (settings.time_limit && *settings.time_limit <= 0) {
     return early_response(UNKNOWN, "time limit reached before the search", start);
@@ -52,7 +52,7 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   }
   // The rows are read once, for completing a partial hint and for narrowing the domains.
   std::optional<LinearRows> rows(std::in_place, model, &stop_requested_);
-  if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
+  if (stop_requested_.load()) return stopped_before_search_response(elapsed());
   // A hint that is a whole solution, or that its rows complete into one, is the first
   // solution, reported before any search; every later end of the solve keeps it.
   std::optional<std::vector<std::int64_t>> hinted = hinted_solution(model);
@@ -87,12 +87,12 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   Domains domains = propagate_domains(*rows, model_domains(model), &stop_requested_);
   rows.reset();
   if (stop_requested_.load()) {
-    return ended(early_response(UNKNOWN, "stopped before the search", start));
+    return ended(stopped_before_search_response(elapsed()));
   }
   std::expected<AspifProgram, std::string> program =
       translate_to_aspif(model, std::move(domains), &stop_requested_);
   if (!program && program.error() == kTranslationStopped) {
-    return ended(early_response(UNKNOWN, "stopped before the search", start));
+    return ended(stopped_before_search_response(elapsed()));
   }
   if (!program) return ended(early_response(MODEL_INVALID, program.error(), start));
   std::expected<std::filesystem::path, std::string> clasp = locate_clasp();
@@ -101,7 +101,7 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
     return ended(internal_failure_response(clasp.error(), elapsed()));
   }
   if (stop_requested_.load()) {
-    return ended(early_response(UNKNOWN, "stopped before the search", start));
+    return ended(stopped_before_search_response(elapsed()));
   }
   SearchContext context{model, *program, settings, callback_, stop_requested_, **wake, start};
   context.local_search = local_search.get();

@@ -329,6 +329,8 @@ inline constexpr std::string_view kInternalFailure = "internal solver failure: "
 CpSolverResponse solution_response(const CpModelProto& model, std::span<const std::int64_t> values,
                                    Int128 inner, CpSolverStatus status, double bound,
                                    double wall_time);
+// UNKNOWN: a stop came before the search began.
+CpSolverResponse stopped_before_search_response(double wall_time);
 // UNKNOWN, with kInternalFailure and the cause as solution_info.
 CpSolverResponse internal_failure_response(std::string_view cause, double wall_time);
 
@@ -508,6 +510,7 @@ class Engine {
   CpSolverResponse solve(const CpModelProto& model);
   // Any thread, any time; a stop before the solve keeps the solve from starting.
   void stop_search();
+  bool stop_requested() const { return stop_requested_.load(); }
 
  private:
   Engine() = default;

@@ -17,6 +17,14 @@ CpSolverResponse solution_response(const CpModelProto& model, std::span<const st
   return response;
 }
 
+CpSolverResponse stopped_before_search_response(double wall_time) {
+  CpSolverResponse response;
+  response.set_status(UNKNOWN);
+  response.set_solution_info("stopped before the search");
+  response.set_wall_time(wall_time);
+  return response;
+}
+
 CpSolverResponse internal_failure_response(std::string_view cause, double wall_time) {
   CpSolverResponse response;
   response.set_status(UNKNOWN);
