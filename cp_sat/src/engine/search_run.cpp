@@ -480,7 +480,7 @@ class SearchRun final : public ClaspOutputListener {
   std::mt19937_64 random_;
   std::int32_t neighbourhood_size_ = 0;
   bool in_neighbourhood_ = false;  // this round keeps most variables at the best solution
-  bool full_round_due_ = false;
+  bool full_round_due_ = context_.incumbent != nullptr;
   bool improved_in_round_ = false;
   std::optional<Clock::time_point> round_first_model_;
   std::optional<Clock::time_point> solving_since_;  // this round's clasp began to solve
