@@ -14,9 +14,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/aspif_translation.hpp"
+#include "cp_sat/src/engine/clasp_arguments.hpp"
+#include "cp_sat/src/engine/clasp_output_parser.hpp"
+#include "cp_sat/src/engine/clasp_process.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
+#include "cp_sat/src/engine/local_search_race.hpp"
 #include "cp_sat/src/engine/neighbourhood.hpp"
+#include "cp_sat/src/engine/search_run.hpp"
+#include "cp_sat/src/engine/solution_callback.hpp"
+#include "cp_sat/src/engine/solution_decoding.hpp"
+#include "cp_sat/src/engine/solution_response.hpp"
 #include "cp_sat/src/engine/text.hpp"
+#include "cp_sat/src/engine/wake_signal.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
