@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/engine.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/hint_completion.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
+#include "cp_sat/src/engine/solution_callback.hpp"
 #include "cp_sat/tests/model_checker.hpp"
 #include "cp_sat/tests/test_models.hpp"
 

@@ -1,6 +1,19 @@
 #include <cstdio>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/aspif_translation.hpp"
+#include "cp_sat/src/engine/clasp_arguments.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/hint_completion.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
+#include "cp_sat/src/engine/local_search_race.hpp"
+#include "cp_sat/src/engine/model_validation.hpp"
+#include "cp_sat/src/engine/search_run.hpp"
+#include "cp_sat/src/engine/solution_decoding.hpp"
+#include "cp_sat/src/engine/solution_response.hpp"
+#include "cp_sat/src/engine/solver_program.hpp"
+#include "cp_sat/src/engine/wake_signal.hpp"
 #include "cp_sat/src/platform/available_threads.hpp"
 
 namespace tessaryn::cp_sat::engine {
@@ -19,6 +32,8 @@ CpSolverResponse early_response(CpSolverStatus status, std::string info,
 }  // namespace
 
 std::unique_ptr<Engine> Engine::create() { return std::unique_ptr<Engine>(new Engine()); }
+
+Engine::~Engine() = default;
 
 std::expected<const WakeSignal*, std::string> Engine::wake_signal() {
   const std::lock_guard lock(wake_mutex_);

@@ -3,7 +3,10 @@
 // propagation, and the objective wants each of them as low as its rules allow. Variables are
 // fixed in the order the model made them, decisions before what measures them.
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/hint_completion.hpp"
+
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/solution_check.hpp"
 
 namespace tessaryn::cp_sat::engine {
 

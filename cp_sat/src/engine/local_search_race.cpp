@@ -7,8 +7,13 @@
 #include <memory>
 #include <system_error>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/local_search.hpp"
+#include "cp_sat/src/engine/local_search_race.hpp"
+#include "cp_sat/src/engine/solution_check.hpp"
+#include "cp_sat/src/engine/thread_starter.hpp"
+#include "cp_sat/src/engine/wake_signal.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
@@ -32,8 +37,6 @@ std::chrono::nanoseconds thread_running_time() {
 }
 
 }  // namespace
-
-std::thread start_thread(std::function<void()> body) { return std::thread(std::move(body)); }
 
 std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::start(
     const CpModelProto& model, Domains domains, const WakeSignal& wake,

@@ -10,7 +10,10 @@
 
 #include <google/protobuf/arena.h>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/engine.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/solution_callback.hpp"
+#include "cp_sat/src/engine/solution_response.hpp"
 
 namespace tessaryn::cp_sat {
 namespace {
