@@ -40,8 +40,7 @@ std::chrono::nanoseconds thread_running_time() {
 
 std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::start(
     const CpModelProto& model, Domains domains, const WakeSignal& wake,
-    const ThreadStarter& start_thread, int searches,
-    std::optional<LocalSearchSolution> incumbent) {
+    const ThreadStarter& start_thread, int searches, std::optional<LocalSearchSolution> incumbent) {
   std::unique_ptr<LocalSearchRace> race(new LocalSearchRace(model, wake));
   LocalSearchRace* running = race.get();
   race->best_known_ = std::move(incumbent);
