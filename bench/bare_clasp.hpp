@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/clasp_output_parser.hpp"
+#include "cp_sat/src/engine/clasp_process.hpp"
+#include "cp_sat/src/engine/solver_program.hpp"
 
 namespace tessaryn::bench {
 

@@ -23,8 +23,14 @@
 #include "bench/bare_clasp.hpp"
 #include "bench/model_file.hpp"
 #include "bench/table_cells.hpp"
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/aspif_translation.hpp"
+#include "cp_sat/src/engine/clasp_output_parser.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/local_search.hpp"
+#include "cp_sat/src/engine/model_validation.hpp"
+#include "cp_sat/src/engine/solution_check.hpp"
+#include "cp_sat/src/engine/solution_decoding.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 
 namespace tessaryn::bench {

@@ -18,7 +18,10 @@
 #include "bench/bare_clasp.hpp"
 #include "bench/table_cells.hpp"
 #include "bench/timetable_model.hpp"
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/aspif_translation.hpp"
+#include "cp_sat/src/engine/clasp_arguments.hpp"
+#include "cp_sat/src/engine/clasp_output_parser.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 #include "cp_sat/src/platform/available_threads.hpp"
 

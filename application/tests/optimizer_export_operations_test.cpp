@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "application/src/demo/demo_ids.hpp"
 #include "application/src/demo/ensure_demo_school.hpp"
 #include "application/tests/support/issue_text.hpp"
 #include "application/tests/support/service_fixture.hpp"
 #include "exporters/src/schedule/export_labels.hpp"
+#include "optimizer/src/run/roster_optimizer.hpp"
 
 namespace tessaryn::application {
 namespace {
@@ -54,6 +60,56 @@ TEST_F(OptimizerExportOperationsTest, TheSeededDemoValidatesWithItsGroupOf29InRo
   for (const std::string& text : room_issues) {
     EXPECT_TRUE(text.find("capacity=24 students=29") != std::string::npos) << text;
   }
+}
+
+// The main solve proves the demo's penalty 0, and the preference solve starts from the main
+// roster with its preferences priced, at once, and improves on it. The run has no budget: it is
+// stopped at the first gain (how much a short budget gains is measured in bench/).
+TEST_F(OptimizerExportOperationsTest, TheDemoPreferencesImproveOnTheMainRoster) {
+  ASSERT_TRUE(ensure_demo_school(schools(), rosters(), testing::fixed_time()).has_value());
+  const domain::EntityId demo = demo_school_id();
+  const ServiceResult<SchoolView> view = service().get_school(demo);
+  ASSERT_TRUE(view.has_value());
+  for (const ClassGroupView& group : view->class_groups) {
+    if (group.number_of_students > 24) {
+      ASSERT_TRUE(service().set_class_group_size(demo, group.id, 24).has_value());
+    }
+  }
+  auto prepared = service().prepare_optimizer_run(demo);
+  ASSERT_TRUE(prepared.has_value());
+  const std::shared_ptr<optimizer::CancelToken> token = optimizer::CancelToken::create();
+  std::mutex mutex;  // guards objectives
+  std::vector<double> objectives;
+  const auto on_progress = [&](const optimizer::SolutionProgressEvent& event) {
+    std::lock_guard lock(mutex);
+    objectives.push_back(event.objective_value);
+    const auto priced = std::ranges::find_if(objectives, [](double value) { return value > 0; });
+    if (priced != objectives.end() && event.objective_value < *priced) token->cancel();
+  };
+  // However slow the machine, the run ends.
+  std::jthread watchdog([token](std::stop_token stop) {
+    for (int second = 0; second < 300 && !stop.stop_requested(); ++second) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    token->cancel();
+  });
+
+  auto roster =
+      optimizer::CpSatOptimizer().run(prepared->input, std::nullopt, token, nullptr, on_progress,
+                                      nullptr);
+  watchdog.request_stop();
+
+  ASSERT_TRUE(roster.has_value()) << roster.error().message();
+  const roster::RosterSolutionMetadata& metadata = roster->metadata;
+  ASSERT_GE(objectives.size(), 3u);
+  EXPECT_EQ(objectives.front(), 0.0);
+  const auto priced = std::ranges::find_if(objectives, [](double value) { return value > 0; });
+  ASSERT_NE(priced, objectives.end());
+  EXPECT_LT(metadata.objective_value, *priced);
+  EXPECT_EQ(metadata.objective_value, objectives.back());
+  // Stopped before a proof: not called optimal.
+  EXPECT_EQ(metadata.status, roster::RosterStatus::Feasible);
+  EXPECT_LT(metadata.best_objective_bound, metadata.objective_value);
 }
 
 TEST_F(OptimizerExportOperationsTest, ExportNeedsARosterAndAnAbsoluteExistingFolder) {

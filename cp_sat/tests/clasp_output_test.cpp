@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/clasp_arguments.hpp"
+#include "cp_sat/src/engine/clasp_output_parser.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/solver_program.hpp"
 #include "cp_sat/src/ffi/solver_availability.hpp"
 
 namespace tessaryn::cp_sat::engine {

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/aspif_translation.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 
 namespace tessaryn::cp_sat {

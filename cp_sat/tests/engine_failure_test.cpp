@@ -13,7 +13,9 @@
 #include <system_error>
 #include <vector>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/engine.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/model_validation.hpp"
 #include "cp_sat/tests/test_models.hpp"
 
 namespace tessaryn::cp_sat {

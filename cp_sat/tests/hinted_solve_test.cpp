@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/engine.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/hint_completion.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
+#include "cp_sat/src/engine/solution_callback.hpp"
 #include "cp_sat/tests/model_checker.hpp"
 #include "cp_sat/tests/test_models.hpp"
 
@@ -19,6 +23,23 @@ class Collector final : public engine::SolutionCallback {
   void on_solution(const CpSolverResponse& response) override { solutions.push_back(response); }
   std::vector<CpSolverResponse> solutions;
 };
+
+// A solve on two workers whose time allows no search: what it reports comes before any. Every
+// solution reported holds.
+CpSolverResponse solve_with_no_time_to_search(const CpModelProto& model, Collector& collector) {
+  SatParameters parameters = workers(2);
+  parameters.set_max_time_in_seconds(0.001);
+  auto engine = engine::Engine::create();
+  engine->set_parameters(parameters);
+  engine->set_solution_callback(&collector);
+  const CpSolverResponse response = engine->solve(model);
+  for (const CpSolverResponse& solution : collector.solutions) {
+    const auto& values = solution.solution();
+    EXPECT_EQ(find_violation(model, {values.data(), static_cast<std::size_t>(values.size())}),
+              std::nullopt);
+  }
+  return response;
+}
 
 // A hint naming every variable is reported as the first solution when the model holds for it,
 // before any search has run (here the time allows none); one that breaks a rule never is.
@@ -51,20 +72,8 @@ TEST(HintedSolveTest, CompleteHintThatSolvesTheModelIsTheFirstSolution) {
       model.mutable_solution_hint()->add_vars(static_cast<std::int32_t>(var));
       model.mutable_solution_hint()->add_values(hint[var]);
     }
-    SatParameters parameters = workers(2);
-    parameters.set_max_time_in_seconds(0.001);
     Collector collector;
-    auto engine = engine::Engine::create();
-    engine->set_parameters(parameters);
-    engine->set_solution_callback(&collector);
-
-    const CpSolverResponse response = engine->solve(model);
-
-    for (const CpSolverResponse& solution : collector.solutions) {
-      const auto& values = solution.solution();
-      EXPECT_EQ(find_violation(model, {values.data(), static_cast<std::size_t>(values.size())}),
-                std::nullopt);
-    }
+    const CpSolverResponse response = solve_with_no_time_to_search(model, collector);
     if (hint_case.breaks_a_rule) continue;
     ASSERT_FALSE(collector.solutions.empty());
     const CpSolverResponse& first_solution = collector.solutions.front();
@@ -76,6 +85,91 @@ TEST(HintedSolveTest, CompleteHintThatSolvesTheModelIsTheFirstSolution) {
     EXPECT_EQ(response.status(), FEASIBLE) << response.solution_info();
     EXPECT_LE(response.objective_value(), found.objective_value());
   }
+}
+
+// A day of three periods whose first and last are hinted busy: the middle one is a gap unless
+// it is busy too, and a busy middle period is an avoided slot. Only the periods are hinted; the
+// variables that measure the day (busy up to, busy from, the gap) follow from them.
+struct GappedDay {
+  CpModelProto model;
+  std::vector<Literal> busy;
+  Literal gap = 0;
+};
+
+GappedDay gapped_day(std::int64_t first_period_hint) {
+  GappedDay day;
+  ModelBuilder builder;
+  for (int period = 0; period < 3; ++period) day.busy.push_back(builder.new_bool_var());
+  std::vector<Literal> before;
+  std::vector<Literal> after;
+  for (int period = 0; period < 3; ++period) {
+    before.push_back(builder.new_bool_var());
+    after.push_back(builder.new_bool_var());
+  }
+  for (int period = 0; period < 3; ++period) {
+    builder.add_ge(before[period], day.busy[period]);
+    builder.add_ge(after[period], day.busy[period]);
+    if (period > 0) builder.add_ge(before[period], before[period - 1]);
+    if (period < 2) builder.add_ge(after[period], after[period + 1]);
+  }
+  day.gap = builder.new_bool_var();
+  // gap >= before + after - busy - 1 in the middle period
+  LinearExpr gap_rule = LinearExpr::from_weighted_literal(day.gap, 1);
+  gap_rule.add_expr(LinearExpr::from_weighted_literal(before[1], -1));
+  gap_rule.add_expr(LinearExpr::from_weighted_literal(after[1], -1));
+  gap_rule.add_literal(day.busy[1]);
+  builder.add_linear_constraint(std::move(gap_rule), -1, ModelBuilder::kNoUpperBound);
+  // At most two busy periods.
+  LinearExpr busy_periods;
+  for (Literal busy : day.busy) busy_periods.add_literal(busy);
+  builder.add_linear_constraint(std::move(busy_periods), 0, 2);
+  LinearExpr cost = LinearExpr::from_weighted_literal(day.gap, 10);
+  cost.add_expr(LinearExpr::from_weighted_literal(day.busy[1], 1));
+  builder.minimize(std::move(cost));
+  builder.add_hint(day.busy[0], first_period_hint);
+  builder.add_hint(day.busy[2], 1);
+  day.model = builder.model();
+  return day;
+}
+
+// A hint of the decisions alone is completed and reported as the first solution before any
+// search (the time allows none); a hint that breaks a row or a domain is not.
+TEST(HintedSolveTest, HintOfTheDecisionsIsCompletedIntoTheFirstSolution) {
+  struct Case {
+    const char* name;
+    std::int64_t first_period_hint;
+    bool completes;
+  };
+  for (const Case hint_case : {Case{"the decisions of a day with a gap", 1, true},
+                               Case{"a value outside its domain", 2, false}}) {
+    SCOPED_TRACE(hint_case.name);
+    const GappedDay day = gapped_day(hint_case.first_period_hint);
+    Collector collector;
+    const CpSolverResponse response = solve_with_no_time_to_search(day.model, collector);
+    if (!hint_case.completes) continue;
+    ASSERT_FALSE(collector.solutions.empty());
+    const CpSolverResponse& first = collector.solutions.front();
+    // The hinted periods stay busy, the middle one stays free and its gap is paid.
+    EXPECT_EQ(first.solution(day.busy[0]), 1);
+    EXPECT_EQ(first.solution(day.busy[1]), 0);
+    EXPECT_EQ(first.solution(day.busy[2]), 1);
+    EXPECT_EQ(first.solution(day.gap), 1);
+    EXPECT_EQ(first.objective_value(), 10);
+    // The hint is no rule: the search may leave it for the day without a gap.
+    EXPECT_TRUE(response.status() == FEASIBLE || response.status() == OPTIMAL)
+        << response.solution_info();
+    EXPECT_LE(response.objective_value(), 10);
+  }
+}
+
+// A hint that breaks a row once its rows have followed is no first solution: here the
+// completion of a hint of all three periods busy breaks the limit of two.
+TEST(HintedSolveTest, HintThatBreaksARowIsNotCompleted) {
+  GappedDay day = gapped_day(1);
+  day.model.mutable_solution_hint()->add_vars(day.busy[1]);
+  day.model.mutable_solution_hint()->add_values(1);
+  const engine::LinearRows rows(day.model);
+  EXPECT_EQ(engine::completed_hint(day.model, rows, nullptr), std::nullopt);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {

@@ -1,6 +1,8 @@
 #include "cp_sat/tests/model_checker.hpp"
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/solution_check.hpp"
+#include "cp_sat/src/engine/solution_decoding.hpp"
 
 namespace tessaryn::cp_sat::testing {
 

@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/aspif_translation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/translation_budget.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 #include "cp_sat/src/model/model_builder.hpp"
 

@@ -86,6 +86,17 @@ TEST(NativeSessionTest, BytesThatDoNotParseAreAnInvalidModel) {
   cp_sat_session_free(session);
 }
 
+// A stop that comes while the caller encodes the model keeps the model from being read: even
+// bytes that would not parse answer that the search was stopped.
+TEST(NativeSessionTest, AStopBeforeTheSolveLeavesTheModelUnread) {
+  void* session = cp_sat_session_create();
+  cp_sat_session_stop(session);
+  const CpSolverResponse response = solve_bytes(session, "\xff\xff\xff", "", nullptr);
+  EXPECT_EQ(response.status(), UNKNOWN);
+  EXPECT_EQ(response.solution_info(), "stopped before the search");
+  cp_sat_session_free(session);
+}
+
 TEST(NativeSessionTest, ExceptionDuringTheSolveIsAnInternalFailureNamingIt) {
   void* session = cp_sat_session_create();
   const std::string model = one_variable_model();

@@ -11,7 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/local_search.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 #include "cp_sat/tests/model_checker.hpp"

@@ -13,8 +13,11 @@
 #include <charconv>
 #include <numeric>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/aspif_translation.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/text.hpp"
+#include "cp_sat/src/engine/weighted_sum.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {

@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/clasp_arguments.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
 
 namespace tessaryn::cp_sat::engine {
 

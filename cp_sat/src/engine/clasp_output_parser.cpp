@@ -9,7 +9,7 @@
 
 #include <charconv>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/clasp_output_parser.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {

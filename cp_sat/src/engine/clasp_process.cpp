@@ -10,7 +10,7 @@
 #include <cstring>
 #include <thread>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/clasp_process.hpp"
 
 extern char** environ;
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
@@ -20,37 +22,53 @@ class Propagation {
  public:
   // The columns are for requeueing the rows of a narrowed variable.
   Propagation(const LinearRows& rows, Domains domains)
-      : rows_(rows), domains_(std::move(domains)), columns_(rows.columns()) {}
+      : rows_(rows),
+        domains_(std::move(domains)),
+        columns_(rows.columns()),
+        queued_(static_cast<std::size_t>(rows.rows()), false),
+        visits_left_(kVisitsPerTerm * std::max<std::int64_t>(rows.terms(), 1)) {}
 
-  // False when a row cannot hold.
+  // Narrows over every row; false when a row cannot hold.
   bool run(const std::atomic<bool>* stop) {
-    std::vector<std::int32_t> queue;
-    std::vector<bool> queued(static_cast<std::size_t>(rows_.rows()), true);
-    for (std::int32_t row = rows_.rows() - 1; row >= 0; --row) queue.push_back(row);
-    std::int64_t visits_left = kVisitsPerTerm * std::max<std::int64_t>(rows_.terms(), 1);
-    for (std::int64_t visit = 1; !queue.empty() && visits_left > 0; ++visit) {
+    for (std::int32_t row = rows_.rows() - 1; row >= 0; --row) enqueue(row);
+    return drain(stop);
+  }
+
+  // Fixes the variable to a value of its domain and narrows over the rows it reaches; false
+  // when a row cannot hold.
+  bool fix(std::int32_t var, std::int64_t value, const std::atomic<bool>* stop) {
+    domains_[static_cast<std::size_t>(var)] = {value, value};
+    requeue_rows_of(var);
+    return drain(stop);
+  }
+
+  // The work cap is spent: what the rows imply is no longer all known.
+  bool exhausted() const { return visits_left_ <= 0; }
+  const Domains& domains() const { return domains_; }
+  Domains take_domains() { return std::move(domains_); }
+
+ private:
+  void enqueue(std::int32_t row) {
+    if (queued_[static_cast<std::size_t>(row)]) return;
+    queued_[static_cast<std::size_t>(row)] = true;
+    queue_.push_back(row);
+  }
+  void requeue_rows_of(std::int32_t var) {
+    for (const RowColumns::Entry& entry : columns_.of(var)) enqueue(entry.row);
+  }
+
+  bool drain(const std::atomic<bool>* stop) {
+    for (std::int64_t visit = 1; !queue_.empty() && visits_left_ > 0; ++visit) {
       if (stop != nullptr && visit % kRowsBetweenStopChecks == 0 && stop->load()) break;
-      const std::int32_t row = queue.back();
-      queue.pop_back();
-      queued[static_cast<std::size_t>(row)] = false;
-      visits_left -= rows_.end(row) - rows_.begin(row);
-      if (!narrow(row, [&](std::int32_t var) {
-            for (const RowColumns::Entry& entry : columns_.of(var)) {
-              if (!queued[static_cast<std::size_t>(entry.row)]) {
-                queued[static_cast<std::size_t>(entry.row)] = true;
-                queue.push_back(entry.row);
-              }
-            }
-          })) {
-        return false;
-      }
+      const std::int32_t row = queue_.back();
+      queue_.pop_back();
+      queued_[static_cast<std::size_t>(row)] = false;
+      visits_left_ -= rows_.end(row) - rows_.begin(row);
+      if (!narrow(row)) return false;
     }
     return true;
   }
 
-  Domains take_domains() { return std::move(domains_); }
-
- private:
   Int128 term_min(std::int32_t term) const {
     const auto& [lo, hi] = domains_[static_cast<std::size_t>(rows_.var(term))];
     const Int128 coeff = rows_.coeff(term);
@@ -62,8 +80,7 @@ class Propagation {
     return coeff > 0 ? coeff * hi : coeff * lo;
   }
 
-  template <class OnNarrowed>
-  bool narrow(std::int32_t row, OnNarrowed on_narrowed) {
+  bool narrow(std::int32_t row) {
     Int128 min_activity = 0;
     Int128 max_activity = 0;
     for (std::int32_t term = rows_.begin(row); term < rows_.end(row); ++term) {
@@ -92,7 +109,7 @@ class Propagation {
       if (new_lo != lo || new_hi != hi) {
         lo = static_cast<std::int64_t>(new_lo);
         hi = static_cast<std::int64_t>(new_hi);
-        on_narrowed(rows_.var(term));
+        requeue_rows_of(rows_.var(term));
       }
     }
     return true;
@@ -101,6 +118,9 @@ class Propagation {
   const LinearRows& rows_;
   Domains domains_;
   RowColumns columns_;
+  std::vector<bool> queued_;
+  std::vector<std::int32_t> queue_;
+  std::int64_t visits_left_;
 };
 
 }  // namespace
@@ -123,6 +143,26 @@ Domains propagate_domains(const LinearRows& rows, Domains domains, const std::at
   if (propagation.run(stop)) return propagation.take_domains();
   // A contradiction: the domains given, so that clasp proves the model infeasible.
   return domains;
+}
+
+std::optional<std::vector<std::int64_t>> dive(const LinearRows& rows, Domains domains,
+                                              const std::vector<bool>& upper_preferred,
+                                              const std::atomic<bool>* stop) {
+  Propagation propagation(rows, std::move(domains));
+  if (!propagation.run(stop)) return std::nullopt;
+  for (std::size_t var = 0; var < upper_preferred.size(); ++var) {
+    if (propagation.exhausted() || (stop != nullptr && stop->load())) return std::nullopt;
+    const auto [lo, hi] = propagation.domains()[var];
+    if (lo == hi) continue;
+    if (!propagation.fix(static_cast<std::int32_t>(var), upper_preferred[var] ? hi : lo, stop)) {
+      return std::nullopt;
+    }
+  }
+  if (propagation.exhausted()) return std::nullopt;
+  std::vector<std::int64_t> values;
+  values.reserve(upper_preferred.size());
+  for (const auto& [lo, hi] : propagation.domains()) values.push_back(lo);
+  return values;
 }
 
 }  // namespace tessaryn::cp_sat::engine

@@ -1,6 +1,19 @@
 #include <cstdio>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/aspif_translation.hpp"
+#include "cp_sat/src/engine/clasp_arguments.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/hint_completion.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
+#include "cp_sat/src/engine/local_search_race.hpp"
+#include "cp_sat/src/engine/model_validation.hpp"
+#include "cp_sat/src/engine/search_run.hpp"
+#include "cp_sat/src/engine/solution_decoding.hpp"
+#include "cp_sat/src/engine/solution_response.hpp"
+#include "cp_sat/src/engine/solver_program.hpp"
+#include "cp_sat/src/engine/wake_signal.hpp"
 #include "cp_sat/src/platform/available_threads.hpp"
 
 namespace tessaryn::cp_sat::engine {
@@ -19,6 +32,8 @@ CpSolverResponse early_response(CpSolverStatus status, std::string info,
 }  // namespace
 
 std::unique_ptr<Engine> Engine::create() { return std::unique_ptr<Engine>(new Engine()); }
+
+Engine::~Engine() = default;
 
 std::expected<const WakeSignal*, std::string> Engine::wake_signal() {
   const std::lock_guard lock(wake_mutex_);
@@ -41,7 +56,7 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   if (auto error = find_model_error(model, &stop_requested_)) {
     return early_response(MODEL_INVALID, *error, start);
   }
-  if (stop_requested_.load()) return early_response(UNKNOWN, "stopped before the search", start);
+  if (stop_requested_.load()) return stopped_before_search_response(elapsed());
   const SearchSettings settings = search_settings(parameters_, platform::available_threads());
   if (settings.time_limit && *settings.time_limit <= 0) {
     return early_response(UNKNOWN, "time limit reached before the search", start);
@@ -50,9 +65,13 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   if (!wake) {
     return internal_failure_response("cannot start the search: " + wake.error(), elapsed());
   }
-  // A hint that is a whole solution is the first solution, reported before any search; every
-  // later end of the solve keeps it.
-  const std::optional<std::vector<std::int64_t>> hinted = hinted_solution(model);
+  // The rows are read once, for completing a partial hint and for narrowing the domains.
+  std::optional<LinearRows> rows(std::in_place, model, &stop_requested_);
+  if (stop_requested_.load()) return stopped_before_search_response(elapsed());
+  // A hint that is a whole solution, or that its rows complete into one, is the first
+  // solution, reported before any search; every later end of the solve keeps it.
+  std::optional<std::vector<std::int64_t>> hinted = hinted_solution(model);
+  if (!hinted) hinted = completed_hint(model, *rows, &stop_requested_);
   const Int128 hinted_inner =
       hinted && model.has_objective() ? inner_objective(model.objective(), *hinted) : 0;
   const double floor =
@@ -73,19 +92,22 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   // narrowing; one worker keeps the run deterministic.
   std::unique_ptr<LocalSearchRace> local_search;
   if (settings.threads >= 2) {
+    std::optional<LocalSearchSolution> incumbent;
+    if (hinted) incumbent = LocalSearchSolution{*hinted, hinted_inner, false};
     auto race = LocalSearchRace::start(model, model_domains(model), **wake, start_thread_,
-                                       settings.threads / 2);
+                                       settings.threads / 2, std::move(incumbent));
     if (!race) return ended(internal_failure_response(race.error(), elapsed()));
     local_search = std::move(*race);
   }
-  Domains domains = propagate_domains(model, &stop_requested_);
+  Domains domains = propagate_domains(*rows, model_domains(model), &stop_requested_);
+  rows.reset();
   if (stop_requested_.load()) {
-    return ended(early_response(UNKNOWN, "stopped before the search", start));
+    return ended(stopped_before_search_response(elapsed()));
   }
   std::expected<AspifProgram, std::string> program =
       translate_to_aspif(model, std::move(domains), &stop_requested_);
   if (!program && program.error() == kTranslationStopped) {
-    return ended(early_response(UNKNOWN, "stopped before the search", start));
+    return ended(stopped_before_search_response(elapsed()));
   }
   if (!program) return ended(early_response(MODEL_INVALID, program.error(), start));
   std::expected<std::filesystem::path, std::string> clasp = locate_clasp();
@@ -94,7 +116,7 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
     return ended(internal_failure_response(clasp.error(), elapsed()));
   }
   if (stop_requested_.load()) {
-    return ended(early_response(UNKNOWN, "stopped before the search", start));
+    return ended(stopped_before_search_response(elapsed()));
   }
   SearchContext context{model, *program, settings, callback_, stop_requested_, **wake, start};
   context.local_search = local_search.get();

@@ -1,4 +1,5 @@
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
 
 namespace tessaryn::cp_sat::engine {
 

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <limits>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
 #include "cp_sat/src/engine/local_search.hpp"
 
 namespace tessaryn::cp_sat::engine {

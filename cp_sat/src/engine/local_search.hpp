@@ -11,7 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
 
 namespace tessaryn::cp_sat::engine {
 

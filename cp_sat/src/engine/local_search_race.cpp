@@ -7,8 +7,13 @@
 #include <memory>
 #include <system_error>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/local_search.hpp"
+#include "cp_sat/src/engine/local_search_race.hpp"
+#include "cp_sat/src/engine/solution_check.hpp"
+#include "cp_sat/src/engine/thread_starter.hpp"
+#include "cp_sat/src/engine/wake_signal.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
@@ -33,13 +38,12 @@ std::chrono::nanoseconds thread_running_time() {
 
 }  // namespace
 
-std::thread start_thread(std::function<void()> body) { return std::thread(std::move(body)); }
-
 std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::start(
     const CpModelProto& model, Domains domains, const WakeSignal& wake,
-    const ThreadStarter& start_thread, int searches) {
+    const ThreadStarter& start_thread, int searches, std::optional<LocalSearchSolution> incumbent) {
   std::unique_ptr<LocalSearchRace> race(new LocalSearchRace(model, wake));
   LocalSearchRace* running = race.get();
+  race->best_known_ = std::move(incumbent);
   // The first search builds the rows that every search reads; the others wait for them.
   auto rows_built = std::make_shared<std::promise<std::shared_ptr<const LocalSearchRows>>>();
   const std::shared_future<std::shared_ptr<const LocalSearchRows>> rows =
@@ -99,6 +103,13 @@ void LocalSearchRace::search(std::shared_ptr<const LocalSearchRows> rows, std::u
   LocalSearch local_search(model_, std::move(rows), seed);
   auto last_gain = thread_running_time();
   std::optional<Int128> best;  // of this search since its last start
+  {
+    const std::lock_guard lock(mutex_);
+    if (best_known_) {
+      best = best_known_->objective;
+      local_search.restart_from(best_known_->values, best_known_->objective);
+    }
+  }
   const auto keep = [&](std::span<const std::int64_t> values, Int128 objective) {
     last_gain = thread_running_time();
     best = objective;

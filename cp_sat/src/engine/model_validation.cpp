@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/model_validation.hpp"
 #include "cp_sat/src/engine/text.hpp"
+#include "cp_sat/src/engine/translation_budget.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {

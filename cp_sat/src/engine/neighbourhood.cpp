@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
 #include "cp_sat/src/engine/neighbourhood.hpp"
 
 namespace tessaryn::cp_sat::engine {

@@ -2,7 +2,9 @@
 // every linear sum within its domain, at most one true literal per at_most_one, and the
 // objective within its domain.
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/solution_check.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/solution_decoding.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {

@@ -1,4 +1,6 @@
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/solution_decoding.hpp"
+#include "cp_sat/src/engine/aspif_translation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
 
 namespace tessaryn::cp_sat::engine {
 

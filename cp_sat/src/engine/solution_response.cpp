@@ -1,4 +1,7 @@
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/solution_response.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/solution_check.hpp"
+#include "cp_sat/src/engine/solution_decoding.hpp"
 
 namespace tessaryn::cp_sat::engine {
 
@@ -13,6 +16,14 @@ CpSolverResponse solution_response(const CpModelProto& model, std::span<const st
     response.set_objective_value(objective);
     response.set_best_objective_bound(status == OPTIMAL ? objective : bound);
   }
+  response.set_wall_time(wall_time);
+  return response;
+}
+
+CpSolverResponse stopped_before_search_response(double wall_time) {
+  CpSolverResponse response;
+  response.set_status(UNKNOWN);
+  response.set_solution_info("stopped before the search");
   response.set_wall_time(wall_time);
   return response;
 }

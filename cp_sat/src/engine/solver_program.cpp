@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/solver_program.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {

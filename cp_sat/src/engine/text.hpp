@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
 
 namespace tessaryn::cp_sat::engine {
 

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/text.hpp"
+#include "cp_sat/src/engine/translation_budget.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {

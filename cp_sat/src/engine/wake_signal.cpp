@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/wake_signal.hpp"
 
 namespace tessaryn::cp_sat::engine {
 

@@ -8,7 +8,12 @@
 #include <new>
 #include <string>
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include <google/protobuf/arena.h>
+
+#include "cp_sat/src/engine/engine.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/solution_callback.hpp"
+#include "cp_sat/src/engine/solution_response.hpp"
 
 namespace tessaryn::cp_sat {
 namespace {
@@ -130,7 +135,13 @@ extern "C" uint8_t* cp_sat_session_solve(void* session, const uint8_t* model, in
     if (!claim.held()) {
       return serialise(invalid_input("another solve is running on this session"), out_len);
     }
-    CpModelProto model_message;
+    // A stop that came while the model was encoded keeps it from being read.
+    if (native.engine->stop_requested()) {
+      return serialise(engine::stopped_before_search_response(0), out_len);
+    }
+    // On an arena a large model reads faster and is freed at once.
+    google::protobuf::Arena arena;
+    CpModelProto& model_message = *google::protobuf::Arena::CreateMessage<CpModelProto>(&arena);
     SatParameters parameters;
     if (!parse(model_message, model, model_len)) {
       return serialise(invalid_input("the model bytes do not parse as a CpModelProto"), out_len);

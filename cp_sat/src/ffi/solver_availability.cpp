@@ -1,6 +1,6 @@
 #include "cp_sat/src/ffi/solver_availability.hpp"
 
-#include "cp_sat/src/engine/engine_state.hpp"
+#include "cp_sat/src/engine/solver_program.hpp"
 
 namespace tessaryn::cp_sat {
 

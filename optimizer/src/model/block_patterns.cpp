@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -46,26 +47,26 @@ SeriesLiterals elective_series(const ElectiveBlockVars& block) {
   return series;
 }
 
-void add_fixed_blocks(ModelBuilder& model, const OptimizerInput& input,
-                      const SeriesLiterals& series,
+void add_fixed_blocks(ModelBuilder& model, const DayIndex& days, const SeriesLiterals& series,
                       const domain::BlockPattern::FixedBlocks& pattern, std::int64_t weight,
                       LinearExpr& objective) {
-  const DayIndex days = class_slots_by_day(input);
   add_fixed_block_runs(model, days, series, pattern.blocks);
   add_gap_day_penalty(model, days, series, pattern.blocks.size(), pattern.gaps, weight, objective);
 }
 
 }  // namespace
 
-SeriesLiterals requirement_literals_by_slot(const std::vector<LessonPlacement>& placements,
-                                            const EntityId& class_group_id,
-                                            const EntityId& subject_id) {
-  SeriesLiterals series;
+RequirementSeries::RequirementSeries(const std::vector<LessonPlacement>& placements) {
   for (const LessonPlacement& p : placements) {
-    if (p.class_group_id == class_group_id && p.subject_id == subject_id)
-      series[p.slot].push_back(p.literal);
+    series_[{p.class_group_id, p.subject_id}][p.slot].push_back(p.literal);
   }
-  return series;
+}
+
+const SeriesLiterals& RequirementSeries::of(const EntityId& class_group_id,
+                                            const EntityId& subject_id) const {
+  static const SeriesLiterals none;
+  const auto found = series_.find({class_group_id, subject_id});
+  return found == series_.end() ? none : found->second;
 }
 
 void add_fixed_block_runs(ModelBuilder& model, const DayIndex& days, const SeriesLiterals& series,
@@ -153,23 +154,25 @@ void add_gap_day_penalty(ModelBuilder& model, const DayIndex& days, const Series
   }
 }
 
-void add_requirement_block_patterns(ModelBuilder& model, const OptimizerInput& input,
+bool add_requirement_block_patterns(ModelBuilder& model, const OptimizerInput& input,
                                     const TimetableVars& vars, std::int64_t weight,
-                                    LinearExpr& objective) {
+                                    LinearExpr& objective, const BuildStop& stopped) {
   const std::vector<domain::DayOfWeek> days = class_days(input);
-  if (days.empty()) return;
+  if (days.empty()) return true;
+  const DayIndex day_slots = class_slots_by_day(input);
   using DayKey = std::tuple<EntityId, EntityId, domain::DayOfWeek>;
   std::map<DayKey, std::vector<Literal>> day_literals;
   for (const LessonPlacement& p : vars.lesson_placements) {
     day_literals[{p.class_group_id, p.subject_id, p.slot.day_of_week}].push_back(p.literal);
   }
+  std::optional<RequirementSeries> series;  // made for the first requirement in fixed blocks
   for (const InputClassGroup& group : input.class_groups) {
+    if (stopped()) return false;
     for (const auto& requirement : group.weekly_subject_requirements) {
       if (const auto* fixed = requirement.block_pattern.as_fixed_blocks()) {
-        add_fixed_blocks(
-            model, input,
-            requirement_literals_by_slot(vars.lesson_placements, group.id, requirement.subject_id),
-            *fixed, weight, objective);
+        if (!series) series.emplace(vars.lesson_placements);
+        add_fixed_blocks(model, day_slots, series->of(group.id, requirement.subject_id), *fixed,
+                         weight, objective);
         continue;
       }
       for (domain::DayOfWeek day : days) {
@@ -180,6 +183,7 @@ void add_requirement_block_patterns(ModelBuilder& model, const OptimizerInput& i
       }
     }
   }
+  return true;
 }
 
 void add_elective_block_patterns(ModelBuilder& model, const OptimizerInput& input,
@@ -192,7 +196,8 @@ void add_elective_block_patterns(ModelBuilder& model, const OptimizerInput& inpu
     const InputElectiveBlock& block = input.elective_blocks[i];
     const ElectiveBlockVars& block_vars = vars.elective_block_vars[i];
     if (const auto* fixed = block.block_pattern.as_fixed_blocks()) {
-      add_fixed_blocks(model, input, elective_series(block_vars), *fixed, weight, objective);
+      add_fixed_blocks(model, class_slots_by_day(input), elective_series(block_vars), *fixed,
+                       weight, objective);
       continue;
     }
     if (days.empty() || block.weekly_slots > static_cast<std::int64_t>(days.size())) continue;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "cp_sat/src/model/linear_expr.hpp"
 #include "cp_sat/src/model/model_builder.hpp"
 #include "optimizer/src/input/optimizer_input.hpp"
+#include "optimizer/src/model/build_stop.hpp"
 #include "optimizer/src/model/day_index.hpp"
 #include "optimizer/src/model/timetable_vars.hpp"
 
@@ -15,10 +18,17 @@ namespace tessaryn::optimizer {
 // A lesson series' placement literals per slot.
 using SeriesLiterals = SlotMap<std::vector<Literal>>;
 
-// Every lesson placement of the requirement under its slot, in placement order.
-SeriesLiterals requirement_literals_by_slot(const std::vector<LessonPlacement>& placements,
-                                            const EntityId& class_group_id,
-                                            const EntityId& subject_id);
+// Every lesson placement of each requirement under its slot, in placement order, found in one
+// pass over the placements.
+class RequirementSeries {
+ public:
+  explicit RequirementSeries(const std::vector<LessonPlacement>& placements);
+  // The requirement's placements; empty for one that has none.
+  const SeriesLiterals& of(const EntityId& class_group_id, const EntityId& subject_id) const;
+
+ private:
+  std::map<std::pair<EntityId, EntityId>, SeriesLiterals> series_;
+};
 
 // The series in unbroken runs of the listed lengths, at most one run a day, each length at
 // most as often as listed.
@@ -33,9 +43,10 @@ void add_gap_day_penalty(cp_sat::ModelBuilder& model, const DayIndex& days,
                          std::span<const std::uint8_t> free_days, std::int64_t weight,
                          cp_sat::LinearExpr& objective);
 
-void add_requirement_block_patterns(cp_sat::ModelBuilder& model, const OptimizerInput& input,
+// False when `stopped` ended it part-way.
+bool add_requirement_block_patterns(cp_sat::ModelBuilder& model, const OptimizerInput& input,
                                     const TimetableVars& vars, std::int64_t weight,
-                                    cp_sat::LinearExpr& objective);
+                                    cp_sat::LinearExpr& objective, const BuildStop& stopped);
 void add_elective_block_patterns(cp_sat::ModelBuilder& model, const OptimizerInput& input,
                                  const TimetableVars& vars, std::int64_t weight,
                                  cp_sat::LinearExpr& objective);

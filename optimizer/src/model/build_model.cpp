@@ -27,8 +27,10 @@ std::expected<std::optional<TimetableModel>, OptimizerSetupError> build_model_un
   if (stopped()) return std::nullopt;
   add_requirement_lesson_counts(model, input, weights);
   if (stopped()) return std::nullopt;
-  add_requirement_block_patterns(model.builder, input, model.vars, weights.block_spacing,
-                                 model.preference_objective);
+  if (!add_requirement_block_patterns(model.builder, input, model.vars, weights.block_spacing,
+                                      model.preference_objective, stopped)) {
+    return std::nullopt;
+  }
   if (stopped()) return std::nullopt;
   add_elective_block_patterns(model.builder, input, model.vars, weights.block_spacing,
                               model.preference_objective);

@@ -34,10 +34,10 @@ std::int32_t weekly_lessons(const OptimizerInput& input, const domain::GroupMemb
 }  // namespace
 
 std::optional<SeriesLiterals> member_literals_by_slot(const TimetableVars& vars,
+                                                      const RequirementSeries& requirements,
                                                       const domain::GroupMember& member) {
   if (const auto* requirement = member.as_requirement()) {
-    return requirement_literals_by_slot(vars.lesson_placements, requirement->class_group_id,
-                                        requirement->subject_id);
+    return requirements.of(requirement->class_group_id, requirement->subject_id);
   }
   const auto block = std::ranges::find(
       vars.elective_block_vars, member.as_elective_block()->block_id, &ElectiveBlockVars::block_id);
@@ -50,10 +50,13 @@ std::optional<SeriesLiterals> member_literals_by_slot(const TimetableVars& vars,
 
 void add_simultaneous_groups(ModelBuilder& model, const OptimizerInput& input,
                              const TimetableVars& vars) {
+  if (input.simultaneous_groups.empty()) return;
+  const RequirementSeries requirements(vars.lesson_placements);
   for (const InputSimultaneousGroup& group : input.simultaneous_groups) {
     std::vector<SeriesLiterals> maps;
     for (const domain::SimultaneousMember& member : group.members) {
-      if (auto map = member_literals_by_slot(vars, member)) maps.push_back(std::move(*map));
+      if (auto map = member_literals_by_slot(vars, requirements, member))
+        maps.push_back(std::move(*map));
     }
     if (maps.size() < 2) continue;
     for (const InputSlot& slot : input.time_slots) {
@@ -69,10 +72,14 @@ void add_simultaneous_groups(ModelBuilder& model, const OptimizerInput& input,
 
 void add_follows_groups(ModelBuilder& model, const OptimizerInput& input,
                         const TimetableVars& vars) {
+  if (input.follows_groups.empty()) return;
   const DayIndex days = class_slots_by_day(input);
+  const RequirementSeries requirements(vars.lesson_placements);
   for (const InputFollowsGroup& group : input.follows_groups) {
-    const std::optional<SeriesLiterals> before = member_literals_by_slot(vars, group.before);
-    const std::optional<SeriesLiterals> after = member_literals_by_slot(vars, group.after);
+    const std::optional<SeriesLiterals> before =
+        member_literals_by_slot(vars, requirements, group.before);
+    const std::optional<SeriesLiterals> after =
+        member_literals_by_slot(vars, requirements, group.after);
     if (!before || !after) continue;
     const bool after_constrained =
         weekly_lessons(input, group.before) > weekly_lessons(input, group.after);

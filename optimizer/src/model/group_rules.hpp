@@ -11,6 +11,7 @@ namespace tessaryn::optimizer {
 
 // A group member's placement literals per slot; none for an elective block without variables.
 std::optional<SeriesLiterals> member_literals_by_slot(const TimetableVars& vars,
+                                                      const RequirementSeries& requirements,
                                                       const domain::GroupMember& member);
 
 // In every Class slot each member has as many lessons as the group's first member.

@@ -1,0 +1,36 @@
+#pragma once
+
+// The domains of a model's variables, and their narrowing by bound propagation.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "cp_sat/src/engine/engine_common.hpp"
+
+namespace tessaryn::cp_sat::engine {
+
+class LinearRows;
+
+using Domains = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// The domains [lo, hi] of the model's variables.
+Domains model_domains(const CpModelProto& model);
+
+// The domains [lo, hi] of the variables, narrowed by bound propagation over the constraints;
+// only values that no solution takes are removed. On a contradiction, the model's own domains.
+// A stop request ends the propagation early with what it has narrowed so far.
+Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* stop = nullptr);
+// The same over the model's rows, from the given domains.
+Domains propagate_domains(const LinearRows& rows, Domains domains, const std::atomic<bool>* stop);
+
+// A dive: the domains narrowed, then each variable in turn that is still open fixed to one end
+// of its domain (the upper where `upper_preferred` says so) and the domains narrowed again.
+// Nothing when a row cannot hold, the work cap of the propagation is spent, or on a stop.
+std::optional<std::vector<std::int64_t>> dive(const LinearRows& rows, Domains domains,
+                                              const std::vector<bool>& upper_preferred,
+                                              const std::atomic<bool>* stop);
+
+}  // namespace tessaryn::cp_sat::engine

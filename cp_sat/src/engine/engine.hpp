@@ -1,0 +1,53 @@
+#pragma once
+
+// The engine behind the native session: it checks a CpModelProto, translates it into an aspif
+// program, runs one clasp child per solve and turns the printed models into responses.
+
+#include <atomic>
+#include <expected>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/solution_callback.hpp"
+#include "cp_sat/src/engine/thread_starter.hpp"
+
+namespace tessaryn::cp_sat::engine {
+
+class WakeSignal;
+
+// One solver session: parameters, the solution callback, and the sticky stop request. Creating
+// one takes no file descriptor: the wake signal is made by the first solve, so that a process
+// out of descriptors gets an error response instead of no session.
+class Engine {
+ public:
+  static std::unique_ptr<Engine> create();
+  ~Engine();
+
+  void set_parameters(const SatParameters& parameters) { parameters_ = parameters; }
+  // The callback of the coming solves (null for none); not owned, it must outlive them.
+  void set_solution_callback(SolutionCallback* callback) { callback_ = callback; }
+  // How the local search's thread is started (std::thread unless replaced).
+  void set_thread_starter(ThreadStarter starter) { start_thread_ = std::move(starter); }
+  // Blocks until the search ends. Validation failures are MODEL_INVALID responses.
+  CpSolverResponse solve(const CpModelProto& model);
+  // Any thread, any time; a stop before the solve keeps the solve from starting.
+  void stop_search();
+  bool stop_requested() const { return stop_requested_.load(); }
+
+ private:
+  Engine() = default;
+  // The wake signal, made on first use; an error when no descriptor is left.
+  std::expected<const WakeSignal*, std::string> wake_signal();
+
+  SatParameters parameters_;
+  SolutionCallback* callback_ = nullptr;
+  ThreadStarter start_thread_ = start_thread;
+  std::atomic<bool> stop_requested_{false};
+  std::mutex wake_mutex_;
+  std::unique_ptr<WakeSignal> wake_;  // guarded by wake_mutex_
+};
+
+}  // namespace tessaryn::cp_sat::engine

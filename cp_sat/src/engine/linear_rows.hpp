@@ -1,0 +1,71 @@
+#pragma once
+
+// The linear constraints and at-most-one lists of a model as rows lo <= sum(coeff * var) <= hi.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "cp_sat/src/engine/engine_common.hpp"
+
+namespace tessaryn::cp_sat::engine {
+
+// The rows of each variable, in row order: entries[start[v] .. start[v + 1]) for variable v,
+// each with the row and the row's term of the variable.
+struct RowColumns {
+  struct Entry {
+    std::int32_t row;
+    std::int32_t term;
+  };
+  std::vector<std::int32_t> start;
+  std::vector<Entry> entries;
+
+  std::span<const Entry> of(std::int32_t var) const {
+    const auto first = static_cast<std::size_t>(start[static_cast<std::size_t>(var)]);
+    const auto last = static_cast<std::size_t>(start[static_cast<std::size_t>(var) + 1]);
+    return std::span<const Entry>(entries).subspan(first, last - first);
+  }
+};
+
+// Whether the objective follows the constraints as one more row, bounded by its domain.
+enum class ObjectiveRow : bool { kLeftOut, kLast };
+
+// Every linear constraint and at-most-one list of a model as lo <= sum(coeff * var) <= hi, one
+// row after the other, the terms of one variable merged (not x is 1 - x).
+class LinearRows {
+ public:
+  // A stop request ends the reading early, with the rows read so far (and no objective row).
+  explicit LinearRows(const CpModelProto& model, const std::atomic<bool>* stop = nullptr,
+                      ObjectiveRow objective = ObjectiveRow::kLeftOut);
+
+  std::int32_t rows() const { return static_cast<std::int32_t>(lo_.size()); }
+  std::int32_t variables() const { return static_cast<std::int32_t>(merged_coeff_.size()); }
+  std::int32_t begin(std::int32_t row) const { return start_[static_cast<std::size_t>(row)]; }
+  std::int32_t end(std::int32_t row) const { return start_[static_cast<std::size_t>(row) + 1]; }
+  std::int32_t var(std::int32_t term) const { return vars_[static_cast<std::size_t>(term)]; }
+  Int128 coeff(std::int32_t term) const { return coeffs_[static_cast<std::size_t>(term)]; }
+  Int128 lo(std::int32_t row) const { return lo_[static_cast<std::size_t>(row)]; }
+  Int128 hi(std::int32_t row) const { return hi_[static_cast<std::size_t>(row)]; }
+  std::int64_t terms() const { return static_cast<std::int64_t>(vars_.size()); }
+  // The last row when the objective was asked for and read.
+  std::optional<std::int32_t> objective_row() const { return objective_row_; }
+  // The transpose: the rows each variable has a term in.
+  RowColumns columns() const;
+
+ private:
+  void add_term(std::int32_t var, std::int64_t coeff);
+  void end_row(Int128 lo, Int128 hi);
+
+  std::vector<std::int32_t> start_;
+  std::vector<std::int32_t> vars_;
+  std::vector<Int128> coeffs_;
+  std::vector<Int128> merged_coeff_;  // of the row being read, 0 elsewhere
+  std::vector<std::int32_t> row_vars_;
+  std::vector<Int128> lo_;
+  std::vector<Int128> hi_;
+  std::optional<std::int32_t> objective_row_;
+};
+
+}  // namespace tessaryn::cp_sat::engine

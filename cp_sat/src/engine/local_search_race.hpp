@@ -1,0 +1,70 @@
+#pragma once
+
+// The local search on threads of its own, racing clasp.
+
+#include <atomic>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/thread_starter.hpp"
+
+namespace tessaryn::cp_sat::engine {
+
+struct LocalSearchRows;
+class WakeSignal;
+
+struct LocalSearchSolution {
+  std::vector<std::int64_t> values;
+  Int128 objective = 0;  // sum(coeffs * values) of the objective
+  bool optimal = false;  // no assignment has a smaller objective
+};
+
+// The local search on threads of its own (one search a thread, each with its own seed) from
+// construction until halted, destroyed, or they find nothing better for a while; the solving
+// thread is woken through `wake` when a solution waits, which it collects with take().
+class LocalSearchRace {
+ public:
+  // The race on `searches` threads, or why a thread could not start. With an incumbent (a
+  // solution of the model) every search starts from it, looking for a better one.
+  static std::expected<std::unique_ptr<LocalSearchRace>, std::string> start(
+      const CpModelProto& model, Domains domains, const WakeSignal& wake,
+      const ThreadStarter& start_thread, int searches = 1,
+      std::optional<LocalSearchSolution> incumbent = std::nullopt);
+  LocalSearchRace(const LocalSearchRace&) = delete;
+  LocalSearchRace& operator=(const LocalSearchRace&) = delete;
+  ~LocalSearchRace();
+
+  void halt();
+  // How many searches still use their threads.
+  int running() const { return running_.load(); }
+  // The best solution found since the last take, checked against the model.
+  std::optional<LocalSearchSolution> take();
+  // A solution found elsewhere: a search that stalls starts again from the best one known.
+  void share(std::span<const std::int64_t> values, Int128 objective);
+
+ private:
+  LocalSearchRace(const CpModelProto& model, const WakeSignal& wake) : model_(model), wake_(wake) {}
+  void search(std::shared_ptr<const LocalSearchRows> rows, std::uint64_t seed);
+  // Makes `solution` the best known when it is better; false when it is not.
+  bool keep_best(const LocalSearchSolution& solution);
+
+  const CpModelProto& model_;
+  const WakeSignal& wake_;
+  std::atomic<bool> halted_{false};
+  std::atomic<int> running_{0};
+  std::mutex mutex_;
+  std::optional<LocalSearchSolution> waiting_;     // guarded by mutex_
+  std::optional<LocalSearchSolution> best_known_;  // of every search and shared; by mutex_
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace tessaryn::cp_sat::engine

@@ -1,0 +1,54 @@
+#include "cp_sat/src/engine/round_policy.hpp"
+
+#include <algorithm>
+
+namespace tessaryn::cp_sat::engine {
+namespace {
+
+constexpr auto kFirstPatience = std::chrono::milliseconds(1000);
+constexpr double kPatienceGrowth = 1.5;
+constexpr auto kNeighbourhoodBudget = std::chrono::milliseconds(1500);
+constexpr int kNeighbourhoodRoundsWithoutGain = 10;
+constexpr double kFirstNeighbourhoodShare = 0.1;
+constexpr std::int32_t kSmallestNeighbourhood = 10;
+
+}  // namespace
+
+RoundPolicy::RoundPolicy(std::int32_t variables, bool starts_from_solution)
+    : variables_(variables),
+      patience_(kFirstPatience),
+      neighbourhood_size_(std::max<std::int32_t>(
+          kSmallestNeighbourhood, static_cast<std::int32_t>(kFirstNeighbourhoodShare * variables))),
+      full_round_due_(starts_from_solution) {}
+
+RoundPolicy::Clock::time_point RoundPolicy::neighbourhood_round_end(
+    Clock::time_point round_start, Clock::time_point last_improvement) const {
+  return std::max(round_start, last_improvement) + kNeighbourhoodBudget;
+}
+
+RoundPolicy::Clock::time_point RoundPolicy::full_round_end(
+    Clock::time_point counted_from, Clock::time_point last_improvement) const {
+  return std::max(counted_from, last_improvement) + patience_;
+}
+
+void RoundPolicy::after_neighbourhood_round(NeighbourhoodRoundEnd end) {
+  // A neighbourhood searched to its end without gain was too small; one that ran out of time
+  // was too large.
+  if (end.finished && !end.improved) {
+    neighbourhood_size_ = std::min(variables_, neighbourhood_size_ + neighbourhood_size_ / 4 + 1);
+  } else if (!end.finished && !end.improved) {
+    neighbourhood_size_ = std::max(kSmallestNeighbourhood, neighbourhood_size_ * 4 / 5);
+  }
+  rounds_without_gain_ = end.improved ? 0 : rounds_without_gain_ + 1;
+  if (rounds_without_gain_ >= kNeighbourhoodRoundsWithoutGain) {
+    full_round_due_ = true;
+    rounds_without_gain_ = 0;
+  }
+}
+
+void RoundPolicy::after_full_round() {
+  full_round_due_ = false;
+  patience_ = std::chrono::duration_cast<Clock::duration>(patience_ * kPatienceGrowth);
+}
+
+}  // namespace tessaryn::cp_sat::engine

@@ -1,0 +1,44 @@
+#pragma once
+
+// One round of a search: clasp over the whole model or over one neighbourhood of the best
+// solution, from its start until it ends. Made fresh for every round.
+
+#include <chrono>
+#include <optional>
+#include <utility>
+
+#include "cp_sat/src/engine/aspif_translation.hpp"
+#include "cp_sat/src/engine/clasp_output_parser.hpp"
+
+namespace tessaryn::cp_sat::engine {
+
+struct SearchRound {
+  using Clock = std::chrono::steady_clock;
+
+  // `full_program` must outlive the round.
+  SearchRound(int number, const AspifProgram& full_program,
+              std::optional<AspifProgram> neighbourhood, bool bounded)
+      : number(number),
+        full_program(full_program),
+        neighbourhood(std::move(neighbourhood)),
+        bounded(bounded) {}
+
+  // What this round's clasp reads.
+  const AspifProgram& program() const { return neighbourhood ? *neighbourhood : full_program; }
+  // This round keeps most variables at the best solution.
+  bool in_neighbourhood() const { return neighbourhood.has_value(); }
+
+  int number;  // 0 for the first
+  const AspifProgram& full_program;
+  std::optional<AspifProgram> neighbourhood;  // the model with every held variable fixed
+  bool bounded;  // this round's clasp looks only below the best solution
+  ClaspOutputParser parser;
+  Clock::time_point start;                         // when its clasp started
+  bool clasp_solving = false;                      // its clasp has read the program
+  std::optional<Clock::time_point> solving_since;  // its clasp began to solve
+  std::optional<Clock::time_point> first_model;    // of its clasp
+  bool improved = false;                           // it found a better solution
+  bool restarting = false;                         // it was interrupted to start the next one
+};
+
+}  // namespace tessaryn::cp_sat::engine

@@ -1,0 +1,96 @@
+// The rules between optimisation rounds: the neighbourhood grows after a round that searched
+// it to its end without gain, shrinks after one that ran out of time without gain, stays
+// within [10, variables]; ten rounds without gain make a full round due, and each full round
+// that is ended to start again makes the next one more patient.
+
+#include "cp_sat/src/engine/round_policy.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace tessaryn::cp_sat::engine {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = RoundPolicy::Clock;
+
+struct SizeCase {
+  std::int32_t variables;
+  std::vector<NeighbourhoodRoundEnd> rounds;
+  std::int32_t size_after;
+};
+
+TEST(RoundPolicyTest, NeighbourhoodSizeFollowsHowRoundsEnded) {
+  constexpr NeighbourhoodRoundEnd kSearchedOut{.finished = true, .improved = false};
+  constexpr NeighbourhoodRoundEnd kOutOfTime{.finished = false, .improved = false};
+  constexpr NeighbourhoodRoundEnd kGainedAtEnd{.finished = true, .improved = true};
+  constexpr NeighbourhoodRoundEnd kGainedInTime{.finished = false, .improved = true};
+  const std::vector<SizeCase> cases = {
+      {1000, {}, 100},                            // a tenth of the variables first
+      {50, {}, 10},                               // at least 10
+      {1000, {kSearchedOut}, 126},                // + a quarter + 1
+      {1000, {kSearchedOut, kSearchedOut}, 158},  // 126 + 31 + 1
+      {1000, {kOutOfTime}, 80},                   // four fifths
+      {1000, {kGainedAtEnd, kGainedInTime}, 100},
+      {12, {kSearchedOut}, 12},  // never more than the variables
+      {50, {kOutOfTime}, 10},    // never fewer than 10
+      {1000, {kOutOfTime, kSearchedOut}, 101},
+  };
+  for (const SizeCase& test : cases) {
+    RoundPolicy policy(test.variables);
+    for (const NeighbourhoodRoundEnd& end : test.rounds) policy.after_neighbourhood_round(end);
+    EXPECT_EQ(policy.neighbourhood_size(), test.size_after)
+        << test.variables << " variables, " << test.rounds.size() << " rounds";
+  }
+}
+
+TEST(RoundPolicyTest, TenNeighbourhoodRoundsWithoutGainMakeAFullRoundDue) {
+  constexpr NeighbourhoodRoundEnd kNoGain{.finished = false, .improved = false};
+  constexpr NeighbourhoodRoundEnd kGain{.finished = false, .improved = true};
+  RoundPolicy policy(1000);
+  for (int round = 0; round < 9; ++round) policy.after_neighbourhood_round(kNoGain);
+  EXPECT_FALSE(policy.full_round_due());
+  policy.after_neighbourhood_round(kGain);  // a gain starts the count again
+  for (int round = 0; round < 9; ++round) policy.after_neighbourhood_round(kNoGain);
+  EXPECT_FALSE(policy.full_round_due());
+  policy.after_neighbourhood_round(kNoGain);
+  EXPECT_TRUE(policy.full_round_due());
+  policy.after_full_round();
+  EXPECT_FALSE(policy.full_round_due());
+  // The count started again when the full round became due.
+  for (int round = 0; round < 9; ++round) policy.after_neighbourhood_round(kNoGain);
+  EXPECT_FALSE(policy.full_round_due());
+}
+
+TEST(RoundPolicyTest, ASearchFromASolutionBeginsWithAFullRound) {
+  EXPECT_FALSE(RoundPolicy(1000).full_round_due());
+  RoundPolicy policy(1000, true);
+  EXPECT_TRUE(policy.full_round_due());
+  policy.after_full_round();
+  EXPECT_FALSE(policy.full_round_due());
+}
+
+TEST(RoundPolicyTest, RoundsEndAfterTheirBudgetFromTheLaterOfStartAndLastGain) {
+  RoundPolicy policy(1000);
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point earlier = start - milliseconds(5000);
+  const Clock::time_point later = start + milliseconds(2000);
+  EXPECT_EQ(policy.neighbourhood_round_end(start, earlier), start + milliseconds(1500));
+  EXPECT_EQ(policy.neighbourhood_round_end(start, later), later + milliseconds(1500));
+  EXPECT_EQ(policy.full_round_end(start, earlier), start + milliseconds(1000));
+  EXPECT_EQ(policy.full_round_end(start, later), later + milliseconds(1000));
+  // Each full round ended to start again makes the next wait half as long again.
+  policy.after_full_round();
+  EXPECT_EQ(policy.patience(), milliseconds(1500));
+  EXPECT_EQ(policy.full_round_end(start, earlier), start + milliseconds(1500));
+  policy.after_full_round();
+  EXPECT_EQ(policy.patience(), milliseconds(2250));
+  // The neighbourhood budget does not grow.
+  EXPECT_EQ(policy.neighbourhood_round_end(start, earlier), start + milliseconds(1500));
+}
+
+}  // namespace
+}  // namespace tessaryn::cp_sat::engine
