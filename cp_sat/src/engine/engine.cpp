@@ -92,10 +92,8 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   // narrowing; one worker keeps the run deterministic.
   std::unique_ptr<LocalSearchRace> local_search;
   if (settings.threads >= 2) {
-    std::optional<LocalSearchSolution> incumbent;
-    if (hinted) incumbent = LocalSearchSolution{*hinted, hinted_inner, false};
     auto race = LocalSearchRace::start(model, model_domains(model), **wake, start_thread_,
-                                       settings.threads / 2, std::move(incumbent));
+                                       settings.threads / 2);
     if (!race) return ended(internal_failure_response(race.error(), elapsed()));
     local_search = std::move(*race);
   }

@@ -40,10 +40,9 @@ std::chrono::nanoseconds thread_running_time() {
 
 std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::start(
     const CpModelProto& model, Domains domains, const WakeSignal& wake,
-    const ThreadStarter& start_thread, int searches, std::optional<LocalSearchSolution> incumbent) {
+    const ThreadStarter& start_thread, int searches) {
   std::unique_ptr<LocalSearchRace> race(new LocalSearchRace(model, wake));
   LocalSearchRace* running = race.get();
-  race->best_known_ = std::move(incumbent);
   // The first search builds the rows that every search reads; the others wait for them.
   auto rows_built = std::make_shared<std::promise<std::shared_ptr<const LocalSearchRows>>>();
   const std::shared_future<std::shared_ptr<const LocalSearchRows>> rows =
@@ -103,13 +102,6 @@ void LocalSearchRace::search(std::shared_ptr<const LocalSearchRows> rows, std::u
   LocalSearch local_search(model_, std::move(rows), seed);
   auto last_gain = thread_running_time();
   std::optional<Int128> best;  // of this search since its last start
-  {
-    const std::lock_guard lock(mutex_);
-    if (best_known_) {
-      best = best_known_->objective;
-      local_search.restart_from(best_known_->values, best_known_->objective);
-    }
-  }
   const auto keep = [&](std::span<const std::int64_t> values, Int128 objective) {
     last_gain = thread_running_time();
     best = objective;

@@ -33,12 +33,10 @@ struct LocalSearchSolution {
 // thread is woken through `wake` when a solution waits, which it collects with take().
 class LocalSearchRace {
  public:
-  // The race on `searches` threads, or why a thread could not start. With an incumbent (a
-  // solution of the model) every search starts from it, looking for a better one.
+  // The race on `searches` threads, or why a thread could not start.
   static std::expected<std::unique_ptr<LocalSearchRace>, std::string> start(
       const CpModelProto& model, Domains domains, const WakeSignal& wake,
-      const ThreadStarter& start_thread, int searches = 1,
-      std::optional<LocalSearchSolution> incumbent = std::nullopt);
+      const ThreadStarter& start_thread, int searches = 1);
   LocalSearchRace(const LocalSearchRace&) = delete;
   LocalSearchRace& operator=(const LocalSearchRace&) = delete;
   ~LocalSearchRace();
