@@ -65,13 +65,27 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   if (!wake) {
     return internal_failure_response("cannot start the search: " + wake.error(), elapsed());
   }
+  // With a second worker the local search is half of them (at least one), from before the
+  // hint's completion and the narrowing; one worker keeps the run deterministic.
+  std::unique_ptr<LocalSearchRace> local_search;
+  std::optional<std::string> race_failure;  // answered once the hint is known
+  if (settings.threads >= 2) {
+    auto race = LocalSearchRace::start(model, model_domains(model), **wake, start_thread_,
+                                       settings.threads / 2);
+    if (race) {
+      local_search = std::move(*race);
+    } else {
+      race_failure = race.error();
+    }
+  }
   // The rows are read once, for completing a partial hint and for narrowing the domains.
   std::optional<LinearRows> rows(std::in_place, model, &stop_requested_);
-  if (stop_requested_.load()) return stopped_before_search_response(elapsed());
   // A hint that is a whole solution, or that its rows complete into one, is the first
   // solution, reported before any search; every later end of the solve keeps it.
   std::optional<std::vector<std::int64_t>> hinted = hinted_solution(model);
-  if (!hinted) hinted = completed_hint(model, *rows, &stop_requested_);
+  if (!hinted && !stop_requested_.load()) {
+    hinted = completed_hint(model, *rows, &stop_requested_);
+  }
   const Int128 hinted_inner =
       hinted && model.has_objective() ? inner_objective(model.objective(), *hinted) : 0;
   const double floor =
@@ -88,15 +102,7 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
     kept.set_solution_info("the hinted solution; " + response.solution_info());
     return kept;
   };
-  // With a second worker the local search is half of them (at least one), from before the
-  // narrowing; one worker keeps the run deterministic.
-  std::unique_ptr<LocalSearchRace> local_search;
-  if (settings.threads >= 2) {
-    auto race = LocalSearchRace::start(model, model_domains(model), **wake, start_thread_,
-                                       settings.threads / 2);
-    if (!race) return ended(internal_failure_response(race.error(), elapsed()));
-    local_search = std::move(*race);
-  }
+  if (race_failure) return ended(internal_failure_response(*race_failure, elapsed()));
   Domains domains = propagate_domains(*rows, model_domains(model), &stop_requested_);
   rows.reset();
   if (stop_requested_.load()) {
