@@ -39,7 +39,7 @@ struct FollowsFixture {
                                           model.new_bool_var(), std::nullopt});
       }
     }
-    add_follows_groups(model, input, vars);
+    add_follows_groups(model, input, vars, RequirementSeries(vars.lesson_placements));
   }
 
   // "BA." : before in period 0, after in period 1, nothing in period 2.
@@ -102,7 +102,7 @@ TEST(GroupRulesTest, SimultaneousMembersEqualTheFirstInEveryClassSlot) {
   }
   vars.elective_block_vars = {
       ElectiveBlockVars{{{input.time_slots[0], model.new_bool_var()}}, {}, {}, id(30)}};
-  add_simultaneous_groups(model, input, vars);
+  add_simultaneous_groups(model, input, vars, RequirementSeries(vars.lesson_placements));
   // Members with variables: three (block 31 has none); two rules per Class slot.
   EXPECT_EQ(model.model().constraints_size(), 4);
   const auto allows = [&](std::vector<std::int64_t> values) {

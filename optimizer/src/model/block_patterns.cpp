@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -60,6 +59,16 @@ RequirementSeries::RequirementSeries(const std::vector<LessonPlacement>& placeme
   for (const LessonPlacement& p : placements) {
     series_[{p.class_group_id, p.subject_id}][p.slot].push_back(p.literal);
   }
+}
+
+bool reads_requirement_series(const OptimizerInput& input) {
+  if (!input.simultaneous_groups.empty() || !input.follows_groups.empty()) return true;
+  for (const InputClassGroup& group : input.class_groups) {
+    for (const auto& requirement : group.weekly_subject_requirements) {
+      if (requirement.block_pattern.as_fixed_blocks() != nullptr) return true;
+    }
+  }
+  return false;
 }
 
 const SeriesLiterals& RequirementSeries::of(const EntityId& class_group_id,
@@ -155,8 +164,9 @@ void add_gap_day_penalty(ModelBuilder& model, const DayIndex& days, const Series
 }
 
 bool add_requirement_block_patterns(ModelBuilder& model, const OptimizerInput& input,
-                                    const TimetableVars& vars, std::int64_t weight,
-                                    LinearExpr& objective, const BuildStop& stopped) {
+                                    const TimetableVars& vars, const RequirementSeries& series,
+                                    std::int64_t weight, LinearExpr& objective,
+                                    const BuildStop& stopped) {
   const std::vector<domain::DayOfWeek> days = class_days(input);
   if (days.empty()) return true;
   const DayIndex day_slots = class_slots_by_day(input);
@@ -165,13 +175,11 @@ bool add_requirement_block_patterns(ModelBuilder& model, const OptimizerInput& i
   for (const LessonPlacement& p : vars.lesson_placements) {
     day_literals[{p.class_group_id, p.subject_id, p.slot.day_of_week}].push_back(p.literal);
   }
-  std::optional<RequirementSeries> series;  // made for the first requirement in fixed blocks
   for (const InputClassGroup& group : input.class_groups) {
     if (stopped()) return false;
     for (const auto& requirement : group.weekly_subject_requirements) {
       if (const auto* fixed = requirement.block_pattern.as_fixed_blocks()) {
-        if (!series) series.emplace(vars.lesson_placements);
-        add_fixed_blocks(model, day_slots, series->of(group.id, requirement.subject_id), *fixed,
+        add_fixed_blocks(model, day_slots, series.of(group.id, requirement.subject_id), *fixed,
                          weight, objective);
         continue;
       }
@@ -190,14 +198,14 @@ void add_elective_block_patterns(ModelBuilder& model, const OptimizerInput& inpu
                                  const TimetableVars& vars, std::int64_t weight,
                                  LinearExpr& objective) {
   const std::vector<domain::DayOfWeek> days = class_days(input);
+  const DayIndex day_slots = class_slots_by_day(input);
   const std::size_t blocks =
       std::min(input.elective_blocks.size(), vars.elective_block_vars.size());
   for (std::size_t i = 0; i < blocks; ++i) {
     const InputElectiveBlock& block = input.elective_blocks[i];
     const ElectiveBlockVars& block_vars = vars.elective_block_vars[i];
     if (const auto* fixed = block.block_pattern.as_fixed_blocks()) {
-      add_fixed_blocks(model, class_slots_by_day(input), elective_series(block_vars), *fixed,
-                       weight, objective);
+      add_fixed_blocks(model, day_slots, elective_series(block_vars), *fixed, weight, objective);
       continue;
     }
     if (days.empty() || block.weekly_slots > static_cast<std::int64_t>(days.size())) continue;

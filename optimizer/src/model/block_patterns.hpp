@@ -22,6 +22,7 @@ using SeriesLiterals = SlotMap<std::vector<Literal>>;
 // pass over the placements.
 class RequirementSeries {
  public:
+  RequirementSeries() = default;  // of no placement
   explicit RequirementSeries(const std::vector<LessonPlacement>& placements);
   // The requirement's placements; empty for one that has none.
   const SeriesLiterals& of(const EntityId& class_group_id, const EntityId& subject_id) const;
@@ -29,6 +30,10 @@ class RequirementSeries {
  private:
   std::map<std::pair<EntityId, EntityId>, SeriesLiterals> series_;
 };
+
+// Whether any rule reads a requirement's whole series: fixed blocks, simultaneous or follows
+// groups.
+bool reads_requirement_series(const OptimizerInput& input);
 
 // The series in unbroken runs of the listed lengths, at most one run a day, each length at
 // most as often as listed.
@@ -45,8 +50,9 @@ void add_gap_day_penalty(cp_sat::ModelBuilder& model, const DayIndex& days,
 
 // False when `stopped` ended it part-way.
 bool add_requirement_block_patterns(cp_sat::ModelBuilder& model, const OptimizerInput& input,
-                                    const TimetableVars& vars, std::int64_t weight,
-                                    cp_sat::LinearExpr& objective, const BuildStop& stopped);
+                                    const TimetableVars& vars, const RequirementSeries& series,
+                                    std::int64_t weight, cp_sat::LinearExpr& objective,
+                                    const BuildStop& stopped);
 void add_elective_block_patterns(cp_sat::ModelBuilder& model, const OptimizerInput& input,
                                  const TimetableVars& vars, std::int64_t weight,
                                  cp_sat::LinearExpr& objective);

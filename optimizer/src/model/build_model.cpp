@@ -27,8 +27,14 @@ std::expected<std::optional<TimetableModel>, OptimizerSetupError> build_model_un
   if (stopped()) return std::nullopt;
   add_requirement_lesson_counts(model, input, weights);
   if (stopped()) return std::nullopt;
-  if (!add_requirement_block_patterns(model.builder, input, model.vars, weights.block_spacing,
-                                      model.preference_objective, stopped)) {
+  // Each requirement's placements per slot, read once for the rules over whole series.
+  const RequirementSeries series = reads_requirement_series(input)
+                                       ? RequirementSeries(model.vars.lesson_placements)
+                                       : RequirementSeries();
+  if (stopped()) return std::nullopt;
+  if (!add_requirement_block_patterns(model.builder, input, model.vars, series,
+                                      weights.block_spacing, model.preference_objective,
+                                      stopped)) {
     return std::nullopt;
   }
   if (stopped()) return std::nullopt;
@@ -36,8 +42,8 @@ std::expected<std::optional<TimetableModel>, OptimizerSetupError> build_model_un
                               model.preference_objective);
   add_elective_lesson_counts(model, input, weights);
   if (stopped()) return std::nullopt;
-  add_simultaneous_groups(model.builder, input, model.vars);
-  add_follows_groups(model.builder, input, model.vars);
+  add_simultaneous_groups(model.builder, input, model.vars, series);
+  add_follows_groups(model.builder, input, model.vars, series);
   add_on_call_limits(model, input);
   add_on_call_cover(model, input, weights);
   if (stopped()) return std::nullopt;

@@ -49,9 +49,7 @@ std::optional<SeriesLiterals> member_literals_by_slot(const TimetableVars& vars,
 }
 
 void add_simultaneous_groups(ModelBuilder& model, const OptimizerInput& input,
-                             const TimetableVars& vars) {
-  if (input.simultaneous_groups.empty()) return;
-  const RequirementSeries requirements(vars.lesson_placements);
+                             const TimetableVars& vars, const RequirementSeries& requirements) {
   for (const InputSimultaneousGroup& group : input.simultaneous_groups) {
     std::vector<SeriesLiterals> maps;
     for (const domain::SimultaneousMember& member : group.members) {
@@ -70,11 +68,10 @@ void add_simultaneous_groups(ModelBuilder& model, const OptimizerInput& input,
   }
 }
 
-void add_follows_groups(ModelBuilder& model, const OptimizerInput& input,
-                        const TimetableVars& vars) {
+void add_follows_groups(ModelBuilder& model, const OptimizerInput& input, const TimetableVars& vars,
+                        const RequirementSeries& requirements) {
   if (input.follows_groups.empty()) return;
   const DayIndex days = class_slots_by_day(input);
-  const RequirementSeries requirements(vars.lesson_placements);
   for (const InputFollowsGroup& group : input.follows_groups) {
     const std::optional<SeriesLiterals> before =
         member_literals_by_slot(vars, requirements, group.before);

@@ -16,11 +16,11 @@ std::optional<SeriesLiterals> member_literals_by_slot(const TimetableVars& vars,
 
 // In every Class slot each member has as many lessons as the group's first member.
 void add_simultaneous_groups(cp_sat::ModelBuilder& model, const OptimizerInput& input,
-                             const TimetableVars& vars);
+                             const TimetableVars& vars, const RequirementSeries& requirements);
 
 // The member with fewer weekly lessons is held, period by period, to runs handed over from the
 // other member in the linked neighbouring period.
 void add_follows_groups(cp_sat::ModelBuilder& model, const OptimizerInput& input,
-                        const TimetableVars& vars);
+                        const TimetableVars& vars, const RequirementSeries& requirements);
 
 }  // namespace tessaryn::optimizer
