@@ -64,6 +64,20 @@ TEST(ClaspOutputParserTest, ReadsModelsBoundsAndResultWhateverTheChunking) {
   }
 }
 
+TEST(ClaspOutputParserTest, TheSummaryIsReadAtItsTimeLine) {
+  ClaspOutputParser parser;
+  Recorder recorder;
+  // A time line before any result is not the summary's.
+  parser.feed("Time         : 0.5s\n", recorder);
+  EXPECT_FALSE(parser.summary_read());
+  parser.feed(kInterruptedRun, recorder);
+  EXPECT_FALSE(parser.summary_read());
+  parser.feed("Calls        : 1\n", recorder);
+  EXPECT_FALSE(parser.summary_read());
+  parser.feed("Time         : 10.035s (Solving: 8.73s 1st Model: 0.00s Unsat: 0.00s)\n", recorder);
+  EXPECT_TRUE(parser.summary_read());
+}
+
 TEST(ClaspOutputParserTest, RecognisesEveryResultLine) {
   const std::pair<const char*, ClaspResult> cases[] = {
       {"OPTIMUM FOUND\n", ClaspResult::kOptimumFound},

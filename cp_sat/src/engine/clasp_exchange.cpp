@@ -104,7 +104,9 @@ std::expected<ClaspExchange::Ready, std::string> ClaspExchange::wait(
 }
 
 void ClaspExchange::kill_when_due(Clock::time_point now) {
-  if (kill_at_ && !killed_ && now >= *kill_at_) {
+  // Once its summary is read, clasp's exit is not waited for: freeing a large program's memory
+  // takes it a fraction of a second.
+  if (!killed_ && ((kill_at_ && now >= *kill_at_) || parser_.summary_read())) {
     process_.send_signal(SIGKILL);
     killed_ = true;
   }

@@ -66,7 +66,7 @@ class ClaspExchange {
   // Until a stream or the wake signal has something, or `wake_at`; nothing on a signal.
   std::expected<Ready, std::string> wait(std::optional<Clock::time_point> wake_at,
                                          Clock::time_point now) const;
-  // SIGKILL once the kill time has come.
+  // SIGKILL once the kill time has come or the summary is read.
   void kill_when_due(Clock::time_point now);
   // What the listener asked for until an interrupt, then the kill time until the kill.
   std::optional<Clock::time_point> wake_time(std::optional<Clock::time_point> asked) const;

@@ -6,6 +6,7 @@
 //   OPTIMUM FOUND | SATISFIABLE | UNSATISFIABLE | UNKNOWN
 //   INTERRUPTED  : 1     in the summary after a signal or a time limit
 //   Bounds       : [1066;1153]                   in the summary of an unfinished optimization
+//   Time         : 10.035s (Solving: 8.73s ...)  in the summary, after the lines above
 
 #include <charconv>
 
@@ -76,6 +77,8 @@ void ClaspOutputParser::handle_line(std::string_view line, ClaspOutputListener& 
     interrupted_ = true;
   } else if (line.starts_with("Progression") || line.starts_with("Bounds")) {
     if (auto bound = first_bound(line)) listener.on_lower_bound(*bound);
+  } else if (line.starts_with("Time") && result_ != ClaspResult::kNone) {
+    summary_read_ = true;
   }
   listener.on_other_line(line);
 }

@@ -32,6 +32,9 @@ class ClaspOutputParser {
 
   ClaspResult result() const { return result_; }
   bool interrupted() const { return interrupted_; }
+  // The summary after the result has been read up to its time line: everything this parser
+  // reads has come, and clasp has nothing more to say that matters.
+  bool summary_read() const { return summary_read_; }
   // Set when a model line did not read as a list of atoms.
   const std::optional<std::string>& format_error() const { return format_error_; }
 
@@ -44,6 +47,7 @@ class ClaspOutputParser {
   std::vector<std::int32_t> atoms_;
   ClaspResult result_ = ClaspResult::kNone;
   bool interrupted_ = false;
+  bool summary_read_ = false;
   std::optional<std::string> format_error_;
 };
 

@@ -1,11 +1,12 @@
-// The local search on its own thread beside clasp: each solution it finds is checked against
-// the model, kept if it is the best so far, and the solving thread is woken to take it.
+// The local search on its own thread beside clasp: each solution it finds is kept if it is the
+// best so far, and the solving thread is woken to take it, checked against the model.
 
 #include <time.h>
 
 #include <future>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
@@ -77,10 +78,18 @@ LocalSearchRace::~LocalSearchRace() {
 void LocalSearchRace::halt() { halted_.store(true); }
 
 std::optional<LocalSearchSolution> LocalSearchRace::take() {
+  std::optional<LocalSearchSolution> solution;
+  {
+    const std::lock_guard lock(mutex_);
+    solution = std::exchange(waiting_, std::nullopt);
+  }
+  // The search's own count is not trusted: a solution goes out only if the model holds. It is
+  // checked here, on the taker's thread, so that the searches go on meanwhile and a solution
+  // overtaken before it is taken is never checked.
+  if (!solution || !find_solution_violation(model_, solution->values)) return solution;
   const std::lock_guard lock(mutex_);
-  std::optional<LocalSearchSolution> solution = std::move(waiting_);
-  waiting_.reset();
-  return solution;
+  if (best_known_ && best_known_->objective == solution->objective) best_known_.reset();
+  return std::nullopt;
 }
 
 bool LocalSearchRace::keep_best(const LocalSearchSolution& solution) {
@@ -105,8 +114,6 @@ void LocalSearchRace::search(std::shared_ptr<const LocalSearchRows> rows, std::u
   const auto keep = [&](std::span<const std::int64_t> values, Int128 objective) {
     last_gain = thread_running_time();
     best = objective;
-    // The search's own count is not trusted: a solution goes out only if the model holds.
-    if (find_solution_violation(model_, values)) return;
     LocalSearchSolution solution{
         {values.begin(), values.end()}, objective, objective <= local_search.objective_floor()};
     {

@@ -44,7 +44,8 @@ class LocalSearchRace {
   void halt();
   // How many searches still use their threads.
   int running() const { return running_.load(); }
-  // The best solution found since the last take, checked against the model.
+  // The best solution found since the last take, checked against the model now: none when it
+  // breaks the model.
   std::optional<LocalSearchSolution> take();
   // A solution found elsewhere: a search that stalls starts again from the best one known.
   void share(std::span<const std::int64_t> values, Int128 objective);

@@ -1,8 +1,8 @@
 // One search: clasp is started on the program, its output read as it comes, every strictly
 // improving model handed to the callback, and the child stopped on request or at the deadline
-// (SIGINT, then SIGKILL a second later) and reaped before the final response is built. An
-// optimisation runs in rounds: a round that stops improving is ended and clasp starts again
-// from the best solution.
+// (SIGINT, then SIGKILL once its summary is read, or a second later) and reaped before the
+// final response is built. An optimisation runs in rounds: a round that stops improving is
+// ended and clasp starts again from the best solution.
 
 #include "cp_sat/src/engine/search_run.hpp"
 
