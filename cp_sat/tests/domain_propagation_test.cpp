@@ -11,6 +11,7 @@
 #include "cp_sat/src/engine/aspif_translation.hpp"
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 
 namespace tessaryn::cp_sat {
@@ -126,6 +127,40 @@ TEST(DomainPropagationTest, ChainKeepsEverySolution) {
   Domains expected;
   for (std::int64_t var = 0; var < 10; ++var) expected.push_back({var, 991 + var});
   EXPECT_EQ(engine::propagate_domains(make_model(chain)), expected);
+}
+
+// A neighbourhood of the solution x_i = 10 i of the chain, the held variables fixed at it: the
+// rows of the free variables alone narrow to what propagating every row gives.
+TEST(DomainPropagationTest, ANeighbourhoodNarrowsAsTheWholeModelDoes) {
+  PropagationCase chain{"chain", Domains(10, {0, 1000}), {}, {}, {}};
+  for (std::int32_t var = 0; var + 1 < 10; ++var) {
+    chain.linears.push_back({{var, var + 1}, {1, -1}, kNone, -1});
+  }
+  const CpModelProto model = make_model(chain);
+  const engine::LinearRows rows(model);
+  const std::vector<std::vector<std::int32_t>> neighbourhoods = {
+      {}, {4}, {3, 4, 5}, {0, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+  for (const std::vector<std::int32_t>& free_vars : neighbourhoods) {
+    std::vector<bool> free(10, false);
+    Domains domains = engine::model_domains(model);
+    for (std::int32_t var : free_vars) free[static_cast<std::size_t>(var)] = true;
+    for (std::size_t var = 0; var < domains.size(); ++var) {
+      if (!free[var])
+        domains[var] = {10 * static_cast<std::int64_t>(var), 10 * static_cast<std::int64_t>(var)};
+    }
+    EXPECT_EQ(engine::propagate_neighbourhood(rows, domains, free, nullptr),
+              engine::propagate_domains(rows, domains, nullptr))
+        << free_vars.size() << " free";
+  }
+  Domains one_free = engine::model_domains(model);
+  std::vector<bool> free(10, false);
+  free[4] = true;
+  for (std::size_t var = 0; var < 10; ++var) {
+    if (var != 4)
+      one_free[var] = {10 * static_cast<std::int64_t>(var), 10 * static_cast<std::int64_t>(var)};
+  }
+  EXPECT_EQ(engine::propagate_neighbourhood(rows, one_free, free, nullptr)[4],
+            (std::pair<std::int64_t, std::int64_t>{31, 49}));
 }
 
 // x0 < x1 < x0 narrows both domains by one value a visit: the work cap ends the propagation

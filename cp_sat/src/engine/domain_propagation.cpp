@@ -20,7 +20,7 @@ constexpr std::int64_t kRowsBetweenStopChecks = 4096;
 
 class Propagation {
  public:
-  // The columns are for requeueing the rows of a narrowed variable.
+  // The rows' columns are for requeueing the rows of a narrowed variable.
   Propagation(const LinearRows& rows, Domains domains)
       : rows_(rows),
         domains_(std::move(domains)),
@@ -31,6 +31,14 @@ class Propagation {
   // Narrows over every row; false when a row cannot hold.
   bool run(const std::atomic<bool>* stop) {
     for (std::int32_t row = rows_.rows() - 1; row >= 0; --row) enqueue(row);
+    return drain(stop);
+  }
+
+  // Narrows over the rows of the free variables only; false when a row cannot hold.
+  bool run_around(const std::vector<bool>& free, const std::atomic<bool>* stop) {
+    for (std::size_t var = free.size(); var-- > 0;) {
+      if (free[var]) requeue_rows_of(static_cast<std::int32_t>(var));
+    }
     return drain(stop);
   }
 
@@ -91,11 +99,13 @@ class Propagation {
     // Bounds of later terms come from activities taken before earlier terms narrowed: weaker,
     // still sound.
     for (std::int32_t term = rows_.begin(row); term < rows_.end(row); ++term) {
+      auto& [lo, hi] = domains_[static_cast<std::size_t>(rows_.var(term))];
+      // A fixed variable keeps its value: the activities above allow it.
+      if (lo == hi) continue;
       const Int128 coeff = rows_.coeff(term);
       // lo - (max_activity - term_max) <= coeff * x <= hi - (min_activity - term_min)
       const Int128 upper_product = rows_.hi(row) - (min_activity - term_min(term));
       const Int128 lower_product = rows_.lo(row) - (max_activity - term_max(term));
-      auto& [lo, hi] = domains_[static_cast<std::size_t>(rows_.var(term))];
       Int128 new_lo = lo;
       Int128 new_hi = hi;
       if (coeff > 0) {
@@ -117,7 +127,7 @@ class Propagation {
 
   const LinearRows& rows_;
   Domains domains_;
-  RowColumns columns_;
+  const RowColumns& columns_;
   std::vector<bool> queued_;
   std::vector<std::int32_t> queue_;
   std::int64_t visits_left_;
@@ -142,6 +152,13 @@ Domains propagate_domains(const LinearRows& rows, Domains domains, const std::at
   Propagation propagation(rows, domains);
   if (propagation.run(stop)) return propagation.take_domains();
   // A contradiction: the domains given, so that clasp proves the model infeasible.
+  return domains;
+}
+
+Domains propagate_neighbourhood(const LinearRows& rows, Domains domains,
+                                const std::vector<bool>& free, const std::atomic<bool>* stop) {
+  Propagation propagation(rows, domains);
+  if (propagation.run_around(free, stop)) return propagation.take_domains();
   return domains;
 }
 

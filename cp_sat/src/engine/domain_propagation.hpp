@@ -26,6 +26,12 @@ Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* st
 // The same over the model's rows, from the given domains.
 Domains propagate_domains(const LinearRows& rows, Domains domains, const std::atomic<bool>* stop);
 
+// The same for a neighbourhood of a solution: `domains` holds every variable outside `free` at
+// the solution's value. Only the rows of free variables are narrowed at first, since a row of
+// held variables alone holds at the solution; the result is what propagate_domains gives.
+Domains propagate_neighbourhood(const LinearRows& rows, Domains domains,
+                                const std::vector<bool>& free, const std::atomic<bool>* stop);
+
 // A dive: the domains narrowed, then each variable in turn that is still open fixed to one end
 // of its domain (the upper where `upper_preferred` says so) and the domains narrowed again.
 // Nothing when a row cannot hold, the work cap of the propagation is spent, or on a stop.

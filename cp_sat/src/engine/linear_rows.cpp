@@ -13,9 +13,14 @@ constexpr int kConstraintsBetweenStopChecks = 1024;
 LinearRows::LinearRows(const CpModelProto& model, const std::atomic<bool>* stop,
                        ObjectiveRow objective)
     : merged_coeff_(static_cast<std::size_t>(model.variables_size()), 0) {
+  read(model, stop, objective);
+  columns_ = transpose();
+}
+
+void LinearRows::read(const CpModelProto& model, const std::atomic<bool>* stop,
+                      ObjectiveRow objective) {
   const bool with_objective = objective == ObjectiveRow::kLast && model.has_objective();
-  std::size_t terms =
-      with_objective ? static_cast<std::size_t>(model.objective().vars_size()) : 0;
+  std::size_t terms = with_objective ? static_cast<std::size_t>(model.objective().vars_size()) : 0;
   for (const ConstraintProto& constraint : model.constraints()) {
     terms += static_cast<std::size_t>(constraint.linear().vars_size() +
                                       constraint.at_most_one().literals_size());
@@ -59,7 +64,7 @@ LinearRows::LinearRows(const CpModelProto& model, const std::atomic<bool>* stop,
           bounded ? Int128{cost.domain(1)} : Int128{INT64_MAX});
 }
 
-RowColumns LinearRows::columns() const {
+RowColumns LinearRows::transpose() const {
   RowColumns columns;
   columns.start.assign(merged_coeff_.size() + 1, 0);
   for (const std::int32_t var : vars_) ++columns.start[static_cast<std::size_t>(var) + 1];

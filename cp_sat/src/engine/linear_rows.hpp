@@ -52,9 +52,11 @@ class LinearRows {
   // The last row when the objective was asked for and read.
   std::optional<std::int32_t> objective_row() const { return objective_row_; }
   // The transpose: the rows each variable has a term in.
-  RowColumns columns() const;
+  const RowColumns& columns() const { return columns_; }
 
  private:
+  void read(const CpModelProto& model, const std::atomic<bool>* stop, ObjectiveRow objective);
+  RowColumns transpose() const;
   void add_term(std::int32_t var, std::int64_t coeff);
   void end_row(Int128 lo, Int128 hi);
 
@@ -66,6 +68,7 @@ class LinearRows {
   std::vector<Int128> lo_;
   std::vector<Int128> hi_;
   std::optional<std::int32_t> objective_row_;
+  RowColumns columns_;
 };
 
 }  // namespace tessaryn::cp_sat::engine

@@ -55,8 +55,7 @@ std::shared_ptr<const LocalSearchRows> LocalSearchRows::build(const CpModelProto
     for (std::int32_t term = rows.begin(row); term < rows.end(row); ++term) {
       const auto index = static_cast<std::size_t>(rows.var(term));
       const Int128 coeff = rows.coeff(term);
-      reach +=
-          magnitude_of(coeff) * std::max(magnitude_of(r.lo[index]), magnitude_of(r.hi[index]));
+      reach += magnitude_of(coeff) * std::max(magnitude_of(r.lo[index]), magnitude_of(r.hi[index]));
       if (reach > kMaxActivity) return built;
       r.row_terms.push_back({rows.var(term), static_cast<std::int64_t>(coeff)});
     }
@@ -77,7 +76,7 @@ std::shared_ptr<const LocalSearchRows> LocalSearchRows::build(const CpModelProto
     r.objective_scale = smallest > 0 ? 1.0 / static_cast<double>(smallest) : 1.0;
   }
   // Columns: the rows of each variable with its coefficient there.
-  const RowColumns columns = rows.columns();
+  const RowColumns& columns = rows.columns();
   r.column_start = columns.start;
   r.column.reserve(columns.entries.size());
   for (const RowColumns::Entry& entry : columns.entries) {

@@ -30,7 +30,7 @@ class NeighbourhoodPicker {
   std::int32_t variable_count_ = 0;
   Domains domains_;
   const LinearRows& rows_;
-  RowColumns columns_;
+  const RowColumns& columns_;
   std::vector<std::pair<std::int32_t, std::int64_t>> objective_terms_;
 };
 

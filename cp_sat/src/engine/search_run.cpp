@@ -320,7 +320,7 @@ class SearchRun final : public ExchangeListener {
     for (std::size_t var = 0; var < domains.size(); ++var) {
       if (!free[var]) domains[var] = {best[var], best[var]};
     }
-    domains = propagate_domains(*rows_, std::move(domains), &context_.stop_requested);
+    domains = propagate_neighbourhood(*rows_, std::move(domains), free, &context_.stop_requested);
     std::expected<AspifProgram, std::string> program =
         translate_to_aspif(context_.model, std::move(domains), &context_.stop_requested);
     if (!program || !program->objective.has_minimize) return std::nullopt;
