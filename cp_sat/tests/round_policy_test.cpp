@@ -78,8 +78,8 @@ TEST(RoundPolicyTest, RoundsEndAfterTheirBudgetFromTheLaterOfStartAndLastGain) {
   const Clock::time_point start = Clock::now();
   const Clock::time_point earlier = start - milliseconds(5000);
   const Clock::time_point later = start + milliseconds(2000);
-  EXPECT_EQ(policy.neighbourhood_round_end(start, earlier), start + milliseconds(1500));
-  EXPECT_EQ(policy.neighbourhood_round_end(start, later), later + milliseconds(1500));
+  EXPECT_EQ(policy.neighbourhood_round_end(start, earlier), start + milliseconds(250));
+  EXPECT_EQ(policy.neighbourhood_round_end(start, later), later + milliseconds(250));
   EXPECT_EQ(policy.full_round_end(start, earlier), start + milliseconds(1000));
   EXPECT_EQ(policy.full_round_end(start, later), later + milliseconds(1000));
   // Each full round ended to start again makes the next wait half as long again.
@@ -89,7 +89,7 @@ TEST(RoundPolicyTest, RoundsEndAfterTheirBudgetFromTheLaterOfStartAndLastGain) {
   policy.after_full_round();
   EXPECT_EQ(policy.patience(), milliseconds(2250));
   // The neighbourhood budget does not grow.
-  EXPECT_EQ(policy.neighbourhood_round_end(start, earlier), start + milliseconds(1500));
+  EXPECT_EQ(policy.neighbourhood_round_end(start, earlier), start + milliseconds(250));
 }
 
 }  // namespace

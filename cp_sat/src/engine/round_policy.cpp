@@ -7,7 +7,7 @@ namespace {
 
 constexpr auto kFirstPatience = std::chrono::milliseconds(1000);
 constexpr double kPatienceGrowth = 1.5;
-constexpr auto kNeighbourhoodBudget = std::chrono::milliseconds(1500);
+constexpr auto kNeighbourhoodBudget = std::chrono::milliseconds(250);
 constexpr int kNeighbourhoodRoundsWithoutGain = 10;
 constexpr double kFirstNeighbourhoodShare = 0.1;
 constexpr std::int32_t kSmallestNeighbourhood = 10;

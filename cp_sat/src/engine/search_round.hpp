@@ -37,8 +37,10 @@ struct SearchRound {
   bool clasp_solving = false;                      // its clasp has read the program
   std::optional<Clock::time_point> solving_since;  // its clasp began to solve
   std::optional<Clock::time_point> first_model;    // of its clasp
-  bool improved = false;                           // it found a better solution
-  bool restarting = false;                         // it was interrupted to start the next one
+  // When its clasp last found a better solution than the best so far; the local search's
+  // finds are not the round's and do not keep it going.
+  std::optional<Clock::time_point> last_gain;
+  bool restarting = false;  // it was interrupted to start the next one
 };
 
 }  // namespace tessaryn::cp_sat::engine

@@ -70,7 +70,6 @@ class SearchRun final : public ExchangeListener {
       outcome_.best_inner = context.model.has_objective()
                                 ? inner_objective(context.model.objective(), *context.incumbent)
                                 : 0;
-      last_improvement_ = Clock::now();
     }
   }
 
@@ -245,7 +244,8 @@ class SearchRun final : public ExchangeListener {
       return false;
     }
     if (round_->in_neighbourhood()) {
-      policy_.after_neighbourhood_round({.finished = finished, .improved = round_->improved});
+      policy_.after_neighbourhood_round(
+          {.finished = finished, .improved = round_->last_gain.has_value()});
       // Not when clasp failed; problem_text says why.
       return finished || result != ClaspResult::kNone || round_->restarting;
     }
@@ -262,14 +262,19 @@ class SearchRun final : public ExchangeListener {
   // When the running round is ended to start the next one; none while it may run on.
   std::optional<Clock::time_point> round_end() const {
     if (round_->in_neighbourhood()) {
-      return policy_.neighbourhood_round_end(round_->start, last_improvement_);
+      return policy_.neighbourhood_round_end(round_->start,
+                                             round_->last_gain.value_or(round_->start));
     }
     if (!may_restart_ || !outcome_.best_values) return std::nullopt;
     // Counted from the round's first model (or, when it searches below a best solution, from
     // its start of solving), so that reading the program is not its time.
-    if (round_->first_model) return policy_.full_round_end(*round_->first_model, last_improvement_);
+    if (round_->first_model) {
+      return policy_.full_round_end(*round_->first_model,
+                                    round_->last_gain.value_or(*round_->first_model));
+    }
     if (round_->bounded && round_->solving_since) {
-      return policy_.full_round_end(*round_->solving_since, last_improvement_);
+      return policy_.full_round_end(*round_->solving_since,
+                                    round_->last_gain.value_or(*round_->solving_since));
     }
     return std::nullopt;
   }
@@ -281,8 +286,7 @@ class SearchRun final : public ExchangeListener {
     if (from_clasp && race_ != nullptr && race_->running() > 0) race_->share(values, inner);
     outcome_.best_values = std::move(values);
     outcome_.best_inner = inner;
-    last_improvement_ = Clock::now();
-    if (round_) round_->improved = true;
+    if (from_clasp && round_) round_->last_gain = Clock::now();
     if (context_.callback != nullptr) {
       context_.callback->on_solution(response_.response_with_solution(FEASIBLE));
     }
@@ -339,7 +343,6 @@ class SearchRun final : public ExchangeListener {
   const bool may_restart_;
   LocalSearchRace* race_;  // null when the local search does not run
   std::optional<Clock::time_point> deadline_;
-  Clock::time_point last_improvement_;
   std::optional<LinearRows> rows_;  // of the model, for narrowing the neighbourhoods
   std::optional<NeighbourhoodPicker> picker_;
   std::mt19937_64 random_;  // draws the neighbourhoods
