@@ -105,8 +105,9 @@ std::expected<ClaspExchange::Ready, std::string> ClaspExchange::wait(
 
 void ClaspExchange::kill_when_due(Clock::time_point now) {
   // Once its summary is read, clasp's exit is not waited for: freeing a large program's memory
-  // takes it a fraction of a second.
-  if (!killed_ && ((kill_at_ && now >= *kill_at_) || parser_.summary_read())) {
+  // takes it a fraction of a second. A logged search waits for the statistics that follow.
+  const bool said_all = parser_.summary_read() && !log_errors_;
+  if (!killed_ && ((kill_at_ && now >= *kill_at_) || said_all)) {
     process_.send_signal(SIGKILL);
     killed_ = true;
   }
