@@ -198,11 +198,14 @@ double LocalSearch::gain(std::int32_t var, std::int64_t value) const {
   return total;
 }
 
-std::optional<std::int64_t> LocalSearch::jump_value(std::int32_t var, bool upwards) const {
+std::optional<LocalSearch::Jump> LocalSearch::jump(std::int32_t var, bool upwards) const {
   const auto index = static_cast<std::size_t>(var);
   const std::int64_t current = value_[index];
   if (upwards ? current >= hi_[index] : current <= lo_[index]) return std::nullopt;
-  if (hi_[index] - lo_[index] == 1) return upwards ? hi_[index] : lo_[index];
+  if (hi_[index] - lo_[index] == 1) {
+    const std::int64_t other = upwards ? hi_[index] : lo_[index];
+    return Jump{other, gain(var, other)};
+  }
   // The weighted violation is convex and piecewise linear in the value: its best lies where a
   // row starts or stops holding, or at the end of the domain.
   candidates_.clear();
@@ -231,7 +234,7 @@ std::optional<std::int64_t> LocalSearch::jump_value(std::int32_t var, bool upwar
       best = value;
     }
   }
-  return best;
+  return Jump{best, best_gain};
 }
 
 void LocalSearch::move(std::int32_t var, std::int64_t value) {
@@ -260,18 +263,18 @@ bool LocalSearch::step() {
   Choice fresh_move;  // the best of a variable that is not resting
   auto consider = [&](std::int32_t i) {
     const RowTerm& term = row_terms_[static_cast<std::size_t>(i)];
-    const std::optional<std::int64_t> value = jump_value(term.var, (term.coeff > 0) != too_high);
-    if (!value) return;
-    const double value_gain = gain(term.var, *value);
+    const std::optional<Jump> best = jump(term.var, (term.coeff > 0) != too_high);
+    if (!best) return;
+    const double value_gain = best->gain;
     const bool resting = rest_until_[static_cast<std::size_t>(term.var)] > moves_;
     for (Choice* choice : {&any_move, &fresh_move}) {
       if (choice == &fresh_move && resting) continue;
       if (value_gain > choice->gain) {
-        *choice = {term.var, *value, value_gain, 1};
+        *choice = {term.var, best->value, value_gain, 1};
       } else if (value_gain == choice->gain &&
                  std::uniform_int_distribution<int>(0, choice->ties++)(random_) == 0) {
         choice->var = term.var;
-        choice->value = *value;
+        choice->value = best->value;
       }
     }
   };

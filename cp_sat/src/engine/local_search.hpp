@@ -82,8 +82,13 @@ class LocalSearch {
   void update_violated(std::int32_t row);
   // How much the weighted violation drops when the variable takes the value.
   double gain(std::int32_t var, std::int64_t value) const;
-  // The best value above (or below) the variable's value; none at the end of its domain.
-  std::optional<std::int64_t> jump_value(std::int32_t var, bool upwards) const;
+  struct Jump {
+    std::int64_t value;
+    double gain;
+  };
+  // The best value above (or below) the variable's value, with its gain; none at the end of
+  // its domain.
+  std::optional<Jump> jump(std::int32_t var, bool upwards) const;
   void move(std::int32_t var, std::int64_t value);
   // One move on a broken row; false when none of its variables can move.
   bool step();
