@@ -37,14 +37,6 @@ Int128 gcd(Int128 a, Int128 b) {
   return a;
 }
 
-// What a range belongs to, named only in a failure: a constraint, or the objective's domain.
-struct RangeOwner {
-  int constraint = -1;
-  std::string text() const {
-    return constraint < 0 ? std::string("the objective domain") : concat("constraint ", constraint);
-  }
-};
-
 class AspifWriter {
  public:
   explicit AspifWriter(std::string& out) : out_(out) {}
@@ -88,10 +80,10 @@ class Translator {
       if (constraint.has_linear()) {
         const LinearConstraintProto& linear = constraint.linear();
         error = write_range(sums.build(as_span(linear.vars()), as_span(linear.coeffs())),
-                            linear.domain(0), linear.domain(1), RangeOwner{index});
+                            linear.domain(0), linear.domain(1), PartName{"constraint", index});
       } else if (constraint.has_at_most_one()) {
         error = write_range(sums.build_from_literals(as_span(constraint.at_most_one().literals())),
-                            INT64_MIN, 1, RangeOwner{index});
+                            INT64_MIN, 1, PartName{"constraint", index});
       }
       if (error) return std::unexpected(*error);
     }
@@ -139,7 +131,7 @@ class Translator {
 
   // lo <= sum <= hi as integrity constraints.
   std::optional<std::string> write_range(const WeightedSum& sum, Int128 lo, Int128 hi,
-                                         RangeOwner owner) {
+                                         PartName owner) {
     Int128 total = 0;
     for (const WeightedSum::Term& term : sum.terms) total += term.weight;
     const Int128 lower = lo - sum.constant;
@@ -164,7 +156,7 @@ class Translator {
 
   // :- bound <= sum(weight * literal), for 1 <= bound <= the sum of the weights.
   std::optional<std::string> write_forbidden_sum(std::span<const WeightedSum::Term> terms,
-                                                 Int128 bound, RangeOwner owner) {
+                                                 Int128 bound, PartName owner) {
     Int128 divisor = 0;
     for (const WeightedSum::Term& term : terms) divisor = gcd(term.weight, divisor);
     const Int128 scaled_bound = (bound + divisor - 1) / divisor;
@@ -205,7 +197,8 @@ class Translator {
     const CpObjectiveProto& objective = model_.objective();
     WeightedSum sum = sums.build(as_span(objective.vars()), as_span(objective.coeffs()));
     if (!objective.domain().empty()) {
-      if (auto error = write_range(sum, objective.domain(0), objective.domain(1), RangeOwner{})) {
+      if (auto error = write_range(sum, objective.domain(0), objective.domain(1),
+                                   PartName{"the objective domain"})) {
         return error;
       }
     }

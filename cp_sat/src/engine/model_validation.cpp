@@ -20,12 +20,12 @@ std::optional<int> first_unknown_field(const google::protobuf::Message& message)
 
 // A domain as this solver accepts it: one interval [lo, hi] with lo <= hi.
 std::optional<std::string> find_domain_error(
-    const google::protobuf::RepeatedField<std::int64_t>& domain, const std::string& owner) {
-  if (domain.empty()) return owner + " has an empty domain";
-  if (domain.size() % 2 != 0) return owner + " has a domain with an odd number of bounds";
-  if (domain.size() > 2) return owner + " has a domain with holes, which is not supported";
+    const google::protobuf::RepeatedField<std::int64_t>& domain, PartName owner) {
+  if (domain.empty()) return owner.text() + " has an empty domain";
+  if (domain.size() % 2 != 0) return owner.text() + " has a domain with an odd number of bounds";
+  if (domain.size() > 2) return owner.text() + " has a domain with holes, which is not supported";
   if (domain[0] > domain[1]) {
-    return concat(owner, " has an empty domain [", domain[0], ", ", domain[1], "]");
+    return concat(owner.text(), " has an empty domain [", domain[0], ", ", domain[1], "]");
   }
   return std::nullopt;
 }
@@ -85,13 +85,13 @@ class ModelChecker {
  private:
   std::optional<std::string> check_variables() const {
     for (int index = 0; index < model_.variables_size(); ++index) {
-      const std::string owner = concat("variable ", index);
+      const PartName owner{"variable", index};
       const auto& domain = model_.variables(index).domain();
       if (auto error = find_domain_error(domain, owner)) return error;
       const Int128 size = Int128{domain[1]} - domain[0];
       if (size > kMaxDomainSize) {
-        return concat(owner, " has the domain [", domain[0], ", ", domain[1], "], larger than the ",
-                      kMaxDomainSize, " values the solver takes");
+        return concat(owner.text(), " has the domain [", domain[0], ", ", domain[1],
+                      "], larger than the ", kMaxDomainSize, " values the solver takes");
       }
     }
     return std::nullopt;
@@ -106,33 +106,34 @@ class ModelChecker {
 
   std::optional<std::string> check_terms(
       const google::protobuf::RepeatedField<std::int32_t>& vars,
-      const google::protobuf::RepeatedField<std::int64_t>& coeffs, const std::string& owner) const {
+      const google::protobuf::RepeatedField<std::int64_t>& coeffs, PartName owner) const {
     if (vars.size() != coeffs.size()) {
-      return concat(owner, " has ", vars.size(), " variables but ", coeffs.size(), " coefficients");
+      return concat(owner.text(), " has ", vars.size(), " variables but ", coeffs.size(),
+                    " coefficients");
     }
     Int128 largest_sum = 0;
     for (int term = 0; term < vars.size(); ++term) {
       const std::int32_t var = vars[term];
       if (!variable_exists(var)) {
-        return concat(owner, " refers to variable ", var, ", which does not exist");
+        return concat(owner.text(), " refers to variable ", var, ", which does not exist");
       }
       const auto& domain = model_.variables(var).domain();
       const Int128 magnitude = std::max(magnitude_of(domain[0]), magnitude_of(domain[1]));
       largest_sum += magnitude_of(coeffs[term]) * magnitude;
       if (largest_sum > INT64_MAX) {
-        return owner + " can reach values beyond the 64-bit range (possible overflow)";
+        return owner.text() + " can reach values beyond the 64-bit range (possible overflow)";
       }
     }
     return std::nullopt;
   }
 
   std::optional<std::string> check_constraint(int index, const ConstraintProto& constraint) const {
-    const std::string owner = concat("constraint ", index);
+    const PartName owner{"constraint", index};
     if (auto field = first_unknown_field(constraint)) {
-      return concat(owner, " has a kind this solver does not support (field ", *field, ")");
+      return concat(owner.text(), " has a kind this solver does not support (field ", *field, ")");
     }
     if (!constraint.enforcement_literal().empty()) {
-      return owner + " has enforcement literals, which are not supported";
+      return owner.text() + " has enforcement literals, which are not supported";
     }
     switch (constraint.constraint_case()) {
       case ConstraintProto::kLinear: {
@@ -144,10 +145,11 @@ class ModelChecker {
         for (std::int32_t literal : constraint.at_most_one().literals()) {
           const std::int32_t var = literal >= 0 ? literal : ~literal;
           if (!variable_exists(var)) {
-            return concat(owner, " refers to literal ", literal, ", whose variable does not exist");
+            return concat(owner.text(), " refers to literal ", literal,
+                          ", whose variable does not exist");
           }
           if (!variable_is_boolean(var)) {
-            return concat(owner, " refers to literal ", literal, " of variable ", var,
+            return concat(owner.text(), " refers to literal ", literal, " of variable ", var,
                           ", which is not Boolean");
           }
         }
@@ -155,11 +157,11 @@ class ModelChecker {
       case ConstraintProto::CONSTRAINT_NOT_SET:
         return std::nullopt;
     }
-    return owner + " has an unknown kind";
+    return owner.text() + " has an unknown kind";
   }
 
   std::optional<std::string> check_objective(const CpObjectiveProto& objective) const {
-    if (auto error = check_terms(objective.vars(), objective.coeffs(), "the objective")) {
+    if (auto error = check_terms(objective.vars(), objective.coeffs(), PartName{"the objective"})) {
       return error;
     }
     // Ignoring these would change what is solved or reported.
@@ -169,7 +171,8 @@ class ModelChecker {
     if (!std::isfinite(objective.offset()) || !std::isfinite(objective.scaling_factor())) {
       return std::string("the objective has an offset or scaling factor that is not finite");
     }
-    if (!objective.domain().empty()) return find_domain_error(objective.domain(), "the objective");
+    if (!objective.domain().empty())
+      return find_domain_error(objective.domain(), PartName{"the objective"});
     return std::nullopt;
   }
 

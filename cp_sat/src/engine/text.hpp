@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -28,5 +29,13 @@ std::string concat(const Parts&... parts) {
   (out << ... << parts);
   return out.str();
 }
+
+// A part of a model as a failure names it, written out only when a failure is: "constraint 12",
+// "variable 3", or a whole name such as "the objective" when there is no index.
+struct PartName {
+  const char* kind;
+  std::int64_t index = -1;
+  std::string text() const { return index < 0 ? std::string(kind) : concat(kind, " ", index); }
+};
 
 }  // namespace tessaryn::cp_sat::engine
