@@ -141,37 +141,49 @@ TEST(CpSatSessionTest, MissingClaspIsAFailureThatNamesIt) {
 }
 
 TEST(CpSatSessionTest, EmptyModelIsSolved) {
-  const CpSolverResponse response =
-      CpSatSession().solve(CpModelProto(), SatParameters()).value();
+  const CpSolverResponse response = CpSatSession().solve(CpModelProto(), SatParameters()).value();
   EXPECT_EQ(response.status(), OPTIMAL) << response.solution_info();
   EXPECT_TRUE(response.solution().empty());
 }
 
+// With four workers the neighbourhood rounds run side by side and call back from their threads.
 TEST(CpSatSessionTest, CallbackSeesStrictlyImprovingSolutionsBeforeTheSolveReturns) {
   const CpModelProto model = long_running_model();
-  SatParameters parameters = workers(1);
-  // Long enough for a first solution on a loaded machine.
-  parameters.set_max_time_in_seconds(5.0);
-  std::vector<double> objectives;
-  bool solve_returned = false;
+  for (const int worker_count : {1, 4}) {
+    SCOPED_TRACE(worker_count);
+    SatParameters parameters = workers(worker_count);
+    // Long enough for a first solution on a loaded machine.
+    parameters.set_max_time_in_seconds(5.0);
+    std::vector<double> objectives;
+    bool solve_returned = false;
 
-  const CpSolverResponse response =
-      CpSatSession().solve_with_callback(model, parameters, [&](const CpSolverResponse& solution) {
-        EXPECT_FALSE(solve_returned);
-        EXPECT_EQ(solution.status(), FEASIBLE);
-        EXPECT_EQ(solution.solution_size(), model.variables_size());
-        EXPECT_LE(solution.best_objective_bound(), solution.objective_value());
-        objectives.push_back(solution.objective_value());
-      }).value();
-  solve_returned = true;
+    const CpSolverResponse response =
+        CpSatSession()
+            .solve_with_callback(
+                model, parameters,
+                [&](const CpSolverResponse& solution) {
+                  EXPECT_FALSE(solve_returned);
+                  EXPECT_EQ(solution.status(), FEASIBLE);
+                  const auto& values = solution.solution();
+                  EXPECT_EQ(find_violation(
+                                model, {values.data(), static_cast<std::size_t>(values.size())}),
+                            std::nullopt);
+                  EXPECT_LE(solution.best_objective_bound(), solution.objective_value());
+                  objectives.push_back(solution.objective_value());
+                })
+            .value();
+    solve_returned = true;
 
-  ASSERT_EQ(response.status(), FEASIBLE) << response.solution_info();
-  ASSERT_FALSE(objectives.empty());
-  for (std::size_t i = 1; i < objectives.size(); ++i) EXPECT_LT(objectives[i], objectives[i - 1]);
-  EXPECT_EQ(response.objective_value(), objectives.back());
-  EXPECT_LE(response.best_objective_bound(), response.objective_value());
-  EXPECT_GE(response.wall_time(), 5.0);
-  EXPECT_LT(response.wall_time(), 30.0);
+    ASSERT_EQ(response.status(), FEASIBLE) << response.solution_info();
+    ASSERT_FALSE(objectives.empty());
+    for (std::size_t i = 1; i < objectives.size(); ++i) {
+      EXPECT_LT(objectives[i], objectives[i - 1]);
+    }
+    EXPECT_EQ(response.objective_value(), objectives.back());
+    EXPECT_LE(response.best_objective_bound(), response.objective_value());
+    EXPECT_GE(response.wall_time(), 5.0);
+    EXPECT_LT(response.wall_time(), 30.0);
+  }
 }
 
 TEST(CpSatSessionTest, StalledOptimisationStartsAgainFromItsBestSolution) {
@@ -179,9 +191,12 @@ TEST(CpSatSessionTest, StalledOptimisationStartsAgainFromItsBestSolution) {
   SatParameters parameters = workers(1);
   parameters.set_max_time_in_seconds(4);
   std::vector<CpSolverResponse> solutions;
-  const CpSolverResponse response = CpSatSession().solve_with_callback(
-      model, parameters,
-      [&](const CpSolverResponse& solution) { solutions.push_back(solution); }).value();
+  const CpSolverResponse response = CpSatSession()
+                                        .solve_with_callback(model, parameters,
+                                                             [&](const CpSolverResponse& solution) {
+                                                               solutions.push_back(solution);
+                                                             })
+                                        .value();
 
   ASSERT_EQ(response.status(), FEASIBLE) << response.solution_info();
   EXPECT_NE(response.solution_info().find(" rounds"), std::string::npos)
@@ -207,9 +222,12 @@ TEST(CpSatSessionTest, LocalSearchSolutionAboveTheLowerBoundIsNotCalledOptimal) 
   SatParameters parameters = workers(2);
   parameters.set_max_time_in_seconds(1.5);
   std::vector<CpSolverResponse> solutions;
-  const CpSolverResponse response = CpSatSession().solve_with_callback(
-      model, parameters,
-      [&](const CpSolverResponse& solution) { solutions.push_back(solution); }).value();
+  const CpSolverResponse response = CpSatSession()
+                                        .solve_with_callback(model, parameters,
+                                                             [&](const CpSolverResponse& solution) {
+                                                               solutions.push_back(solution);
+                                                             })
+                                        .value();
 
   ASSERT_EQ(response.status(), FEASIBLE) << response.solution_info();
   ASSERT_FALSE(solutions.empty());
@@ -235,32 +253,46 @@ TEST(CpSatSessionTest, FractionalTimeLimitEndsTheSearch) {
   EXPECT_NE(response.solution_info().find("time limit"), std::string::npos);
 }
 
+// Soon after the first solution the search is in its first full round; later, with four
+// workers, in neighbourhood rounds side by side.
 TEST(CpSatSessionTest, StopFromAnotherThreadEndsTheSolveWithItsBestSolution) {
   const CpModelProto model = long_running_model();
-  const CpSatSession session;
-  std::promise<void> first_solution;
-  std::thread stopper([stop_handle = session, found = first_solution.get_future()] {
-    found.wait();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    stop_handle.stop();
-  });
-  bool told = false;
-  const auto start = Clock::now();
-  const CpSolverResponse response =
-      session
-          .solve_with_callback(model, workers(1),
-                               [&](const CpSolverResponse&) {
-                                 if (!std::exchange(told, true)) first_solution.set_value();
-                               })
-          .value();
-  const double elapsed = seconds_since(start);
-  if (!told) first_solution.set_value();  // releases the stopper after a failed solve
-  stopper.join();
+  struct Case {
+    int workers;
+    std::chrono::milliseconds after_first_solution;
+  };
+  for (const Case stop_case :
+       {Case{1, std::chrono::milliseconds(200)}, Case{4, std::chrono::milliseconds(2500)}}) {
+    SCOPED_TRACE(stop_case.workers);
+    const CpSatSession session;
+    std::promise<void> first_solution;
+    std::thread stopper([stop_handle = session, found = first_solution.get_future(),
+                         wait = stop_case.after_first_solution] {
+      found.wait();
+      std::this_thread::sleep_for(wait);
+      stop_handle.stop();
+    });
+    bool told = false;
+    double last_objective = 0;
+    const auto start = Clock::now();
+    const CpSolverResponse response =
+        session
+            .solve_with_callback(model, workers(stop_case.workers),
+                                 [&](const CpSolverResponse& solution) {
+                                   last_objective = solution.objective_value();
+                                   if (!std::exchange(told, true)) first_solution.set_value();
+                                 })
+            .value();
+    const double elapsed = seconds_since(start);
+    if (!told) first_solution.set_value();  // releases the stopper after a failed solve
+    stopper.join();
 
-  EXPECT_LT(elapsed, 5.0);
-  EXPECT_EQ(response.status(), FEASIBLE);
-  EXPECT_FALSE(response.solution().empty());
-  EXPECT_NE(response.solution_info().find("stopped"), std::string::npos);
+    EXPECT_LT(elapsed, 10.0);
+    EXPECT_EQ(response.status(), FEASIBLE);
+    EXPECT_FALSE(response.solution().empty());
+    EXPECT_EQ(response.objective_value(), last_objective);
+    EXPECT_NE(response.solution_info().find("stopped"), std::string::npos);
+  }
 }
 
 TEST(CpSatSessionTest, StopBeforeTheSolveIsStickyAndStartsNoSearch) {
@@ -336,8 +368,8 @@ TEST(CpSatSessionTest, MissingDescriptorsAreAFailureNotAnAbort) {
   // Before the first solve a session holds no descriptor: creating one still works.
   expect_without_descriptors(warm_up, [&] {
     const auto answer = CpSatSession().solve(model, workers(1));
-    return !answer && answer.error().cause.starts_with(
-                          "cannot start the search: cannot create an eventfd");
+    return !answer &&
+           answer.error().cause.starts_with("cannot start the search: cannot create an eventfd");
   });
   // After one: starting clasp fails.
   std::optional<CpSatSession> session;

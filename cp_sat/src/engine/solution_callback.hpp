@@ -9,7 +9,7 @@ namespace tessaryn::cp_sat::engine {
 class SolutionCallback {
  public:
   virtual ~SolutionCallback() = default;
-  // Called on the solving thread for every strictly improving solution, one at a time.
+  // Called for every strictly improving solution, one at a time, on any of the solve's threads.
   virtual void on_solution(const CpSolverResponse& response) = 0;
 };
 

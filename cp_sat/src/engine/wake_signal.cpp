@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -29,6 +30,11 @@ void WakeSignal::notify() const {
 void WakeSignal::drain() const {
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t read = ::read(fd_, &count, sizeof count);
+}
+
+void WakeSignal::wait(std::chrono::milliseconds timeout) const {
+  pollfd watched{fd_, POLLIN, 0};
+  [[maybe_unused]] const int ready = ::poll(&watched, 1, static_cast<int>(timeout.count()));
 }
 
 }  // namespace tessaryn::cp_sat::engine

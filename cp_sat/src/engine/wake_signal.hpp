@@ -2,6 +2,7 @@
 
 // The descriptor that wakes the search loop of a solve.
 
+#include <chrono>
 #include <expected>
 #include <string>
 
@@ -16,6 +17,8 @@ class WakeSignal {
   ~WakeSignal();
   void notify() const;
   void drain() const;
+  // Until notified or the timeout has passed.
+  void wait(std::chrono::milliseconds timeout) const;
   int fd() const { return fd_; }
 
  private:

@@ -38,9 +38,9 @@ class CpSatSession {
   std::expected<CpSolverResponse, SolveFailure> solve(const CpModelProto& model,
                                                       const SatParameters& parameters) const;
 
-  // Solves, calling `callback` with every improving solution on the solving thread. When the
-  // callback throws, the search is stopped, later solutions are skipped, and the solve fails
-  // with the callback's failure once the native solve has returned.
+  // Solves, calling `callback` with every improving solution, one at a time, on any of the
+  // solve's threads. When the callback throws, the search is stopped, later solutions are
+  // skipped, and the solve fails with the callback's failure once the native solve has returned.
   template <class Callback>
   requires std::invocable<Callback&, const CpSolverResponse&>
   std::expected<CpSolverResponse, SolveFailure> solve_with_callback(
