@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole optimizer runs (tessaryn_optimize) on the generated schools of 10, 30 and 60 class
 # groups, without and with the rule families, and of 150 class groups with them: time to the
-# first complete roster, objective at 5, 30 and 60 s, the bound, the final summary, how far the
-# run went past its budget and the peak resident memory of the run with its solver processes.
+# first complete roster, objective at 5, 30 and 60 s, the bound, the floor of the load-balance
+# terms (no roster's objective is below it), the final summary, how far the run went past its
+# budget and the peak resident memory of the run with its solver processes.
 # Then the stop latency: runs of 20 s on the 150 class groups stopped at points of the run's time
 # plan, each with the time from the stop to the run's return. Release build; prints Markdown.
 #   bench/optimizer_runs.sh [SECONDS [WORKERS]]
@@ -62,8 +63,8 @@ print(f"{peak / 1e6:.0f}")
 PY
 }
 
-echo "| school | families | first complete roster | objective 5 s | objective 30 s | objective 60 s | bound | status | missing | over budget | peak memory |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| school | families | first complete roster | objective 5 s | objective 30 s | objective 60 s | bound | load-balance floor | status | missing | over budget | peak memory |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 for school_case in 10:off 10:on 30:off 30:on 60:off 60:on 150:on; do
   groups="${school_case%:*}"
   families="${school_case#*:}"
@@ -76,12 +77,13 @@ for school_case in 10:off 10:on 30:off 30:on 60:off 60:on 150:on; do
   python3 - "$groups" "$families" "$work/events.jsonl" "$seconds" "$peak" <<'PY'
 import json, sys
 groups, families, path, budget, peak = sys.argv[1:6]
-complete, at, summary = None, {5: None, 30: None, 60: None}, {}
+complete, at, summary, floor = None, {5: None, 30: None, 60: None}, {}, None
 for line in open(path):
     event = json.loads(line)
     if "summary" in event:
         summary = event["summary"]
     elif event.get("event") == "solution":
+        floor = event.get("idealObjective", floor)
         for limit in at:
             if event["elapsedSecs"] <= limit: at[limit] = event["objectiveValue"]
     elif "sessionsPlaced" in event and complete is None:
@@ -89,9 +91,10 @@ for line in open(path):
             complete = event["elapsedSecs"]
 text = lambda v, f="%.0f": "-" if v is None else f % v
 over = summary["wallSecs"] - float(budget) if "wallSecs" in summary else None
-print("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s MB |" % (
+print("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s MB |" % (
     groups, families, text(complete, "%.1f s"), text(at[5]), text(at[30]), text(at[60]),
-    text(summary.get("bound")), summary.get("status", "-"), summary.get("lessonsMissing", "-"),
+    text(summary.get("bound")), text(floor), summary.get("status", "-"),
+    summary.get("lessonsMissing", "-"),
     text(over, "%+.2f s"), peak))
 PY
 done
