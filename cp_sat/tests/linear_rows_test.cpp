@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/linear_rows.hpp"
 
@@ -79,12 +81,39 @@ TEST(LinearRowsTest, ColumnsListTheRowsOfEachVariableInRowOrder) {
     std::vector<std::int32_t> rows_of_var;
     for (const RowColumns::Entry& entry : columns.of(var)) {
       rows_of_var.push_back(entry.row);
-      EXPECT_EQ(rows.var(entry.term), var);
-      EXPECT_GE(entry.term, rows.begin(entry.row));
-      EXPECT_LT(entry.term, rows.end(entry.row));
+      const Terms row_terms = terms_of(rows, entry.row);
+      const auto in_row = std::find_if(row_terms.begin(), row_terms.end(),
+                                       [&](const auto& term) { return term.first == var; });
+      ASSERT_NE(in_row, row_terms.end());
+      EXPECT_EQ(entry.coeff, in_row->second);
     }
     EXPECT_EQ(rows_of_var, expected_rows[static_cast<std::size_t>(var)]) << "x" << var;
   }
+}
+
+// x1 fixed at 0 may carry any coefficient; twice 2^62 merges beyond 64 bits. Nothing reasons
+// on such rows: the narrowing leaves the domains as they were given.
+TEST(LinearRowsTest, AMergedCoefficientBeyondSixtyFourBitsMakesTheRowsTooWide) {
+  CpModelProto model;
+  for (const std::int64_t hi : {3, 0}) {
+    auto* domain = model.add_variables()->mutable_domain();
+    domain->Add(0);
+    domain->Add(hi);
+  }
+  auto* linear = model.add_constraints()->mutable_linear();
+  for (const auto& [var, coeff] : {std::pair<int, std::int64_t>{0, 1},
+                                   {1, std::int64_t{1} << 62},
+                                   {1, std::int64_t{1} << 62}}) {
+    linear->add_vars(var);
+    linear->add_coeffs(coeff);
+  }
+  linear->add_domain(0);
+  linear->add_domain(1);
+  EXPECT_FALSE(LinearRows(rows_model()).too_wide());
+  const LinearRows rows(model);
+  EXPECT_TRUE(rows.too_wide());
+  const Domains given = model_domains(model);
+  EXPECT_EQ(propagate_domains(rows, given, nullptr), given);
 }
 
 TEST(LinearRowsTest, StopBeforeTheReadingLeavesNoRowsAndNoObjectiveRow) {

@@ -20,17 +20,19 @@ constexpr std::int64_t kRowsBetweenStopChecks = 4096;
 
 class Propagation {
  public:
-  // The rows' columns are for requeueing the rows of a narrowed variable.
+  // Over the constraint rows; the rows' columns are for requeueing the rows of a narrowed
+  // variable.
   Propagation(const LinearRows& rows, Domains domains)
       : rows_(rows),
         domains_(std::move(domains)),
         columns_(rows.columns()),
-        queued_(static_cast<std::size_t>(rows.rows()), false),
-        visits_left_(kVisitsPerTerm * std::max<std::int64_t>(rows.terms(), 1)) {}
+        constraint_rows_(rows.constraint_rows()),
+        queued_(static_cast<std::size_t>(constraint_rows_), false),
+        visits_left_(kVisitsPerTerm * std::max<std::int64_t>(rows.begin(constraint_rows_), 1)) {}
 
   // Narrows over every row; false when a row cannot hold.
   bool run(const std::atomic<bool>* stop) {
-    for (std::int32_t row = rows_.rows() - 1; row >= 0; --row) enqueue(row);
+    for (std::int32_t row = constraint_rows_ - 1; row >= 0; --row) enqueue(row);
     return drain(stop);
   }
 
@@ -62,7 +64,9 @@ class Propagation {
     queue_.push_back(row);
   }
   void requeue_rows_of(std::int32_t var) {
-    for (const RowColumns::Entry& entry : columns_.of(var)) enqueue(entry.row);
+    for (const RowColumns::Entry& entry : columns_.of(var)) {
+      if (entry.row < constraint_rows_) enqueue(entry.row);
+    }
   }
 
   bool drain(const std::atomic<bool>* stop) {
@@ -128,6 +132,7 @@ class Propagation {
   const LinearRows& rows_;
   Domains domains_;
   const RowColumns& columns_;
+  const std::int32_t constraint_rows_;
   std::vector<bool> queued_;
   std::vector<std::int32_t> queue_;
   std::int64_t visits_left_;
@@ -149,6 +154,7 @@ Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* st
 }
 
 Domains propagate_domains(const LinearRows& rows, Domains domains, const std::atomic<bool>* stop) {
+  if (rows.too_wide()) return domains;
   Propagation propagation(rows, domains);
   if (propagation.run(stop)) return propagation.take_domains();
   // A contradiction: the domains given, so that clasp proves the model infeasible.
@@ -157,6 +163,7 @@ Domains propagate_domains(const LinearRows& rows, Domains domains, const std::at
 
 Domains propagate_neighbourhood(const LinearRows& rows, Domains domains,
                                 const std::vector<bool>& free, const std::atomic<bool>* stop) {
+  if (rows.too_wide()) return domains;
   Propagation propagation(rows, domains);
   if (propagation.run_around(free, stop)) return propagation.take_domains();
   return domains;
@@ -165,6 +172,7 @@ Domains propagate_neighbourhood(const LinearRows& rows, Domains domains,
 std::optional<std::vector<std::int64_t>> dive(const LinearRows& rows, Domains domains,
                                               const std::vector<bool>& upper_preferred,
                                               const std::atomic<bool>* stop) {
+  if (rows.too_wide()) return std::nullopt;
   Propagation propagation(rows, std::move(domains));
   if (!propagation.run(stop)) return std::nullopt;
   for (std::size_t var = 0; var < upper_preferred.size(); ++var) {

@@ -19,8 +19,9 @@ using Domains = std::vector<std::pair<std::int64_t, std::int64_t>>;
 // The domains [lo, hi] of the model's variables.
 Domains model_domains(const CpModelProto& model);
 
-// The domains [lo, hi] of the variables, narrowed by bound propagation over the constraints;
-// only values that no solution takes are removed. On a contradiction, the model's own domains.
+// The domains [lo, hi] of the variables, narrowed by bound propagation over the constraints
+// (never the objective's row); only values that no solution takes are removed. On a
+// contradiction, or over rows too wide to reason on, the domains given.
 // A stop request ends the propagation early with what it has narrowed so far.
 Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* stop = nullptr);
 // The same over the model's rows, from the given domains.

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 
 #include "cp_sat/src/engine/aspif_translation.hpp"
 #include "cp_sat/src/engine/clasp_arguments.hpp"
@@ -65,12 +66,17 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   if (!wake) {
     return internal_failure_response("cannot start the search: " + wake.error(), elapsed());
   }
+  // The rows are read once, with the objective's as the last, for the local search, for
+  // completing a partial hint, for narrowing the domains and for the neighbourhood rounds.
+  // A stop while they are read leaves some out, which the search then never starts on.
+  const auto rows =
+      std::make_shared<const LinearRows>(model, &stop_requested_, ObjectiveRow::kLast);
   // With a second worker the local search is half of them (at least one), from before the
   // hint's completion and the narrowing; one worker keeps the run deterministic.
   std::unique_ptr<LocalSearchRace> local_search;
   std::optional<std::string> race_failure;  // answered once the hint is known
-  if (settings.threads >= 2) {
-    auto race = LocalSearchRace::start(model, model_domains(model), **wake, start_thread_,
+  if (settings.threads >= 2 && !stop_requested_.load()) {
+    auto race = LocalSearchRace::start(model, rows, model_domains(model), **wake, start_thread_,
                                        settings.threads / 2);
     if (race) {
       local_search = std::move(*race);
@@ -78,8 +84,6 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
       race_failure = race.error();
     }
   }
-  // The rows are read once, for completing a partial hint and for narrowing the domains.
-  std::optional<LinearRows> rows(std::in_place, model, &stop_requested_);
   // A hint that is a whole solution, or that its rows complete into one, is the first
   // solution, reported before any search; every later end of the solve keeps it.
   std::optional<std::vector<std::int64_t>> hinted = hinted_solution(model);
@@ -104,7 +108,6 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   };
   if (race_failure) return ended(internal_failure_response(*race_failure, elapsed()));
   Domains domains = propagate_domains(*rows, model_domains(model), &stop_requested_);
-  rows.reset();
   if (stop_requested_.load()) {
     return ended(stopped_before_search_response(elapsed()));
   }
@@ -122,7 +125,8 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   if (stop_requested_.load()) {
     return ended(stopped_before_search_response(elapsed()));
   }
-  SearchContext context{model, *program, settings, callback_, stop_requested_, **wake, start};
+  SearchContext context{model,     *program,        *rows,  settings,
+                        callback_, stop_requested_, **wake, start};
   context.local_search = local_search.get();
   if (hinted) context.incumbent = &*hinted;
   return run_search(context, *clasp);

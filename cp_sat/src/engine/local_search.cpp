@@ -33,54 +33,44 @@ std::int64_t clamp_bound(Int128 bound) {
 
 }  // namespace
 
-std::shared_ptr<const LocalSearchRows> LocalSearchRows::build(const CpModelProto& model,
-                                                              const Domains& domains,
-                                                              const std::atomic<bool>* halt) {
+std::shared_ptr<const LocalSearchRows> LocalSearchRows::build(
+    const CpModelProto& model, std::shared_ptr<const LinearRows> rows, const Domains& domains,
+    const std::atomic<bool>* halt) {
   auto built = std::make_shared<LocalSearchRows>();
   LocalSearchRows& r = *built;
+  r.rows = rows;
+  if (rows->too_wide() || (model.has_objective() && !rows->objective_row())) return built;
   r.lo.reserve(domains.size());
   r.hi.reserve(domains.size());
   for (const auto& [lo, hi] : domains) {
     r.lo.push_back(lo);
     r.hi.push_back(hi);
   }
-  const LinearRows rows(model, halt, ObjectiveRow::kLast);
-  if (halt != nullptr && halt->load()) return built;
-  r.row_terms.reserve(static_cast<std::size_t>(rows.terms()));
-  r.row_start.reserve(static_cast<std::size_t>(rows.rows()) + 1);
-  r.row_start.push_back(0);
-  for (std::int32_t row = 0; row < rows.rows(); ++row) {
+  r.row_lo.reserve(static_cast<std::size_t>(rows->rows()));
+  r.row_hi.reserve(static_cast<std::size_t>(rows->rows()));
+  for (std::int32_t row = 0; row < rows->rows(); ++row) {
     if (row % kRowsBetweenHaltChecks == 0 && halt != nullptr && halt->load()) return built;
     Int128 reach = 0;
-    for (std::int32_t term = rows.begin(row); term < rows.end(row); ++term) {
-      const auto index = static_cast<std::size_t>(rows.var(term));
-      const Int128 coeff = rows.coeff(term);
-      reach += magnitude_of(coeff) * std::max(magnitude_of(r.lo[index]), magnitude_of(r.hi[index]));
+    for (std::int32_t term = rows->begin(row); term < rows->end(row); ++term) {
+      const auto index = static_cast<std::size_t>(rows->var(term));
+      reach += magnitude_of(rows->coeff(term)) *
+               std::max(magnitude_of(r.lo[index]), magnitude_of(r.hi[index]));
       if (reach > kMaxActivity) return built;
-      r.row_terms.push_back({rows.var(term), static_cast<std::int64_t>(coeff)});
     }
-    r.row_lo.push_back(clamp_bound(rows.lo(row)));
-    r.row_hi.push_back(clamp_bound(rows.hi(row)));
-    r.row_start.push_back(static_cast<std::int32_t>(r.row_terms.size()));
+    r.row_lo.push_back(clamp_bound(rows->lo(row)));
+    r.row_hi.push_back(clamp_bound(rows->hi(row)));
   }
-  if (const std::optional<std::int32_t> objective = rows.objective_row()) {
+  if (const std::optional<std::int32_t> objective = rows->objective_row()) {
     r.objective_row = *objective;
     Int128 smallest = 0;
-    for (std::int32_t term = rows.begin(*objective); term < rows.end(*objective); ++term) {
-      const auto index = static_cast<std::size_t>(rows.var(term));
-      const Int128 coeff = rows.coeff(term);
+    for (std::int32_t term = rows->begin(*objective); term < rows->end(*objective); ++term) {
+      const auto index = static_cast<std::size_t>(rows->var(term));
+      const Int128 coeff = rows->coeff(term);
       if (smallest == 0 || magnitude_of(coeff) < smallest) smallest = magnitude_of(coeff);
       r.objective_floor += coeff > 0 ? coeff * r.lo[index] : coeff * r.hi[index];
     }
     r.objective_hi = r.row_hi.back();
     r.objective_scale = smallest > 0 ? 1.0 / static_cast<double>(smallest) : 1.0;
-  }
-  // Columns: the rows of each variable with its coefficient there.
-  const RowColumns& columns = rows.columns();
-  r.column_start = columns.start;
-  r.column.reserve(columns.entries.size());
-  for (const RowColumns::Entry& entry : columns.entries) {
-    r.column.push_back({entry.row, r.row_terms[static_cast<std::size_t>(entry.term)].coeff});
   }
   r.usable = true;
   return built;
@@ -88,7 +78,11 @@ std::shared_ptr<const LocalSearchRows> LocalSearchRows::build(const CpModelProto
 
 LocalSearch::LocalSearch(const CpModelProto& model, const Domains& domains, std::uint64_t seed,
                          const std::atomic<bool>* halt)
-    : LocalSearch(model, LocalSearchRows::build(model, domains, halt), seed) {}
+    : LocalSearch(model,
+                  LocalSearchRows::build(
+                      model, std::make_shared<const LinearRows>(model, halt, ObjectiveRow::kLast),
+                      domains, halt),
+                  seed) {}
 
 LocalSearch::LocalSearch(const CpModelProto& model, std::shared_ptr<const LocalSearchRows> rows,
                          std::uint64_t seed)
@@ -97,10 +91,10 @@ LocalSearch::LocalSearch(const CpModelProto& model, std::shared_ptr<const LocalS
       rows_(std::move(rows)),
       lo_(rows_->lo),
       hi_(rows_->hi),
-      row_start_(rows_->row_start),
-      row_terms_(rows_->row_terms),
-      column_start_(rows_->column_start),
-      column_(rows_->column),
+      row_start_(rows_->rows->row_starts()),
+      row_terms_(rows_->rows->row_terms()),
+      column_start_(rows_->rows->columns().start),
+      column_(rows_->rows->columns().entries),
       row_lo_(rows_->row_lo),
       row_hi_(rows_->row_hi),
       objective_row_(rows_->objective_row),

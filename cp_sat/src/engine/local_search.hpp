@@ -13,6 +13,7 @@
 
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
 
 namespace tessaryn::cp_sat::engine {
 
@@ -20,30 +21,20 @@ namespace tessaryn::cp_sat::engine {
 // sum(coeffs * values)), every one better than the one before.
 using SolutionSink = std::function<void(std::span<const std::int64_t>, Int128)>;
 
-struct LocalSearchColumnEntry {
-  std::int32_t row;
-  std::int64_t coeff;
-};
-struct LocalSearchRowTerm {
-  std::int32_t var;
-  std::int64_t coeff;
-};
-
 // The rows of a model as the local search reads them, built once and shared by every search on
-// the model: the constraints, then the objective as the last row (as a bound on itself), and
-// their columns.
+// the model: the model's rows with the objective as the last row (as a bound on itself), their
+// bounds in 64 bits, and the domains.
 struct LocalSearchRows {
-  // Not usable when a halt request came during the build or the model's sums are too large.
+  // Not usable when a halt request came during the build, the rows have no objective row where
+  // the model has an objective, or the model's sums are too large.
   static std::shared_ptr<const LocalSearchRows> build(const CpModelProto& model,
+                                                      std::shared_ptr<const LinearRows> rows,
                                                       const Domains& domains,
                                                       const std::atomic<bool>* halt);
   bool usable = false;
-  std::vector<std::int64_t> lo;  // of each variable
+  std::shared_ptr<const LinearRows> rows;  // never null
+  std::vector<std::int64_t> lo;            // of each variable
   std::vector<std::int64_t> hi;
-  std::vector<std::int32_t> row_start;  // terms of row r: row_terms[row_start[r] ..)
-  std::vector<LocalSearchRowTerm> row_terms;
-  std::vector<std::int32_t> column_start;  // rows of variable v: column[column_start[v] ..)
-  std::vector<LocalSearchColumnEntry> column;
   std::vector<std::int64_t> row_lo;
   std::vector<std::int64_t> row_hi;
   std::int32_t objective_row = -1;  // the last row, when there is an objective
@@ -73,8 +64,7 @@ class LocalSearch {
   void restart_from(std::span<const std::int64_t> values, Int128 objective);
 
  private:
-  using ColumnEntry = LocalSearchColumnEntry;
-  using RowTerm = LocalSearchRowTerm;
+  using ColumnEntry = RowColumns::Entry;
 
   void initialise_values();
   void compute_activities();

@@ -40,25 +40,27 @@ std::chrono::nanoseconds thread_running_time() {
 }  // namespace
 
 std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::start(
-    const CpModelProto& model, Domains domains, const WakeSignal& wake,
-    const ThreadStarter& start_thread, int searches) {
+    const CpModelProto& model, std::shared_ptr<const LinearRows> rows, Domains domains,
+    const WakeSignal& wake, const ThreadStarter& start_thread, int searches) {
   std::unique_ptr<LocalSearchRace> race(new LocalSearchRace(model, wake));
   LocalSearchRace* running = race.get();
-  // The first search builds the rows that every search reads; the others wait for them.
+  // The first search prepares the rows that every search reads; the others wait for them.
   auto rows_built = std::make_shared<std::promise<std::shared_ptr<const LocalSearchRows>>>();
-  const std::shared_future<std::shared_ptr<const LocalSearchRows>> rows =
+  const std::shared_future<std::shared_ptr<const LocalSearchRows>> search_rows =
       rows_built->get_future().share();
-  std::function<void()> build_rows = [running, rows_built, domains = std::move(domains)] {
-    rows_built->set_value(LocalSearchRows::build(running->model_, domains, &running->halted_));
+  std::function<void()> build_rows = [running, rows_built, rows = std::move(rows),
+                                      domains = std::move(domains)] {
+    rows_built->set_value(
+        LocalSearchRows::build(running->model_, rows, domains, &running->halted_));
   };
   for (int search = 0; search < searches; ++search) {
     const std::uint64_t seed = kLocalSearchSeed + static_cast<std::uint64_t>(search);
     race->running_.fetch_add(1);
     try {
       std::function<void()> build = search == 0 ? std::move(build_rows) : nullptr;
-      race->threads_.push_back(start_thread([running, rows, seed, build = std::move(build)] {
+      race->threads_.push_back(start_thread([running, search_rows, seed, build = std::move(build)] {
         if (build) build();
-        running->search(rows.get(), seed);
+        running->search(search_rows.get(), seed);
       }));
     } catch (const std::system_error& error) {
       race->running_.fetch_sub(1);

@@ -19,6 +19,7 @@
 
 namespace tessaryn::cp_sat::engine {
 
+class LinearRows;
 struct LocalSearchRows;
 class WakeSignal;
 
@@ -33,10 +34,11 @@ struct LocalSearchSolution {
 // thread is woken through `wake` when a solution waits, which it collects with take().
 class LocalSearchRace {
  public:
-  // The race on `searches` threads, or why a thread could not start.
+  // The race on `searches` threads over the model's rows (with the objective's as the last),
+  // or why a thread could not start.
   static std::expected<std::unique_ptr<LocalSearchRace>, std::string> start(
-      const CpModelProto& model, Domains domains, const WakeSignal& wake,
-      const ThreadStarter& start_thread, int searches = 1);
+      const CpModelProto& model, std::shared_ptr<const LinearRows> rows, Domains domains,
+      const WakeSignal& wake, const ThreadStarter& start_thread, int searches = 1);
   LocalSearchRace(const LocalSearchRace&) = delete;
   LocalSearchRace& operator=(const LocalSearchRace&) = delete;
   ~LocalSearchRace();

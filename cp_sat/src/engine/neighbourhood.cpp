@@ -60,7 +60,9 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
     const std::int32_t var = queue[head++];
     // The variable's constraints, narrowest first, in a random order among equals.
     std::vector<std::int32_t> around;
-    for (const RowColumns::Entry& entry : columns_.of(var)) around.push_back(entry.row);
+    for (const RowColumns::Entry& entry : columns_.of(var)) {
+      if (entry.row < rows_.constraint_rows()) around.push_back(entry.row);
+    }
     std::shuffle(around.begin(), around.end(), random);
     std::stable_sort(around.begin(), around.end(),
                      [&](std::int32_t a, std::int32_t b) { return width(a) < width(b); });

@@ -156,12 +156,10 @@ class SearchRun final : public ExchangeListener {
   void on_wake() override { collect_local_search(); }
 
  private:
-  // The rows and the picker of the large-neighbourhood rounds, when rounds after the first
-  // may run.
+  // The picker of the large-neighbourhood rounds, when rounds after the first may run.
   void prepare_neighbourhoods() {
     if (!may_restart_) return;
-    rows_.emplace(context_.model, &context_.stop_requested);
-    picker_.emplace(context_.model, *rows_);
+    picker_.emplace(context_.model, context_.rows);
     policy_ = RoundPolicy(picker_->variable_count(), outcome_.best_values.has_value());
   }
 
@@ -541,7 +539,8 @@ class SearchRun final : public ExchangeListener {
     for (std::size_t var = 0; var < domains.size(); ++var) {
       if (!free[var]) domains[var] = {best[var], best[var]};
     }
-    domains = propagate_neighbourhood(*rows_, std::move(domains), free, &context_.stop_requested);
+    domains =
+        propagate_neighbourhood(context_.rows, std::move(domains), free, &context_.stop_requested);
     std::expected<AspifProgram, std::string> program =
         translate_to_aspif(context_.model, std::move(domains), &context_.stop_requested);
     if (!program || !program->objective.has_minimize) return std::nullopt;
@@ -560,7 +559,6 @@ class SearchRun final : public ExchangeListener {
   const bool may_restart_;
   LocalSearchRace* race_;  // null when the local search does not run
   std::optional<Clock::time_point> deadline_;
-  std::optional<LinearRows> rows_;  // of the model, for narrowing the neighbourhoods
   std::optional<NeighbourhoodPicker> picker_;
   // Guards what the neighbourhood workers share: outcome_, policy_, random_ and the flags
   // below; the callback is called under it.

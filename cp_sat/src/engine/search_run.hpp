@@ -13,6 +13,7 @@
 namespace tessaryn::cp_sat::engine {
 
 struct AspifProgram;
+class LinearRows;
 struct SearchSettings;
 class LocalSearchRace;
 class SolutionCallback;
@@ -21,6 +22,7 @@ class WakeSignal;
 struct SearchContext {
   const CpModelProto& model;
   const AspifProgram& program;
+  const LinearRows& rows;  // of the model, with the objective's as the last
   const SearchSettings& settings;
   SolutionCallback* callback;  // null for none
   const std::atomic<bool>& stop_requested;
