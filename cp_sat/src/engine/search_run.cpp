@@ -42,6 +42,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint64_t kNeighbourhoodSeed = 1;
 constexpr int kNeighbourhoodDraws = 3;
+constexpr const char* kUndecodableModel =
+    "clasp printed a model with atoms the program does not have";
 // How often the solving thread looks at the neighbourhood workers when nothing wakes it.
 constexpr auto kWorkerWatchInterval = std::chrono::milliseconds(100);
 
@@ -110,14 +112,7 @@ class SearchRun final : public ExchangeListener {
   }
 
   void on_model(std::span<const std::int32_t> true_atoms) override {
-    std::optional<std::vector<std::int64_t>> values =
-        decode_solution(true_atoms, round_->program());
-    if (!values) {
-      outcome_.model_error = "clasp printed a model with atoms the program does not have";
-      return;
-    }
-    if (!round_->first_model) round_->first_model = Clock::now();
-    if (offer(std::move(*values))) round_->last_gain = Clock::now();
+    if (!take_model(*round_, true_atoms)) outcome_.model_error = kUndecodableModel;
   }
 
   void on_lower_bound(std::int64_t cost) override {
@@ -129,28 +124,9 @@ class SearchRun final : public ExchangeListener {
 
   void on_other_line(std::string_view line) override { note_line(*round_, line); }
 
-  // Interrupts the child when asked to, when late, when the optimum is known, or when the
-  // round is over.
   std::optional<Clock::time_point> on_tick(ClaspExchange& exchange,
                                            Clock::time_point now) override {
-    const bool late = past_deadline(now);
-    // A clasp that is still reading the program has no model to print and is ended at once.
-    const int final_signal = round_->clasp_solving ? SIGINT : SIGKILL;
-    if (!exchange.interrupted() && (context_.stop_requested.load() || late)) {
-      outcome_.interrupted = true;
-      outcome_.reached_deadline = late && !context_.stop_requested.load();
-      exchange.interrupt(final_signal, now);
-    }
-    if (!exchange.interrupted() && outcome_.optimum_known) exchange.interrupt(final_signal, now);
-    std::optional<Clock::time_point> end;
-    if (!exchange.interrupted()) {
-      end = round_end();
-      if (end && now >= *end) {
-        round_->restarting = true;
-        exchange.interrupt(SIGINT, now);
-      }
-    }
-    return earliest(deadline_, end);
+    return tick_round(exchange, now, *round_, round_end());
   }
 
   void on_wake() override { collect_local_search(); }
@@ -323,45 +299,20 @@ class SearchRun final : public ExchangeListener {
     NeighbourhoodRound(SearchRun& run, SearchRound& round) : run_(run), round_(round) {}
 
     void on_model(std::span<const std::int32_t> true_atoms) override {
-      std::optional<std::vector<std::int64_t>> values =
-          decode_solution(true_atoms, round_.program());
-      if (!values) {
-        model_error = "clasp printed a model with atoms the program does not have";
-        return;
-      }
-      if (!round_.first_model) round_.first_model = Clock::now();
-      if (run_.offer(std::move(*values))) round_.last_gain = Clock::now();
+      if (!run_.take_model(round_, true_atoms)) model_error = kUndecodableModel;
     }
     // A neighbourhood's bound holds for the neighbourhood only.
     void on_lower_bound(std::int64_t) override {}
     void on_other_line(std::string_view line) override { run_.note_line(round_, line); }
     void on_wake() override {}
 
-    // Interrupts the child on a stop, when late, when the optimum is known, or when the round
-    // has gone its budget without gain.
+    // The round ends once it has gone its budget without gain.
     std::optional<Clock::time_point> on_tick(ClaspExchange& exchange,
                                              Clock::time_point now) override {
-      const int final_signal = round_.clasp_solving ? SIGINT : SIGKILL;
       const std::lock_guard lock(run_.mutex_);
-      if (!exchange.interrupted()) {
-        const bool stopped = run_.context_.stop_requested.load();
-        const bool late = run_.past_deadline(now);
-        if (stopped || late) {
-          run_.outcome_.interrupted = true;
-          run_.outcome_.reached_deadline = late && !stopped;
-        }
-        if (stopped || late || run_.outcome_.optimum_known) exchange.interrupt(final_signal, now);
-      }
-      std::optional<Clock::time_point> end;
-      if (!exchange.interrupted()) {
-        end = run_.policy_.neighbourhood_round_end(round_.start,
-                                                   round_.last_gain.value_or(round_.start));
-        if (now >= *end) {
-          round_.restarting = true;
-          exchange.interrupt(SIGINT, now);
-        }
-      }
-      return earliest(run_.deadline_, end);
+      return run_.tick_round(exchange, now, round_,
+                             run_.policy_.neighbourhood_round_end(
+                                 round_.start, round_.last_gain.value_or(round_.start)));
     }
 
     std::optional<std::string> model_error;
@@ -370,6 +321,38 @@ class SearchRun final : public ExchangeListener {
     SearchRun& run_;
     SearchRound& round_;
   };
+
+  // The round's model offered as a solution; false when its atoms are not the program's.
+  bool take_model(SearchRound& round, std::span<const std::int32_t> true_atoms) {
+    std::optional<std::vector<std::int64_t>> values = decode_solution(true_atoms, round.program());
+    if (!values) return false;
+    if (!round.first_model) round.first_model = Clock::now();
+    if (offer(std::move(*values))) round.last_gain = Clock::now();
+    return true;
+  }
+
+  // Interrupts the round's clasp on a stop, when late or when the optimum is known (at once
+  // while it still reads the program, which has no model to print), or, once `end` has come,
+  // to start the next round; the time to be asked again. Under the mutex while workers run.
+  std::optional<Clock::time_point> tick_round(ClaspExchange& exchange, Clock::time_point now,
+                                              SearchRound& round,
+                                              std::optional<Clock::time_point> end) {
+    const bool stopped = context_.stop_requested.load();
+    const bool late = past_deadline(now);
+    const int final_signal = round.clasp_solving ? SIGINT : SIGKILL;
+    if (!exchange.interrupted() && (stopped || late)) {
+      outcome_.interrupted = true;
+      outcome_.reached_deadline = late && !stopped;
+      exchange.interrupt(final_signal, now);
+    }
+    if (!exchange.interrupted() && outcome_.optimum_known) exchange.interrupt(final_signal, now);
+    if (exchange.interrupted()) return deadline_;
+    if (end && now >= *end) {
+      round.restarting = true;
+      exchange.interrupt(SIGINT, now);
+    }
+    return earliest(deadline_, end);
+  }
 
   // The line of the round's clasp that says it has read the program, and the log.
   void note_line(SearchRound& round, std::string_view line) const {
@@ -485,11 +468,14 @@ class SearchRun final : public ExchangeListener {
     const Int128 inner =
         context_.model.has_objective() ? inner_objective(context_.model.objective(), values) : 0;
     const std::lock_guard lock(mutex_);
-    if (outcome_.best_values && inner >= outcome_.best_inner) return false;
+    if (!improves(inner)) return false;
     if (race_ != nullptr && race_->running() > 0) race_->share(values, inner);
     keep_best(std::move(values), inner);
     return true;
   }
+
+  // Whether a solution of objective `inner` is better than the best so far; under the mutex.
+  bool improves(Int128 inner) const { return !outcome_.best_values || inner < outcome_.best_inner; }
 
   // Under the mutex.
   void keep_best(std::vector<std::int64_t> values, Int128 inner) {
@@ -507,7 +493,7 @@ class SearchRun final : public ExchangeListener {
     std::optional<LocalSearchSolution> found = race_->take();
     if (!found) return;
     const std::lock_guard lock(mutex_);
-    if (outcome_.best_values && found->objective >= outcome_.best_inner) return;
+    if (!improves(found->objective)) return;
     keep_best(std::move(found->values), found->objective);
     if (found->optimal) {
       outcome_.optimum_known = true;
