@@ -114,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                         {{{0, 1}, {1, 1}, 3, kAll}},
                         {},
                         {{0, 1}, {0, 1}}},
+        PropagationCase{"OnlyTheWidestTermNarrows",
+                        {{0, 1}, {0, 10}},
+                        {{{0, 1}, {1, 1}, kNone, 6}},
+                        {},
+                        {{0, 1}, {0, 6}}},
         PropagationCase{
             "NothingToNarrow", {{0, 1}, {0, 4}}, {{{0, 1}, {3, 1}, 0, 13}}, {}, {{0, 1}, {0, 4}}}),
     [](const auto& info) { return info.param.name; });

@@ -11,8 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "cp_sat/src/engine/aspif_translation.hpp"
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
 #include "cp_sat/src/engine/local_search.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 #include "cp_sat/tests/model_checker.hpp"
@@ -122,7 +124,8 @@ class RandomModelMaker {
 
 struct Optimum {
   bool feasible = false;
-  Int128 best = 0;  // smallest objective sum over feasible assignments
+  Int128 best = 0;                   // smallest objective sum over feasible assignments
+  std::vector<std::int64_t> values;  // a feasible assignment of that sum
 };
 
 Optimum enumerate(const CpModelProto& model) {
@@ -133,7 +136,10 @@ Optimum enumerate(const CpModelProto& model) {
   for (;;) {
     if (!find_violation(model, values)) {
       const Int128 sum = model.has_objective() ? objective_sum(model, values) : 0;
-      if (!optimum.feasible || sum < optimum.best) optimum.best = sum;
+      if (!optimum.feasible || sum < optimum.best) {
+        optimum.best = sum;
+        optimum.values = values;
+      }
       optimum.feasible = true;
     }
     std::size_t var = 0;
@@ -358,6 +364,68 @@ TEST(RandomModelsTest, LocalSearchReportsOnlyImprovingSolutions) {
     if (!failure.empty()) failures.push_back(std::move(failure));
   }
   EXPECT_TRUE(failures.empty()) << failures.size() << " searches went wrong; the first:\n"
+                                << (failures.empty() ? "" : failures.front());
+}
+
+// Calls `visit(model, rows, free, domains)` for neighbourhoods of a solution of random batches:
+// the variables outside `free` held at the solution in `domains`, the free ones at the model's.
+template <class Visit>
+void for_random_neighbourhoods(Visit visit) {
+  for (std::uint32_t seed = 0; seed < 200; ++seed) {
+    RandomModelMaker maker(seed);
+    const Batch batch = make_batch(maker, 20);
+    std::vector<std::int64_t> solution;
+    for (const CpModelProto& part : batch.parts) {
+      const Optimum optimum = enumerate(part);
+      solution.insert(solution.end(), optimum.values.begin(), optimum.values.end());
+    }
+    const engine::LinearRows rows(batch.model);
+    std::mt19937 random(seed);
+    for (const double share : {0.1, 0.4, 0.8}) {
+      std::vector<bool> free(solution.size());
+      engine::Domains domains = engine::model_domains(batch.model);
+      for (std::size_t var = 0; var < solution.size(); ++var) {
+        free[var] = std::bernoulli_distribution(share)(random);
+        if (!free[var]) domains[var] = {solution[var], solution[var]};
+      }
+      visit(batch.model, rows, free, domains,
+            "seed " + std::to_string(seed) + ", share " + std::to_string(share));
+    }
+  }
+}
+
+// The rows of the free variables, the held ones taken as constants, narrow to what propagating
+// every row gives.
+TEST(RandomModelsTest, ANeighbourhoodNarrowsAsTheWholeModelDoes) {
+  std::vector<std::string> failures;
+  for_random_neighbourhoods([&](const CpModelProto&, const engine::LinearRows& rows,
+                                const std::vector<bool>& free, const engine::Domains& domains,
+                                const std::string& name) {
+    if (engine::propagate_neighbourhood(rows, domains, free, nullptr) !=
+        engine::propagate_domains(rows, domains, nullptr)) {
+      failures.push_back(name);
+    }
+  });
+  EXPECT_TRUE(failures.empty()) << failures.size()
+                                << " neighbourhoods narrowed otherwise; the first: "
+                                << (failures.empty() ? "" : failures.front());
+}
+
+// Narrowed, a neighbourhood's constraints with an open variable give the program of the whole
+// model.
+TEST(RandomModelsTest, ANeighbourhoodsOpenConstraintsAloneGiveTheWholeProgram) {
+  std::vector<std::string> failures;
+  for_random_neighbourhoods([&](const CpModelProto& model, const engine::LinearRows& rows,
+                                const std::vector<bool>& free, const engine::Domains& domains,
+                                const std::string& name) {
+    const engine::Domains narrowed = engine::propagate_neighbourhood(rows, domains, free, nullptr);
+    const auto open = engine::constraints_with_open_variables(rows, narrowed);
+    const auto whole = engine::translate_to_aspif(model, narrowed, nullptr);
+    const auto part = engine::translate_to_aspif(model, narrowed, nullptr, open.value());
+    if (!whole || !part || whole->text != part->text) failures.push_back(name);
+  });
+  EXPECT_TRUE(failures.empty()) << failures.size()
+                                << " neighbourhoods translated otherwise; the first: "
                                 << (failures.empty() ? "" : failures.front());
 }
 

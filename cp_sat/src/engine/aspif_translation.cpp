@@ -60,8 +60,10 @@ class AspifWriter {
 
 class Translator {
  public:
-  Translator(const CpModelProto& model, Domains domains, const std::atomic<bool>* stop)
-      : model_(model), domains_(std::move(domains)), stop_(stop) {}
+  // Writes the listed constraints only, when there is a list.
+  Translator(const CpModelProto& model, Domains domains, const std::atomic<bool>* stop,
+             std::optional<std::span<const std::int32_t>> constraints)
+      : model_(model), domains_(std::move(domains)), stop_(stop), constraints_(constraints) {}
 
   std::expected<AspifProgram, std::string> translate() {
     const std::int32_t atoms = encode_variables();
@@ -71,21 +73,14 @@ class Translator {
     write_choice_rule(atoms);
     write_order_rules();
     WeightedSumBuilder sums(program_.variables, atoms);
-    for (int index = 0; index < model_.constraints_size(); ++index) {
-      if (index % kConstraintsBetweenStopChecks == 0 && stopped()) {
+    const auto count =
+        static_cast<std::size_t>(constraints_ ? constraints_->size() : model_.constraints_size());
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i % kConstraintsBetweenStopChecks == 0 && stopped()) {
         return std::unexpected(std::string(kTranslationStopped));
       }
-      const ConstraintProto& constraint = model_.constraints(index);
-      std::optional<std::string> error;
-      if (constraint.has_linear()) {
-        const LinearConstraintProto& linear = constraint.linear();
-        error = write_range(sums.build(as_span(linear.vars()), as_span(linear.coeffs())),
-                            linear.domain(0), linear.domain(1), PartName{"constraint", index});
-      } else if (constraint.has_at_most_one()) {
-        error = write_range(sums.build_from_literals(as_span(constraint.at_most_one().literals())),
-                            INT64_MIN, 1, PartName{"constraint", index});
-      }
-      if (error) return std::unexpected(*error);
+      const int index = constraints_ ? (*constraints_)[i] : static_cast<int>(i);
+      if (auto error = write_constraint(sums, index)) return std::unexpected(*error);
     }
     if (model_.has_objective()) {
       if (auto error = write_objective(sums)) return std::unexpected(*error);
@@ -96,6 +91,20 @@ class Translator {
   }
 
  private:
+  std::optional<std::string> write_constraint(WeightedSumBuilder& sums, int index) {
+    const ConstraintProto& constraint = model_.constraints(index);
+    if (constraint.has_linear()) {
+      const LinearConstraintProto& linear = constraint.linear();
+      return write_range(sums.build(as_span(linear.vars()), as_span(linear.coeffs())),
+                         linear.domain(0), linear.domain(1), PartName{"constraint", index});
+    }
+    if (constraint.has_at_most_one()) {
+      return write_range(sums.build_from_literals(as_span(constraint.at_most_one().literals())),
+                         INT64_MIN, 1, PartName{"constraint", index});
+    }
+    return std::nullopt;
+  }
+
   std::int32_t encode_variables() {
     std::int32_t next_atom = 1;
     program_.atom_variable.push_back(-1);
@@ -264,6 +273,7 @@ class Translator {
   const CpModelProto& model_;
   Domains domains_;
   const std::atomic<bool>* stop_;
+  std::optional<std::span<const std::int32_t>> constraints_;
   AspifProgram program_;
   std::vector<Int128> weights_;
 };
@@ -310,7 +320,13 @@ std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& 
 std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model,
                                                             Domains domains,
                                                             const std::atomic<bool>* stop) {
-  return Translator(model, std::move(domains), stop).translate();
+  return Translator(model, std::move(domains), stop, std::nullopt).translate();
+}
+
+std::expected<AspifProgram, std::string> translate_to_aspif(
+    const CpModelProto& model, Domains domains, const std::atomic<bool>* stop,
+    std::span<const std::int32_t> constraints) {
+  return Translator(model, std::move(domains), stop, constraints).translate();
 }
 
 }  // namespace tessaryn::cp_sat::engine

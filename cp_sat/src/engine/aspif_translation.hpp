@@ -58,6 +58,11 @@ std::expected<AspifProgram, std::string> translate_to_aspif(
 std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& model,
                                                             Domains domains,
                                                             const std::atomic<bool>* stop);
+// The same with only the listed constraints written (indices in ascending order): the program
+// of the whole model when no other constraint can fail within the domains.
+std::expected<AspifProgram, std::string> translate_to_aspif(
+    const CpModelProto& model, Domains domains, const std::atomic<bool>* stop,
+    std::span<const std::int32_t> constraints);
 
 // Sign modifiers that make the search follow the given values (none for an empty entry).
 std::string sign_directives(const AspifProgram& program,

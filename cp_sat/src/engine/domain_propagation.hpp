@@ -28,10 +28,18 @@ Domains propagate_domains(const CpModelProto& model, const std::atomic<bool>* st
 Domains propagate_domains(const LinearRows& rows, Domains domains, const std::atomic<bool>* stop);
 
 // The same for a neighbourhood of a solution: `domains` holds every variable outside `free` at
-// the solution's value. Only the rows of free variables are narrowed at first, since a row of
-// held variables alone holds at the solution; the result is what propagate_domains gives.
+// the solution's value. Only the rows of free variables are narrowed, since a row of held
+// variables alone holds at the solution; the result is what propagate_domains gives. When the
+// propagation does not reach its end (a stop, the work cap), the domains given. Either way every
+// row whose variables the result fixes holds.
 Domains propagate_neighbourhood(const LinearRows& rows, Domains domains,
                                 const std::vector<bool>& free, const std::atomic<bool>* stop);
+
+// The model's constraints, by index in ascending order, that have a row with a variable the
+// domains leave open: within domains from propagate_neighbourhood, the only ones that can fail.
+// None when the rows do not hold every constraint.
+std::optional<std::vector<std::int32_t>> constraints_with_open_variables(const LinearRows& rows,
+                                                                         const Domains& domains);
 
 // A dive: the domains narrowed, then each variable in turn that is still open fixed to one end
 // of its domain (the upper where `upper_preferred` says so) and the domains narrowed again.

@@ -34,6 +34,7 @@ void LinearRows::read(const CpModelProto& model, const std::atomic<bool>* stop,
   start_.reserve(row_count + 1);
   lo_.reserve(row_count);
   hi_.reserve(row_count);
+  row_constraint_.reserve(row_count);
   start_.push_back(0);
   for (int index = 0; index < model.constraints_size(); ++index) {
     if (index % kConstraintsBetweenStopChecks == 0 && stop != nullptr && stop->load()) return;
@@ -44,6 +45,7 @@ void LinearRows::read(const CpModelProto& model, const std::atomic<bool>* stop,
         add_term(row, linear.vars(term), linear.coeffs(term));
       }
       end_row(row, linear.domain(0), linear.domain(1));
+      row_constraint_.push_back(index);
     } else if (constraint.has_at_most_one()) {
       // not x is 1 - x: the constant moves to the bound.
       Int128 constant = 0;
@@ -56,8 +58,10 @@ void LinearRows::read(const CpModelProto& model, const std::atomic<bool>* stop,
         }
       }
       end_row(row, INT64_MIN, 1 - constant);
+      row_constraint_.push_back(index);
     }
   }
+  every_constraint_read_ = true;
   if (!with_objective) return;
   const CpObjectiveProto& cost = model.objective();
   for (int term = 0; term < cost.vars_size(); ++term) {

@@ -58,6 +58,13 @@ class LinearRows {
   Int128 lo(std::int32_t row) const { return lo_[static_cast<std::size_t>(row)]; }
   Int128 hi(std::int32_t row) const { return hi_[static_cast<std::size_t>(row)]; }
   std::int64_t terms() const { return static_cast<std::int64_t>(terms_.size()); }
+  // The index in the model of the constraint that a constraint row was read from.
+  std::int32_t constraint_of(std::int32_t row) const {
+    return row_constraint_[static_cast<std::size_t>(row)];
+  }
+  // Every constraint of the model was read (no stop came first): a constraint without a row
+  // has no terms.
+  bool every_constraint_read() const { return every_constraint_read_; }
   // The last row when the objective was asked for and read.
   std::optional<std::int32_t> objective_row() const { return objective_row_; }
   // Some merged coefficient is beyond the 64-bit range (kept clamped): the rows may not be
@@ -86,7 +93,9 @@ class LinearRows {
   std::vector<RowTerm> terms_;
   std::vector<Int128> lo_;
   std::vector<Int128> hi_;
+  std::vector<std::int32_t> row_constraint_;  // of each constraint row
   std::optional<std::int32_t> objective_row_;
+  bool every_constraint_read_ = false;
   bool too_wide_ = false;
   RowColumns columns_;
 };

@@ -527,8 +527,13 @@ class SearchRun final : public ExchangeListener {
     }
     domains =
         propagate_neighbourhood(context_.rows, std::move(domains), free, &context_.stop_requested);
+    // The constraints that can fail are few: those with a variable the narrowing left open.
+    const std::optional<std::vector<std::int32_t>> open =
+        constraints_with_open_variables(context_.rows, domains);
     std::expected<AspifProgram, std::string> program =
-        translate_to_aspif(context_.model, std::move(domains), &context_.stop_requested);
+        open ? translate_to_aspif(context_.model, std::move(domains), &context_.stop_requested,
+                                  *open)
+             : translate_to_aspif(context_.model, std::move(domains), &context_.stop_requested);
     if (!program || !program->objective.has_minimize) return std::nullopt;
     return std::move(*program);
   }
