@@ -61,13 +61,14 @@ TEST(CpSatSessionTest, ASolveThatTakesTheModelEmptiesItAndAnswersTheSame) {
   LinearExpr cost = LinearExpr::from_weighted_literal(a, -2);
   cost.add_expr(LinearExpr::from_weighted_literal(b, -3));
   builder.minimize(std::move(cost));
-  CpModelProto model = builder.model();
   const auto ignore = [](const CpSolverResponse&) {};
   const CpSolverResponse kept =
-      CpSatSession().solve_with_callback(model, workers(1), ignore).value();
+      CpSatSession().solve_with_callback(builder.model(), workers(1), ignore).value();
+  ArenaModel model = builder.take_model();
+  EXPECT_EQ(builder.model().variables_size(), 0);
   const CpSolverResponse taken =
       CpSatSession().solve_with_callback(std::move(model), workers(1), ignore).value();
-  EXPECT_EQ(model.variables_size(), 0);
+  EXPECT_EQ(model.arena, nullptr);
   EXPECT_EQ(taken.status(), OPTIMAL);
   EXPECT_EQ(taken.objective_value(), kept.objective_value());
   EXPECT_EQ(std::vector<std::int64_t>(taken.solution().begin(), taken.solution().end()),

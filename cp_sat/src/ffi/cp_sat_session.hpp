@@ -12,6 +12,7 @@
 #include "cp_sat/proto/cp_model.pb.h"
 #include "cp_sat/proto/sat_parameters.pb.h"
 #include "cp_sat/src/ffi/native_session.h"
+#include "cp_sat/src/model/arena_model.hpp"
 
 namespace tessaryn::cp_sat {
 
@@ -45,11 +46,11 @@ class CpSatSession {
   requires std::invocable<Callback&, const CpSolverResponse&>
   std::expected<CpSolverResponse, SolveFailure> solve_with_callback(
       const CpModelProto& model, const SatParameters& parameters, Callback&& callback) const;
-  // The same, taking the model: its memory is freed once it is encoded, before the search.
+  // The same, taking the model: its arena is freed once it is encoded, before the search.
   template <class Callback>
   requires std::invocable<Callback&, const CpSolverResponse&>
   std::expected<CpSolverResponse, SolveFailure> solve_with_callback(
-      CpModelProto&& model, const SatParameters& parameters, Callback&& callback) const;
+      ArenaModel&& model, const SatParameters& parameters, Callback&& callback) const;
 
   // Ends the running solve soon, or keeps the next one from starting; any thread.
   void stop() const;
@@ -112,9 +113,9 @@ std::expected<CpSolverResponse, SolveFailure> CpSatSession::solve_with_callback(
 template <class Callback>
 requires std::invocable<Callback&, const CpSolverResponse&>
 std::expected<CpSolverResponse, SolveFailure> CpSatSession::solve_with_callback(
-    CpModelProto&& model, const SatParameters& parameters, Callback&& callback) const {
-  auto messages = encode(model, parameters);
-  CpModelProto().Swap(&model);
+    ArenaModel&& model, const SatParameters& parameters, Callback&& callback) const {
+  auto messages = encode(*model.model, parameters);
+  { const ArenaModel freed = std::move(model); }
   if (!messages) return std::move(messages.error());
   return solve_encoded(*messages, callback);
 }

@@ -28,26 +28,26 @@ Literal ModelBuilder::new_bool_var() { return append_variable(1); }
 Literal ModelBuilder::new_int_var(std::int64_t upper) { return append_variable(upper); }
 
 Literal ModelBuilder::append_variable(std::int64_t upper) {
-  const int index = model_.variables_size();
+  const int index = model_.model->variables_size();
   if (index == INT32_MAX) {
     std::fputs("cp_sat: a model holds at most 2^31 - 1 variables\n", stderr);
     std::abort();
   }
-  IntegerVariableProto* variable = model_.add_variables();
+  IntegerVariableProto* variable = model_.model->add_variables();
   variable->add_domain(0);
   variable->add_domain(upper);
   return index;
 }
 
 std::int64_t ModelBuilder::add_constraint(LinearConstraintProto linear) {
-  const std::int64_t index = model_.constraints_size();
-  *model_.add_constraints()->mutable_linear() = std::move(linear);
+  const std::int64_t index = model_.model->constraints_size();
+  *model_.model->add_constraints()->mutable_linear() = std::move(linear);
   return index;
 }
 
 std::int64_t ModelBuilder::add_constraint(AtMostOne at_most_one) {
-  const std::int64_t index = model_.constraints_size();
-  BoolArgumentProto* literals = model_.add_constraints()->mutable_at_most_one();
+  const std::int64_t index = model_.model->constraints_size();
+  BoolArgumentProto* literals = model_.model->add_constraints()->mutable_at_most_one();
   literals->mutable_literals()->Add(at_most_one.literals.begin(), at_most_one.literals.end());
   return index;
 }
@@ -55,11 +55,12 @@ std::int64_t ModelBuilder::add_constraint(AtMostOne at_most_one) {
 std::int64_t ModelBuilder::add_linear_constraint(LinearExpr expr, std::int64_t lo,
                                                  std::int64_t hi) {
   const Int128 constant = expr.constant();
-  LinearConstraintProto linear;
-  expr.move_terms_into(linear.mutable_vars(), linear.mutable_coeffs());
-  linear.add_domain(lo == kNoLowerBound ? lo : saturate(lo - constant));
-  linear.add_domain(hi == kNoUpperBound ? hi : saturate(hi - constant));
-  return add_constraint(std::move(linear));
+  const std::int64_t index = model_.model->constraints_size();
+  LinearConstraintProto* linear = model_.model->add_constraints()->mutable_linear();
+  expr.move_terms_into(linear->mutable_vars(), linear->mutable_coeffs());
+  linear->add_domain(lo == kNoLowerBound ? lo : saturate(lo - constant));
+  linear->add_domain(hi == kNoUpperBound ? hi : saturate(hi - constant));
+  return index;
 }
 
 std::int64_t ModelBuilder::add_ge(Literal a, Literal b) {
@@ -75,7 +76,7 @@ std::int64_t ModelBuilder::add_le(Literal a, Literal b) {
 }
 
 void ModelBuilder::add_hint(Literal literal, std::int64_t value) {
-  PartialVariableAssignment* hint = model_.mutable_solution_hint();
+  PartialVariableAssignment* hint = model_.model->mutable_solution_hint();
   if (literal >= 0) {
     hint->add_vars(literal);
     hint->add_values(value);
@@ -85,8 +86,10 @@ void ModelBuilder::add_hint(Literal literal, std::int64_t value) {
   }
 }
 
+ArenaModel ModelBuilder::take_model() { return std::exchange(model_, ArenaModel()); }
+
 void ModelBuilder::minimize(LinearExpr expr) {
-  CpObjectiveProto* objective = model_.mutable_objective();
+  CpObjectiveProto* objective = model_.model->mutable_objective();
   objective->Clear();
   expr.move_terms_into(objective->mutable_vars(), objective->mutable_coeffs());
   objective->set_offset(static_cast<double>(expr.constant()));

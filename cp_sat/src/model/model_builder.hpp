@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cp_sat/proto/cp_model.pb.h"
+#include "cp_sat/src/model/arena_model.hpp"
 #include "cp_sat/src/model/linear_expr.hpp"
 #include "cp_sat/src/model/literal.hpp"
 
@@ -42,14 +43,16 @@ class ModelBuilder {
   // Makes the expression the objective to minimise, replacing any earlier one.
   void minimize(LinearExpr expr);
 
-  const CpModelProto& model() const { return model_; }
+  const CpModelProto& model() const { return *model_.model; }
   // For model code that appends integer variables itself.
-  CpModelProto& mutable_model() { return model_; }
+  CpModelProto& mutable_model() { return *model_.model; }
+  // The model with its arena; the builder goes on with an empty model.
+  ArenaModel take_model();
 
  private:
   Literal append_variable(std::int64_t upper);
 
-  CpModelProto model_;
+  ArenaModel model_;
 };
 
 }  // namespace tessaryn::cp_sat

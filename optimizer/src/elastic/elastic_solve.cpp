@@ -125,7 +125,7 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
   });
 
   auto answer = session.solve_with_callback(
-      std::move(model.builder.mutable_model()), solver_parameters(time_limit),
+      model.builder.take_model(), solver_parameters(time_limit),
       [&](const cp_sat::CpSolverResponse& solution) { reporter.on_solution(solution); });
   {
     std::lock_guard lock(done_mutex);

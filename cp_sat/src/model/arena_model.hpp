@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include <google/protobuf/arena.h>
+
+#include "cp_sat/proto/cp_model.pb.h"
+
+namespace tessaryn::cp_sat {
+
+// A model on an arena of its own: a large one (millions of messages) is freed at once with its
+// arena, where freeing it message by message takes a fifth of a second.
+struct ArenaModel {
+  ArenaModel()
+      : arena(std::make_unique<google::protobuf::Arena>()),
+        model(google::protobuf::Arena::CreateMessage<CpModelProto>(arena.get())) {}
+
+  std::unique_ptr<google::protobuf::Arena> arena;
+  CpModelProto* model;  // on the arena
+};
+
+}  // namespace tessaryn::cp_sat
