@@ -68,7 +68,7 @@ TEST(CpSatSessionTest, ASolveThatTakesTheModelEmptiesItAndAnswersTheSame) {
   EXPECT_EQ(builder.model().variables_size(), 0);
   const CpSolverResponse taken =
       CpSatSession().solve_with_callback(std::move(model), workers(1), ignore).value();
-  EXPECT_EQ(model.arena, nullptr);
+  EXPECT_EQ(model.model, nullptr);
   EXPECT_EQ(taken.status(), OPTIMAL);
   EXPECT_EQ(taken.objective_value(), kept.objective_value());
   EXPECT_EQ(std::vector<std::int64_t>(taken.solution().begin(), taken.solution().end()),
