@@ -23,6 +23,8 @@ class NeighbourhoodPicker {
   std::vector<bool> pick(std::span<const std::int64_t> values, std::int32_t size,
                          std::mt19937_64& random) const;
   std::int32_t variable_count() const { return variable_count_; }
+  // The model's own domains, read once.
+  const Domains& domains() const { return domains_; }
 
  private:
   std::int32_t width(std::int32_t constraint) const;

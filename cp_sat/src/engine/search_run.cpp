@@ -521,7 +521,7 @@ class SearchRun final : public ExchangeListener {
   // translation fails (the full rounds go on).
   std::optional<AspifProgram> neighbourhood_program(const std::vector<std::int64_t>& best,
                                                     const std::vector<bool>& free) const {
-    Domains domains = model_domains(context_.model);
+    Domains domains = picker_->domains();
     for (std::size_t var = 0; var < domains.size(); ++var) {
       if (!free[var]) domains[var] = {best[var], best[var]};
     }

@@ -20,9 +20,9 @@ TESSARYN_CP_SAT_EXPORT void cp_sat_session_free(void* session);
 /* Solves the model on the calling thread and returns the final response, allocated with
  * malloc (the caller frees it), its size in *out_len. solution_fn, when not null, receives
  * every improving solution as a serialised response, one at a time, on any of the solve's
- * threads, never after the call has returned. A solve that fails inside the solver answers UNKNOWN with solution_info
- * "internal solver failure: " and the cause. Returns null with *out_len = 0 only when no
- * response could be produced at all. */
+ * threads, never after the call has returned. A solve that fails inside the solver answers
+ * UNKNOWN with solution_info "internal solver failure: " and the cause. Returns null with
+ * *out_len = 0 only when no response could be produced at all. */
 TESSARYN_CP_SAT_EXPORT uint8_t* cp_sat_session_solve(
     void* session, const uint8_t* model, int32_t model_len, const uint8_t* params,
     int32_t params_len, void* user_data,
