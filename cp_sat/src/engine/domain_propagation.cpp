@@ -299,16 +299,16 @@ Domains propagate_neighbourhood(const LinearRows& rows, Domains domains,
 std::optional<std::vector<std::int32_t>> constraints_with_open_variables(const LinearRows& rows,
                                                                          const Domains& domains) {
   if (!rows.every_constraint_read()) return std::nullopt;
-  const std::int32_t constraint_rows = rows.constraint_rows();
-  std::vector<bool> open(static_cast<std::size_t>(constraint_rows), false);
+  const ModelRows model_rows(rows);
+  std::vector<bool> open(static_cast<std::size_t>(model_rows.count()), false);
   for (std::size_t var = 0; var < domains.size(); ++var) {
     if (domains[var].first == domains[var].second) continue;
-    for (const RowColumns::Entry& entry : rows.columns().of(static_cast<std::int32_t>(var))) {
-      if (entry.row < constraint_rows) open[static_cast<std::size_t>(entry.row)] = true;
-    }
+    model_rows.for_rows_of(static_cast<std::int32_t>(var), [&open](std::int32_t row) {
+      open[static_cast<std::size_t>(row)] = true;
+    });
   }
   std::vector<std::int32_t> constraints;
-  for (std::int32_t row = 0; row < constraint_rows; ++row) {
+  for (std::int32_t row = 0; row < model_rows.count(); ++row) {
     if (open[static_cast<std::size_t>(row)]) constraints.push_back(rows.constraint_of(row));
   }
   return constraints;
