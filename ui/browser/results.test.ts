@@ -33,10 +33,19 @@ describe.skipIf(!binaryPresent)('the results page against tessaryn --serve', () 
     // The demo runs are saved versions only: none is active until one is opened.
     expect(await rows().filter({ has: page().locator('.roster-list-badge') }).count()).toBe(0);
 
+    // The demo's runs are stored with their figures only, as seeded: each row says so rather than count its sessions.
+    for (const entry of stored) {
+      const row = rows().filter({ hasText: `#${entry.version}` });
+      await expect.poll(() => row.locator('.roster-list-sessions').textContent()).toBe('Stored without placements');
+      expect(await row.locator('.roster-list-sessions').getAttribute('title')).toBe(
+        `Only this run's figures were stored: it placed ${entry.sessionsPlaced} of ${entry.sessionsTotal} sessions, but opening it shows no timetable.`,
+      );
+    }
+
     const other = stored.find((entry) => entry.version !== stored[0].version && entry.status === 'Optimal') ?? stored[1];
     await rows().filter({ hasText: `#${other.version}` }).locator('.roster-list-open').click();
-    await expect.poll(() => layer().locator('.roster-panel .panel-title').textContent()).toBe(`View #${other.version}`);
-    expect(await layer().locator('.roster-grid thead th').allTextContents()).toEqual(['Time', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday']);
+    await expect.poll(() => layer().locator('.roster-panel .empty-state-title').textContent()).toBe(`Roster #${other.version} was stored without its placements`);
+    expect(await layer().locator('.roster-grid').count()).toBe(0);
 
     await layer().getByRole('button', { name: 'All rosters' }).click();
     await expect.poll(() => rows().filter({ has: page().locator('.roster-list-badge') }).textContent()).toContain(`#${other.version}`);

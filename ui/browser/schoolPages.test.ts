@@ -168,6 +168,31 @@ describe.skipIf(!binaryPresent)('the school pages against tessaryn --serve', () 
     });
   });
 
+  it('copies a class group\'s assignments with their teachers, as its confirmation says', async () => {
+    let view = await newSchool('Copy School');
+    const maths = view.subjects.find((s) => s.name === 'Maths')!;
+    const [ada, blaise] = [view.teachers.find((t) => t.fullName === 'Ada Lovelace')!, view.teachers.find((t) => t.fullName === 'Blaise Pascal')!];
+    const source = view.classGroups[0];
+    const schoolId = view.id;
+    await command('add_class_group', { schoolId, name: '1B', numberOfStudents: 20 });
+    await command('assign_weekly_subject_requirement', { schoolId, classGroupId: source.id, subjectId: maths.id, weeklySlots: 3 });
+    await command('assign_teacher_to_class_group', { schoolId, classGroupId: source.id, subjectId: maths.id, teacherId: ada.id });
+    view = await command<SchoolView>('assign_co_teacher_to_class_group', { schoolId, classGroupId: source.id, subjectId: maths.id, coTeacherId: blaise.id });
+    await open(view, '/assignments');
+
+    // The card's actions show while its bar is hovered.
+    await layer().locator('.collapsible-bar', { hasText: '1A' }).hover();
+    await session.openPopover(layer().getByRole('button', { name: 'Copy assignments to…' }));
+    await session.popover().getByRole('option', { name: '1B', exact: true }).click();
+    const body = confirmDialog().locator('.confirm-body');
+    await expect.poll(() => body.textContent()).toContain('teacher and co-teacher');
+    expect(await body.textContent()).not.toMatch(/won't be copied/);
+    await confirmDialog().getByRole('button', { name: 'Copy', exact: true }).click();
+
+    const copied = async () => (await school(schoolId)).classGroups.find((group) => group.name === '1B')!.weeklySubjectRequirements;
+    await expect.poll(copied).toEqual([expect.objectContaining({ subjectId: maths.id, weeklySlotsRequired: 3, teacherId: ada.id, coTeacherId: blaise.id })]);
+  });
+
   it('pins a lesson from the week grid and shows the pin after a reload', async () => {
     const view = await newSchool('Pins School');
     const maths = view.subjects.find((s) => s.name === 'Maths')!;

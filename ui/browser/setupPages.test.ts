@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { SchoolView } from '../src/ipc/types';
+import type { SchoolView, ValidationReport } from '../src/ipc/types';
+import { issueFixTarget } from '../src/helpers/validationMessage';
 import { readiness, setupChecklist } from '../src/pages/overview/setupChecklist';
 import { binary, binaryPresent } from './harness';
 import { SchoolSession } from './schoolSession';
@@ -43,6 +44,22 @@ describe.skipIf(!binaryPresent)('the school set-up pages against tessaryn --serv
     expect(counts).toEqual(setupChecklist(demo).map((item) => String(item.count)));
     await stage().getByRole('button', { name: /Departments/ }).click();
     await page().waitForURL(/\/departments$/);
+  });
+
+  it('the overview gives the optimizer\'s pre-flight verdict on the demo school, with the way to each fix', async () => {
+    const { errors } = await session.command<ValidationReport>('validate_roster', { schoolId: demo.id });
+    await open('/overview');
+    const card = stage().locator('.overview-cta');
+    if (errors.length === 0) {
+      await expect.poll(() => card.locator('.eyebrow').textContent()).toBe('Ready when you are');
+      return;
+    }
+    await expect.poll(() => card.locator('.overview-cta-title').textContent()).toBe(errors.length === 1 ? '1 issue to resolve' : `${errors.length} issues to resolve`);
+    expect(await card.textContent()).not.toContain('Ready when you are');
+    expect(await card.locator('.preflight-issue').count()).toBe(errors.length);
+    const target = issueFixTarget(errors[0])!;
+    await card.locator('.preflight-issue').first().getByRole('button', { name: 'Fix →' }).click();
+    await page().waitForURL((url) => url.pathname === target.route);
   });
 
   it('adds a department with a trimmed name, renames it and removes it after the confirmation', async () => {

@@ -22,6 +22,15 @@ describe('t', () => {
     ['ignores a parameter the text does not name', 'Deleted {name}', { name: 'A', other: 'x' }, 'Deleted A'],
     ['leaves an unknown placeholder as it is', '{visible} of {total}', { visible: 3 }, '3 of {total}'],
     ['fills every occurrence', '{n}+{n}', { n: 2 }, '2+2'],
+    ['writes the one form of a count of 1', '{days, plural, one {# day} other {# days}} left', { days: 1 }, '1 day left'],
+    ['writes the other form of any other count', '{days, plural, one {# day} other {# days}}', { days: 0 }, '0 days'],
+    [
+      'fills several counts and placeholders of one text',
+      '{name}: {a, plural, one {# session} other {# sessions}} · {b, plural, one {# group} other {# groups}}',
+      { name: '1A', a: 3, b: '1' },
+      '1A: 3 sessions · 1 group',
+    ],
+    ['keeps a count without its parameter', '{n, plural, one {# x} other {# xs}}', { m: 1 }, '{n, plural, one {# x} other {# xs}}'],
   ])('%s', (_name, text, params, expected) => {
     expect(fillPlaceholders(text, params)).toBe(expected);
   });

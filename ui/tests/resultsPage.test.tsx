@@ -135,4 +135,25 @@ describe('results page', () => {
     expect(previews).toBe(2);
     expect(toasts('error')).toContain('time slot not found in the bell schedule');
   });
+
+  it('says which stored runs hold no placements, in the list and once opened, instead of a full count and an empty grid', async () => {
+    const seeded: RosterResultEntry = { ...entry, version: 3, sessionsPlaced: 918, sessionsTotal: 918 };
+    const figuresOnly = roster({ version: 3 });
+    install({
+      list_roster_results: () => [seeded, entry],
+      get_roster_at_version: (args) => (args.version === 3 ? figuresOnly : stored),
+      open_roster_version: (args) => (args.version === 3 ? figuresOnly : stored),
+    });
+    await mountPage(<ResultsPage />, 'demo');
+    const row = async (version: number) => (await screen.findByText(`#${version}`, {}, { timeout: 10_000 })).closest('li')!;
+    await vi.waitFor(async () => expect(within(await row(3)).getByText('Stored without placements')).toBeTruthy());
+    expect((await row(3)).textContent).not.toContain('918/918 sessions');
+    expect(within(await row(3)).getByTitle('Only this run\'s figures were stored: it placed 918 of 918 sessions, but opening it shows no timetable.')).toBeTruthy();
+    expect(within(await row(4)).getByText('2/2 sessions')).toBeTruthy();
+
+    await act(async () => void fireEvent.click(within(await row(3)).getByText('#3')));
+    expect(await screen.findByText('Roster #3 was stored without its placements')).toBeTruthy();
+    expect(document.querySelector('table.roster-grid')).toBeNull();
+    expect(screen.getByRole('button', { name: 'Open the optimizer' })).toBeTruthy();
+  });
 });

@@ -7,7 +7,8 @@ import { ToastProvider } from '../src/feedback/ToastProvider';
 import { I18nProvider } from '../src/i18n/I18nProvider';
 import { setPageLanguage, type Language } from '../src/i18n/language';
 import { api, ApiClient } from '../src/ipc/api';
-import type { SchoolView, TimeSlotView } from '../src/ipc/types';
+import type { SchoolView, TimeSlotView, ValidationReport } from '../src/ipc/types';
+import { ApiProvider } from '../src/ipc/useApi';
 import ClassesPage from '../src/pages/ClassesPage';
 import ComplementariesPage from '../src/pages/ComplementariesPage';
 import DepartmentsPage from '../src/pages/DepartmentsPage';
@@ -18,6 +19,7 @@ import SettingsPage from '../src/pages/SettingsPage';
 import SubjectsPage from '../src/pages/SubjectsPage';
 import TuningPage from '../src/pages/TuningPage';
 import { ACTIVE_SCHOOL_KEY, SchoolProvider } from '../src/school/SchoolProvider';
+import { SolveProvider } from '../src/solve/SolveProvider';
 import { UpdaterProvider } from '../src/updater/UpdaterProvider';
 import { fakeTransport } from './fakeTransport';
 import { classGroup, requirementView, school, subject, teacher } from './fixtures';
@@ -56,31 +58,40 @@ const view: SchoolView = school({
   },
 });
 
-async function mount(Page: ComponentType, shown: SchoolView = view, language: Language = 'en') {
+const passed = (): ValidationReport => ({ errors: [] });
+
+async function mount(Page: ComponentType, shown: SchoolView = view, language: Language = 'en', validate: () => unknown = passed) {
   localStorage.setItem('tessaryn.language', language);
   localStorage.setItem(ACTIVE_SCHOOL_KEY, shown.id);
   const fake = fakeTransport({
     list_schools: () => [{ id: shown.id, name: shown.name }],
     get_school: () => shown,
     get_saved_roster: () => null,
+    validate_roster: validate,
   });
+  const client = new ApiClient(fake.transport);
   await act(async () => {
     render(
       <MemoryRouter>
         <I18nProvider>
           <ToastProvider>
             <ConfirmProvider>
-              <SchoolProvider client={new ApiClient(fake.transport)}>
-                <UpdaterProvider service={null}>
-                  <Page />
-                </UpdaterProvider>
-              </SchoolProvider>
+              <ApiProvider client={client}>
+                <SchoolProvider client={client}>
+                  <SolveProvider client={client}>
+                    <UpdaterProvider service={null}>
+                      <Page />
+                    </UpdaterProvider>
+                  </SolveProvider>
+                </SchoolProvider>
+              </ApiProvider>
             </ConfirmProvider>
           </ToastProvider>
         </I18nProvider>
       </MemoryRouter>,
     );
   });
+  return fake;
 }
 
 afterEach(() => vi.restoreAllMocks());
@@ -102,10 +113,36 @@ describe('the set-up pages for a school', { timeout: 30_000 }, () => {
     expect(screen.getAllByText(figure).length).toBeGreaterThan(0);
   });
 
-  it('the overview of a complete school calls to run the optimizer', async () => {
-    await mount(OverviewPage);
+  it('the overview of a complete school calls to run the optimizer once the pre-flight check passes it', async () => {
+    const fake = await mount(OverviewPage);
+    expect(await screen.findByText('Ready when you are')).toBeTruthy();
     expect(screen.getByText('Generate the weekly roster')).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Run optimizer' })).toBeTruthy();
+    expect(fake.calls.filter((call) => call.command === 'validate_roster')).toEqual([{ command: 'validate_roster', args: { schoolId: 'north' } }]);
+  });
+
+  it('the overview of a complete school that the pre-flight check refuses shows what it found, with the way to each fix', async () => {
+    const refused: ValidationReport = {
+      errors: [
+        { code: 'VALIDATION_SUBJECT_UNSTAFFED', entityId: 'c1', params: { subjectId: 'bio' } },
+        { code: 'VALIDATION_GROUP_OVERSUBSCRIBED', entityId: 'c1', params: { required: 1, available: 0 } },
+      ],
+    };
+    await mount(OverviewPage, { ...view }, 'en', () => refused);
+    expect(await screen.findByText('2 issues to resolve')).toBeTruthy();
+    expect(screen.queryByText('Ready when you are')).toBeNull();
+    expect(screen.queryByText('Generate the weekly roster')).toBeNull();
+    expect(screen.getByText('Biology in 1A has no teacher who can cover it.')).toBeTruthy();
+    expect(screen.getByText('1A requires 1 weekly slot but only 0 fit in the bell schedule.')).toBeTruthy();
+    expect(screen.getAllByRole('button', { name: 'Fix →' })).toHaveLength(2);
+    expect(screen.getByRole('button', { name: 'Open optimizer' })).toBeTruthy();
+  });
+
+  it('the overview does not call a school ready while its check could not run', async () => {
+    await mount(OverviewPage, { ...view }, 'en', () => Promise.reject({ kind: 'persistence', detail: 'disk gone' }));
+    expect(await screen.findByText('The pre-flight checks could not run: disk gone')).toBeTruthy();
+    expect(screen.queryByText('Ready when you are')).toBeNull();
+    expect(screen.getByRole('button', { name: 'Retry' })).toBeTruthy();
   });
 
   it('tuning sends the whole objectives with one value changed and shows the stored value again after a refusal', async () => {

@@ -49,13 +49,13 @@ const repairs: Record<string, RosterRepair> = {
 describe('repairs', () => {
   it.each([
     ['unblock', 'Unblock Ana Ruiz — Tuesday 09:00', true],
-    ['cap', 'Allow Ana Ruiz 2 more weekly in-school slot(s)', true],
+    ['cap', 'Allow Ana Ruiz 2 more weekly in-school slots', true],
     ['minimum', 'Waive the daily teaching minimum for Ana Ruiz on Monday (short by 1)', true],
-    ['drop', 'Cannot fit 3 weekly session(s) of Maths 1A — reduce its hours or widen its teacher\'s availability', true],
+    ['drop', 'Cannot fit 3 weekly sessions of Maths 1A — reduce its hours or widen its teacher\'s availability', true],
     ['onCall', 'On-call cover short by 2 — Friday 11:30', true],
-    ['activity', 'Choir is missing 1 weekly hour(s)', false],
-    ['rooms', '1 more room(s) needed — Monday 08:00', true],
-    ['capacity', 'Lab is over-booked — 4 weekly session(s) need another room like it', true],
+    ['activity', 'Choir is missing 1 weekly hour', false],
+    ['rooms', '1 more room needed — Monday 08:00', true],
+    ['capacity', 'Lab is over-booked — 4 weekly sessions need another room like it', true],
     ['unpin', 'The pin on Maths 1A at Wednesday 10:00 cannot be honored — unpin it', true],
   ])('%s reads "%s" and can be applied: %s', (name, text, applicable) => {
     expect(repairText(repairs[name], english)).toBe(text);
@@ -101,10 +101,10 @@ describe('activities', () => {
     [{ kind: 'plansExhausted', iteration: 2, elapsedSecs: 0, proof: true }, 'No valid weekly plan exists — the timetable is impossible as configured'],
     [{ kind: 'plansExhausted', iteration: 2, elapsedSecs: 0, proof: false }, 'No remaining weekly plans to try'],
     [{ kind: 'rosterFound', iteration: 5, elapsedSecs: 0 }, 'Roster found on proposal #5'],
-    [suggested('rooms'), '1 more room(s) needed — Monday 08:00'],
+    [suggested('rooms'), '1 more room needed — Monday 08:00'],
     [proof('sessionMustDrop'), 'At least one weekly session cannot be placed at all, no matter what bends.'],
     [proof('somethingElse'), 'No schedule can satisfy every rule of this school — at least one has to bend.'],
-    [snapshot(40, 42), 'Progress: 40/42 sessions placed, 2 block(s) currently relaxed'],
+    [snapshot(40, 42), 'Progress: 40/42 sessions placed, 2 blocks currently relaxed'],
   ])('%j reads "%s"', (activity, text) => {
     expect(activityText(activity as OptimizerActivityEvent, english)).toBe(text);
   });

@@ -107,6 +107,9 @@ const CommandFamily& class_group_commands() {
                              Required{"classGroupId", arguments::entity_id},
                              Required{"subjectId", arguments::entity_id});
        }},
+      // Replaces each listed class group's requirements with the source's as they stand, weekly
+      // slots, block pattern, teacher and co-teacher included, and adds it to the source's
+      // elective blocks.
       {"copy_class_group_assignments",
        [](const AppState& state, Invocation& call) {
          answer_service_call(state, call, &application::SchoolService::copy_class_group_assignments,

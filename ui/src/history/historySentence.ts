@@ -1,4 +1,4 @@
-import { hasTextKey, type TextKey, type Translate } from '../i18n/language';
+import { choosePluralForms, hasTextKey, type TextKey, type Translate } from '../i18n/language';
 import type { HistoryEntityRef, HistoryEntry, HistoryValue } from '../ipc/types';
 
 /** A piece of a sentence: plain text, or a name shown in bold. */
@@ -17,7 +17,12 @@ type Value = Piece | Piece[];
 const placeholder = /\{([A-Za-z0-9_]+)\}/g;
 
 /** The template with its placeholders replaced by pieces; a placeholder without a value stays as written. */
-export function fillTemplate(template: string, values: Record<string, Value | undefined>): Piece[] {
+export function fillTemplate(text: string, values: Record<string, Value | undefined>): Piece[] {
+  const template = choosePluralForms(text, (name) => {
+    const value = values[name];
+    if (value === undefined || Array.isArray(value)) return undefined;
+    return Number(typeof value === 'string' ? value : value.strong);
+  });
   const pieces: Piece[] = [];
   let at = 0;
   for (const match of template.matchAll(placeholder)) {

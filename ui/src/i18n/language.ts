@@ -71,11 +71,26 @@ export function hasTextKey(key: string): key is TextKey {
 
 const placeholder = /\{([A-Za-z0-9_]+)\}/g;
 
+/**
+ * A count written with its two forms inside a text, "{days, plural, one {# day} other {# days}}":
+ * the one form for exactly 1, the other form otherwise, "#" standing for the number. A text with
+ * several counts, or with words that agree with its count, writes each of them so.
+ */
+const pluralForms = /\{([A-Za-z0-9_]+), plural, one \{([^{}]*)\} other \{([^{}]*)\}\}/g;
+
+/** The text with each count's form chosen by `countOf(name)`, its "#" left as the placeholder "{name}". */
+export function choosePluralForms(text: string, countOf: (name: string) => number | undefined): string {
+  return text.replace(pluralForms, (whole, name: string, one: string, other: string) => {
+    const count = countOf(name);
+    if (count === undefined) return whole;
+    return (count === 1 ? one : other).replaceAll('#', `{${name}}`);
+  });
+}
+
 export function fillPlaceholders(text: string, params?: TextParams): string {
   if (!params) return text;
-  return text.replace(placeholder, (whole, name: string) =>
-    params[name] !== undefined ? String(params[name]) : whole,
-  );
+  const counted = choosePluralForms(text, (name) => (params[name] === undefined ? undefined : Number(params[name])));
+  return counted.replace(placeholder, (whole, name: string) => (params[name] !== undefined ? String(params[name]) : whole));
 }
 
 export function translate(language: Language, key: TextKey, params?: TextParams): string {

@@ -2,9 +2,17 @@ import { useNavigate } from 'react-router';
 import { NoSchool, Page } from '../controls/Page';
 import { placedSessionCount } from '../helpers/domain';
 import { useI18n } from '../i18n/I18nProvider';
+import { countText } from '../i18n/language';
+import type { SchoolView } from '../ipc/types';
+import { PreflightIssueGroups } from '../optimizer/PreflightPanels';
 import { useSchool } from '../school/SchoolProvider';
 import { Icon } from '../shell/Icon';
+import { usePreflight, type Preflight } from '../solve/preflight';
+import { readinessBlockers } from '../solve/readiness';
+import { useSolve } from '../solve/SolveProvider';
+import { useApi } from '../ipc/useApi';
 import { formatWallTime, readiness, rosterStatusClass, setupChecklist } from './overview/setupChecklist';
+import '../optimizer/optimizer.css';
 import './overview/overview.css';
 
 function CheckMark() {
@@ -18,6 +26,13 @@ function CheckMark() {
 export default function OverviewPage() {
   const { t } = useI18n();
   const { current, roster } = useSchool();
+  const solve = useSolve();
+  const client = useApi();
+  const items = current ? setupChecklist(current) : [];
+  const { ready, total, percent, missing } = readiness(items);
+  const allDone = current !== null && missing === 0 && readinessBlockers(current).length === 0;
+  // The card calls the school ready only once the optimizer's own check has passed it.
+  const preflight = usePreflight(current, allDone, solve.phase, client, false);
   const navigate = useNavigate();
   if (!current) {
     return (
@@ -26,9 +41,6 @@ export default function OverviewPage() {
       </Page>
     );
   }
-  const items = setupChecklist(current);
-  const { ready, total, percent, missing } = readiness(items);
-  const allDone = missing === 0;
   return (
     <Page title={t('nav.overview')}>
       <div className="overview-grid">
@@ -55,23 +67,25 @@ export default function OverviewPage() {
             ))}
           </ul>
         </div>
-        <div className={allDone ? 'panel overview-cta is-ready' : 'panel overview-cta'}>
-          <div className="eyebrow">{t(allDone ? 'overview.readyWhenYouAre' : 'overview.notReady')}</div>
-          <h2 className="overview-cta-title">
-            {allDone ? t('overview.generateRoster') : missing === 1 ? t('overview.stepsLeftOne') : t('overview.stepsLeftMany', { count: missing })}
-          </h2>
-          <p className="muted">{t(allDone ? 'overview.readyText' : 'overview.notReadyText')}</p>
-          <div className="overview-cta-actions">
-            <button type="button" onClick={() => navigate('/optimizer')}>
-              {t(allDone ? 'nav.optimizer' : 'overview.openOptimizer')}
-            </button>
-            {roster && (
-              <button type="button" className="outline" onClick={() => navigate('/results')}>
-                {t('overview.viewLatest')}
+        {allDone ? (
+          <ReadinessCard school={current} preflight={preflight} hasRoster={roster !== null} />
+        ) : (
+          <div className="panel overview-cta">
+            <div className="eyebrow">{t('overview.notReady')}</div>
+            <h2 className="overview-cta-title">{countText(t, 'overview.stepsLeft', missing)}</h2>
+            <p className="muted">{t('overview.notReadyText')}</p>
+            <div className="overview-cta-actions">
+              <button type="button" onClick={() => navigate('/optimizer')}>
+                {t('overview.openOptimizer')}
               </button>
-            )}
+              {roster && (
+                <button type="button" className="outline" onClick={() => navigate('/results')}>
+                  {t('overview.viewLatest')}
+                </button>
+              )}
+            </div>
           </div>
-        </div>
+        )}
         {roster && (
           <div className={`panel overview-roster ${rosterStatusClass(roster.metadata.status)}`}>
             <div className="panel-head">
@@ -94,5 +108,63 @@ export default function OverviewPage() {
         )}
       </div>
     </Page>
+  );
+}
+
+/** A school with every step in place: ready only once the pre-flight check finds nothing, else what it found with the way to each fix. */
+function ReadinessCard({ school, preflight, hasRoster }: { school: SchoolView; preflight: Preflight; hasRoster: boolean }) {
+  const { t } = useI18n();
+  const navigate = useNavigate();
+  const outcome = preflight.running ? null : preflight.outcome;
+  const issues = outcome?.kind === 'report' ? outcome.issues : [];
+  const passed = outcome?.kind === 'report' && issues.length === 0;
+  const latest = hasRoster && (
+    <button type="button" className="outline" onClick={() => navigate('/results')}>
+      {t('overview.viewLatest')}
+    </button>
+  );
+  if (outcome?.kind === 'failed') {
+    return (
+      <div className="panel overview-cta is-blocked">
+        <div className="eyebrow">{t('validation.failedMeta')}</div>
+        <h2 className="overview-cta-title">{t('validation.panelTitle')}</h2>
+        <p className="muted">{t('validation.checkFailed', { error: outcome.error })}</p>
+        <div className="overview-cta-actions">
+          <button type="button" onClick={preflight.retry}>
+            {t('common.retry')}
+          </button>
+          {latest}
+        </div>
+      </div>
+    );
+  }
+  if (issues.length > 0) {
+    return (
+      <div className="panel overview-cta is-blocked">
+        <div className="eyebrow">{t('validation.panelTitle')}</div>
+        <h2 className="overview-cta-title">{countText(t, 'validation.issues', issues.length)}</h2>
+        <p className="muted">{t('validation.panelIntro')}</p>
+        <PreflightIssueGroups issues={issues} school={school} />
+        <div className="overview-cta-actions">
+          <button type="button" onClick={() => navigate('/optimizer')}>
+            {t('overview.openOptimizer')}
+          </button>
+          {latest}
+        </div>
+      </div>
+    );
+  }
+  return (
+    <div className={passed ? 'panel overview-cta is-ready' : 'panel overview-cta is-checking'} aria-busy={!passed}>
+      <div className="eyebrow">{t(passed ? 'overview.readyWhenYouAre' : 'validation.checkingEyebrow')}</div>
+      <h2 className="overview-cta-title">{t('overview.generateRoster')}</h2>
+      <p className="muted">{t('overview.readyText')}</p>
+      <div className="overview-cta-actions">
+        <button type="button" onClick={() => navigate('/optimizer')}>
+          {t('nav.optimizer')}
+        </button>
+        {latest}
+      </div>
+    </div>
   );
 }

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import { useCursorTooltip } from '../controls/CursorTooltip';
-import { NoSchool, Page } from '../controls/Page';
+import { EmptyState, NoSchool, Page } from '../controls/Page';
 import { SearchSelect } from '../controls/SearchSelect';
 import { useConfirm } from '../feedback/ConfirmProvider';
 import { useToast } from '../feedback/ToastProvider';
@@ -14,6 +14,7 @@ import { EntryDetail } from '../results/EntryDetail';
 import { Insights } from '../results/Insights';
 import { RosterGrid } from '../results/RosterGrid';
 import { RosterList } from '../results/RosterList';
+import { hasPlacements, useRunsWithoutPlacements } from '../results/storedPlacements';
 import {
   arrowStep,
   entityOptions,
@@ -37,6 +38,8 @@ const VIEW_BY: readonly { value: ViewBy; key: 'results.byClass' | 'results.byTea
   { value: 'room', key: 'results.byRoom' },
   { value: 'oncall', key: 'results.onCall' },
 ];
+
+const NO_ENTRIES: readonly RosterResultEntry[] = [];
 
 /** The school as it was at the roster's version; none while it is not at hand. */
 function useVersionedSchool(schoolId: string | null, version: number | null | undefined): SchoolView | null {
@@ -81,6 +84,7 @@ function ResultsForSchool({ school }: { school: SchoolView }) {
   const openedWithRoster = (location.state as { openRoster?: boolean } | null)?.openRoster === true;
   const [view, setView] = useState<'list' | 'grid'>(() => (openedWithRoster && roster ? 'grid' : 'list'));
   const [entries, setEntries] = useState<RosterResultEntry[] | null>(null);
+  const withoutPlacements = useRunsWithoutPlacements(api, school.id, entries ?? NO_ENTRIES);
 
   const schoolId = school.id;
   const listRequest = useRef(0);
@@ -143,6 +147,7 @@ function ResultsForSchool({ school }: { school: SchoolView }) {
     <Page title={t('nav.results')} description={t('results.listDesc')}>
       <RosterList
         entries={entries ?? []}
+        withoutPlacements={withoutPlacements}
         activeVersion={roster?.version ?? null}
         onOpen={(version) => void openVersion(version)}
         onDelete={(version) => void deleteVersion(version)}
@@ -162,6 +167,7 @@ function RosterView({ school, roster, onBack, onEdited }: { school: SchoolView; 
   const [viewBy, setViewBy] = useState<ViewBy>('class');
   const [selected, setSelected] = useState('');
   const detail = useClosable<GridEntry>();
+  const placed = hasPlacements(roster);
 
   const options = useMemo(() => entityOptions(school, viewBy), [school, viewBy]);
   const entity = shownEntity(options, selected);
@@ -223,42 +229,59 @@ function RosterView({ school, roster, onBack, onEdited }: { school: SchoolView; 
 
   return (
     <Page title={t('nav.results')} description={t('results.desc')} actions={actions}>
-      <div className="panel roster-panel">
-        <div className="panel-head roster-panel-head">
-          <span className="panel-title">
-            {t('results.view')}
-            {roster.version !== null && roster.version !== undefined && <span className="mono">{` #${roster.version}`}</span>}
-          </span>
-          <div className="view-pills" role="group">
-            {VIEW_BY.map(({ value, key }) => (
-              <button
-                key={value}
-                type="button"
-                className={viewBy === value ? 'view-pill is-active' : 'view-pill'}
-                aria-pressed={viewBy === value}
-                onClick={() => setViewBy(value)}
-              >
-                {t(key)}
-              </button>
-            ))}
+      {placed ? (
+        <>
+          <div className="panel roster-panel">
+            <div className="panel-head roster-panel-head">
+              <span className="panel-title">
+                {t('results.view')}
+                {roster.version !== null && roster.version !== undefined && <span className="mono">{` #${roster.version}`}</span>}
+              </span>
+              <div className="view-pills" role="group">
+                {VIEW_BY.map(({ value, key }) => (
+                  <button
+                    key={value}
+                    type="button"
+                    className={viewBy === value ? 'view-pill is-active' : 'view-pill'}
+                    aria-pressed={viewBy === value}
+                    onClick={() => setViewBy(value)}
+                  >
+                    {t(key)}
+                  </button>
+                ))}
+              </div>
+              {viewBy !== 'oncall' && (
+                <SearchSelect options={options} value={entity} onChange={setSelected} ariaLabel={t('results.view')} sorted={false} />
+              )}
+            </div>
+            <RosterGrid
+              rows={rows}
+              cells={cells}
+              viewBy={viewBy}
+              lookups={lookups}
+              school={school}
+              bind={bind}
+              onOpen={detail.show}
+              onCardMenu={edits.cardMenu}
+              onCellMenu={edits.cellMenu}
+            />
           </div>
-          {viewBy !== 'oncall' && (
-            <SearchSelect options={options} value={entity} onChange={setSelected} ariaLabel={t('results.view')} sorted={false} />
-          )}
+          <Insights roster={roster} lookups={lookups} school={versioned ?? school} />
+        </>
+      ) : (
+        <div className="panel roster-panel">
+          <EmptyState
+            icon="calendar"
+            title={t('results.noPlacementsTitle', { version: roster.version ?? '' })}
+            hint={t('results.noPlacementsHint')}
+            action={
+              <button type="button" onClick={() => navigate('/optimizer')}>
+                {t('results.openOptimizer')}
+              </button>
+            }
+          />
         </div>
-        <RosterGrid
-          rows={rows}
-          cells={cells}
-          viewBy={viewBy}
-          lookups={lookups}
-          school={school}
-          bind={bind}
-          onOpen={detail.show}
-          onCardMenu={edits.cardMenu}
-          onCellMenu={edits.cellMenu}
-        />
-      </div>
-      <Insights roster={roster} lookups={lookups} school={versioned ?? school} />
+      )}
       <EntryDetail entry={detail.value} open={detail.open} lookups={lookups} onClose={detail.close} />
       {edits.elements}
       {exporter.elements}

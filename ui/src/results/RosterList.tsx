@@ -27,12 +27,14 @@ export function RosterStatusLabel({ status }: { status: string }) {
 export interface RosterListProps {
   entries: readonly RosterResultEntry[];
   activeVersion: number | null;
+  /** The runs stored with their figures only, no placement to draw. */
+  withoutPlacements: ReadonlySet<number>;
   onOpen: (version: number) => void;
   onDelete: (version: number) => void;
   onOpenOptimizer: () => void;
 }
 
-export function RosterList({ entries, activeVersion, onOpen, onDelete, onOpenOptimizer }: RosterListProps) {
+export function RosterList({ entries, activeVersion, withoutPlacements, onOpen, onDelete, onOpenOptimizer }: RosterListProps) {
   const { t, dateLocale } = useI18n();
   if (entries.length === 0) {
     return (
@@ -71,9 +73,18 @@ export function RosterList({ entries, activeVersion, onOpen, onDelete, onOpenOpt
                   )}
                 </span>
                 <RosterStatusLabel status={entry.status} />
-                <span className="roster-list-sessions" title={entry.sessionsTotal > 0 ? t('results.listSessionsTitle') : undefined}>
-                  {entry.sessionsTotal > 0 ? t('results.listSessions', { placed: entry.sessionsPlaced, total: entry.sessionsTotal }) : ''}
-                </span>
+                {withoutPlacements.has(entry.version) ? (
+                  <span
+                    className="roster-list-sessions is-without-placements"
+                    title={t('results.listNoPlacementsTitle', { placed: entry.sessionsPlaced, total: entry.sessionsTotal })}
+                  >
+                    {t('results.listNoPlacements')}
+                  </span>
+                ) : (
+                  <span className="roster-list-sessions" title={entry.sessionsTotal > 0 ? t('results.listSessionsTitle') : undefined}>
+                    {entry.sessionsTotal > 0 ? t('results.listSessions', { placed: entry.sessionsPlaced, total: entry.sessionsTotal }) : ''}
+                  </span>
+                )}
                 <span className="roster-list-when">{localDateTime(entry.solvedAt, dateLocale)}</span>
                 <span className="roster-list-duration mono">{formatDuration(entry.elapsedSecs ?? 0, 1)}</span>
                 <span className="roster-list-edits">{entry.editCount > 0 ? countText(t, 'results.listEdited', entry.editCount) : ''}</span>

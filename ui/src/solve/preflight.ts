@@ -37,8 +37,9 @@ export interface Preflight {
 /**
  * Checks the current school record once while the page is idle and the school is ready. A failed
  * check is shown as a failure, never as passed, and is not cached, so a retry or a later visit runs it again.
+ * Paced, the verdict waits until each step has been seen to pass; unpaced, it comes as it arrives.
  */
-export function usePreflight(school: SchoolView | null, ready: boolean, phase: SolvePhase, client: ApiClient = api): Preflight {
+export function usePreflight(school: SchoolView | null, ready: boolean, phase: SolvePhase, client: ApiClient = api, paced = true): Preflight {
   const [last, setLast] = useState<{ record: SchoolView; outcome: PreflightOutcome } | null>(null);
   const eligible = school !== null && ready && phase === 'idle';
   const cached = school ? preflightCache.get(school) : undefined;
@@ -49,7 +50,7 @@ export function usePreflight(school: SchoolView | null, ready: boolean, phase: S
     let dropped = false;
     let timer: ReturnType<typeof setTimeout> | undefined;
     const began = Date.now();
-    const minimum = preflightMinDuration(preflightSteps(school).length);
+    const minimum = paced ? preflightMinDuration(preflightSteps(school).length) : 0;
     client.validateRoster(school.id).then(
       (report) => finish({ kind: 'report', issues: report.errors }),
       (error) => finish({ kind: 'failed', error: formatServiceError(error) }),
@@ -66,7 +67,7 @@ export function usePreflight(school: SchoolView | null, ready: boolean, phase: S
       dropped = true;
       if (timer !== undefined) clearTimeout(timer);
     };
-  }, [client, eligible, settled, school]);
+  }, [client, eligible, settled, school, paced]);
 
   const outcome: PreflightOutcome | null = cached ? { kind: 'report', issues: cached.errors } : (last?.outcome ?? null);
   return {

@@ -15,19 +15,30 @@ function expectedKeys(): string[] {
   return [...listed.slice(0, at), ...addedDomainErrorKeys, ...listed.slice(at)];
 }
 
+const pluralForms = /\{(\w+), plural, one \{[^{}]*\} other \{[^{}]*\}\}/g;
+
 function placeholders(text: string): string[] {
-  return [...new Set([...text.matchAll(/\{(\w+)\}/g)].map((match) => match[1]))].sort();
+  const counts = text.replace(pluralForms, '{$1}');
+  return [...new Set([...counts.matchAll(/\{(\w+)\}/g)].map((match) => match[1]))].sort();
 }
+
+// The plural nouns that follow a count; a plain placeholder before one of them (up to two words
+// on, "of" and "de" ending the count's phrase) reads "1 days" for a count of one.
+const countNouns: Record<Language, string> = {
+  en: 'sessions|teachers|groups|classes|days|slots|hours|turns|students|options|pins|placements|duties|PDFs|room-sessions|obligations|rooms',
+  es: 'sesiones|docentes|grupos|días|franjas|horas|turnos|alumnos|opciones|colocaciones|guardias|horarios|obligaciones|bloqueos|aulas',
+  ca: 'sessions|docents|grups|dies|franges|hores|torns|alumnes|opcions|col·locacions|guàrdies|horaris|obligacions|bloquejos|aules',
+};
 
 function entries(language: Language): [string, string][] {
   return Object.entries(dictionaries[language]);
 }
 
 describe('dictionary keys', () => {
-  it('the key list holds 1069 distinct keys', () => {
+  it('the key list holds 1073 distinct keys', () => {
     const listed = listedKeysText.split('\n').filter((line) => line.trim() !== '');
-    expect(listed).toHaveLength(1069);
-    expect(new Set(listed).size).toBe(1069);
+    expect(listed).toHaveLength(1073);
+    expect(new Set(listed).size).toBe(1073);
     expect(listed).toContain(lastListedDomainErrorKey);
   });
 
@@ -68,6 +79,15 @@ describe('dictionary texts', () => {
       expect(dictionary[`${stem}Many`], stem).toContain('{count}');
       expect(dictionary[`${stem}One`], stem).toMatch(/1/);
     }
+  });
+
+  it.each(languages)('%s writes every count with its one form', (language) => {
+    const plainCount = new RegExp(`\\{\\w+\\} (?:(?!of |de )[\\p{L}-]+ ){0,2}?(?:${countNouns[language]})(?![\\p{L}-])`, 'u');
+    const guessedPlural = /\p{L}\((?:s|es|n|ns)\)/u;
+    const bad = entries(language)
+      .filter(([key, text]) => !key.endsWith('Many') && (plainCount.test(text) || guessedPlural.test(text)))
+      .map(([key, text]) => `${key}: ${text}`);
+    expect(bad).toEqual([]);
   });
 
   it('Spanish and Valencian are translated, not copies of English', () => {
