@@ -6,7 +6,8 @@ export default defineConfig({
     environment: 'node',
     include: ['browser/**/*.test.ts'],
     testTimeout: 60_000,
-    hookTimeout: 60_000,
+    // Starting the server and the browser, and seeding a school, take minutes on a busy machine.
+    hookTimeout: 180_000,
     fileParallelism: false,
     // The machine may be busy: a page settles within seconds, not within the default second.
     expect: { poll: { timeout: 20_000 } },

@@ -265,4 +265,165 @@ describe.skipIf(!binaryPresent)('the pages\' layout against tessaryn --serve', {
       await reload('/overview', 'en');
     }
   });
+
+  /** What a table of a page puts outside its panel, and the texts cut without an ellipsis. */
+  async function tableFaults(table: Locator, what: string) {
+    const panel = await box(table.locator('xpath=ancestor::*[contains(@class, "panel") or contains(@class, "collapsible-group")][1]'));
+    const faults: string[] = [];
+    const tableBox = await box(table);
+    if (tableBox.right > panel.right + 0.5) faults.push(`${what}: the table ends at ${tableBox.right}, its panel at ${panel.right}`);
+    for (const header of await table.locator('thead th').all()) {
+      const cell = await box(header);
+      if (cell.right > panel.right + 0.5) faults.push(`${what}: header "${await header.textContent()}" ends at ${cell.right}`);
+    }
+    for (const button of await table.locator('td.actions button').all()) {
+      const own = await box(button);
+      if (own.right > panel.right + 0.5 || own.left < panel.left - 0.5) faults.push(`${what}: "${await button.getAttribute('aria-label')}" at ${own.left}-${own.right}, panel ${panel.left}-${panel.right}`);
+    }
+    const scrolls = await page().locator('.app-content').evaluate((content) => content.scrollWidth > content.clientWidth + 1);
+    if (scrolls) faults.push(`${what}: the page scrolls sideways`);
+    return [...faults, ...(await cutWithoutEllipsis(table.locator('*'))).map((text) => `${what}: "${text}" is cut without an ellipsis`)];
+  }
+
+  /** The texts among `elements` that overflow their box where no ellipsis can draw (a flex or grid box never draws one). */
+  function cutWithoutEllipsis(elements: Locator): Promise<string[]> {
+    return elements.evaluateAll((all) =>
+      all
+        .filter((element) => {
+          if (element.scrollWidth <= element.clientWidth + 0.5) return false;
+          const style = getComputedStyle(element);
+          if (style.overflowX === 'visible') return false;
+          const hasText = [...element.childNodes].some((node) => node.nodeType === Node.TEXT_NODE && node.textContent!.trim() !== '');
+          if (!hasText) return false;
+          return style.textOverflow !== 'ellipsis' || style.whiteSpace !== 'nowrap' || /flex|grid/.test(style.display);
+        })
+        .map((element) => element.textContent ?? ''),
+    );
+  }
+
+  it('keeps the assignments and complementaries tables inside their panels in every language and text size at 1200x720, and at 1600x900', { timeout: 600_000 }, async () => {
+    const faults: string[] = [];
+    try {
+      for (const [width, height, sizes] of [
+        [1200, 720, ['md', 'xl']],
+        [1600, 900, ['md', 'xl']],
+      ] as const) {
+        await page().setViewportSize({ width, height });
+        for (const language of LANGUAGES) {
+          for (const size of sizes) {
+            const where = `${width}x${height} ${language} ${size}`;
+            await reload('/assignments', language, size);
+            await animationsEnded();
+            const card = layer().locator('.collapsible-group').first();
+            await card.locator('.collapsible-bar').click();
+            const assignments = card.locator('table.assign-table');
+            await assignments.waitFor();
+            await animationsEnded();
+            faults.push(...(await tableFaults(assignments, `${where} assignments`)));
+
+            await reload('/complementaries', language, size);
+            await animationsEnded();
+            const complementaries = layer().locator('table.complementaries-list');
+            await complementaries.waitFor();
+            faults.push(...(await tableFaults(complementaries, `${where} complementaries`)));
+          }
+        }
+      }
+      expect(faults).toEqual([]);
+    } finally {
+      await page().setViewportSize({ width: 1280, height: 720 });
+      await reload('/overview', 'en');
+    }
+  });
+});
+
+// A roster with long names, as a timetabler meets it in each view of the results page.
+describe.skipIf(!binaryPresent)('the timetable cards against tessaryn --serve', { timeout: 600_000 }, () => {
+  let session: SchoolSession;
+  let school: SchoolView;
+  const page = () => session.page;
+  const layer = () => session.layer();
+
+  beforeAll(async () => {
+    session = await SchoolSession.start();
+    const made = await session.newSchool('Cards School');
+    const schoolId = made.id;
+    const group = made.classGroups[0];
+    const [ada, blaise] = made.teachers;
+    await session.command('rename_class_group', { schoolId, classGroupId: group.id, newName: '1º Bachillerato de Ciencias y Tecnología A' });
+    await session.command('rename_teacher', { schoolId, teacherId: ada.id, newName: 'María de los Ángeles Fernández-Villaverde' });
+    await session.command('add_room', { schoolId, name: 'Aula 39 · Laboratorio de Ciencias Naturales', capacity: 30, subjectIds: [] });
+    for (const [subject, name, teacher, weeklySlots] of [
+      [made.subjects[0], 'Matemáticas Aplicadas a las Ciencias Sociales II', ada, 5],
+      [made.subjects[1], 'Educación Plástica, Visual y Audiovisual', blaise, 5],
+    ] as const) {
+      await session.command('rename_subject', { schoolId, subjectId: subject.id, newName: name });
+      await session.command('assign_weekly_subject_requirement', { schoolId, classGroupId: group.id, subjectId: subject.id, weeklySlots });
+      await session.command('assign_teacher_to_class_group', { schoolId, classGroupId: group.id, subjectId: subject.id, teacherId: teacher.id });
+    }
+    school = await session.school(schoolId);
+    await session.runFromOptimizerPage(school);
+  }, 300_000);
+
+  afterAll(async () => {
+    await session?.stop();
+  });
+
+  it('ends what does not fit in an ellipsis and cuts no line through, in every view, language and text size at 1200x720', async () => {
+    await page().setViewportSize({ width: 1200, height: 720 });
+    const faults: string[] = [];
+    let measured = 0;
+    for (const language of LANGUAGES) {
+      for (const size of ['md', 'xl']) {
+        await page().evaluate(
+          ([chosen, textSize]) => {
+            localStorage.setItem('tessaryn.language', chosen);
+            localStorage.setItem('tessaryn.textSize', textSize);
+          },
+          [language, size],
+        );
+        await page().goto(`${session.served.origin}/results`);
+        await layer().locator('.roster-list-open').first().click();
+        await layer().locator('.roster-grid .grid-card').first().waitFor();
+        const pills = layer().locator('.roster-panel-head button.view-pill');
+        for (let view = 0; view < 3; view++) {
+          await pills.nth(view).click();
+          await expect.poll(() => pills.nth(view).getAttribute('aria-pressed')).toBe('true');
+          const lines = layer().locator('.roster-grid .grid-card .card-line');
+          await lines.first().waitFor();
+          measured += await lines.count();
+          const where = `${language} ${size} ${await pills.nth(view).textContent()}`;
+          faults.push(...(await cutWithoutEllipsisIn(lines)).map((text) => `${where}: "${text}" is cut without an ellipsis`));
+          const cut = await layer()
+            .locator('.roster-grid-cell-body')
+            .evaluateAll((bodies) =>
+              bodies.flatMap((body) => {
+                const edge = body.getBoundingClientRect().bottom;
+                return [...body.querySelectorAll('.card-line')]
+                  .filter((line) => {
+                    const { top, bottom } = line.getBoundingClientRect();
+                    return top < edge - 0.5 && bottom > edge + 0.5;
+                  })
+                  .map((line) => line.textContent ?? '');
+              }),
+            );
+          faults.push(...cut.map((text) => `${where}: "${text}" is cut through at the cell's edge`));
+        }
+      }
+    }
+    expect(measured).toBeGreaterThan(50);
+    expect(faults).toEqual([]);
+  });
+
+  function cutWithoutEllipsisIn(lines: Locator): Promise<string[]> {
+    return lines.evaluateAll((all) =>
+      all
+        .filter((line) => line.scrollWidth > line.clientWidth + 0.5)
+        .filter((line) => {
+          const style = getComputedStyle(line);
+          return style.textOverflow !== 'ellipsis' || style.whiteSpace !== 'nowrap' || style.overflowX === 'visible' || /flex|grid/.test(style.display);
+        })
+        .map((line) => line.textContent ?? ''),
+    );
+  }
 });

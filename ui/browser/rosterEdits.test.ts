@@ -56,12 +56,7 @@ describe.skipIf(!binaryPresent)('a roster of a small school on the results page 
     school = await session.school(made.id);
 
     // One short run from the optimizer page stores the roster the tests work on.
-    await session.open(school, '/optimizer');
-    await layer().locator('.optimizer-pill', { hasText: '5 s' }).click();
-    const start = layer().getByRole('button', { name: 'Run optimizer', exact: true });
-    await page().waitForFunction((button) => button instanceof HTMLButtonElement && !button.disabled, await start.elementHandle(), { timeout: 20_000 });
-    await start.click();
-    await layer().getByRole('button', { name: 'View results' }).waitFor({ timeout: 120_000 });
+    await session.runFromOptimizerPage(school);
   }, 150_000);
 
   afterAll(async () => {

@@ -86,6 +86,16 @@ export class SchoolSession {
     await this.layer().locator('h1.page-title').waitFor();
   }
 
+  /** One short run (5 s) of the school from the optimizer page, until the roster it stored can be viewed. */
+  async runFromOptimizerPage(view: SchoolView) {
+    await this.open(view, '/optimizer');
+    await this.layer().locator('.optimizer-pill', { hasText: '5 s' }).click();
+    const start = this.layer().getByRole('button', { name: 'Run optimizer', exact: true });
+    await this.page.waitForFunction((button) => button instanceof HTMLButtonElement && !button.disabled, await start.elementHandle(), { timeout: 60_000 });
+    await start.click();
+    await this.layer().getByRole('button', { name: 'View results' }).waitFor({ timeout: 120_000 });
+  }
+
   /** Opens a trigger's popover, again when a re-render of a busy page closed it before it showed. */
   async openPopover(trigger: Locator) {
     for (let attempt = 1; ; attempt++) {

@@ -6,7 +6,7 @@ import { ConfirmProvider } from '../src/feedback/ConfirmProvider';
 import { ToastProvider } from '../src/feedback/ToastProvider';
 import { I18nProvider } from '../src/i18n/I18nProvider';
 import { setPageLanguage, type Language } from '../src/i18n/language';
-import { api, ApiClient } from '../src/ipc/api';
+import { ApiClient } from '../src/ipc/api';
 import type { SchoolView, TimeSlotView, ValidationReport } from '../src/ipc/types';
 import { ApiProvider } from '../src/ipc/useApi';
 import ClassesPage from '../src/pages/ClassesPage';
@@ -91,7 +91,7 @@ async function mount(Page: ComponentType, shown: SchoolView = view, language: La
       </MemoryRouter>,
     );
   });
-  return fake;
+  return { fake, client };
 }
 
 afterEach(() => vi.restoreAllMocks());
@@ -114,7 +114,7 @@ describe('the set-up pages for a school', { timeout: 30_000 }, () => {
   });
 
   it('the overview of a complete school calls to run the optimizer once the pre-flight check passes it', async () => {
-    const fake = await mount(OverviewPage);
+    const { fake } = await mount(OverviewPage);
     expect(await screen.findByText('Ready when you are')).toBeTruthy();
     expect(screen.getByText('Generate the weekly roster')).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Run optimizer' })).toBeTruthy();
@@ -146,8 +146,8 @@ describe('the set-up pages for a school', { timeout: 30_000 }, () => {
   });
 
   it('tuning sends the whole objectives with one value changed and shows the stored value again after a refusal', async () => {
-    const sent = vi.spyOn(api, 'setRosteringObjectives').mockRejectedValue({ kind: 'domain', code: 'SchoolNotFound' });
-    await mount(TuningPage);
+    const { client } = await mount(TuningPage);
+    const sent = vi.spyOn(client, 'setRosteringObjectives').mockRejectedValue({ kind: 'domain', code: 'SchoolNotFound' });
     await act(async () => fireEvent.click(screen.getByRole('switch', { name: 'Enable Compact class-group days' })));
     expect(sent).toHaveBeenCalledWith('north', { ...view.rosteringObjectives, compactGroupDays: { enabled: true } });
     expect(screen.getByText('2 of 3 objectives active')).toBeTruthy();
@@ -156,8 +156,8 @@ describe('the set-up pages for a school', { timeout: 30_000 }, () => {
   });
 
   it('a department name is sent trimmed and the field empties', async () => {
-    const sent = vi.spyOn(api, 'addDepartment').mockResolvedValue({ ...view, departments: [...view.departments, { id: 'd2', name: 'Arts' }] });
-    await mount(DepartmentsPage);
+    const { client } = await mount(DepartmentsPage);
+    const sent = vi.spyOn(client, 'addDepartment').mockResolvedValue({ ...view, departments: [...view.departments, { id: 'd2', name: 'Arts' }] });
     const field = screen.getByPlaceholderText('e.g. Mathematics') as HTMLInputElement;
     fireEvent.change(field, { target: { value: '  Arts  ' } });
     await act(async () => fireEvent.submit(field.closest('form')!));
@@ -166,8 +166,8 @@ describe('the set-up pages for a school', { timeout: 30_000 }, () => {
   });
 
   it('the blocked-slots dialog shows the stored block and a keyboard toggle sends at once', async () => {
-    const sent = vi.spyOn(api, 'setClassGroupSlotBlocks').mockResolvedValue(view);
-    await mount(ClassesPage);
+    const { client } = await mount(ClassesPage);
+    const sent = vi.spyOn(client, 'setClassGroupSlotBlocks').mockResolvedValue(view);
     await act(async () => fireEvent.click(screen.getByText('2/3')));
     const cell = document.querySelector('[data-slot-id="m2"]')!;
     expect(cell.textContent).toBe('Blocked');
@@ -178,8 +178,8 @@ describe('the set-up pages for a school', { timeout: 30_000 }, () => {
 
 describe('creating and grouping on the set-up pages', { timeout: 30_000 }, () => {
   it('a room created with "create another" keeps the dialog open with its capacity', async () => {
-    const sent = vi.spyOn(api, 'addRoom').mockResolvedValue(view);
-    await mount(RoomsPage);
+    const { client } = await mount(RoomsPage);
+    const sent = vi.spyOn(client, 'addRoom').mockResolvedValue(view);
     fireEvent.click(screen.getByRole('button', { name: '+ New room' }));
     const name = screen.getByPlaceholderText('Room name (e.g. Lab 2)') as HTMLInputElement;
     const capacity = screen.getByPlaceholderText('Capacity') as HTMLInputElement;

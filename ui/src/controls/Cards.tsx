@@ -136,7 +136,7 @@ export function AssignmentCard(props: AssignmentCardProps) {
       {(showTeacher || showRoom) && (
         <span className="card-line">
           {showTeacher && teacherText}
-          {showRoom && <span className="muted">{`·  ${roomName ?? ''}`}</span>}
+          {showRoom && <span className={showTeacher ? 'card-room muted is-after' : 'card-room muted'}>{`· ${roomName ?? ''}`}</span>}
         </span>
       )}
     </CardButton>

@@ -272,8 +272,16 @@ export class ApiClient {
     return this.call('apply_roster_repair', { schoolId, repair });
   }
 
+  pinRosterSlot(schoolId: EntityId, pin: RosterPin) {
+    return this.call('pin_roster_slot', { schoolId, pin });
+  }
+
   pinRosterSlots(schoolId: EntityId, pins: RosterPin[]) {
     return this.call('pin_roster_slots', { schoolId, pins });
+  }
+
+  unpinRosterSlot(schoolId: EntityId, pin: RosterPin) {
+    return this.call('unpin_roster_slot', { schoolId, pin });
   }
 
   unpinRosterSlots(schoolId: EntityId, pins: RosterPin[]) {

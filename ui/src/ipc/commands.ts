@@ -28,7 +28,8 @@ import type {
 
 /**
  * Every command of the core: the arguments the page sends (camelCase keys; a member passed as
- * undefined is left out) and the JSON reply it resolves with.
+ * undefined is left out) and the JSON reply it resolves with. tests/commandTable.test.ts checks the
+ * names and keys against the program's own table.
  */
 export interface Commands {
   list_schools: { args: Record<string, never>; reply: SchoolSummary[] };
@@ -124,7 +125,9 @@ export interface Commands {
     reply: SchoolView;
   };
   apply_roster_repair: { args: { schoolId: EntityId; repair: RosterRepair }; reply: SchoolView };
+  pin_roster_slot: { args: { schoolId: EntityId; pin: RosterPin }; reply: SchoolView };
   pin_roster_slots: { args: { schoolId: EntityId; pins: RosterPin[] }; reply: SchoolView };
+  unpin_roster_slot: { args: { schoolId: EntityId; pin: RosterPin }; reply: SchoolView };
   unpin_roster_slots: { args: { schoolId: EntityId; pins: RosterPin[] }; reply: SchoolView };
   clear_roster_pins: { args: { schoolId: EntityId }; reply: SchoolView };
   block_class_group_slot: { args: { schoolId: EntityId; classGroupId: EntityId; timeSlotId: EntityId }; reply: SchoolView };
@@ -186,7 +189,7 @@ export interface Commands {
     reply: RosterSolution;
   };
   explore_roster_alternatives: { args: { schoolId: EntityId; maxSeconds: number }; reply: RosterAlternatives };
-  stop_optimizer: { args: Record<string, never>; reply: boolean };
+  stop_optimizer: { args: Record<string, never>; reply: null };
   get_saved_roster: { args: { schoolId: EntityId }; reply: RosterSolution | null };
   get_roster_at_version: { args: { schoolId: EntityId; version: number }; reply: RosterSolution | null };
   list_roster_results: { args: { schoolId: EntityId }; reply: RosterResultEntry[] };
@@ -203,5 +206,9 @@ export type CommandName = keyof Commands;
 export type CommandArgs<Name extends CommandName> = Commands[Name]['args'];
 export type CommandReply<Name extends CommandName> = Commands[Name]['reply'];
 
-/** The optimizer's time budget when the caller names none. */
+/**
+ * The budget in seconds that `ApiClient.runOptimizer` sends when its caller passes none (undefined).
+ * The core itself reads an absent or null "maxSeconds" as no budget: a run then goes on until it
+ * proves its roster best or is stopped, and passing null asks for exactly that.
+ */
 export const DEFAULT_BUDGET_SECS = 30;

@@ -249,7 +249,28 @@ export interface RosterEditOutcome {
   warnings: ValidationIssue[];
 }
 
-export type ExportLabels = Record<string, string>;
+/** The texts of a PDF export, every one required: the day names, the titles, the folders and the labels. */
+export interface ExportLabels {
+  monday: string;
+  tuesday: string;
+  wednesday: string;
+  thursday: string;
+  friday: string;
+  saturday: string;
+  sunday: string;
+  classSchedule: string;
+  teacherSchedule: string;
+  roomSchedule: string;
+  onCallSchedule: string;
+  classesFolder: string;
+  teachersFolder: string;
+  roomsFolder: string;
+  onCall: string;
+  breakLabel: string;
+  optionsOne: string;
+  /** Sent with its "{count}" unfilled: the export fills it. */
+  optionsMany: string;
+}
 
 export interface ExportSummary {
   outputDir: string;

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { useToast } from '../feedback/ToastProvider';
 import { useI18n } from '../i18n/I18nProvider';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import type { ElasticSnapshot, OptimizerActivityEvent, RosterRepair } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import {
@@ -82,6 +82,7 @@ export function Scoreboard({ activities }: { activities: readonly OptimizerActiv
 }
 
 export function RepairsPanel({ activities, live }: { activities: readonly OptimizerActivityEvent[]; live: boolean }) {
+  const api = useApi();
   const { t } = useI18n();
   const toast = useToast();
   const { current, mutateSchool } = useSchool();

@@ -10,7 +10,7 @@ import { classGroupSearchTexts } from '../helpers/classAssignments';
 import { classDays as countClassDays } from '../helpers/lessonSpread';
 import { useSchoolLookups } from '../helpers/useSchoolLookups';
 import { useI18n } from '../i18n/I18nProvider';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import type { ClassGroupView } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { naturalCompare } from '../search/naturalCompare';
@@ -25,6 +25,7 @@ import './assignments/assignments.css';
 
 
 export default function AssignmentsPage() {
+  const api = useApi();
   const { t } = useI18n();
   const { current, mutateSchool } = useSchool();
   const toast = useToast();

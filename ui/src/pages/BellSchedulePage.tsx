@@ -9,7 +9,7 @@ import { timeSlotDeleteImpact } from '../helpers/deleteImpact';
 import { ALL_DAYS, WEEKDAYS } from '../helpers/domain';
 import { useI18n } from '../i18n/I18nProvider';
 import type { TextKey } from '../i18n/language';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import type { DayOfWeek, SlotKind, TimeSlotView } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { CopyDayMenu } from './bell/CopyDayMenu';
@@ -29,6 +29,7 @@ interface SlotOperations {
 }
 
 export default function BellSchedulePage() {
+  const api = useApi();
   const { t } = useI18n();
   const { current, mutateSchool } = useSchool();
   const toast = useToast();

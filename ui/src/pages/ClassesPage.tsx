@@ -3,7 +3,7 @@ import { NoSchool, Page } from '../controls/Page';
 import { SortableHeader } from '../controls/SortableHeader';
 import { useSchoolLookups } from '../helpers/useSchoolLookups';
 import { useI18n } from '../i18n/I18nProvider';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import type { ClassGroupView, SchoolView, SubjectView } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { foldSearch } from '../search/foldSearch';
@@ -33,6 +33,7 @@ function blockedCounts(school: SchoolView): Map<string, number> {
 }
 
 export default function ClassesPage() {
+  const api = useApi();
   const { t } = useI18n();
   const { current } = useSchool();
   const run = useSchoolCommand();

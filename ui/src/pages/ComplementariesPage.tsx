@@ -4,7 +4,7 @@ import { SortableHeader } from '../controls/SortableHeader';
 import { nextSubjectColor } from '../controls/SubjectColorPicker';
 import { useSchoolLookups } from '../helpers/useSchoolLookups';
 import { useI18n } from '../i18n/I18nProvider';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import type { ComplementaryActivityView } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { naturalCompare } from '../search/naturalCompare';
@@ -18,6 +18,7 @@ import { useSchoolCommand } from './setup/schoolCommand';
 import './complementaries/complementaries.css';
 
 export default function ComplementariesPage() {
+  const api = useApi();
   const { t } = useI18n();
   const { current } = useSchool();
   const run = useSchoolCommand();
@@ -106,7 +107,7 @@ export default function ComplementariesPage() {
                   <th style={{ width: 150 }}>{t('complementaries.scheduling')}</th>
                   <th style={{ width: 160 }}>{t('complementaries.teachingLoad')}</th>
                   <th style={{ width: 180 }}>{t('complementaries.participants')}</th>
-                  <th style={{ width: 36 }} aria-hidden="true" />
+                  <th className="actions-col" aria-hidden="true" />
                 </tr>
               </thead>
               <tbody>

@@ -4,7 +4,7 @@ import { EmptyState, NoSchool, Page } from '../controls/Page';
 import { SortableHeader } from '../controls/SortableHeader';
 import { departmentDeleteImpact } from '../helpers/deleteImpact';
 import { useI18n } from '../i18n/I18nProvider';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import type { DepartmentView, SchoolView } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { foldSearch } from '../search/foldSearch';
@@ -38,6 +38,7 @@ export function departmentRows(school: SchoolView): DepartmentRow[] {
 const matches = (row: DepartmentRow, folded: string) => foldSearch(row.department.name).includes(folded);
 
 export default function DepartmentsPage() {
+  const api = useApi();
   const { t } = useI18n();
   const { current } = useSchool();
   const run = useSchoolCommand();

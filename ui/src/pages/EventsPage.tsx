@@ -8,7 +8,7 @@ import { FoldedItem, FullItem, type HistoryItemActions } from '../history/Histor
 import { FIRST_HISTORY_PAGE, HISTORY_PAGE_SIZE, feedRows, pageAfterReply, type HistoryPageState } from '../history/historyFeed';
 import { dayHeading } from '../history/historyTime';
 import { useI18n } from '../i18n/I18nProvider';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import { formatServiceError } from '../ipc/formatServiceError';
 import type { HistoryEntry, HistoryRosterSummary, SchoolView } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
@@ -28,6 +28,7 @@ export default function EventsPage() {
 }
 
 function HistoryForSchool({ school }: { school: SchoolView }) {
+  const api = useApi();
   const { t, dateLocale } = useI18n();
   const { mutateSchool, setRoster } = useSchool();
   const confirm = useConfirm();

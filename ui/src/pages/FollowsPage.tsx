@@ -7,7 +7,7 @@ import { useFocusTarget } from '../controls/useFocusTarget';
 import { useConfirmRemove } from '../feedback/ConfirmProvider';
 import { useToast } from '../feedback/ToastProvider';
 import { useI18n } from '../i18n/I18nProvider';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import type { FollowsGroupView, SchoolView } from '../ipc/types';
 import { useSchool, type MutateSchool } from '../school/SchoolProvider';
 import { naturalCompare } from '../search/naturalCompare';
@@ -124,6 +124,7 @@ function FollowsLinkPanel({
   mutate: MutateSchool;
   panelRef?: (element: HTMLElement | null) => void;
 }) {
+  const api = useApi();
   const { t } = useI18n();
   const toast = useToast();
   const confirmRemove = useConfirmRemove();
@@ -165,6 +166,7 @@ function FollowsLinkPanel({
 }
 
 function NewFollowsLinkCard({ school, candidates, mutate, onClose }: { school: SchoolView; candidates: MemberCandidate[]; mutate: MutateSchool; onClose: () => void }) {
+  const api = useApi();
   const { t } = useI18n();
   const [name, setName] = useState('');
   const [before, setBefore] = useState<string | null>(null);

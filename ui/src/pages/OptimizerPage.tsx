@@ -5,7 +5,7 @@ import { placedSessionCount } from '../helpers/domain';
 import { buildInSchoolInput } from '../helpers/inSchool';
 import { useSchoolLookups } from '../helpers/useSchoolLookups';
 import { useI18n } from '../i18n/I18nProvider';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import { ActivityLog, AlternativesPanel, ProofBanner, RepairsPanel, Scoreboard } from '../optimizer/ActivityPanels';
 import { PreflightFailedPanel, PreflightIssuesPanel, PreflightPanel } from '../optimizer/PreflightPanels';
 import { SolveErrorView, SolveStatusCard } from '../optimizer/SolveStatusCard';
@@ -22,6 +22,7 @@ const RESULTS = { pathname: '/results' };
 const OPEN_ROSTER = { state: { openRoster: true } };
 
 export default function OptimizerPage() {
+  const api = useApi();
   const { t } = useI18n();
   const { current, roster, mutateSchool } = useSchool();
   const solve = useSolve();
@@ -29,7 +30,7 @@ export default function OptimizerPage() {
   const lookups = useSchoolLookups();
 
   const blockers = useMemo(() => (current ? readinessBlockers(current) : []), [current]);
-  const preflight = usePreflight(current, blockers.length === 0, solve.phase);
+  const preflight = usePreflight(current, blockers.length === 0, solve.phase, api);
   const steps = useMemo(() => (current ? preflightSteps(current) : []), [current]);
 
   // The run's own result, judged against its own school; another school's figures would mislead.

@@ -7,7 +7,7 @@ import { useToast } from '../feedback/ToastProvider';
 import { WEEKDAYS } from '../helpers/domain';
 import { useI18n } from '../i18n/I18nProvider';
 import { countText, type TextKey } from '../i18n/language';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import type { RosterPin, TimeSlotView } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { naturalCompare } from '../search/naturalCompare';
@@ -22,6 +22,7 @@ function typingTarget(target: EventTarget | null): boolean {
 }
 
 export default function PinsPage() {
+  const api = useApi();
   const { t } = useI18n();
   const { current, mutateSchool } = useSchool();
   const toast = useToast();

@@ -7,7 +7,8 @@ import { useConfirm } from '../feedback/ConfirmProvider';
 import { useToast } from '../feedback/ToastProvider';
 import { useSchoolLookups } from '../helpers/useSchoolLookups';
 import { useI18n } from '../i18n/I18nProvider';
-import { api, pageTransport } from '../ipc/api';
+import { pageTransport } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import { formatServiceError } from '../ipc/formatServiceError';
 import type { RosterResultEntry, RosterSolution, SchoolView } from '../ipc/types';
 import { EntryDetail } from '../results/EntryDetail';
@@ -43,6 +44,7 @@ const NO_ENTRIES: readonly RosterResultEntry[] = [];
 
 /** The school as it was at the roster's version; none while it is not at hand. */
 function useVersionedSchool(schoolId: string | null, version: number | null | undefined): SchoolView | null {
+  const api = useApi();
   const [versioned, setVersioned] = useState<SchoolView | null>(null);
   const request = useRef(0);
   useEffect(() => {
@@ -75,6 +77,7 @@ export default function ResultsPage() {
 }
 
 function ResultsForSchool({ school }: { school: SchoolView }) {
+  const api = useApi();
   const { t } = useI18n();
   const toast = useToast();
   const confirm = useConfirm();
@@ -158,6 +161,7 @@ function ResultsForSchool({ school }: { school: SchoolView }) {
 }
 
 function RosterView({ school, roster, onBack, onEdited }: { school: SchoolView; roster: RosterSolution; onBack: () => void; onEdited: () => void }) {
+  const api = useApi();
   const { t } = useI18n();
   const navigate = useNavigate();
   const { setRoster } = useSchool();

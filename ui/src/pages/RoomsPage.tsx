@@ -5,7 +5,7 @@ import { NoSchool, Page } from '../controls/Page';
 import { SortableHeader } from '../controls/SortableHeader';
 import { TagSelect } from '../controls/TagSelect';
 import { useI18n } from '../i18n/I18nProvider';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import type { RoomView, SchoolView } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { foldSearch } from '../search/foldSearch';
@@ -34,6 +34,7 @@ const matches = (row: RoomRow, folded: string) =>
   foldSearch(row.room.name).includes(folded) || row.subjectNames.some((name) => foldSearch(name).includes(folded));
 
 export default function RoomsPage() {
+  const api = useApi();
   const { t } = useI18n();
   const { current } = useSchool();
   const run = useSchoolCommand();

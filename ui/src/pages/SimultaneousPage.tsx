@@ -11,7 +11,7 @@ import { formatBlockPattern } from '../helpers/blockPattern';
 import { simultaneousMemberRemovalImpact } from '../helpers/deleteImpact';
 import { BlockPatternEditor, classDays } from '../helpers/lessonSpread';
 import { useI18n } from '../i18n/I18nProvider';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import type { BlockPattern, GroupMember, SchoolView, SimultaneousGroupView } from '../ipc/types';
 import { useSchool, type MutateSchool } from '../school/SchoolProvider';
 import { naturalCompare } from '../search/naturalCompare';
@@ -90,6 +90,7 @@ function SimultaneousGroupPanel({
   bind: TooltipBind;
   panelRef?: (element: HTMLElement | null) => void;
 }) {
+  const api = useApi();
   const { t } = useI18n();
   const toast = useToast();
   const confirmRemove = useConfirmRemove();
@@ -238,6 +239,7 @@ function NewSimultaneousGroupCard({
   mutate: MutateSchool;
   onClose: () => void;
 }) {
+  const api = useApi();
   const { t } = useI18n();
   const [name, setName] = useState('');
   const [chosen, setChosen] = useState<string[]>([]);

@@ -5,7 +5,7 @@ import { EmptyState, NoSchool, Page } from '../controls/Page';
 import { SortableHeader } from '../controls/SortableHeader';
 import { nextSubjectColor } from '../controls/SubjectColorPicker';
 import { useI18n } from '../i18n/I18nProvider';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import type { SubjectView } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { foldSearch } from '../search/foldSearch';
@@ -26,6 +26,7 @@ const matches = (subject: SubjectView, folded: string) => foldSearch(subject.nam
 const emptyForm = (color: string): SubjectForm => ({ name: '', code: '', color, departmentId: null });
 
 export default function SubjectsPage() {
+  const api = useApi();
   const { t } = useI18n();
   const { current } = useSchool();
   const run = useSchoolCommand();

@@ -14,7 +14,7 @@ import { teacherDeleteImpact } from '../helpers/deleteImpact';
 import { validationIssueText } from '../helpers/validationMessage';
 import { useI18n } from '../i18n/I18nProvider';
 import { countText, type Translate } from '../i18n/language';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import type { SchoolView, TeacherView, ValidationIssue } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { foldSearch } from '../search/foldSearch';
@@ -99,6 +99,7 @@ function useStable<T>(value: T, key: string): T {
 
 /** The daily-minimum warnings by teacher, 250 ms after the last change of the school. */
 function useMinDailyWarnings(school: SchoolView | null): Map<string, ValidationIssue> {
+  const api = useApi();
   const [warnings, setWarnings] = useState<Map<string, ValidationIssue>>(new Map());
   const enabled = school?.rosteringObjectives.minDailyTeachingSlots.enabled ?? false;
   useEffect(() => {
@@ -129,6 +130,7 @@ function useMinDailyWarnings(school: SchoolView | null): Map<string, ValidationI
 }
 
 export default function TeachersPage() {
+  const api = useApi();
   const { t } = useI18n();
   const { current, mutateSchool } = useSchool();
   const toast = useToast();

@@ -3,7 +3,7 @@ import { NoSchool, Page } from '../controls/Page';
 import { Stepper } from '../controls/Stepper';
 import { Switch } from '../controls/Switch';
 import { useI18n } from '../i18n/I18nProvider';
-import { api } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import type { RosteringObjectives } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { useSchoolCommand } from './setup/schoolCommand';
@@ -25,6 +25,7 @@ import { ObjectivesIllustration } from './tuning/ObjectivesIllustration';
 import './tuning/tuning.css';
 
 export default function TuningPage() {
+  const api = useApi();
   const { t } = useI18n();
   const { current } = useSchool();
   const run = useSchoolCommand();

@@ -1,5 +1,6 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { api, type ApiClient } from '../ipc/api';
+import type { ApiClient } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import { formatServiceError } from '../ipc/formatServiceError';
 import type { EntityId, RosterSolution, SchoolSummary, SchoolView } from '../ipc/types';
 import { translateNow } from '../i18n/language';
@@ -42,7 +43,9 @@ function remembered(): EntityId | null {
   }
 }
 
-export function SchoolProvider({ children, client = api }: { children: ReactNode; client?: ApiClient }) {
+export function SchoolProvider({ children, client: given }: { children: ReactNode; client?: ApiClient }) {
+  const fromContext = useApi();
+  const client = given ?? fromContext;
   const toast = useToast();
   const [schools, setSchools] = useState<SchoolSummary[]>([]);
   const [current, setCurrentState] = useState<SchoolView | null>(null);

@@ -2,7 +2,8 @@ import { createContext, useCallback, useContext, useEffect, useMemo, useReducer,
 import { useLocation } from 'react-router';
 import { useToast } from '../feedback/ToastProvider';
 import { useI18n } from '../i18n/I18nProvider';
-import { api, type ApiClient } from '../ipc/api';
+import type { ApiClient } from '../ipc/api';
+import { useApi } from '../ipc/useApi';
 import { DEFAULT_BUDGET_SECS } from '../ipc/commands';
 import { formatServiceError } from '../ipc/formatServiceError';
 import type { EntityId } from '../ipc/types';
@@ -20,7 +21,9 @@ export interface SolveState extends RunState {
 
 const SolveContext = createContext<SolveState | null>(null);
 
-export function SolveProvider({ children, client = api }: { children: ReactNode; client?: ApiClient }) {
+export function SolveProvider({ children, client: given }: { children: ReactNode; client?: ApiClient }) {
+  const fromContext = useApi();
+  const client = given ?? fromContext;
   const { current, setRoster } = useSchool();
   const toast = useToast();
   const { t } = useI18n();

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { api, type ApiClient } from '../ipc/api';
+import type { ApiClient } from '../ipc/api';
 import { formatServiceError } from '../ipc/formatServiceError';
 import type { SchoolView, ValidationIssue, ValidationReport } from '../ipc/types';
 import { ISSUE_CATEGORY_ORDER, type IssueCategory } from '../helpers/validationMessage';
@@ -39,7 +39,7 @@ export interface Preflight {
  * check is shown as a failure, never as passed, and is not cached, so a retry or a later visit runs it again.
  * Paced, the verdict waits until each step has been seen to pass; unpaced, it comes as it arrives.
  */
-export function usePreflight(school: SchoolView | null, ready: boolean, phase: SolvePhase, client: ApiClient = api, paced = true): Preflight {
+export function usePreflight(school: SchoolView | null, ready: boolean, phase: SolvePhase, client: ApiClient, paced = true): Preflight {
   const [last, setLast] = useState<{ record: SchoolView; outcome: PreflightOutcome } | null>(null);
   const eligible = school !== null && ready && phase === 'idle';
   const cached = school ? preflightCache.get(school) : undefined;

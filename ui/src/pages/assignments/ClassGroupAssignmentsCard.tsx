@@ -12,7 +12,7 @@ import { requirementDeleteImpact } from '../../helpers/deleteImpact';
 import { BlockPatternEditor } from '../../helpers/lessonSpread';
 import { useI18n } from '../../i18n/I18nProvider';
 import { countText } from '../../i18n/language';
-import { api } from '../../ipc/api';
+import { useApi } from '../../ipc/useApi';
 import type { ClassGroupView, SubjectView, WeeklySubjectRequirementView } from '../../ipc/types';
 import { toggledSet } from '../toggledSet';
 import { CoTeacherSelect, TeacherSelect } from './CoTeacherSelect';
@@ -34,6 +34,7 @@ export function ClassGroupAssignmentsCard({
   onToggle: () => void;
   rootRef?: Ref<HTMLDivElement>;
 }) {
+  const api = useApi();
   const { t } = useI18n();
   const confirm = useConfirm();
   const { bind, tooltip } = useCursorTooltip();
@@ -165,6 +166,7 @@ function RequirementRow({
   context: CardContext;
   bind: TooltipBind;
 }) {
+  const api = useApi();
   const { t } = useI18n();
   const confirm = useConfirm();
   const confirmRemoveFrom = useConfirmRemoveFrom();
@@ -264,6 +266,7 @@ function RequirementRow({
 }
 
 function RequirementAdder({ group, subjects, context }: { group: ClassGroupView; subjects: SubjectView[]; context: CardContext }) {
+  const api = useApi();
   const { t } = useI18n();
   const [subjectId, setSubjectId] = useState<string | null>(null);
   const [slots, setSlots] = useState('3');

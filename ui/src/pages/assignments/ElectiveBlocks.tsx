@@ -10,7 +10,7 @@ import { ElectiveChip, electiveSubjectCodes } from '../../helpers/classAssignmen
 import { electiveBlockDeleteImpact, electiveSubjectRemovalImpact } from '../../helpers/deleteImpact';
 import { BlockPatternEditor } from '../../helpers/lessonSpread';
 import { useI18n } from '../../i18n/I18nProvider';
-import { api } from '../../ipc/api';
+import { useApi } from '../../ipc/useApi';
 import type { ClassGroupView, ElectiveBlockView } from '../../ipc/types';
 import { naturalCompare } from '../../search/naturalCompare';
 import type { CardContext } from './cardContext';
@@ -32,6 +32,7 @@ export function ElectiveBlockRow({
   onToggle: () => void;
   bind: TooltipBind;
 }) {
+  const api = useApi();
   const { t } = useI18n();
   const confirmRemoveFrom = useConfirmRemoveFrom();
   const toast = useToast();
@@ -114,6 +115,7 @@ export function ElectiveBlockRow({
 }
 
 function ElectiveBlockEditor({ block, context }: { block: ElectiveBlockView; context: CardContext }) {
+  const api = useApi();
   const { t } = useI18n();
   const confirm = useConfirm();
   const confirmRemoveFrom = useConfirmRemoveFrom();
@@ -281,6 +283,7 @@ export function JoinBlockSelect({ blocks, onJoin }: { blocks: ElectiveBlockView[
 }
 
 export function NewElectiveBlockForm({ group, context, onClose }: { group: ClassGroupView; context: CardContext; onClose: () => void }) {
+  const api = useApi();
   const { t } = useI18n();
   const { school, mutate } = context;
   const [name, setName] = useState('');

@@ -10,7 +10,7 @@ import { useToast } from '../../feedback/ToastProvider';
 import { WEEKDAYS } from '../../helpers/domain';
 import { useI18n } from '../../i18n/I18nProvider';
 import { countText, type TextKey } from '../../i18n/language';
-import { api } from '../../ipc/api';
+import { useApi } from '../../ipc/useApi';
 import type { SchoolView } from '../../ipc/types';
 import { DetailDialogHead } from '../DetailDialogHead';
 import { slotGrid, timeRows } from './slotRows';
@@ -37,6 +37,7 @@ export function TurnsDialog({ school, open, onClose, mutate, initialSection }: T
 const swatch = (color: string) => ({ '--turn-color': color }) as CSSProperties;
 
 function TurnsContent({ school, onClose, mutate, initialSection }: Omit<TurnsDialogProps, 'open'>) {
+  const api = useApi();
   const { t } = useI18n();
   const confirm = useConfirm();
   const toast = useToast();

@@ -3,7 +3,7 @@ import { EmptyState } from '../../controls/Page';
 import { Modal } from '../../feedback/Modal';
 import { WEEKDAYS } from '../../helpers/domain';
 import { useI18n } from '../../i18n/I18nProvider';
-import { api } from '../../ipc/api';
+import { useApi } from '../../ipc/useApi';
 import type { ClassGroupView, SchoolView } from '../../ipc/types';
 import { useSchoolCommand } from '../setup/schoolCommand';
 import { blockGrid, columnSlots, rowSlots, type Cell } from './blockGrid';
@@ -30,6 +30,7 @@ const uncapture = (event: PointerEvent<HTMLElement>) => {
 };
 
 function BlockedSlotsGrid({ school, group }: { school: SchoolView; group: ClassGroupView }) {
+  const api = useApi();
   const { t } = useI18n();
   const run = useSchoolCommand();
   const grid = useMemo(() => blockGrid(school.bellSchedule), [school.bellSchedule]);

@@ -5,7 +5,7 @@ import { classGroupTotalSlots, ElectiveChip, electivesForClassGroup, electiveSub
 import { classGroupDeleteImpact } from '../../helpers/deleteImpact';
 import { useI18n } from '../../i18n/I18nProvider';
 import { countText } from '../../i18n/language';
-import { api } from '../../ipc/api';
+import { useApi } from '../../ipc/useApi';
 import type { ClassGroupView, SchoolView, SubjectView } from '../../ipc/types';
 import { RemoveButton } from '../setup/ListParts';
 import { orFail, useSchoolCommand } from '../setup/schoolCommand';
@@ -22,6 +22,7 @@ export interface ClassRowProps {
 }
 
 export function ClassRow({ school, group, subjectsById, roomOptions, classSlots, blockedSlots, onOpenBlocks }: ClassRowProps) {
+  const api = useApi();
   const { t } = useI18n();
   const run = useSchoolCommand();
   const remove = useRemoveRecord();

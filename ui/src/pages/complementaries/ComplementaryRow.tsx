@@ -3,7 +3,7 @@ import { Stepper } from '../../controls/Stepper';
 import { SubjectColorPicker } from '../../controls/SubjectColorPicker';
 import { Switch } from '../../controls/Switch';
 import { useI18n } from '../../i18n/I18nProvider';
-import { api } from '../../ipc/api';
+import { useApi } from '../../ipc/useApi';
 import type { ComplementaryActivityView } from '../../ipc/types';
 import { RemoveButton } from '../setup/ListParts';
 import { orFail, useSchoolCommand } from '../setup/schoolCommand';
@@ -12,6 +12,7 @@ import { showsTogetherWarning } from './complementaryText';
 import { HoverWarning } from './HoverWarning';
 
 export function ComplementaryRow({ activity, summary, onOpenParticipants }: { activity: ComplementaryActivityView; summary: string; onOpenParticipants: () => void }) {
+  const api = useApi();
   const { t } = useI18n();
   const run = useSchoolCommand();
   const remove = useRemoveRecord();

@@ -1,7 +1,7 @@
 import { Switch } from '../../controls/Switch';
 import { Modal } from '../../feedback/Modal';
 import { useI18n } from '../../i18n/I18nProvider';
-import { api } from '../../ipc/api';
+import { useApi } from '../../ipc/useApi';
 import type { ComplementaryActivityView, TeacherView } from '../../ipc/types';
 import { useSchoolCommand } from '../setup/schoolCommand';
 import { ParticipantsPicker } from './ParticipantsPicker';
@@ -15,6 +15,7 @@ export function ParticipantsDialog({
   teachers: readonly TeacherView[];
   onClose: () => void;
 }) {
+  const api = useApi();
   const { t } = useI18n();
   const run = useSchoolCommand();
   const all = activity?.participants.kind === 'all';

@@ -4,13 +4,14 @@ import { SubjectColorPicker } from '../../controls/SubjectColorPicker';
 import { TagSelect } from '../../controls/TagSelect';
 import { subjectDeleteImpact } from '../../helpers/deleteImpact';
 import { useI18n } from '../../i18n/I18nProvider';
-import { api } from '../../ipc/api';
+import { useApi } from '../../ipc/useApi';
 import type { SchoolView, SubjectView } from '../../ipc/types';
 import { RemoveButton } from '../setup/ListParts';
 import { orFail, useSchoolCommand } from '../setup/schoolCommand';
 import { useRemoveRecord } from '../setup/useRemoveRecord';
 
 export function SubjectRow({ school, subject, flash }: { school: SchoolView; subject: SubjectView; flash: boolean }) {
+  const api = useApi();
   const { t } = useI18n();
   const run = useSchoolCommand();
   const remove = useRemoveRecord();

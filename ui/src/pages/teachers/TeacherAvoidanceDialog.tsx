@@ -4,7 +4,7 @@ import { Modal } from '../../feedback/Modal';
 import { WEEKDAYS } from '../../helpers/domain';
 import { useI18n } from '../../i18n/I18nProvider';
 import type { TextKey } from '../../i18n/language';
-import { api } from '../../ipc/api';
+import { useApi } from '../../ipc/useApi';
 import type { SchoolView, TeacherSlotAvoidanceLevel, TeacherView } from '../../ipc/types';
 import { slotGrid, timeRows } from '../bell/slotRows';
 import { DetailDialogHead } from '../DetailDialogHead';
@@ -45,6 +45,7 @@ export function TeacherAvoidanceDialog({ teacher, school, mutate, onClose }: Tea
 }
 
 function AvoidanceContent({ teacher, school, mutate, onClose }: { teacher: TeacherView; school: SchoolView; mutate: TeacherAvoidanceDialogProps['mutate']; onClose: () => void }) {
+  const api = useApi();
   const { t } = useI18n();
   const rows = useMemo(() => timeRows(school.bellSchedule), [school.bellSchedule]);
   const grid = useMemo(() => slotGrid(school.bellSchedule, rows, WEEKDAYS), [school.bellSchedule, rows]);
