@@ -2,6 +2,7 @@
 
 #include "application/tests/support/sample_school.hpp"
 #include "application/tests/support/service_fixture.hpp"
+#include "persistence/tests/support/file_step_cuts.hpp"
 
 namespace tessaryn::application {
 namespace {
@@ -84,6 +85,53 @@ TEST_F(RosterOperationsTest, ResultOfAnEarlierVersionIsStoredAndCountedThere) {
             version_of(sample_.school));
 }
 
+// A run's result stored as the program stores it, cut off at each of its file steps (as after
+// a crash): the latest roster and every run-log line name a saved version that is there, and
+// the next run's result is stored whole.
+TEST_F(RosterOperationsTest, ACutOptimizerResultNeverPointsAtAMissingVersion) {
+  const domain::SchoolVersion earlier = version_of(sample_.school);
+  const roster::RosterSolution first =
+      expect_ok(service().save_optimizer_result(sample_.school, run_result()));
+  expect_ok(service().rename_school(sample_.school, "Renamed"));
+  const domain::SchoolVersion later = version_of(sample_.school);
+  roster::RosterSolution second = run_result();
+  second.metadata.objective_value = 7;
+  const auto save_second = [&](persistence::FileSystem& files,
+                               const std::filesystem::path& folder) {
+    std::ostringstream log;
+    auto schools = persistence::FileSchoolEventStore::open(files, folder, log);
+    auto rosters = persistence::FileRosterStore::open(files, folder / "rosters");
+    if (!schools || !rosters) return false;
+    const SchoolService service(**schools, **rosters);
+    return service.save_optimizer_result(sample_.school, second).has_value();
+  };
+  persistence::PosixFileSystem disk;
+  persistence::testing::for_each_cut(
+      data_directory(), save_second, [&](const std::filesystem::path& folder) {
+        std::ostringstream log;
+        auto schools = persistence::FileSchoolEventStore::open(disk, folder, log);
+        auto rosters = persistence::FileRosterStore::open(disk, folder / "rosters");
+        ASSERT_TRUE(schools && rosters);
+        const auto latest = (*rosters)->load_latest(sample_.school).value();
+        ASSERT_TRUE(latest.has_value());
+        EXPECT_TRUE(latest->version == earlier || latest->version == later);
+        EXPECT_TRUE((*rosters)->load_version(sample_.school, *latest->version)->has_value());
+        if (latest->version == earlier) {
+          EXPECT_EQ(*latest, first);
+        }
+        const auto lines = (*rosters)->list_results(sample_.school).value();
+        for (const auto& line : lines) {
+          EXPECT_TRUE((*rosters)->load_version(sample_.school, line.version)->has_value())
+              << "run log line of version " << line.version;
+        }
+        ASSERT_TRUE(save_second(disk, folder));
+        const auto stored = (*rosters)->load_latest(sample_.school).value();
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->version, later);
+        EXPECT_EQ(stored->metadata.objective_value, 7);
+      });
+}
+
 TEST_F(RosterOperationsTest, SavedRosterRebuiltFromFirstFormAndEditsIsTheRosterStoredLast) {
   const domain::SchoolVersion v = version_of(sample_.school);
   expect_ok(service().save_optimizer_result(sample_.school, run_result()));
@@ -115,6 +163,37 @@ TEST_F(RosterOperationsTest, SavedRosterRebuiltFromFirstFormAndEditsIsTheRosterS
       expect_ok(service().list_roster_results(sample_.school));
   EXPECT_EQ(results[0].edit_count, 3u);
   EXPECT_EQ(results[0].last_edited_at, testing::fixed_time());
+}
+
+TEST_F(RosterOperationsTest, AnEditWhoseLatestRosterCannotBeWrittenStaysAndSaysSo) {
+  const domain::SchoolVersion v = version_of(sample_.school);
+  const roster::RosterSolution stored =
+      expect_ok(service().save_optimizer_result(sample_.school, run_result()));
+  const roster::RosterEditCommand edit = roster::MoveToRoom{lesson(sample_.class_group), room2_};
+  faults().reset(
+      {.fail_later_steps = false,
+       .fail_on_path = data_directory() / "rosters" / (sample_.school.to_string() + ".json.tmp")});
+  const ServiceResult<RosterEditOutcome> applied =
+      service().apply_roster_edit(sample_.school, v, edit);
+  ASSERT_FALSE(applied.has_value());
+  EXPECT_EQ(applied.error().kind(), ServiceError::Kind::persistence);
+  EXPECT_TRUE(applied.error().detail().starts_with("the edit is stored in roster version " +
+                                                   std::to_string(v) +
+                                                   ", but the latest roster was not replaced: "))
+      << applied.error().detail();
+  EXPECT_TRUE(faults().has_failed());
+
+  // The edit is in the version's log and its roster; the latest roster is the one before it.
+  ASSERT_EQ(rosters().list_edits(sample_.school, v)->size(), 1u);
+  const roster::RosterSolution rebuilt =
+      *expect_ok(service().get_roster_at_version(sample_.school, v));
+  EXPECT_EQ(rebuilt.assignments[0].room_id, room2_);
+  EXPECT_EQ(expect_ok(service().get_saved_roster(sample_.school)), stored);
+  // The next edit numbers itself after it and brings the latest roster up to date.
+  const RosterEditOutcome next = expect_ok(service().apply_roster_edit(
+      sample_.school, v, roster::MoveToRoom{lesson(sample_.class_group), sample_.room}));
+  EXPECT_EQ(rosters().list_edits(sample_.school, v)->back().seq, 2u);
+  EXPECT_EQ(expect_ok(service().get_saved_roster(sample_.school)), next.roster);
 }
 
 TEST_F(RosterOperationsTest, EditsOfMissingRostersAndUnknownLessonsAreRefused) {

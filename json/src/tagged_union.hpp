@@ -200,10 +200,4 @@ class TaggedUnion {
   bool accept_index_tags_ = false;
 };
 
-// A unit kind met outside a union: an object passes whatever it holds, an empty array
-// passes, a longer one is "invalid length"; any other value fails with "invalid type: ...,
-// expected unit variant {record}::{kind}".
-Result<void> expect_unit_variant(const Value& value, std::string_view record,
-                                 std::string_view kind);
-
 }  // namespace tessaryn::json

@@ -63,9 +63,6 @@ Result<I> read_integer(const Value& value, std::string_view type_word) {
 }
 
 inline Result<std::uint8_t> read_u8(const Value& v) { return read_integer<std::uint8_t>(v, "u8"); }
-inline Result<std::uint16_t> read_u16(const Value& v) {
-  return read_integer<std::uint16_t>(v, "u16");
-}
 inline Result<std::uint32_t> read_u32(const Value& v) {
   return read_integer<std::uint32_t>(v, "u32");
 }

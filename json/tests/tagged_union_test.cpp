@@ -122,14 +122,5 @@ TEST(TaggedUnion, WritesTheTagFirst) {
             R"({"kind":"unblockTeacher","teacher":"T\"1","day":0,"teacherId":"id"})");
 }
 
-TEST(ExpectUnitVariant, AcceptsObjectsAndEmptyArrays) {
-  EXPECT_TRUE(expect_unit_variant(parse(R"({"note":1})").value(), "Event", "Cleared"));
-  EXPECT_TRUE(expect_unit_variant(parse("[]").value(), "Event", "Cleared"));
-  EXPECT_EQ(expect_unit_variant(parse("[1]").value(), "Event", "Cleared").error().message,
-            "invalid length 1, expected 0 elements in sequence");
-  EXPECT_EQ(expect_unit_variant(parse("true").value(), "Event", "Cleared").error().message,
-            "invalid type: boolean `true`, expected unit variant Event::Cleared");
-}
-
 }  // namespace
 }  // namespace tessaryn::json

@@ -16,6 +16,7 @@
 #include "persistence/src/records/school_memento_record.hpp"
 #include "persistence/src/stores/head_file.hpp"
 #include "persistence/tests/support/file_helpers.hpp"
+#include "persistence/tests/support/record_lines.hpp"
 #include "persistence/tests/support/renamed_school_history.hpp"
 #include "persistence/tests/support/temporary_folder.hpp"
 
@@ -503,8 +504,8 @@ TEST_F(FileSchoolEventStoreTest, ListEventsPagesNewestFirstUpToTheHead) {
   }
 
   // A line above the head, left by an append that stopped before its head, is not listed.
-  ASSERT_TRUE(append_record_line(disk_, paths_.event_log(kSchool), event_envelope_record(),
-                                 rename_envelope(6)));
+  ASSERT_TRUE(testing::append_record_line(disk_, paths_.event_log(kSchool), event_envelope_record(),
+                                          rename_envelope(6)));
   EXPECT_EQ(versions_of(store_->list_events(kSchool, {}, 1).value()),
             std::vector<SchoolVersion>{5});
 }
@@ -548,6 +549,20 @@ TEST_F(FileSchoolEventStoreTest, ListSchoolsSkipsAnUnreadableRecordNamingItsFile
   const std::string said = diagnostics_.str();
   EXPECT_EQ(lines_in(said), 1u) << said;
   EXPECT_NE(said.find(damaged.string()), std::string::npos) << said;
+}
+
+TEST_F(FileSchoolEventStoreTest, ListSchoolsTakesADamagedRecordFromItsHistory) {
+  create_at(3);
+  put_file(paths_.record(kSchool), "{");
+
+  auto listed = store_->list_schools();
+  ASSERT_TRUE(listed.has_value()) << listed.error().message();
+  ASSERT_EQ(listed->size(), 1u);
+  EXPECT_EQ(listed->front(), school_at(3).to_memento());
+  const std::string said = diagnostics_.str();
+  EXPECT_EQ(lines_in(said), 1u) << said;
+  EXPECT_NE(said.find(paths_.record(kSchool).string()), std::string::npos) << said;
+  EXPECT_NE(said.find("it is listed from its history"), std::string::npos) << said;
 }
 
 TEST_F(FileSchoolEventStoreTest, DeleteRemovesWhatIsLeftOfTheSchool) {

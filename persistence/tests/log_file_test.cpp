@@ -113,7 +113,8 @@ TEST_F(LogFileTest, ATornAppendIsIgnoredThenCutByTheNextAppend) {
   EXPECT_EQ(contents_of(log_), "{\"v\":1}\n{\"v\":") << "half of the line";
 
   EXPECT_EQ(read().value(), std::vector<std::uint64_t>{1});
-  EXPECT_TRUE(read_log(files_, log_).value().has_torn_tail());
+  const LogText torn = read_log(files_, log_).value();
+  EXPECT_LT(torn.usable_size, torn.text.size());
 
   ASSERT_TRUE(append_json_line(files_, log_, R"({"v":3})").has_value());
   EXPECT_EQ(contents_of(log_), "{\"v\":1}\n{\"v\":3}\n");
@@ -131,7 +132,8 @@ TEST_F(LogFileTest, ACompleteLastLineWithoutItsLineFeedGetsItBeforeTheNextAppend
   for (const std::string& before :
        {std::string("{\"v\":1}"), std::string("{\"v\":0}\n{\"v\":1}")}) {
     put_file(log_, before);
-    EXPECT_FALSE(read_log(files_, log_).value().has_torn_tail());
+    const LogText whole = read_log(files_, log_).value();
+    EXPECT_EQ(whole.usable_size, whole.text.size());
     ASSERT_TRUE(append_json_line(files_, log_, R"({"v":2})").has_value());
     EXPECT_EQ(contents_of(log_), before + "\n{\"v\":2}\n");
     EXPECT_EQ(read().value().back(), 2u);

@@ -5,6 +5,7 @@
 #include "persistence/src/files/gzip.hpp"
 #include "persistence/src/platform/posix_file_system.hpp"
 #include "persistence/tests/support/file_helpers.hpp"
+#include "persistence/tests/support/record_lines.hpp"
 #include "persistence/tests/support/sample_record.hpp"
 #include "persistence/tests/support/temporary_folder.hpp"
 
@@ -63,7 +64,7 @@ TEST_F(RecordFilesTest, ARecordThatCannotBeRenderedTouchesNoFile) {
   const Sample unwritable = sample("not UTF-8 \xFF");
   for (auto result : {write_record_atomic(files_, path, sample_table(), unwritable),
                       write_snapshot_atomic(files_, path, sample_table(), unwritable),
-                      append_record_line(files_, log, sample_table(), unwritable)}) {
+                      testing::append_record_line(files_, log, sample_table(), unwritable)}) {
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind(), StoreError::Kind::Json);
   }
@@ -75,7 +76,7 @@ TEST_F(RecordFilesTest, ARecordThatCannotBeRenderedTouchesNoFile) {
 TEST_F(RecordFilesTest, RecordLinesReadBackInOrder) {
   const auto log = folder_.path() / "results.jsonl";
   for (const char* name : {"first", "second"}) {
-    ASSERT_TRUE(append_record_line(files_, log, sample_table(), sample(name)).has_value());
+    ASSERT_TRUE(testing::append_record_line(files_, log, sample_table(), sample(name)).has_value());
   }
   auto records = read_json_lines(files_, log, sample_table()).value();
   ASSERT_EQ(records.size(), 2u);

@@ -7,7 +7,6 @@
 #include "persistence/src/layout/roster_file_paths.hpp"
 #include "persistence/src/platform/posix_file_system.hpp"
 #include "persistence/src/stores/file_roster_store.hpp"
-#include "persistence/src/stores/stored_optimizer_result.hpp"
 #include "persistence/tests/support/edited_roster.hpp"
 #include "persistence/tests/support/fault_injecting_file_system.hpp"
 #include "persistence/tests/support/file_step_cuts.hpp"
@@ -146,35 +145,6 @@ TEST(RosterStoreCrashTest, ACutDeleteVersionLeavesTheVersionOrNothing) {
         ASSERT_TRUE(store.delete_version(kSchool, kVersion).has_value());
         EXPECT_EQ(rebuilt_version(store, kVersion), std::nullopt);
         EXPECT_TRUE(store.list_edits(kSchool, kVersion).value().empty());
-      });
-}
-
-// Everything a cut optimizer result left behind names a saved version that is there.
-TEST(RosterStoreCrashTest, ACutOptimizerResultNeverPointsAtAMissingVersion) {
-  RosterSolution earlier = edited_roster(1, 0);
-  earlier.version = 5;
-  roster::RosterResultSummary summary;
-  summary.version = kVersion;
-  roster::RosterResultSummary earlier_summary;
-  earlier_summary.version = 5;
-  for_each_cut(
-      [&](RosterStore& store, const RosterFilePaths&) {
-        return store_optimizer_result(store, kSchool, earlier, earlier_summary).has_value();
-      },
-      [&](RosterStore& store) {
-        return store_optimizer_result(store, kSchool, edited_roster(2, 0), summary).has_value();
-      },
-      [&](RosterStore& store) {
-        const auto latest = store.load_latest(kSchool).value();
-        ASSERT_TRUE(latest.has_value());
-        EXPECT_TRUE(store.load_version(kSchool, latest->version.value()).value().has_value());
-        const auto lines = store.list_results(kSchool).value();
-        for (const auto& line : lines) {
-          EXPECT_TRUE(store.load_version(kSchool, line.version).value().has_value())
-              << "run log line of version " << line.version;
-        }
-        ASSERT_TRUE(store_optimizer_result(store, kSchool, edited_roster(2, 0), summary));
-        EXPECT_EQ(store.load_latest(kSchool).value(), edited_roster(2, 0));
       });
 }
 

@@ -203,7 +203,6 @@ TEST(RosterRepair, ReadsTheTagAnywhereAndTheArrayForm) {
             RosterRepair(UnblockTeacherSlot{"T1", 7, "08:00", std::nullopt}));
   EXPECT_EQ(read(R"({"kind":"dropSessions","item":"x","count":0,"teacherId":null})").value(),
             RosterRepair(DropSessions{"x", 0, std::nullopt, std::nullopt, std::nullopt}));
-  EXPECT_EQ(RosterRepair::match_kind("unpinSlot").value(), 8u);
 }
 
 }  // namespace

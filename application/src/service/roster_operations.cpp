@@ -1,12 +1,10 @@
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "application/src/service/local_actor.hpp"
 #include "application/src/service/school_service.hpp"
+#include "persistence/src/stores/stored_optimizer_result.hpp"
 #include "roster/src/edits/roster_edit_engine.hpp"
 #include "roster/src/edits/roster_edit_envelope.hpp"
 #include "roster/src/warnings/roster_edit_warnings.hpp"
@@ -18,29 +16,6 @@ using domain::SchoolVersion;
 using roster::RosterSolution;
 
 namespace {
-
-std::uint32_t saturated_u32(std::uint64_t count) {
-  return static_cast<std::uint32_t>(
-      std::min<std::uint64_t>(count, std::numeric_limits<std::uint32_t>::max()));
-}
-
-// The lessons and elective sessions the school requires a week; a count below 1 adds nothing.
-std::uint64_t required_sessions(const domain::School& school) {
-  std::uint64_t total = 0;
-  for (const domain::ClassGroup* group : school.class_groups()) {
-    for (const domain::WeeklySubjectRequirement& requirement : group->weekly_subject_requirements) {
-      if (requirement.weekly_slots_required > 0) {
-        total += static_cast<std::uint64_t>(requirement.weekly_slots_required);
-      }
-    }
-  }
-  for (const domain::ElectiveBlock* block : school.elective_blocks()) {
-    if (block->weekly_slots_required > 0) {
-      total += static_cast<std::uint64_t>(block->weekly_slots_required);
-    }
-  }
-  return total;
-}
 
 ServiceError edit_refused(const roster::RosterEditError& error) {
   return ServiceError::invalid_argument(error.text());
@@ -202,9 +177,12 @@ ServiceResult<RosterEditOutcome> SchoolService::apply_roster_edit(
                            (*edits)[envelope.seq - 1].event_id == envelope.event_id;
     if (!committed) return std::unexpected(map_store_error(appended.error()));
   }
-  // Once committed the edit is reported as applied; the latest roster is a working copy that
-  // a failed write here leaves at its previous state.
-  (void)rosters_.save_latest(school, edited);
+  // Once committed the edit stays; a latest roster left at its previous state is said so.
+  if (auto latest = rosters_.save_latest(school, edited); !latest) {
+    return std::unexpected(ServiceError::persistence(
+        "the edit is stored in roster version " + std::to_string(version) +
+        ", but the latest roster was not replaced: " + map_store_error(latest.error()).detail()));
+  }
   return RosterEditOutcome{.roster = std::move(edited), .warnings = std::move(resolved->warnings)};
 }
 
@@ -219,29 +197,13 @@ ServiceResult<RosterSolution> SchoolService::save_optimizer_result(const EntityI
     loaded = from_store(schools_.load_at(school, target));
     if (!loaded) return std::unexpected(loaded.error());
   }
-  const std::uint64_t total = required_sessions(loaded->school);
-  const std::uint64_t placed = static_cast<std::uint64_t>(result.assignments.size()) +
-                               static_cast<std::uint64_t>(result.elective_sessions.size());
   result.version = target;
-  if (auto saved = from_store(rosters_.save_latest(school, result)); !saved) {
-    return std::unexpected(saved.error());
-  }
-  if (auto saved = from_store(rosters_.save_version(school, target, result)); !saved) {
-    return std::unexpected(saved.error());
-  }
-  const roster::RosterResultSummary summary{
-      .version = target,
-      .status = result.metadata.status,
-      .objective_value = result.metadata.objective_value,
-      .best_objective_bound = result.metadata.best_objective_bound,
-      .ideal_objective = result.metadata.ideal_objective,
-      .worst_objective = result.metadata.worst_objective,
-      .elapsed_secs = result.metadata.elapsed_secs,
-      .solved_at = environment_.now(),
-      .sessions_placed = saturated_u32(placed),
-      .sessions_total = saturated_u32(total)};
-  if (auto logged = from_store(rosters_.append_result(school, summary)); !logged) {
-    return std::unexpected(logged.error());
+  const roster::RosterResultSummary summary = roster::RosterResultSummary::of_stored_result(
+      result, target, loaded->school, environment_.now());
+  if (auto stored =
+          from_store(persistence::store_optimizer_result(rosters_, school, result, summary));
+      !stored) {
+    return std::unexpected(stored.error());
   }
   return result;
 }

@@ -14,6 +14,7 @@
 #include "persistence/src/platform/posix_file_system.hpp"
 #include "persistence/src/stores/file_roster_store.hpp"
 #include "persistence/src/stores/file_school_event_store.hpp"
+#include "persistence/tests/support/fault_injecting_file_system.hpp"
 #include "persistence/tests/support/temporary_folder.hpp"
 
 namespace tessaryn::application::testing {
@@ -32,7 +33,7 @@ inline domain::EntityId numbered_id(std::uint64_t n) {
 inline domain::Timestamp fixed_time() { return *domain::Timestamp::from_unix(1'750'000'000, 0); }
 
 // The services on the real file stores in a temporary data directory, with a fixed clock and
-// numbered ids.
+// numbered ids. The stores' file system fails where `faults()` is told to.
 class ServiceTest : public ::testing::Test {
  protected:
   ServiceTest() { open(); }
@@ -53,6 +54,7 @@ class ServiceTest : public ::testing::Test {
   persistence::FileSchoolEventStore& schools() { return *schools_; }
   persistence::FileRosterStore& rosters() { return *rosters_; }
   const std::filesystem::path& data_directory() const { return folder_.path(); }
+  persistence::testing::FaultInjectingFileSystem& faults() { return files_; }
 
   // A new school named "School".
   domain::EntityId new_school(const std::string& name = "School") {
@@ -73,7 +75,8 @@ class ServiceTest : public ::testing::Test {
 
  private:
   TemporaryFolder folder_;
-  persistence::PosixFileSystem files_;
+  persistence::PosixFileSystem disk_;
+  persistence::testing::FaultInjectingFileSystem files_{disk_};
   std::unique_ptr<persistence::FileSchoolEventStore> schools_;
   std::unique_ptr<persistence::FileRosterStore> rosters_;
   std::unique_ptr<SchoolService> service_;

@@ -22,7 +22,6 @@ struct LogText {
   std::size_t usable_size = 0;  // json::complete_lines_size of the text
 
   std::string_view usable() const { return std::string_view(text).substr(0, usable_size); }
-  bool has_torn_tail() const { return usable_size < text.size(); }
 };
 
 // Reads a log; a missing log is empty. Io when its usable part is not valid UTF-8.

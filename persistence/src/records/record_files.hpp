@@ -51,16 +51,6 @@ std::expected<void, StoreError> write_snapshot_atomic(FileSystem& files,
   return replace_file_atomic_gzip(files, target, *text);
 }
 
-// The compact form as one line at the end of a log.
-template <class Table, class T>
-std::expected<void, StoreError> append_record_line(FileSystem& files,
-                                                   const std::filesystem::path& log,
-                                                   const Table& table, const T& record) {
-  auto text = render_record(table, record, json::Writer::compact());
-  if (!text) return std::unexpected(text.error());
-  return append_json_line(files, log, *text);
-}
-
 namespace detail {
 
 // A text that may be missing, read with `reader`.

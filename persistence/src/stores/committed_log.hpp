@@ -22,8 +22,6 @@ struct CommittedLog {
   std::vector<EventEnvelope> envelopes;
   std::size_t committed_size = 0;  // bytes up to the end of line `head` and its line feed
   std::size_t file_size = 0;
-
-  bool has_uncommitted_tail() const { return committed_size < file_size; }
 };
 
 // Only the lines after the first `parse_after` are parsed, so that a load from a snapshot and

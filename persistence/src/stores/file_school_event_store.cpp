@@ -227,10 +227,14 @@ FileSchoolEventStore::list_schools() {
     const std::filesystem::path path = folder / name;
     auto record = read_record_file(files_, path, school_memento_record());
     if (!record) {
-      // One damaged record must not hide every other school.
+      // One damaged record must not hide every other school, nor its own when its history
+      // still loads.
+      auto from_history = load_listed_history(std::filesystem::path(name).stem().string());
       diagnostics_ << "tessaryn-persistence: school record " << path.string() << " cannot be read ("
-                   << record.error().message() << "); it is not listed\n";
-      continue;
+                   << record.error().message() << "); "
+                   << (from_history ? "it is listed from its history" : "it is not listed") << '\n';
+      if (!from_history) continue;
+      record = std::optional(std::move(*from_history));
     }
     if (!*record) continue;  // removed since the folder was listed
     std::string key = domain::to_lower_full((*record)->name);
@@ -242,6 +246,15 @@ FileSchoolEventStore::list_schools() {
   records.reserve(listed.size());
   for (Listed& entry : listed) records.push_back(std::move(entry.record));
   return records;
+}
+
+std::optional<domain::SchoolMemento> FileSchoolEventStore::load_listed_history(
+    const std::string& id_text) {
+  const auto id = domain::EntityId::parse(id_text);
+  if (!id || id->to_string() != id_text) return std::nullopt;
+  auto loaded = load(*id);
+  if (!loaded) return std::nullopt;
+  return loaded->school.to_memento();
 }
 
 std::expected<LoadedSchool, PersistenceError> FileSchoolEventStore::load(

@@ -79,6 +79,9 @@ class FileSchoolEventStore final : public SchoolEventStore {
   std::expected<void, PersistenceError> set_aside_history(const domain::EntityId& school);
   std::expected<domain::School, PersistenceError> rebuild_at_version(const domain::EntityId& school,
                                                                      domain::SchoolVersion target);
+  // The current record of the school named `id_text` (a record file's name without ".json")
+  // rebuilt from its history; none when the name is no id or the history does not load.
+  std::optional<domain::SchoolMemento> load_listed_history(const std::string& id_text);
   // Cuts the log back to its lines at or below the head's version.
   std::expected<void, PersistenceError> drop_uncommitted_lines(const domain::EntityId& school,
                                                                domain::SchoolVersion head);

@@ -27,7 +27,8 @@ class SchoolEventStore {
   virtual ~SchoolEventStore() = default;
 
   // The current record of every stored school, sorted by lower-case name; records with equal
-  // lower-case names keep their folder order. One unreadable record fails the whole listing.
+  // lower-case names keep their folder order. A record that cannot be read is listed as its
+  // school's history rebuilds it, and left out when that fails too.
   virtual std::expected<std::vector<domain::SchoolMemento>, PersistenceError> list_schools() = 0;
 
   // The school at its head's version.

@@ -9,10 +9,12 @@ void FaultInjectingFileSystem::reset(FaultPlan plan) {
 }
 
 bool FaultInjectingFileSystem::fails(std::string step) {
+  const bool on_path =
+      !plan_.fail_on_path.empty() && step.ends_with(" " + plan_.fail_on_path.string());
   steps_.push_back(std::move(step));
-  const bool due = plan_.fail_at_step != 0 && steps_.size() == plan_.fail_at_step;
-  const bool after =
-      plan_.fail_at_step != 0 && steps_.size() > plan_.fail_at_step && plan_.fail_later_steps;
+  const bool due =
+      (plan_.fail_at_step != 0 && steps_.size() == plan_.fail_at_step) || (on_path && !failed_);
+  const bool after = failed_ && plan_.fail_later_steps;
   if (due || after) failed_ = true;
   return due || after;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct FaultPlan {
   bool torn = false;
   // Every later mutating step fails as well, as after a crash. Otherwise only one step fails.
   bool fail_later_steps = true;
+  // When set, the first step on this path fails too, whatever its number.
+  std::filesystem::path fail_on_path = {};
 };
 
 // Wraps a file system, records every mutating step and fails at the planned one. Reads pass

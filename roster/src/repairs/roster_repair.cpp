@@ -99,8 +99,4 @@ json::Result<RosterRepair> RosterRepair::read_json(const json::Value& value,
   return table().read(value, context);
 }
 
-json::Result<std::size_t> RosterRepair::match_kind(std::string_view tag) {
-  return table().match_tag(tag);
-}
-
 }  // namespace tessaryn::roster

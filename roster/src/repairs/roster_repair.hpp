@@ -109,8 +109,6 @@ struct RosterRepair
   static void write_json(json::Writer& writer, const RosterRepair& repair);
   static json::Result<RosterRepair> read_json(const json::Value& value,
                                               const json::Context& context);
-  // The kind's index for its exact tag, or "unknown variant".
-  static json::Result<std::size_t> match_kind(std::string_view tag);
 };
 
 inline void write_json_value(json::Writer& writer, const RosterRepair& repair) {

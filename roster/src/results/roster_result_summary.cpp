@@ -1,5 +1,9 @@
 #include "roster/src/results/roster_result_summary.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "domain/src/stored/stored_choices.hpp"
 #include "domain/src/stored/stored_ids.hpp"
 #include "domain/src/stored/stored_times.hpp"
@@ -12,23 +16,28 @@ namespace {
 
 using Summary = RosterResultSummary;
 
-std::uint32_t counted_slots(std::int32_t weekly_slots) {
-  return weekly_slots < 1 ? 0 : static_cast<std::uint32_t>(weekly_slots);
+std::uint64_t counted_slots(std::int32_t weekly_slots) {
+  return weekly_slots < 1 ? 0 : static_cast<std::uint64_t>(weekly_slots);
+}
+
+std::uint32_t saturated_u32(std::uint64_t count) {
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(count, std::numeric_limits<std::uint32_t>::max()));
 }
 
 }  // namespace
 
 std::uint32_t required_session_count(const domain::School& school) {
-  std::uint32_t total = 0;
-  for (const auto& [id, class_group] : school.class_groups_by_id()) {
-    for (const auto& requirement : class_group.weekly_subject_requirements) {
+  std::uint64_t total = 0;
+  for (const domain::ClassGroup* class_group : school.class_groups()) {
+    for (const auto& requirement : class_group->weekly_subject_requirements) {
       total += counted_slots(requirement.weekly_slots_required);
     }
   }
-  for (const auto& [id, block] : school.elective_blocks_by_id()) {
-    total += counted_slots(block.weekly_slots_required);
+  for (const domain::ElectiveBlock* block : school.elective_blocks()) {
+    total += counted_slots(block->weekly_slots_required);
   }
-  return total;
+  return saturated_u32(total);
 }
 
 RosterResultSummary RosterResultSummary::of_stored_result(
@@ -44,8 +53,9 @@ RosterResultSummary RosterResultSummary::of_stored_result(
       .worst_objective = figures.worst_objective,
       .elapsed_secs = figures.elapsed_secs,
       .solved_at = solved_at,
-      .sessions_placed = static_cast<std::uint32_t>(solution.assignments.size() +
-                                                    solution.elective_sessions.size()),
+      .sessions_placed =
+          saturated_u32(static_cast<std::uint64_t>(solution.assignments.size()) +
+                        static_cast<std::uint64_t>(solution.elective_sessions.size())),
       .sessions_total = required_session_count(school),
   };
 }

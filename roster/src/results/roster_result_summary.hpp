@@ -32,7 +32,8 @@ struct RosterResultSummary {
   std::uint32_t sessions_total = 0;
 
   // The summary of `solution` saved under `version` for `school` as it stood at that version:
-  // the figures copied from the metadata, the placed sessions counted.
+  // the figures copied from the metadata, the placed sessions counted (at most the 32-bit
+  // range).
   static RosterResultSummary of_stored_result(const RosterSolution& solution,
                                               domain::SchoolVersion version,
                                               const domain::School& school,
@@ -50,7 +51,8 @@ struct RosterResultSummary {
 };
 
 // Over every class group's subject requirements and every elective block, the weekly slots
-// required, a value below 1 adding nothing; summed in 32-bit arithmetic.
+// required, a value below 1 adding nothing; a sum above the 32-bit range counts as its largest
+// value.
 std::uint32_t required_session_count(const domain::School& school);
 
 }  // namespace tessaryn::roster

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "command_call.hpp"
@@ -61,6 +62,33 @@ TEST(ServeSchools, ARenamedTeacherIsStillRenamedAfterARestart) {
   EXPECT_EQ(missing.status, 400);
   EXPECT_EQ(text_of(missing.value, "kind"), "persistence");
   EXPECT_EQ(text_of(missing.value, "detail"), "school not found");
+}
+
+TEST(ServeSchools, ASchoolWhoseRecordIsDamagedIsListedFromItsHistory) {
+  TemporaryFolder folder;
+  const auto data = folder.path() / "data";
+  RunningProgram program(data);
+  ASSERT_GT(program.port(), 0) << program.error_output();
+  Answer created = call(program, "create_school", R"({"name": "Instituto Sur"})", kReplyTimeout);
+  ASSERT_EQ(created.status, 200);
+  const std::string school_id = text_of(created.value, "id");
+  ASSERT_EQ(
+      call(program, "rename_school",
+           R"({"id": ")" + school_id + R"(", "newName": "Instituto Sur Nuevo"})", kReplyTimeout)
+          .status,
+      200);
+  std::ofstream(data / "schools" / (school_id + ".json"), std::ios::trunc) << "{\"id\": ";
+
+  Answer listed = call(program, "list_schools", "{}", kReplyTimeout);
+  ASSERT_EQ(listed.status, 200);
+  std::vector<std::string> names;
+  for (const json::Value& school : listed.value.elements()) {
+    if (text_of(school, "id") == school_id) names.push_back(text_of(school, "name"));
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"Instituto Sur Nuevo"});
+  Answer loaded = call(program, "get_school", R"({"id": ")" + school_id + R"("})", kReplyTimeout);
+  ASSERT_EQ(loaded.status, 200);
+  EXPECT_EQ(text_of(loaded.value, "name"), "Instituto Sur Nuevo");
 }
 
 }  // namespace
