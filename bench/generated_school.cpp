@@ -5,15 +5,19 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "domain/src/events/school_event.hpp"
 namespace tessaryn::bench {
 namespace {
 
 using domain::DayOfWeek;
 using domain::EntityId;
 
-void require(const domain::DomainResult& result, const char* what) {
+// Makes one change as a recorded event would; a refusal ends the benchmark.
+void change(domain::School& school, domain::SchoolEventKind kind, const char* what) {
+  const domain::DomainResult result = school.apply_checked(domain::SchoolEvent{std::move(kind)});
   if (result) return;
   std::fprintf(stderr, "generated school: %s refused: %s\n", what,
                result.error().message().c_str());
@@ -40,108 +44,152 @@ domain::School generated_school(int class_groups, std::uint32_t seed, SchoolFami
   domain::School school(numbered_id(1, static_cast<std::uint32_t>(class_groups)),
                         "Generated school " + std::to_string(class_groups));
   const EntityId turn = numbered_id(2, 0);
-  require(school.add_turn(turn, "Morning"), "turn");
+  change(school, domain::TurnAdded{.turn_id = turn, .name = "Morning"}, "turn");
   std::vector<EntityId> slots;
   for (int day = 0; day < kDays; ++day) {
     for (int period = 0; period < kPeriods; ++period) {
       const std::uint32_t start_minutes = 8 * 60 + period * 55 + (period >= 3 ? 20 : 0);
       const EntityId slot = numbered_id(3, static_cast<std::uint32_t>(day * 10 + period));
-      require(
-          school.add_time_slot_to_schedule(
-              slot, static_cast<DayOfWeek>(day),
-              *domain::TimeOfDay::from_hms(start_minutes / 60, start_minutes % 60),
-              *domain::TimeOfDay::from_hms((start_minutes + 50) / 60, (start_minutes + 50) % 60), 0,
-              domain::SlotKind::Class),
-          "class slot");
+      change(school,
+             domain::TimeSlotAdded{
+                 .time_slot_id = slot,
+                 .day_of_week = static_cast<DayOfWeek>(day),
+                 .start_time = *domain::TimeOfDay::from_hms(start_minutes / 60, start_minutes % 60),
+                 .end_time = *domain::TimeOfDay::from_hms((start_minutes + 50) / 60,
+                                                          (start_minutes + 50) % 60),
+                 .on_call_teachers_required = 0,
+                 .kind = domain::SlotKind::Class},
+             "class slot");
       slots.push_back(slot);
       if (period == 2) {
-        require(school.set_time_slot_turn(slot, turn), "slot turn");
-        require(school.set_time_slot_on_call_teachers_required(slot, 1), "on-call count");
+        change(school, domain::TimeSlotTurnSet{.time_slot_id = slot, .turn_id = turn}, "slot turn");
+        change(school,
+               domain::TimeSlotOnCallTeachersRequiredSet{.time_slot_id = slot,
+                                                         .on_call_teachers_required = 1},
+               "on-call count");
       }
     }
-    require(school.add_time_slot_to_schedule(
-                numbered_id(3, static_cast<std::uint32_t>(day * 10 + 9)),
-                static_cast<DayOfWeek>(day), *domain::TimeOfDay::from_hms(10, 45),
-                *domain::TimeOfDay::from_hms(11, 5), 0, domain::SlotKind::Break),
-            "break slot");
+    change(school,
+           domain::TimeSlotAdded{
+               .time_slot_id = numbered_id(3, static_cast<std::uint32_t>(day * 10 + 9)),
+               .day_of_week = static_cast<DayOfWeek>(day),
+               .start_time = *domain::TimeOfDay::from_hms(10, 45),
+               .end_time = *domain::TimeOfDay::from_hms(11, 5),
+               .on_call_teachers_required = 0,
+               .kind = domain::SlotKind::Break},
+           "break slot");
   }
   std::vector<EntityId> subjects;
   for (int s = 0; s < kSubjects; ++s) {
     subjects.push_back(numbered_id(4, static_cast<std::uint32_t>(s)));
-    require(school.add_subject(subjects.back(), "Subject " + std::to_string(s + 1)), "subject");
+    change(school,
+           domain::SubjectAdded{.subject_id = subjects.back(),
+                                .name = "Subject " + std::to_string(s + 1)},
+           "subject");
   }
   const int teacher_count = 2 * class_groups;
   std::vector<EntityId> teachers;
   for (int t = 0; t < teacher_count; ++t) {
     teachers.push_back(numbered_id(5, static_cast<std::uint32_t>(t)));
-    require(school.add_teacher(teachers.back(), "T" + std::to_string(t),
-                               "Teacher " + std::to_string(t + 1)),
-            "teacher");
-    if (t % 4 == 0)
-      require(school.set_teacher_turn_on_call(teachers.back(), turn, 2), "on-call duty");
+    change(school,
+           domain::TeacherAdded{.teacher_id = teachers.back(),
+                                .id_card = "T" + std::to_string(t),
+                                .full_name = "Teacher " + std::to_string(t + 1)},
+           "teacher");
+    if (t % 4 == 0) {
+      change(
+          school,
+          domain::TeacherTurnOnCallSet{.teacher_id = teachers.back(), .turn_id = turn, .count = 2},
+          "on-call duty");
+    }
   }
   for (int r = 0; r < class_groups; ++r) {
-    require(school.add_room(numbered_id(6, static_cast<std::uint32_t>(r)),
-                            "Room " + std::to_string(r + 1), 30, {}),
-            "room");
+    change(school,
+           domain::RoomAdded{.room_id = numbered_id(6, static_cast<std::uint32_t>(r)),
+                             .name = "Room " + std::to_string(r + 1),
+                             .capacity = 30,
+                             .subject_ids = {}},
+           "room");
   }
   // Science has three lessons a week per class group and only labs take it: one lab per five
   // class groups (at least two) leaves room for every lesson.
   const int labs = std::max(2, class_groups / 5);
   for (int lab = 0; lab < labs; ++lab) {
-    require(school.add_room(numbered_id(6, static_cast<std::uint32_t>(1000 + lab)),
-                            "Lab " + std::to_string(lab + 1), 30, {subjects[kScience]}),
-            "lab");
+    change(school,
+           domain::RoomAdded{.room_id = numbered_id(6, static_cast<std::uint32_t>(1000 + lab)),
+                             .name = "Lab " + std::to_string(lab + 1),
+                             .capacity = 30,
+                             .subject_ids = {subjects[kScience]}},
+           "lab");
   }
   std::vector<EntityId> groups;
   for (int g = 0; g < class_groups; ++g) {
     groups.push_back(numbered_id(7, static_cast<std::uint32_t>(g)));
-    require(school.add_class_group(groups.back(), "Class " + std::to_string(g + 1),
-                                   20 + static_cast<std::int32_t>(random() % 9)),
-            "class group");
+    change(
+        school,
+        domain::ClassGroupAdded{.class_group_id = groups.back(),
+                                .name = "Class " + std::to_string(g + 1),
+                                .number_of_students = 20 + static_cast<std::int32_t>(random() % 9)},
+        "class group");
     for (int s = 0; s < kSubjects; ++s) {
-      require(school.assign_weekly_subject_requirement(groups.back(), subjects[s], kLessons[s]),
-              "requirement");
+      change(school,
+             domain::WeeklySubjectRequirementAssigned{.class_group_id = groups.back(),
+                                                      .subject_id = subjects[s],
+                                                      .weekly_slots = kLessons[s]},
+             "requirement");
       const EntityId& teacher =
           teachers[static_cast<std::size_t>((g * kSubjects + s) % teacher_count)];
-      require(school.assign_teacher_to_class_group(groups.back(), subjects[s], teacher),
-              "teacher assignment");
+      change(school,
+             domain::TeacherAssignedToClassGroup{
+                 .class_group_id = groups.back(), .subject_id = subjects[s], .teacher_id = teacher},
+             "teacher assignment");
       if (families.block_patterns && s == 0) {
-        require(
-            school.set_subject_requirement_block_pattern(
-                groups.back(), subjects[s], domain::BlockPattern::fixed_blocks({2, 1, 1}, {1, 0})),
-            "block pattern");
+        change(school,
+               domain::SubjectRequirementBlockPatternSet{
+                   .class_group_id = groups.back(),
+                   .subject_id = subjects[s],
+                   .block_pattern = domain::BlockPattern::fixed_blocks({2, 1, 1}, {1, 0})},
+               "block pattern");
       }
     }
   }
   for (int t = 0; t < teacher_count; t += 5) {
-    require(school.set_teacher_slot_avoidance(teachers[t], slots[random() % slots.size()],
-                                              domain::TeacherSlotAvoidanceLevel::Blocked),
-            "Blocked slot");
-    require(school.set_teacher_slot_avoidance(teachers[t], slots[random() % slots.size()],
-                                              domain::TeacherSlotAvoidanceLevel::Soft),
-            "Soft slot");
+    change(school,
+           domain::TeacherSlotAvoidanceSet{.teacher_id = teachers[t],
+                                           .time_slot_id = slots[random() % slots.size()],
+                                           .level = domain::TeacherSlotAvoidanceLevel::Blocked},
+           "Blocked slot");
+    change(school,
+           domain::TeacherSlotAvoidanceSet{.teacher_id = teachers[t],
+                                           .time_slot_id = slots[random() % slots.size()],
+                                           .level = domain::TeacherSlotAvoidanceLevel::Soft},
+           "Soft slot");
   }
   if (families.groups) {
     for (int g = 0; g + 1 < class_groups; g += 10) {
-      require(school.add_simultaneous_group(
-                  numbered_id(8, static_cast<std::uint32_t>(g)), "Together " + std::to_string(g),
-                  {domain::GroupMember::requirement(groups[g], subjects[7]),
-                   domain::GroupMember::requirement(groups[g + 1], subjects[7])}),
-              "simultaneous group");
-      require(school.add_follows_group(
-                  numbered_id(9, static_cast<std::uint32_t>(g)), "Then " + std::to_string(g),
-                  domain::GroupMember::requirement(groups[g], subjects[6]),
-                  // Periods are five minutes apart, so the hand-over must allow a gap.
-                  domain::GroupMember::requirement(groups[g], subjects[5]), true),
-              "follows group");
+      change(school,
+             domain::SimultaneousGroupAdded{
+                 .group_id = numbered_id(8, static_cast<std::uint32_t>(g)),
+                 .name = "Together " + std::to_string(g),
+                 .members = {domain::GroupMember::requirement(groups[g], subjects[7]),
+                             domain::GroupMember::requirement(groups[g + 1], subjects[7])}},
+             "simultaneous group");
+      change(school,
+             domain::FollowsGroupAdded{
+                 .group_id = numbered_id(9, static_cast<std::uint32_t>(g)),
+                 .name = "Then " + std::to_string(g),
+                 .before = domain::GroupMember::requirement(groups[g], subjects[6]),
+                 .after = domain::GroupMember::requirement(groups[g], subjects[5]),
+                 // Periods are five minutes apart, so the hand-over must allow a gap.
+                 .allow_break = true},
+             "follows group");
     }
   }
   domain::RosteringObjectives objectives = school.rostering_objectives();
   objectives.compact_teacher_days.enabled = families.compact_days;
   objectives.compact_group_days.enabled = families.compact_days;
   objectives.balance_teacher_load.enabled = families.compact_days;
-  school.set_rostering_objectives(objectives);
+  change(school, domain::RosteringObjectivesSet{.objectives = objectives}, "objectives");
   return school;
 }
 

@@ -6,6 +6,7 @@
 #include "application/src/demo/demo_ids.hpp"
 #include "application/src/demo/demo_school.hpp"
 #include "application/tests/support/test_school.hpp"
+#include "domain/src/events/school_event.hpp"
 
 namespace tessaryn::application {
 namespace {
@@ -131,17 +132,18 @@ TEST(DemoHistory, NothingForASchoolLackingWhatTheHistoryNames) {
     s.week(1, 3).add_subject(1).add_subject(2).add_subject(3).add_teacher(1).add_teacher(2);
     s.add_group(1).add_requirement(1, 1, 1).add_requirement(1, 2, 1);
     domain::School school = s.school();
-    EXPECT_TRUE(school.add_turn(turn(1), "Turn").has_value());
+    EXPECT_TRUE(school.apply_checked({domain::TurnAdded{turn(1), "Turn"}}).has_value());
     return school;
   };
   EXPECT_EQ(demo_extra_events(complete(), kBase).events.size(), 12u);
 
   domain::School one_requirement = complete();
-  ASSERT_TRUE(one_requirement.remove_weekly_subject_requirement(group(1), subject(2)).has_value());
+  ASSERT_TRUE(one_requirement.apply_checked(
+      {domain::WeeklySubjectRequirementRemoved{group(1), subject(2)}}));
   domain::School two_slots = complete();
-  ASSERT_TRUE(two_slots.remove_time_slot(slot(3)).has_value());
+  ASSERT_TRUE(two_slots.apply_checked({domain::TimeSlotRemoved{slot(3)}}));
   domain::School two_subjects = complete();
-  ASSERT_TRUE(two_subjects.remove_subject(subject(3)).has_value());
+  ASSERT_TRUE(two_subjects.apply_checked({domain::SubjectRemoved{subject(3)}}));
   for (const domain::School* school : {&one_requirement, &two_slots, &two_subjects}) {
     const DemoHistory history = demo_extra_events(*school, kBase);
     EXPECT_TRUE(history.events.empty());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "application/src/demo/demo_ids.hpp"
@@ -17,6 +19,16 @@ using persistence::FileRosterStore;
 using persistence::FileSchoolEventStore;
 
 const domain::Timestamp kNow = *domain::Timestamp::from_unix(1'760'000'000, 0);
+
+// FNV-1a, 64 bits: a short stand-in for a stored file's bytes.
+std::uint64_t digest(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3u;
+  }
+  return hash;
+}
 
 class DemoSeedingTest : public ::testing::Test {
  protected:
@@ -90,6 +102,32 @@ TEST_F(DemoSeedingTest, AFreshDataDirectoryGetsTheDemoWithItsHistoryAndRuns) {
   auto latest = rosters_->load_latest(id);
   ASSERT_TRUE(latest.has_value());
   EXPECT_FALSE(latest->has_value());
+}
+
+// Every stored file of the demo, byte for byte apart from the random ids of its events: how the
+// demo is built may change, what it stores may not.
+TEST_F(DemoSeedingTest, TheStoredDemoKeepsItsBytes) {
+  ASSERT_EQ(seed(), DemoSeeding::Created);
+  const std::regex event_id(R"re("eventId":"[0-9a-f-]{36}")re");
+  std::map<std::string, std::uint64_t> digests;
+  for (const auto& [name, bytes] : stored_files()) {
+    digests[name] = digest(std::regex_replace(bytes, event_id, R"("eventId":"")"));
+  }
+  const std::string demo = demo_school_id().to_string();
+  const std::map<std::string, std::uint64_t> expected = {
+      {"history/" + demo + "/events.jsonl", 519303434092722234u},
+      {"history/" + demo + "/head.json", 8360964265513838514u},
+      {"history/" + demo + "/snapshots/0.json.gz", 3039029314533794035u},
+      {"rosters/" + demo + ".results.jsonl", 13866297156593551687u},
+      {"rosters/" + demo + "/12.genesis.json", 18039700524930294890u},
+      {"rosters/" + demo + "/12.json", 18039700524930294890u},
+      {"rosters/" + demo + "/3.genesis.json", 10939952217188274568u},
+      {"rosters/" + demo + "/3.json", 10939952217188274568u},
+      {"rosters/" + demo + "/8.genesis.json", 8523056303210247250u},
+      {"rosters/" + demo + "/8.json", 8523056303210247250u},
+      {"schools/" + demo + ".json", 1903072345483084173u},
+  };
+  EXPECT_EQ(digests, expected);
 }
 
 TEST_F(DemoSeedingTest, SeedingTwiceWritesNothing) {

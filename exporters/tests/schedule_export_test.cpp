@@ -21,23 +21,24 @@ struct SmallSchool {
 
   SmallSchool() {
     for (auto [n, name] : {std::pair{1, "Matemáticas"}, {2, "Inglés"}, {3, "Biología"}}) {
-      EXPECT_TRUE(school.add_subject(subject_id(n), name).has_value());
+      EXPECT_TRUE(change(school, domain::SubjectAdded{subject_id(n), name}).has_value());
     }
     for (auto [n, name] : {std::pair{1, "Zoe Vidal"}, {2, "Álex Ruiz"}, {3, "Bea Soto"}}) {
-      EXPECT_TRUE(school.add_teacher(teacher_id(n), "T" + std::to_string(n), name).has_value());
+      EXPECT_TRUE(change(school, domain::TeacherAdded{teacher_id(n), "T" + std::to_string(n), name})
+                      .has_value());
     }
-    EXPECT_TRUE(school.add_room(room_id(1), "Aula 1", 30, {}).has_value());
-    EXPECT_TRUE(school.add_room(room_id(2), "Laboratorio", 30, {}).has_value());
-    EXPECT_TRUE(school.add_class_group(class_group_id(1), "1A", 20).has_value());
-    EXPECT_TRUE(school.add_class_group(class_group_id(2), "1B", 20).has_value());
+    EXPECT_TRUE(change(school, domain::RoomAdded{room_id(1), "Aula 1", 30, {}}).has_value());
+    EXPECT_TRUE(change(school, domain::RoomAdded{room_id(2), "Laboratorio", 30, {}}).has_value());
+    EXPECT_TRUE(change(school, domain::ClassGroupAdded{class_group_id(1), "1A", 20}).has_value());
+    EXPECT_TRUE(change(school, domain::ClassGroupAdded{class_group_id(2), "1B", 20}).has_value());
     std::uint16_t n = 1;
     for (DayOfWeek day : {DayOfWeek::Monday, DayOfWeek::Tuesday}) {
       for (auto [start, end, kind] : {std::tuple{at(8), at(8, 55), domain::SlotKind::Class},
                                       {at(8, 55), at(9, 50), domain::SlotKind::Class},
                                       {at(9, 50), at(10, 20), domain::SlotKind::Break},
                                       {at(10, 20), at(11, 15), domain::SlotKind::Class}}) {
-        EXPECT_TRUE(
-            school.add_time_slot_to_schedule(slot_id(n++), day, start, end, 0, kind).has_value());
+        EXPECT_TRUE(change(school, domain::TimeSlotAdded{slot_id(n++), day, start, end, 0, kind})
+                        .has_value());
       }
     }
   }
@@ -128,11 +129,13 @@ TEST(BuildScheduleExport, MissingEntitiesReadAsPlaceholders) {
 
 TEST(BuildScheduleExport, ElectiveCellsListTheirSortedOptions) {
   SmallSchool fixture;
-  ASSERT_TRUE(fixture.school
-                  .add_elective_block(block_id(1), "Optativa",
-                                      {{subject_id(1), teacher_id(1), std::nullopt},
-                                       {subject_id(2), teacher_id(2), std::nullopt}},
-                                      {class_group_id(1)}, 1)
+  ASSERT_TRUE(change(fixture.school,
+                     domain::ElectiveBlockAdded{block_id(1),
+                                                "Optativa",
+                                                {{subject_id(1), teacher_id(1), std::nullopt},
+                                                 {subject_id(2), teacher_id(2), std::nullopt}},
+                                                {class_group_id(1)},
+                                                1})
                   .has_value());
   const auto options = std::vector<roster::RosteredElectiveSubjectSession>{
       {subject_id(1), teacher_id(1), std::nullopt, room_id(1)},
@@ -174,11 +177,15 @@ TEST(BuildScheduleExport, ElectiveCellsListTheirSortedOptions) {
 
 TEST(BuildScheduleExport, TeacherCellsComeInLessonElectiveOnCallComplementaryOrder) {
   SmallSchool fixture;
-  fixture.school.add_complementary_activity(activity_id(1), "Biblioteca");
-  ASSERT_TRUE(fixture.school
-                  .add_elective_block(block_id(1), "Optativa",
-                                      {{subject_id(2), teacher_id(1), std::nullopt}},
-                                      {class_group_id(2)}, 1)
+  ASSERT_TRUE(
+      change(fixture.school, domain::ComplementaryActivityAdded{activity_id(1), "Biblioteca"})
+          .has_value());
+  ASSERT_TRUE(change(fixture.school,
+                     domain::ElectiveBlockAdded{block_id(1),
+                                                "Optativa",
+                                                {{subject_id(2), teacher_id(1), std::nullopt}},
+                                                {class_group_id(2)},
+                                                1})
                   .has_value());
   fixture.roster.complementary_sessions.push_back(
       {activity_id(1), monday_first(), {teacher_id(1)}});
@@ -251,19 +258,16 @@ TEST(BuildScheduleExport, PagesSpanTheirFirstToLastOccupiedRowWithBreaksBetween)
 
 TEST(BuildScheduleExport, RowsComeFromEveryDistinctTimeOfScheduleAndRoster) {
   domain::School school(test_id(0x01, 1), "S");
-  ASSERT_TRUE(school.add_subject(subject_id(1), "M").has_value());
-  ASSERT_TRUE(school.add_class_group(class_group_id(1), "1A", 20).has_value());
-  ASSERT_TRUE(school
-                  .add_time_slot_to_schedule(slot_id(1), DayOfWeek::Monday, at(8), at(9), 0,
-                                             domain::SlotKind::Class)
+  ASSERT_TRUE(change(school, domain::SubjectAdded{subject_id(1), "M"}).has_value());
+  ASSERT_TRUE(change(school, domain::ClassGroupAdded{class_group_id(1), "1A", 20}).has_value());
+  ASSERT_TRUE(change(school, domain::TimeSlotAdded{slot_id(1), DayOfWeek::Monday, at(8), at(9), 0,
+                                                   domain::SlotKind::Class})
                   .has_value());
-  ASSERT_TRUE(school
-                  .add_time_slot_to_schedule(slot_id(2), DayOfWeek::Tuesday, at(8), at(8, 55), 0,
-                                             domain::SlotKind::Class)
+  ASSERT_TRUE(change(school, domain::TimeSlotAdded{slot_id(2), DayOfWeek::Tuesday, at(8), at(8, 55),
+                                                   0, domain::SlotKind::Class})
                   .has_value());
-  ASSERT_TRUE(school
-                  .add_time_slot_to_schedule(slot_id(3), DayOfWeek::Wednesday, at(8), at(9), 0,
-                                             domain::SlotKind::Class)
+  ASSERT_TRUE(change(school, domain::TimeSlotAdded{slot_id(3), DayOfWeek::Wednesday, at(8), at(9),
+                                                   0, domain::SlotKind::Class})
                   .has_value());
   roster::RosterSolution solution;
   // Only in the roster: 12:00-13:00 on Saturday.

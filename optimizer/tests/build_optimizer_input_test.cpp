@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "domain/src/events/school_event.hpp"
 #include "optimizer/tests/input_fixtures.hpp"
 
 namespace tessaryn::optimizer {
@@ -12,38 +13,39 @@ namespace {
 using namespace testing;
 using domain::DayOfWeek;
 
-void ok(const domain::DomainResult& result) {
+// Makes one change as a recorded event would.
+void change(domain::School& school, domain::SchoolEventKind kind) {
+  const domain::DomainResult result = school.apply_checked(domain::SchoolEvent{std::move(kind)});
   ASSERT_TRUE(result.has_value()) << result.error().message();
 }
 
 domain::School school_with_two_groups() {
-  domain::School school(id(1), "School");
-  ok(school.add_time_slot_to_schedule(id(10), DayOfWeek::Monday, at(10), at(10, 50), 0,
-                                      domain::SlotKind::Class));
-  ok(school.add_time_slot_to_schedule(id(11), DayOfWeek::Monday, at(8), at(8, 50), 1,
-                                      domain::SlotKind::Class));
-  ok(school.add_time_slot_to_schedule(id(12), DayOfWeek::Monday, at(9), at(9, 10), 0,
-                                      domain::SlotKind::Break));
-  ok(school.add_teacher(id(20), "X1", "Ana"));
-  ok(school.add_teacher(id(21), "X2", "Ben"));
-  ok(school.add_subject(id(30), "Maths"));
-  ok(school.add_subject(id(31), "Art"));
-  ok(school.add_class_group(id(40), "1A", 20));
-  ok(school.add_class_group(id(41), "1B", 22));
-  ok(school.assign_weekly_subject_requirement(id(40), id(30), 1));
-  ok(school.assign_teacher_to_class_group(id(40), id(30), id(20)));
-  ok(school.assign_weekly_subject_requirement(id(41), id(30), 1));
-  ok(school.assign_weekly_subject_requirement(id(40), id(31), 1));
-  ok(school.add_room(id(50), "Hall", 30, {}));
-  school.add_complementary_activity(id(60), "Duty");
-  ok(school.set_teacher_slot_avoidance(id(21), id(12), domain::TeacherSlotAvoidanceLevel::Strong));
-  ok(school.block_class_group_slot(id(41), id(10)));
-  ok(school.add_simultaneous_group(id(70), "Together",
-                                   {domain::GroupMember::requirement(id(40), id(30)),
-                                    domain::GroupMember::requirement(id(41), id(30))}));
-  ok(school.add_follows_group(id(71), "Then", domain::GroupMember::requirement(id(40), id(30)),
-                              domain::GroupMember::requirement(id(40), id(31)), false));
-  ok(school.pin_roster_slot(domain::RosterPin::session(id(40), id(30), id(11))));
+  using namespace domain;
+  School school(id(1), "School");
+  change(school, TimeSlotAdded{id(10), DayOfWeek::Monday, at(10), at(10, 50), 0, SlotKind::Class});
+  change(school, TimeSlotAdded{id(11), DayOfWeek::Monday, at(8), at(8, 50), 1, SlotKind::Class});
+  change(school, TimeSlotAdded{id(12), DayOfWeek::Monday, at(9), at(9, 10), 0, SlotKind::Break});
+  change(school, TeacherAdded{id(20), "X1", "Ana"});
+  change(school, TeacherAdded{id(21), "X2", "Ben"});
+  change(school, SubjectAdded{id(30), "Maths"});
+  change(school, SubjectAdded{id(31), "Art"});
+  change(school, ClassGroupAdded{id(40), "1A", 20});
+  change(school, ClassGroupAdded{id(41), "1B", 22});
+  change(school, WeeklySubjectRequirementAssigned{id(40), id(30), 1});
+  change(school, TeacherAssignedToClassGroup{id(40), id(30), id(20)});
+  change(school, WeeklySubjectRequirementAssigned{id(41), id(30), 1});
+  change(school, WeeklySubjectRequirementAssigned{id(40), id(31), 1});
+  change(school, RoomAdded{id(50), "Hall", 30, {}});
+  change(school, ComplementaryActivityAdded{id(60), "Duty"});
+  change(school, TeacherSlotAvoidanceSet{id(21), id(12), TeacherSlotAvoidanceLevel::Strong});
+  change(school, ClassGroupSlotBlocked{id(41), id(10)});
+  change(school, SimultaneousGroupAdded{id(70),
+                                        "Together",
+                                        {GroupMember::requirement(id(40), id(30)),
+                                         GroupMember::requirement(id(41), id(30))}});
+  change(school, FollowsGroupAdded{id(71), "Then", GroupMember::requirement(id(40), id(30)),
+                                   GroupMember::requirement(id(40), id(31)), false});
+  change(school, RosterSlotPinned{RosterPin::session(id(40), id(30), id(11))});
   return school;
 }
 

@@ -25,24 +25,13 @@ Timestamp minutes_before(const Timestamp& base, std::int64_t minutes) {
 void push_demo_event(std::vector<DemoEvent>& events, School& working, const Timestamp& base,
                      std::int64_t minutes, domain::SchoolEventKind kind) {
   SchoolEvent event{std::move(kind)};
+  // Replayed here only to follow the state the later events refer to; each is checked where it
+  // is recorded.
   working.apply(event);
   events.push_back({std::string(kDemoActor), minutes_before(base, minutes), std::move(event)});
 }
 
 domain::SubjectColor color(std::string_view hex) { return *domain::parse_color(hex); }
-
-std::uint32_t required_sessions(const School& school) {
-  std::uint64_t total = 0;
-  for (const auto* group : school.class_groups()) {
-    for (const auto& requirement : group->weekly_subject_requirements) {
-      total += static_cast<std::uint64_t>(std::max(requirement.weekly_slots_required, 0));
-    }
-  }
-  for (const auto* block : school.elective_blocks()) {
-    total += static_cast<std::uint64_t>(std::max(block->weekly_slots_required, 0));
-  }
-  return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, UINT32_MAX));
-}
 
 struct RunFigures {
   std::uint64_t version;
@@ -123,7 +112,7 @@ DemoHistory demo_extra_events(const School& school, const Timestamp& base) {
                         GroupMember::requirement(group.id, first_subject),
                         GroupMember::requirement(group.id, second_subject), true});
 
-  const std::uint32_t total = required_sessions(school);
+  const std::uint32_t total = roster::required_session_count(school);
   const std::string repair_teacher = third_teacher ? third_teacher->full_name : group.name;
   const std::optional<EntityId> repair_teacher_id =
       third_teacher ? std::optional(third_teacher->id) : std::nullopt;

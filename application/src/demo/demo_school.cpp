@@ -7,6 +7,7 @@
 
 #include "application/src/demo/demo_ids.hpp"
 #include "application/src/demo/demo_school_data.hpp"
+#include "domain/src/events/school_event.hpp"
 
 namespace tessaryn::application {
 
@@ -35,11 +36,6 @@ std::string zero_padded(std::size_t number, std::size_t width) {
   std::string digits = std::to_string(number);
   if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
   return digits;
-}
-
-Step checked(const DomainResult& result, std::string_view failure) {
-  if (result) return {};
-  return std::unexpected(cat(failure, ": ", result.error().variant_name()));
 }
 
 constexpr std::array<DayOfWeek, 5> kSchoolDays = {DayOfWeek::Monday, DayOfWeek::Tuesday,
@@ -80,6 +76,13 @@ class DemoBuilder {
   }
 
  private:
+  // Applies one change to the school as a recorded event would.
+  Step change(domain::SchoolEventKind kind, std::string_view failure) {
+    const DomainResult result = school_.apply_checked(domain::SchoolEvent{std::move(kind)});
+    if (result) return {};
+    return std::unexpected(cat(failure, ": ", result.error().variant_name()));
+  }
+
   template <typename Map>
   static std::expected<EntityId, std::string> look_up(const Map& map, std::string_view name) {
     const auto found = map.find(name);
@@ -90,8 +93,8 @@ class DemoBuilder {
   Step add_departments() {
     for (std::string_view name : data::kDepartments) {
       const EntityId id = demo_id(cat("department:", name));
-      if (Step s =
-              checked(school_.add_department(id, std::string(name)), "seed: add_department failed");
+      if (Step s = change(domain::DepartmentAdded{.department_id = id, .name = std::string(name)},
+                          "seed: add_department failed");
           !s)
         return s;
       department_ids_.emplace(name, id);
@@ -102,15 +105,16 @@ class DemoBuilder {
   Step add_subjects() {
     for (const auto& row : data::kSubjects) {
       const EntityId id = demo_id(cat("subject:", row.name));
-      if (Step s =
-              checked(school_.add_subject(id, std::string(row.name)), "seed: add_subject failed");
+      if (Step s = change(domain::SubjectAdded{.subject_id = id, .name = std::string(row.name)},
+                          "seed: add_subject failed");
           !s)
         return s;
       subject_ids_.emplace(row.name, id);
       const auto department = look_up(department_ids_, row.department);
       if (!department) return std::unexpected(department.error());
-      if (Step s = checked(school_.set_subject_department(id, *department),
-                           "seed: set_subject_department failed");
+      if (Step s =
+              change(domain::SubjectDepartmentSet{.subject_id = id, .department_id = *department},
+                     "seed: set_subject_department failed");
           !s)
         return s;
       subject_departments_.emplace(id, *department);
@@ -125,19 +129,25 @@ class DemoBuilder {
         const EntityId id =
             demo_id(cat("slot:", day_name, ":", key_time(p.start_hour, p.start_minute), "-",
                         key_time(p.end_hour, p.end_minute)));
-        if (Step s = checked(school_.add_time_slot_to_schedule(
-                                 id, day, clock(p.start_hour, p.start_minute),
-                                 clock(p.end_hour, p.end_minute), 1, SlotKind::Class),
-                             "seed: add_time_slot_to_schedule failed");
+        if (Step s = change(domain::TimeSlotAdded{.time_slot_id = id,
+                                                  .day_of_week = day,
+                                                  .start_time = clock(p.start_hour, p.start_minute),
+                                                  .end_time = clock(p.end_hour, p.end_minute),
+                                                  .on_call_teachers_required = 1,
+                                                  .kind = SlotKind::Class},
+                            "seed: add_time_slot_to_schedule failed");
             !s)
           return s;
       }
       const auto& r = data::kRecess;
-      if (Step s = checked(school_.add_time_slot_to_schedule(
-                               demo_id(cat("slot:", day_name, ":recess")), day,
-                               clock(r.start_hour, r.start_minute), clock(r.end_hour, r.end_minute),
-                               3, SlotKind::Break),
-                           "seed: add recess break failed");
+      if (Step s = change(
+              domain::TimeSlotAdded{.time_slot_id = demo_id(cat("slot:", day_name, ":recess")),
+                                    .day_of_week = day,
+                                    .start_time = clock(r.start_hour, r.start_minute),
+                                    .end_time = clock(r.end_hour, r.end_minute),
+                                    .on_call_teachers_required = 3,
+                                    .kind = SlotKind::Break},
+              "seed: add recess break failed");
           !s)
         return s;
     }
@@ -145,31 +155,35 @@ class DemoBuilder {
   }
 
   Step add_turns() {
-    if (Step s =
-            checked(school_.add_turn(morning_, "Mañana"), "seed: add_turn (class hours) failed");
+    if (Step s = change(domain::TurnAdded{.turn_id = morning_, .name = "Mañana"},
+                        "seed: add_turn (class hours) failed");
         !s)
       return s;
-    if (Step s = checked(school_.add_turn(recess_, "Recreo"), "seed: add_turn (recess) failed"); !s)
+    if (Step s = change(domain::TurnAdded{.turn_id = recess_, .name = "Recreo"},
+                        "seed: add_turn (recess) failed");
+        !s)
       return s;
     std::vector<EntityId> class_slots;
     std::vector<EntityId> break_slots;
     for (const auto* slot : school_.schedule().time_slots()) {
       (slot->kind == SlotKind::Class ? class_slots : break_slots).push_back(slot->id);
     }
-    if (Step s = checked(school_.set_time_slots_turn(class_slots, morning_),
-                         "seed: set_time_slots_turn (class hours) failed");
+    if (Step s = change(domain::TimeSlotsTurnSet{.time_slot_ids = class_slots, .turn_id = morning_},
+                        "seed: set_time_slots_turn (class hours) failed");
         !s)
       return s;
-    return checked(school_.set_time_slots_turn(break_slots, recess_),
-                   "seed: set_time_slots_turn (recess) failed");
+    return change(domain::TimeSlotsTurnSet{.time_slot_ids = break_slots, .turn_id = recess_},
+                  "seed: set_time_slots_turn (recess) failed");
   }
 
   Step add_rooms() {
     for (int number = 1; number <= data::kGeneralRooms; ++number) {
       const std::string name = cat("Aula ", zero_padded(number, 2));
-      if (Step s = checked(
-              school_.add_room(demo_id("room:" + name), name, data::kGeneralRoomCapacity, {}),
-              "seed: add_room failed");
+      if (Step s = change(domain::RoomAdded{.room_id = demo_id("room:" + name),
+                                            .name = name,
+                                            .capacity = data::kGeneralRoomCapacity,
+                                            .subject_ids = {}},
+                          "seed: add_room failed");
           !s)
         return s;
     }
@@ -181,9 +195,11 @@ class DemoBuilder {
         if (!id) return std::unexpected(id.error());
         subjects.push_back(*id);
       }
-      if (Step s = checked(school_.add_room(demo_id(cat("room:", room.name)),
-                                            std::string(room.name), room.capacity, subjects),
-                           "seed: add_room (specialized) failed");
+      if (Step s = change(domain::RoomAdded{.room_id = demo_id(cat("room:", room.name)),
+                                            .name = std::string(room.name),
+                                            .capacity = room.capacity,
+                                            .subject_ids = subjects},
+                          "seed: add_room (specialized) failed");
           !s)
         return s;
     }
@@ -199,23 +215,27 @@ class DemoBuilder {
         const std::string id_card = cat("T", zero_padded(row + 1, 4));
         const EntityId id = demo_id("teacher:" + id_card);
         const std::string full_name = cat(data::kTeacherPeople.at(row), " (", rows.label, ")");
-        if (Step s =
-                checked(school_.add_teacher(id, id_card, full_name), "seed: add_teacher failed");
+        if (Step s = change(
+                domain::TeacherAdded{.teacher_id = id, .id_card = id_card, .full_name = full_name},
+                "seed: add_teacher failed");
             !s)
           return s;
-        if (Step s = checked(school_.set_teacher_department(id, *department),
-                             "seed: set_teacher_department failed");
+        if (Step s =
+                change(domain::TeacherDepartmentSet{.teacher_id = id, .department_id = *department},
+                       "seed: set_teacher_department failed");
             !s)
           return s;
         if (row % 3 == 0) {
-          if (Step s = checked(school_.set_teacher_turn_on_call(id, morning_, 2),
-                               "seed: set_teacher_turn_on_call (class hours) failed");
+          if (Step s = change(
+                  domain::TeacherTurnOnCallSet{.teacher_id = id, .turn_id = morning_, .count = 2},
+                  "seed: set_teacher_turn_on_call (class hours) failed");
               !s)
             return s;
         }
         if (row % 7 == 1) {
-          if (Step s = checked(school_.set_teacher_turn_on_call(id, recess_, 2),
-                               "seed: set_teacher_turn_on_call (recess) failed");
+          if (Step s = change(
+                  domain::TeacherTurnOnCallSet{.teacher_id = id, .turn_id = recess_, .count = 2},
+                  "seed: set_teacher_turn_on_call (recess) failed");
               !s)
             return s;
         }
@@ -266,8 +286,10 @@ class DemoBuilder {
       for (char letter : level.letters) {
         const std::string name = cat(level.level, " ", std::string(1, letter));
         const EntityId group_id = demo_id("class_group:" + name);
-        if (Step s = checked(school_.add_class_group(group_id, name, data::kStudentsPerGroup),
-                             "seed: add_class_group failed");
+        if (Step s = change(domain::ClassGroupAdded{.class_group_id = group_id,
+                                                    .name = name,
+                                                    .number_of_students = data::kStudentsPerGroup},
+                            "seed: add_class_group failed");
             !s)
           return s;
         class_group_ids_.emplace(name, group_id);
@@ -279,18 +301,21 @@ class DemoBuilder {
           if (entry.subject.empty()) continue;
           const auto subject_id = look_up(subject_ids_, entry.subject);
           if (!subject_id) return std::unexpected(subject_id.error());
-          if (Step s = checked(school_.assign_weekly_subject_requirement(group_id, *subject_id,
-                                                                         entry.weekly_slots),
-                               "seed: assign_weekly_subject_requirement failed");
+          if (Step s = change(
+                  domain::WeeklySubjectRequirementAssigned{.class_group_id = group_id,
+                                                           .subject_id = *subject_id,
+                                                           .weekly_slots = entry.weekly_slots},
+                  "seed: assign_weekly_subject_requirement failed");
               !s)
             return s;
           const auto department = subject_department(*subject_id);
           if (!department) return std::unexpected(department.error());
           const auto teacher = pick_teacher(*department, entry.weekly_slots, std::nullopt);
           if (!teacher) return std::unexpected(teacher.error());
-          if (Step s =
-                  checked(school_.assign_teacher_to_class_group(group_id, *subject_id, *teacher),
-                          "seed: assign_teacher_to_class_group failed");
+          if (Step s = change(domain::TeacherAssignedToClassGroup{.class_group_id = group_id,
+                                                                  .subject_id = *subject_id,
+                                                                  .teacher_id = *teacher},
+                              "seed: assign_teacher_to_class_group failed");
               !s)
             return s;
           if (Step s = add_load(*teacher, entry.weekly_slots, "seed: workload missing teacher"); !s)
@@ -318,10 +343,14 @@ class DemoBuilder {
         assignments.push_back({*subject_id, *teacher, std::nullopt});
       }
       const EntityId id = demo_id(cat("elective:", row.name));
-      if (Step s =
-              checked(school_.add_elective_block(id, std::string(row.name), std::move(assignments),
-                                                 std::move(participants), row.weekly_slots),
-                      "seed: add_elective_block failed");
+      if (Step s = change(
+              domain::ElectiveBlockAdded{
+                  .block_id = id,
+                  .name = std::string(row.name),
+                  .subject_assignments = std::move(assignments),
+                  .participating_class_group_ids = {participants.begin(), participants.end()},
+                  .weekly_slots_required = row.weekly_slots},
+              "seed: add_elective_block failed");
           !s)
         return s;
       elective_ids_.emplace(row.name, id);
@@ -335,8 +364,9 @@ class DemoBuilder {
          {"Modalidad 2º BACH Ciencias y Tecnología", "Modalidad 2º BACH Humanidades y CCSS"}) {
       const auto id = look_up(elective_ids_, name);
       if (!id) return std::unexpected(id.error());
-      if (Step s = checked(school_.set_elective_block_block_pattern(*id, two_and_two),
-                           "seed: set_elective_block_block_pattern failed");
+      if (Step s = change(
+              domain::ElectiveBlockBlockPatternSet{.block_id = *id, .block_pattern = two_and_two},
+              "seed: set_elective_block_block_pattern failed");
           !s)
         return s;
     }
@@ -345,9 +375,10 @@ class DemoBuilder {
     for (std::string_view group : {"1º BACH CT A", "1º BACH CT B"}) {
       const auto id = look_up(class_group_ids_, group);
       if (!id) return std::unexpected(id.error());
-      if (Step s =
-              checked(school_.set_subject_requirement_block_pattern(*id, *drawing, two_and_two),
-                      "seed: set_subject_requirement_block_pattern failed");
+      if (Step s = change(
+              domain::SubjectRequirementBlockPatternSet{
+                  .class_group_id = *id, .subject_id = *drawing, .block_pattern = two_and_two},
+              "seed: set_subject_requirement_block_pattern failed");
           !s)
         return s;
     }
@@ -369,9 +400,10 @@ class DemoBuilder {
           pick_teacher(*department, requirement->weekly_slots_required, requirement->teacher_id);
       if (!co_teacher) continue;
       const std::int32_t slots = requirement->weekly_slots_required;
-      if (Step s =
-              checked(school_.assign_co_teacher_to_class_group(*group_id, *subject_id, *co_teacher),
-                      "seed: assign_co_teacher_to_class_group failed");
+      if (Step s = change(domain::CoTeacherAssignedToClassGroup{.class_group_id = *group_id,
+                                                                .subject_id = *subject_id,
+                                                                .co_teacher_id = *co_teacher},
+                          "seed: assign_co_teacher_to_class_group failed");
           !s)
         return s;
       if (Step s = add_load(*co_teacher, slots, "seed: workload missing co-teacher"); !s) return s;
@@ -389,9 +421,10 @@ class DemoBuilder {
     const std::int32_t slots = block->weekly_slots_required;
     const auto co_teacher = pick_teacher(*department, slots, assignment->teacher_id);
     if (!co_teacher) return {};
-    if (Step s =
-            checked(school_.assign_co_teacher_to_elective_subject(*block_id, *french, *co_teacher),
-                    "seed: assign_co_teacher_to_elective_subject failed");
+    if (Step s = change(
+            domain::ElectiveSubjectCoTeacherAssigned{
+                .block_id = *block_id, .subject_id = *french, .co_teacher_id = *co_teacher},
+            "seed: assign_co_teacher_to_elective_subject failed");
         !s)
       return s;
     return add_load(*co_teacher, slots, "seed: workload missing elective co-teacher");
@@ -404,8 +437,9 @@ class DemoBuilder {
                           [](const domain::Room* r) { return std::string_view(r->name); });
     const auto group = look_up(class_group_ids_, "1º ESO A");
     if (room == rooms.end() || !group) return {};
-    return checked(school_.set_class_group_preferred_room(*group, (*room)->id),
-                   "seed: set_class_group_preferred_room failed");
+    return change(
+        domain::ClassGroupPreferredRoomSet{.class_group_id = *group, .room_id = (*room)->id},
+        "seed: set_class_group_preferred_room failed");
   }
 
   Step add_simultaneous_groups() {
@@ -413,22 +447,25 @@ class DemoBuilder {
     const auto a = look_up(class_group_ids_, "1º ESO A");
     const auto b = look_up(class_group_ids_, "1º ESO B");
     if (!pe || !a || !b) return std::unexpected(std::string("seed: unknown name Educación Física"));
-    if (Step s = checked(school_.add_simultaneous_group(
-                             demo_id("simultaneous:ef-1eso"), "Educación Física conjunta 1º ESO",
-                             {domain::GroupMember::requirement(*a, *pe),
-                              domain::GroupMember::requirement(*b, *pe)}),
-                         "seed: add_simultaneous_group (physical education) failed");
+    if (Step s = change(
+            domain::SimultaneousGroupAdded{.group_id = demo_id("simultaneous:ef-1eso"),
+                                           .name = "Educación Física conjunta 1º ESO",
+                                           .members = {domain::GroupMember::requirement(*a, *pe),
+                                                       domain::GroupMember::requirement(*b, *pe)}},
+            "seed: add_simultaneous_group (physical education) failed");
         !s)
       return s;
     const auto science = look_up(elective_ids_, "Modalidad 2º BACH Ciencias y Tecnología");
     const auto humanities = look_up(elective_ids_, "Modalidad 2º BACH Humanidades y CCSS");
     if (!science || !humanities)
       return std::unexpected(std::string("seed: unknown name Modalidad"));
-    return checked(school_.add_simultaneous_group(
-                       demo_id("simultaneous:modality-2bach"), "Optativas de modalidad 2º BACH",
-                       {domain::GroupMember::elective_block(*science),
-                        domain::GroupMember::elective_block(*humanities)}),
-                   "seed: add_simultaneous_group (modality) failed");
+    return change(
+        domain::SimultaneousGroupAdded{
+            .group_id = demo_id("simultaneous:modality-2bach"),
+            .name = "Optativas de modalidad 2º BACH",
+            .members = {domain::GroupMember::elective_block(*science),
+                        domain::GroupMember::elective_block(*humanities)}},
+        "seed: add_simultaneous_group (modality) failed");
   }
 
   std::vector<const domain::TimeSlot*> class_slots() const {
@@ -449,9 +486,12 @@ class DemoBuilder {
         const Level level = i == 0 && k == 0   ? Level::Blocked
                             : (i + k) % 4 == 0 ? Level::Strong
                                                : Level::Soft;
-        if (Step s = checked(school_.set_teacher_slot_avoidance(
-                                 teachers_[i].id, slots[(7 * i + 13 * k) % slots.size()], level),
-                             "seed: set_teacher_slot_avoidance failed");
+        if (Step s =
+                change(domain::TeacherSlotAvoidanceSet{.teacher_id = teachers_[i].id,
+                                                       .time_slot_id =
+                                                           slots[(7 * i + 13 * k) % slots.size()],
+                                                       .level = level},
+                       "seed: set_teacher_slot_avoidance failed");
             !s)
           return s;
       }
@@ -471,8 +511,9 @@ class DemoBuilder {
     for (std::size_t p = 0; p < groups.size(); p += 4) {
       const auto last = last_of_day.find(kSchoolDays[(p / 4) % kSchoolDays.size()]);
       if (last == last_of_day.end()) continue;
-      if (Step s = checked(school_.block_class_group_slot(groups[p]->id, last->second->id),
-                           "seed: block_class_group_slot failed");
+      if (Step s = change(domain::ClassGroupSlotBlocked{.class_group_id = groups[p]->id,
+                                                        .time_slot_id = last->second->id},
+                          "seed: block_class_group_slot failed");
           !s)
         return s;
     }
@@ -480,21 +521,31 @@ class DemoBuilder {
   }
 
   Step add_complementary_activities() {
-    school_.add_complementary_activity(demo_id("complementary:family-attention"),
-                                       "Atención a familias");
+    if (Step s = change(domain::ComplementaryActivityAdded{.activity_id = demo_id(
+                                                               "complementary:family-attention"),
+                                                           .name = "Atención a familias"},
+                        "seed: add complementary activity failed");
+        !s)
+      return s;
     const EntityId erasmus = demo_id("complementary:erasmus");
-    school_.add_complementary_activity(erasmus, "Coordinación Erasmus");
+    if (Step s = change(domain::ComplementaryActivityAdded{.activity_id = erasmus,
+                                                           .name = "Coordinación Erasmus"},
+                        "seed: add complementary activity failed");
+        !s)
+      return s;
     std::vector<EntityId> first_three;
     for (std::size_t i = 0; i < 3 && i < teachers_.size(); ++i)
       first_three.push_back(teachers_[i].id);
-    if (Step s = checked(school_.set_complementary_activity_participants(
-                             erasmus, domain::ComplementaryParticipants::specific(first_three)),
-                         "seed: set complementary participants failed");
+    if (Step s = change(
+            domain::ComplementaryActivityParticipantsSet{
+                .activity_id = erasmus, .all_teachers = false, .teacher_ids = first_three},
+            "seed: set complementary participants failed");
         !s)
       return s;
-    return checked(school_.set_complementary_activity_scheduling(
-                       erasmus, domain::ComplementaryScheduling::Together),
-                   "seed: set complementary scheduling failed");
+    return change(
+        domain::ComplementaryActivitySchedulingSet{
+            .activity_id = erasmus, .scheduling = domain::ComplementaryScheduling::Together},
+        "seed: set complementary scheduling failed");
   }
 
   School school_;

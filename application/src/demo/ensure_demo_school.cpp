@@ -3,6 +3,7 @@
 #include "application/src/demo/demo_history.hpp"
 #include "application/src/demo/demo_ids.hpp"
 #include "application/src/demo/demo_school.hpp"
+#include "application/src/service/recorded_change.hpp"
 
 namespace tessaryn::application {
 
@@ -26,19 +27,24 @@ std::expected<DemoSeeding, std::string> ensure_demo_school(persistence::SchoolEv
 
   auto built = build_demo_school();
   if (!built) return std::unexpected(std::move(built.error()));
-  domain::School& school = *built;
-  if (auto created = schools.create(id, school.to_memento()); !created) {
+  if (auto created = schools.create(id, built->to_memento()); !created) {
     return store_failure(created.error());
   }
 
-  DemoHistory history = demo_extra_events(school, now);
-  domain::SchoolVersion version = 0;
+  persistence::LoadedSchool current{.school = std::move(*built), .version = 0};
+  DemoHistory history = demo_extra_events(current.school, now);
   for (DemoEvent& event : history.events) {
-    school.apply(event.event);
-    const persistence::EventEnvelope envelope{++version, domain::EntityId::new_v4(), event.at,
-                                              std::move(event.actor), std::move(event.event)};
-    if (auto appended = schools.append(id, envelope, school.to_memento()); !appended) {
-      return store_failure(appended.error());
+    const ServiceEnvironment stamp{.now = [&event] { return event.at; },
+                                   .new_id = [] { return domain::EntityId::new_v4(); }};
+    if (auto recorded =
+            record_change(schools, id, current, std::move(event.event), stamp, event.actor);
+        !recorded) {
+      // A refused change is never recorded; the seeding stops there.
+      if (recorded.error().kind() != ServiceError::Kind::domain) {
+        return std::unexpected(recorded.error().text());
+      }
+      return std::unexpected("seed: demo change " + std::to_string(current.version + 1) +
+                             " refused: " + recorded.error().text());
     }
   }
   for (const DemoRosterResult& result : history.results) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "application/src/service/local_actor.hpp"
+#include "application/src/service/recorded_change.hpp"
 
 namespace tessaryn::application {
 
@@ -21,17 +22,11 @@ ServiceResult<SchoolView> SchoolService::change_school(const domain::EntityId& s
   ServiceResult<persistence::LoadedSchool> loaded = from_store(schools_.load(school));
   if (!loaded) return std::unexpected(loaded.error());
   domain::SchoolEvent event = event_for(loaded->school);
-  if (auto applied = from_domain(loaded->school.apply_checked(event)); !applied) {
-    return std::unexpected(applied.error());
+  if (auto recorded = record_change(schools_, school, *loaded, std::move(event), environment_,
+                                    std::string(kLocalActor));
+      !recorded) {
+    return std::unexpected(recorded.error());
   }
-  const persistence::EventEnvelope envelope{.version = loaded->version + 1,
-                                            .event_id = environment_.new_id(),
-                                            .at = environment_.now(),
-                                            .actor = std::string(kLocalActor),
-                                            .event = std::move(event)};
-  ServiceResult<void> stored =
-      from_store(schools_.append(school, envelope, loaded->school.to_memento()));
-  if (!stored) return std::unexpected(stored.error());
   return SchoolView::from_school(loaded->school);
 }
 

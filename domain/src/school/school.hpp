@@ -53,8 +53,8 @@ struct ResolvedMember {
 
 // The in-memory aggregate of one school. Every collection is an ordered map or set keyed by
 // ids in EntityId order, and every list derived from it follows that order. The school is read
-// through the accessors below and changed only through its change methods, each of which checks
-// every rule before changing anything and returns the first broken rule.
+// through the accessors below and changed only by applying a SchoolEvent (apply_checked, or
+// apply for replay), which runs the private change method of the event's kind.
 class School {
  public:
   using AvoidanceKey = std::pair<EntityId, EntityId>;  // (teacher id, time slot id)
@@ -68,25 +68,8 @@ class School {
   const BellSchedule& schedule() const { return schedule_; }
 
   // The stored collections.
-  const std::map<EntityId, Department>& departments_by_id() const { return departments_; }
-  const std::map<EntityId, Subject>& subjects_by_id() const { return subjects_; }
-  const std::map<EntityId, Teacher>& teachers_by_id() const { return teachers_; }
-  const std::map<EntityId, ClassGroup>& class_groups_by_id() const { return class_groups_; }
-  const std::map<EntityId, Room>& rooms_by_id() const { return rooms_; }
-  const std::map<EntityId, ElectiveBlock>& elective_blocks_by_id() const { return electives_; }
-  const std::map<EntityId, SimultaneousGroup>& simultaneous_groups_by_id() const {
-    return simultaneous_groups_;
-  }
-  const std::map<EntityId, FollowsGroup>& follows_groups_by_id() const { return follows_groups_; }
-  const std::map<EntityId, ComplementaryActivity>& complementary_activities_by_id() const {
-    return complementary_activities_;
-  }
-  const std::map<EntityId, Turn>& turns_by_id() const { return turns_; }
   const std::map<AvoidanceKey, TeacherSlotAvoidanceLevel>& teacher_slot_avoidance_map() const {
     return teacher_slot_avoidances_;
-  }
-  const std::set<ClassGroupSlotBlock>& class_group_slot_block_set() const {
-    return class_group_slot_blocks_;
   }
   const std::set<RosterPin>& roster_pin_set() const { return roster_pins_; }
 
@@ -132,6 +115,75 @@ class School {
 
   // Block patterns.
   BlockPattern default_block_pattern(std::int32_t weekly_slots) const;
+
+  // Roster pins.
+  bool pin_still_valid(const RosterPin& pin) const;
+  std::set<EntityId> pin_class_groups(const RosterPin& pin) const;
+  std::vector<EntityId> session_pin_slots(const EntityId& class_group_id,
+                                          const EntityId& subject_id) const;
+  std::vector<EntityId> elective_block_pin_slots(const EntityId& block_id) const;
+
+  // Simultaneous groups.
+  DomainResult check_simultaneous_members(const std::vector<SimultaneousMember>& members,
+                                          const std::optional<EntityId>& replaced_group) const;
+  std::expected<ResolvedMember, DomainError> resolve_simultaneous_member(
+      const SimultaneousMember& member) const;
+  // The group holding the member, searched in id order; null when none does.
+  const SimultaneousGroup* simultaneous_group_containing(const SimultaneousMember& member) const;
+
+  // Follows groups.
+  DomainResult check_follows_members(const FollowsMember& before, const FollowsMember& after) const;
+  std::expected<std::vector<EntityId>, DomainError> follows_member_class_groups(
+      const FollowsMember& member) const;
+
+  // Elective blocks.
+  DomainResult check_elective_assignments(
+      const std::vector<ElectiveSubjectAssignment>& subject_assignments) const;
+
+  // Teachers: the trimmed id card when it is valid and no teacher but `except` holds it.
+  std::expected<std::string, DomainError> check_teacher_id_card(
+      std::string_view id_card, const std::optional<EntityId>& except) const;
+
+  // Bell schedule: the ids add_time_slot_to_days draws with these values, one per day it gives
+  // a slot; none when it refuses the values.
+  std::size_t time_slot_to_days_id_count(const std::vector<DayOfWeek>& days, TimeOfDay start,
+                                         TimeOfDay end,
+                                         std::int32_t on_call_teachers_required) const;
+  // The ids copy_day_time_slots draws: one per source slot and target day other than the source.
+  std::size_t day_time_slots_copy_id_count(DayOfWeek source_day,
+                                           const std::vector<DayOfWeek>& target_days) const;
+
+  // Snapshot and restore.
+  SchoolMemento to_memento() const;
+  // Rebuilds a school from a stored record, repairing what an older record may lack. Never
+  // fails; dangling ids are kept as stored.
+  static School from_memento(SchoolMemento memento);
+  School copy_as(const EntityId& id, std::string name) const;
+
+  // The two ways to change a school. Makes the change that `event` records through the change
+  // methods of its kind, all or nothing: the first refusal is returned and the school is then
+  // as it was.
+  DomainResult apply_checked(const SchoolEvent& event);
+  // Replay: applies one recorded change with the rules of its change methods. An event that
+  // the rules refuse changes nothing, except that the steps of an event made of several
+  // (a subject or activity created with its settings, pins set together, a legacy on-call
+  // total) each stand on their own.
+  void apply(const SchoolEvent& event);
+
+  friend bool operator==(const School&, const School&) = default;
+
+ private:
+  // Lets tests build a school's contents directly.
+  friend struct SchoolTestAccess;
+  // Lets the domain's own tests call the change methods one by one.
+  friend class SchoolUnderTest;
+  // The change of one event kind at a time.
+  friend struct SchoolEventChange;
+
+  // The change methods, one per kind of change: each checks every rule before it changes
+  // anything and returns the first broken rule. Only apply_checked and apply call them.
+
+  // Block patterns.
   DomainResult set_subject_requirement_block_pattern(const EntityId& class_group_id,
                                                      const EntityId& subject_id,
                                                      const BlockPattern& pattern);
@@ -144,11 +196,6 @@ class School {
   void clear_roster_pins();
   // Drops, without an error, the pins that no longer hold; earlier pins in pin order win.
   void prune_roster_pins();
-  bool pin_still_valid(const RosterPin& pin) const;
-  std::set<EntityId> pin_class_groups(const RosterPin& pin) const;
-  std::vector<EntityId> session_pin_slots(const EntityId& class_group_id,
-                                          const EntityId& subject_id) const;
-  std::vector<EntityId> elective_block_pin_slots(const EntityId& block_id) const;
 
   // Simultaneous groups.
   DomainResult add_simultaneous_group(const EntityId& id, std::string name,
@@ -159,12 +206,6 @@ class School {
                                               std::vector<SimultaneousMember> members);
   // Sets the pattern on each member in turn; a failing member leaves the earlier ones changed.
   DomainResult set_simultaneous_group_pattern(const EntityId& id, const BlockPattern& pattern);
-  DomainResult check_simultaneous_members(const std::vector<SimultaneousMember>& members,
-                                          const std::optional<EntityId>& replaced_group) const;
-  std::expected<ResolvedMember, DomainError> resolve_simultaneous_member(
-      const SimultaneousMember& member) const;
-  // The group holding the member, searched in id order; null when none does.
-  const SimultaneousGroup* simultaneous_group_containing(const SimultaneousMember& member) const;
   // Drops members that no longer resolve and groups left with fewer than two.
   void prune_simultaneous_groups();
 
@@ -176,9 +217,6 @@ class School {
   DomainResult set_follows_group_members(const EntityId& id, const FollowsMember& before,
                                          const FollowsMember& after);
   DomainResult set_follows_group_allow_break(const EntityId& id, bool allow_break);
-  DomainResult check_follows_members(const FollowsMember& before, const FollowsMember& after) const;
-  std::expected<std::vector<EntityId>, DomainError> follows_member_class_groups(
-      const FollowsMember& member) const;
   // Deletes the follows groups whose members no longer resolve.
   void clean_up_follows_groups();
 
@@ -202,8 +240,6 @@ class School {
                                                      const EntityId& co_teacher_id);
   DomainResult remove_co_teacher_from_elective_subject(const EntityId& block_id,
                                                        const EntityId& subject_id);
-  DomainResult check_elective_assignments(
-      const std::vector<ElectiveSubjectAssignment>& subject_assignments) const;
 
   // Rostering objectives: normalised, then stored. Never fails.
   void set_rostering_objectives(const RosteringObjectives& objectives);
@@ -231,9 +267,6 @@ class School {
   DomainResult set_teacher_turn_on_call(const EntityId& teacher_id, const EntityId& turn_id,
                                         std::int32_t count);
   DomainResult remove_teacher(const EntityId& id);
-  // The trimmed id card when it is valid and no teacher but `except` holds it.
-  std::expected<std::string, DomainError> check_teacher_id_card(
-      std::string_view id_card, const std::optional<EntityId>& except) const;
 
   // Teacher slot avoidances.
   DomainResult set_teacher_slot_avoidance(const EntityId& teacher_id, const EntityId& time_slot_id,
@@ -252,18 +285,10 @@ class School {
   DomainResult add_time_slot_to_days(const std::vector<DayOfWeek>& days, TimeOfDay start,
                                      TimeOfDay end, std::int32_t on_call_teachers_required,
                                      SlotKind kind, const IdSupplier& next_id);
-  // The ids add_time_slot_to_days draws with these values: one per day it gives a slot; none
-  // when it refuses the values.
-  std::size_t time_slot_to_days_id_count(const std::vector<DayOfWeek>& days, TimeOfDay start,
-                                         TimeOfDay end,
-                                         std::int32_t on_call_teachers_required) const;
   // Replaces the slots of each target day by copies of the source day's slots. All the ids
   // are drawn before anything changes; a copy that does not fit stops the method part-way.
   DomainResult copy_day_time_slots(DayOfWeek source_day, const std::vector<DayOfWeek>& target_days,
                                    const IdSupplier& next_id);
-  // The ids copy_day_time_slots draws: one per source slot and target day other than the source.
-  std::size_t day_time_slots_copy_id_count(DayOfWeek source_day,
-                                           const std::vector<DayOfWeek>& target_days) const;
   DomainResult remove_time_slot(const EntityId& id);
   DomainResult set_time_slot_on_call_teachers_required(const EntityId& id, std::int32_t count);
   DomainResult set_time_slot_turn(const EntityId& id, const std::optional<EntityId>& turn_id);
@@ -336,29 +361,8 @@ class School {
                                                      ComplementaryScheduling scheduling);
   DomainResult set_complementary_activity_counts_as_teaching_load(const EntityId& id, bool counts);
 
-  // Snapshot and restore.
-  SchoolMemento to_memento() const;
-  // Rebuilds a school from a stored record, repairing what an older record may lack. Never
-  // fails; dangling ids are kept as stored.
-  static School from_memento(SchoolMemento memento);
-  School copy_as(const EntityId& id, std::string name) const;
   // The turn that holds on-call totals of data older than turns; added when missing.
   EntityId ensure_legacy_on_call_turn();
-
-  // Makes the change that `event` records through the change methods of its kind, all or
-  // nothing: the first refusal is returned and the school is then as it was.
-  DomainResult apply_checked(const SchoolEvent& event);
-  // Replay: applies one recorded change with the rules of its change methods. An event that
-  // the rules refuse changes nothing, except that the steps of an event made of several
-  // (a subject or activity created with its settings, pins set together, a legacy on-call
-  // total) each stand on their own.
-  void apply(const SchoolEvent& event);
-
-  friend bool operator==(const School&, const School&) = default;
-
- private:
-  // Lets tests build a school's contents directly.
-  friend struct SchoolTestAccess;
 
   // The owner's weekly slots, pattern and one-lesson-per-day flag of a pin; none when the
   // owner does not exist.
@@ -375,9 +379,6 @@ class School {
   DomainResult check_requirement_lock(const EntityId& class_group_id,
                                       const WeeklySubjectRequirement& requirement,
                                       std::int32_t weekly_slots) const;
-  // The change of one event kind at a time.
-  friend struct SchoolEventChange;
-
   EntityId id_;
   std::string name_;
   RosteringObjectives rostering_objectives_;

@@ -17,15 +17,15 @@ using namespace history_ids;
 using enum DayOfWeek;
 using enum DomainError::Kind;
 
-School built_by_replay() {
-  School school(kSchool, "School");
+SchoolUnderTest built_by_replay() {
+  SchoolUnderTest school(kSchool, "School");
   for (const HistoryStep& step : school_history()) school.apply(step.event);
   return school;
 }
 
 TEST(CheckedApply, EveryStepOfAHistoryGivesTheSchoolReplayGives) {
-  School checked(kSchool, "School");
-  School replayed(kSchool, "School");
+  SchoolUnderTest checked(kSchool, "School");
+  SchoolUnderTest replayed(kSchool, "School");
   for (const HistoryStep& step : school_history()) {
     ASSERT_TRUE(checked.apply_checked(step.event)) << step.event.tag();
     replayed.apply(step.event);
@@ -37,10 +37,10 @@ TEST(CheckedApply, EveryStepOfAHistoryGivesTheSchoolReplayGives) {
 TEST(CheckedApply, ARefusedEventReturnsItsErrorAndChangesNothing) {
   SchoolMemento with_dangling_member = built_by_replay().to_memento();
   with_dangling_member.simultaneous_groups[0].members.push_back(requirement_member(9, 1));
-  const School base = built_by_replay();
+  const SchoolUnderTest base = built_by_replay();
   struct Case {
     const char* what;
-    School school;
+    SchoolUnderTest school;
     SchoolEvent event;
     DomainError::Kind error;
   };
@@ -83,14 +83,14 @@ TEST(CheckedApply, ARefusedEventReturnsItsErrorAndChangesNothing) {
        ClassGroupNotFound},
   };
   for (const Case& c : cases) {
-    School school = c.school;
+    SchoolUnderTest school = c.school;
     EXPECT_EQ(error_kind(school.apply_checked(c.event)), c.error) << c.what;
     EXPECT_EQ(school, c.school) << c.what;
   }
 }
 
 TEST(CheckedApply, AnEventOfSeveralStepsMakesEveryStep) {
-  School school = built_by_replay();
+  SchoolUnderTest school = built_by_replay();
   ASSERT_TRUE(school.apply_checked({RosterPinsCleared{}}));
   const RosterPin first = RosterPin::elective_block_slot(block_id(1), week_slot(3));
   const RosterPin second = RosterPin::session(class_group_id(1), subject_id(1), week_slot(4));
@@ -110,7 +110,7 @@ struct CountingIds {
 };
 
 TEST(NewIdCounts, MatchTheIdsTheTimeSlotChangesDraw) {
-  const School base = built_by_replay();
+  const SchoolUnderTest base = built_by_replay();
   struct DaysCase {
     const char* what;
     std::vector<DayOfWeek> days;
@@ -126,7 +126,7 @@ TEST(NewIdCounts, MatchTheIdsTheTimeSlotChangesDraw) {
       {"no days", {}, hm(8, 0), hm(9, 0), 0},
   };
   for (const DaysCase& c : to_days) {
-    School school = base;
+    SchoolUnderTest school = base;
     CountingIds ids;
     (void)school.add_time_slot_to_days(c.days, c.start, c.end, c.on_call, SlotKind::Class,
                                        ids.supplier());
@@ -136,7 +136,7 @@ TEST(NewIdCounts, MatchTheIdsTheTimeSlotChangesDraw) {
   const std::vector<std::pair<DayOfWeek, std::vector<DayOfWeek>>> copies = {
       {Monday, {Saturday, Monday, Sunday}}, {Monday, {Monday}}, {Sunday, {Saturday}}};
   for (const auto& [from, to] : copies) {
-    School school = base;
+    SchoolUnderTest school = base;
     CountingIds ids;
     (void)school.copy_day_time_slots(from, to, ids.supplier());
     EXPECT_EQ(base.day_time_slots_copy_id_count(from, to), ids.drawn) << to.size();

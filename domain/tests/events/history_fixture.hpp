@@ -13,7 +13,7 @@ namespace tessaryn::domain {
 // One step of a school's history: the recorded event and the change methods that made it.
 struct HistoryStep {
   SchoolEvent event;
-  std::function<DomainResult(School&)> change;
+  std::function<DomainResult(SchoolUnderTest&)> change;
 };
 
 inline TimeOfDay hm(std::uint32_t hour, std::uint32_t minute) {
@@ -49,34 +49,36 @@ inline std::vector<HistoryStep> school_history() {
   objectives.solver_balance.duties = 9;
   return {
       {{DepartmentAdded{kDepartment, "Sciences"}},
-       [](School& s) { return s.add_department(kDepartment, "Sciences"); }},
+       [](SchoolUnderTest& s) { return s.add_department(kDepartment, "Sciences"); }},
       {{SubjectCreated{subject_id(1), "Maths", "mat", SubjectColor{1, 2, 3}, kDepartment}},
-       [](School& s) -> DomainResult {
+       [](SchoolUnderTest& s) -> DomainResult {
          if (auto r = s.add_subject(subject_id(1), "Maths"); !r) return r;
          if (auto r = s.set_subject_code(subject_id(1), "mat"); !r) return r;
          if (auto r = s.set_subject_color(subject_id(1), {1, 2, 3}); !r) return r;
          return s.set_subject_department(subject_id(1), kDepartment);
        }},
       {{SubjectAdded{subject_id(2), "Art"}},
-       [](School& s) { return s.add_subject(subject_id(2), "Art"); }},
+       [](SchoolUnderTest& s) { return s.add_subject(subject_id(2), "Art"); }},
       {{SubjectAdded{subject_id(3), "Music"}},
-       [](School& s) { return s.add_subject(subject_id(3), "Music"); }},
+       [](SchoolUnderTest& s) { return s.add_subject(subject_id(3), "Music"); }},
       {{SubjectColorChanged{subject_id(3), SubjectColor{9, 9, 9}}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.set_subject_color(subject_id(3), {9, 9, 9});
        }},
       {{TeacherAdded{teacher_id(1), " 111 ", "Ana"}},
-       [](School& s) { return s.add_teacher(teacher_id(1), " 111 ", "Ana"); }},
+       [](SchoolUnderTest& s) { return s.add_teacher(teacher_id(1), " 111 ", "Ana"); }},
       {{TeacherAdded{teacher_id(2), "222", "Luis"}},
-       [](School& s) { return s.add_teacher(teacher_id(2), "222", "Luis"); }},
+       [](SchoolUnderTest& s) { return s.add_teacher(teacher_id(2), "222", "Luis"); }},
       {{TeacherAdded{teacher_id(3), "333", "Eva"}},
-       [](School& s) { return s.add_teacher(teacher_id(3), "333", "Eva"); }},
+       [](SchoolUnderTest& s) { return s.add_teacher(teacher_id(3), "333", "Eva"); }},
       {{TeacherDepartmentSet{teacher_id(1), kDepartment}},
-       [](School& s) { return s.set_teacher_department(teacher_id(1), kDepartment); }},
-      {{TurnAdded{kMorning, "Morning"}}, [](School& s) { return s.add_turn(kMorning, "Morning"); }},
-      {{TurnAdded{kEvening, "Evening"}}, [](School& s) { return s.add_turn(kEvening, "Evening"); }},
+       [](SchoolUnderTest& s) { return s.set_teacher_department(teacher_id(1), kDepartment); }},
+      {{TurnAdded{kMorning, "Morning"}},
+       [](SchoolUnderTest& s) { return s.add_turn(kMorning, "Morning"); }},
+      {{TurnAdded{kEvening, "Evening"}},
+       [](SchoolUnderTest& s) { return s.add_turn(kEvening, "Evening"); }},
       {{TurnsReordered{{kEvening, kMorning}}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.reorder_turns({kEvening, kMorning});
        }},
       {{TimeSlotsAddedToDays{{Monday, Tuesday, Wednesday, Thursday, Friday},
@@ -85,107 +87,113 @@ inline std::vector<HistoryStep> school_history() {
                              1,
                              SlotKind::Class,
                              week}},
-       [=](School& s) {
+       [=](SchoolUnderTest& s) {
          return s.add_time_slot_to_days({Monday, Tuesday, Wednesday, Thursday, Friday}, hm(8, 0),
                                         hm(9, 0), 1, SlotKind::Class, ids_from_list(week));
        }},
       {{TimeSlotAdded{kMondayNine, Monday, hm(9, 0), hm(10, 0), 0, SlotKind::Class}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.add_time_slot_to_schedule(kMondayNine, Monday, hm(9, 0), hm(10, 0), 0,
                                             SlotKind::Class);
        }},
       {{TimeSlotAdded{kMondayBreak, Monday, hm(10, 0), hm(10, 30), 0, SlotKind::Break}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.add_time_slot_to_schedule(kMondayBreak, Monday, hm(10, 0), hm(10, 30), 0,
                                             SlotKind::Break);
        }},
       {{DayTimeSlotsCopied{Monday, {Monday, Tuesday}, copies}},
-       [=](School& s) {
+       [=](SchoolUnderTest& s) {
          return s.copy_day_time_slots(Monday, {Monday, Tuesday}, ids_from_list(copies));
        }},
       {{TimeSlotsTurnSet{{week_slot(0), kMondayNine}, kMorning}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.set_time_slots_turn({week_slot(0), kMondayNine}, kMorning);
        }},
       {{TimeSlotOnCallTeachersRequiredSet{kMondayNine, 2}},
-       [](School& s) { return s.set_time_slot_on_call_teachers_required(kMondayNine, 2); }},
+       [](SchoolUnderTest& s) {
+         return s.set_time_slot_on_call_teachers_required(kMondayNine, 2);
+       }},
       {{TeacherTurnOnCallSet{teacher_id(1), kMorning, 2}},
-       [](School& s) { return s.set_teacher_turn_on_call(teacher_id(1), kMorning, 2); }},
+       [](SchoolUnderTest& s) { return s.set_teacher_turn_on_call(teacher_id(1), kMorning, 2); }},
       {{TeacherSlotAvoidanceSet{teacher_id(2), week_slot(0), TeacherSlotAvoidanceLevel::Strong}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.set_teacher_slot_avoidance(teacher_id(2), week_slot(0),
                                              TeacherSlotAvoidanceLevel::Strong);
        }},
       {{TeacherSlotAvoidancesSet{
            teacher_id(3), {week_slot(0), week_slot(3)}, TeacherSlotAvoidanceLevel::Soft}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.set_teacher_slot_avoidances(teacher_id(3), {week_slot(0), week_slot(3)},
                                               TeacherSlotAvoidanceLevel::Soft);
        }},
       {{ClassGroupAdded{class_group_id(1), "1A", 25}},
-       [](School& s) { return s.add_class_group(class_group_id(1), "1A", 25); }},
+       [](SchoolUnderTest& s) { return s.add_class_group(class_group_id(1), "1A", 25); }},
       {{ClassGroupAdded{class_group_id(2), "1B", 20}},
-       [](School& s) { return s.add_class_group(class_group_id(2), "1B", 20); }},
+       [](SchoolUnderTest& s) { return s.add_class_group(class_group_id(2), "1B", 20); }},
       {{RoomAdded{kRoom, "Room", 30, {}}},
-       [](School& s) { return s.add_room(kRoom, "Room", 30, {}); }},
+       [](SchoolUnderTest& s) { return s.add_room(kRoom, "Room", 30, {}); }},
       {{RoomAdded{kLab, "Lab", 20, {subject_id(3), subject_id(3)}}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.add_room(kLab, "Lab", 20, {subject_id(3), subject_id(3)});
        }},
       {{ClassGroupPreferredRoomSet{class_group_id(1), kRoom}},
-       [](School& s) { return s.set_class_group_preferred_room(class_group_id(1), kRoom); }},
+       [](SchoolUnderTest& s) {
+         return s.set_class_group_preferred_room(class_group_id(1), kRoom);
+       }},
       {{WeeklySubjectRequirementAssigned{class_group_id(1), subject_id(1), 3}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_weekly_subject_requirement(class_group_id(1), subject_id(1), 3);
        }},
       {{WeeklySubjectRequirementAssigned{class_group_id(1), subject_id(2), 2}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_weekly_subject_requirement(class_group_id(1), subject_id(2), 2);
        }},
       {{WeeklySubjectRequirementAssigned{class_group_id(2), subject_id(1), 3}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_weekly_subject_requirement(class_group_id(2), subject_id(1), 3);
        }},
       {{TeacherAssignedToClassGroup{class_group_id(1), subject_id(1), teacher_id(1)}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_teacher_to_class_group(class_group_id(1), subject_id(1), teacher_id(1));
        }},
       {{CoTeacherAssignedToClassGroup{class_group_id(1), subject_id(1), teacher_id(2)}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_co_teacher_to_class_group(class_group_id(1), subject_id(1), teacher_id(2));
        }},
       {{SubjectRequirementBlockPatternSet{class_group_id(1), subject_id(2),
                                           BlockPattern::fixed_blocks({2})}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.set_subject_requirement_block_pattern(class_group_id(1), subject_id(2),
                                                         BlockPattern::fixed_blocks({2}));
        }},
       {{ClassGroupSlotBlocked{class_group_id(2), week_slot(2)}},
-       [](School& s) { return s.block_class_group_slot(class_group_id(2), week_slot(2)); }},
+       [](SchoolUnderTest& s) {
+         return s.block_class_group_slot(class_group_id(2), week_slot(2));
+       }},
       {{ElectiveBlockAdded{block_id(1),
                            "Band",
                            {{subject_id(3), teacher_id(3), std::nullopt}},
                            {class_group_id(2), class_group_id(1)},
                            1}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.add_elective_block(block_id(1), "Band",
                                      {{subject_id(3), teacher_id(3), std::nullopt}},
                                      {class_group_id(1), class_group_id(2)}, 1);
        }},
       {{SimultaneousGroupAdded{
            group_id(1), "Together", {requirement_member(1, 1), requirement_member(2, 1)}}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.add_simultaneous_group(group_id(1), "Together",
                                          {requirement_member(1, 1), requirement_member(2, 1)});
        }},
       {{FollowsGroupAdded{group_id(2), "Then", requirement_member(1, 1), requirement_member(1, 2),
                           true}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.add_follows_group(group_id(2), "Then", requirement_member(1, 1),
                                     requirement_member(1, 2), true);
        }},
       {{RosterSlotsPinned{{RosterPin::elective_block_slot(block_id(1), week_slot(3))}}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.pin_roster_slot(RosterPin::elective_block_slot(block_id(1), week_slot(3)));
        }},
       {{ComplementaryActivityCreated{kLibrary,
@@ -197,7 +205,7 @@ inline std::vector<HistoryStep> school_history() {
                                      {teacher_id(1), teacher_id(2), teacher_id(1)},
                                      true,
                                      true}},
-       [](School& s) -> DomainResult {
+       [](SchoolUnderTest& s) -> DomainResult {
          s.add_complementary_activity(kLibrary, "Library");
          if (auto r = s.set_complementary_activity_code(kLibrary, "bib"); !r) return r;
          if (auto r = s.set_complementary_activity_weekly_hours(kLibrary, 2); !r) return r;
@@ -214,17 +222,17 @@ inline std::vector<HistoryStep> school_history() {
          return s.set_complementary_activity_counts_as_teaching_load(kLibrary, true);
        }},
       {{ComplementaryActivityAdded{kMeetings, "Meetings"}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          s.add_complementary_activity(kMeetings, "Meetings");
          return DomainResult{};
        }},
       {{RosteringObjectivesSet{objectives}},
-       [=](School& s) {
+       [=](SchoolUnderTest& s) {
          s.set_rostering_objectives(objectives);
          return DomainResult{};
        }},
       {{SchoolRenamed{"Renamed"}},
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          // The school's name has no change method: it is set when the school is made.
          s = s.copy_as(s.id(), "Renamed");
          return DomainResult{};

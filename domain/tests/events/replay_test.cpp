@@ -11,23 +11,23 @@ namespace {
 using namespace history_ids;
 using enum DayOfWeek;
 
-School empty_school() { return School(kSchool, "School"); }
+SchoolUnderTest empty_school() { return SchoolUnderTest(kSchool, "School"); }
 
-School built_by_change_methods() {
-  School school = empty_school();
+SchoolUnderTest built_by_change_methods() {
+  SchoolUnderTest school = empty_school();
   for (const HistoryStep& step : school_history()) EXPECT_TRUE(step.change(school));
   return school;
 }
 
-School built_by_replay() {
-  School school = empty_school();
+SchoolUnderTest built_by_replay() {
+  SchoolUnderTest school = empty_school();
   for (const HistoryStep& step : school_history()) school.apply(step.event);
   return school;
 }
 
 TEST(Replay, EveryStepGivesTheSchoolTheChangeMethodsGave) {
-  School by_changes = empty_school();
-  School by_replay = empty_school();
+  SchoolUnderTest by_changes = empty_school();
+  SchoolUnderTest by_replay = empty_school();
   const std::vector<HistoryStep> history = school_history();
   for (std::size_t i = 0; i < history.size(); ++i) {
     ASSERT_TRUE(history[i].change(by_changes)) << "step " << i << " " << history[i].event.tag();
@@ -43,15 +43,15 @@ TEST(Replay, EveryStepGivesTheSchoolTheChangeMethodsGave) {
 }
 
 TEST(SnapshotAndRestore, ASchoolBuiltByChangeMethodsRoundTrips) {
-  const School school = built_by_change_methods();
+  const SchoolUnderTest school = built_by_change_methods();
   const SchoolMemento memento = school.to_memento();
   EXPECT_EQ(School::from_memento(memento), school);
   EXPECT_EQ(School::from_memento(memento).to_memento(), memento);
 }
 
 TEST(Replay, StateRestoredReplacesTheSchoolAndLaterEventsBuildOnIt) {
-  const School target = built_by_change_methods();
-  School school(test_id(0x01, 7), "Other");
+  const SchoolUnderTest target = built_by_change_methods();
+  SchoolUnderTest school(test_id(0x01, 7), "Other");
   ASSERT_TRUE(school.add_subject(subject_id(9), "Gone"));
   school.apply({StateRestored{.to_version = 12345, .memento = target.to_memento()}});
   EXPECT_EQ(school, target);
@@ -60,7 +60,7 @@ TEST(Replay, StateRestoredReplacesTheSchoolAndLaterEventsBuildOnIt) {
 }
 
 TEST(Replay, RefusedEventsLeaveTheSchoolUnchanged) {
-  const School base = built_by_replay();
+  const SchoolUnderTest base = built_by_replay();
   struct Case {
     const char* what;
     SchoolEvent event;
@@ -116,18 +116,18 @@ TEST(Replay, RefusedEventsLeaveTheSchoolUnchanged) {
        {FollowsGroupMembersSet{group_id(2), requirement_member(1, 1), requirement_member(2, 1)}}},
   };
   for (const Case& c : cases) {
-    School school = base;
+    SchoolUnderTest school = base;
     school.apply(c.event);
     EXPECT_EQ(school, base) << c.what;
   }
 }
 
 TEST(Replay, CopyOfAssignmentsUnderTheLockIsRefusedAndOtherwiseApplied) {
-  School school = built_by_replay();
+  SchoolUnderTest school = built_by_replay();
   // Class group 3 takes subject 1 twice, class group 1 three times in the simultaneous group.
   school.apply({ClassGroupAdded{class_group_id(3), "1C", 20}});
   school.apply({WeeklySubjectRequirementAssigned{class_group_id(3), subject_id(1), 2}});
-  const School before = school;
+  const SchoolUnderTest before = school;
   school.apply({ClassGroupAssignmentsCopied{class_group_id(3), {class_group_id(1)}}});
   EXPECT_EQ(school, before);
   // Class group 2 takes subject 1 three times like class group 1, so this copy changes no
@@ -138,7 +138,7 @@ TEST(Replay, CopyOfAssignmentsUnderTheLockIsRefusedAndOtherwiseApplied) {
 }
 
 TEST(Replay, SubjectCreatedStepsStandOnTheirOwn) {
-  School school = built_by_replay();
+  SchoolUnderTest school = built_by_replay();
   school.apply(
       {SubjectCreated{subject_id(8), "Physics", "mat", SubjectColor{7, 7, 7}, kDepartment}});
   const Subject& created = *school.find_subject(subject_id(8));
@@ -148,7 +148,7 @@ TEST(Replay, SubjectCreatedStepsStandOnTheirOwn) {
 }
 
 TEST(Replay, PinsOfOneEventStandOnTheirOwn) {
-  School school = built_by_replay();
+  SchoolUnderTest school = built_by_replay();
   school.apply({RosterPinsCleared{}});
   ASSERT_TRUE(school.roster_pins().empty());
   const RosterPin first = RosterPin::elective_block_slot(block_id(1), week_slot(3));
@@ -162,7 +162,7 @@ TEST(Replay, PinsOfOneEventStandOnTheirOwn) {
 }
 
 TEST(Replay, WeeklyOnCallGoesToTheLegacyTurn) {
-  School school = empty_school();
+  SchoolUnderTest school = empty_school();
   school.apply({TimeSlotAdded{kMondayNine, Monday, hm(9, 0), hm(10, 0), 0, SlotKind::Class}});
   school.apply({TeacherAdded{teacher_id(1), "1", "Ana"}});
   // The turn is made even for a teacher that does not exist.
@@ -180,7 +180,7 @@ TEST(Replay, WeeklyOnCallGoesToTheLegacyTurn) {
 }
 
 TEST(Replay, InlineGuardsAndNames) {
-  School school = built_by_replay();
+  SchoolUnderTest school = built_by_replay();
   school.apply({ClassGroupSizeSet{class_group_id(1), 100}});
   school.apply({RoomCapacitySet{kRoom, 1}});
   school.apply({ComplementaryActivityWeeklyHoursSet{kLibrary, 5}});
@@ -198,12 +198,12 @@ TEST(Replay, APatternThatStopsPartWayChangesNothing) {
   // on it after the first member has taken the pattern.
   SchoolMemento memento = built_by_replay().to_memento();
   memento.simultaneous_groups[0].members.push_back(requirement_member(9, 1));
-  const School base = School::from_memento(memento);
-  School direct = base;
+  const SchoolUnderTest base = School::from_memento(memento);
+  SchoolUnderTest direct = base;
   ASSERT_FALSE(
       direct.set_simultaneous_group_pattern(group_id(1), BlockPattern::fixed_blocks({2, 1})));
   ASSERT_NE(direct, base);
-  School replayed = base;
+  SchoolUnderTest replayed = base;
   replayed.apply({SimultaneousGroupPatternSet{group_id(1), BlockPattern::fixed_blocks({2, 1})}});
   EXPECT_EQ(replayed, base);
 }

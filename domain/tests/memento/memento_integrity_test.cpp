@@ -169,7 +169,7 @@ TEST(MementoIntegrity, ReportLineAndRestoreAsStored) {
             "tessaryn-persistence: school " + memento.id.to_string() +
                 " snapshot has 4 referential integrity issue(s): [TurnNotFound, TurnNotFound, "
                 "RoomNotFound, SubjectNotFound]");
-  const School school = School::from_memento(memento);
+  const SchoolUnderTest school = School::from_memento(memento);
   EXPECT_EQ(school.find_class_group(class_group_id(1))->preferred_room_id, test_id(0x72, 9));
 }
 
@@ -187,7 +187,7 @@ TEST(MementoIntegrity, RepeatedIdsAreIssues) {
   EXPECT_EQ(*issues, (std::vector<DomainError>{Kind::DuplicatedSubject, Kind::DuplicatedTeacher,
                                                Kind::DuplicatedRoomName, Kind::DuplicatedTurnName,
                                                Kind::DuplicatedComplementaryActivityCode}));
-  const School school = School::from_memento(memento);
+  const SchoolUnderTest school = School::from_memento(memento);
   EXPECT_EQ(school.find_subject(subject_id(1))->name, "Maths");
   EXPECT_EQ(school.find_teacher(teacher_id(1))->full_name, "Ana");
   EXPECT_EQ(school.turns().size(), 1u);

@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "domain/src/events/school_event.hpp"
 #include "domain/src/memento/legacy_on_call_turn.hpp"
 #include "domain/src/memento/school_memento.hpp"
-#include "domain/src/events/school_event.hpp"
 #include "domain/src/school/school.hpp"
 #include "domain/tests/school/school_test_access.hpp"
 
@@ -37,7 +37,7 @@ TEST(RestoreSubjects, ColourAndCodeRepairs) {
   memento.subjects.push_back(stored_subject(1, "Too short", "#12345", "mat"));
   memento.subjects.push_back(stored_subject(2, "Blanks", " #A1B2C3 ", "M4T"));
   memento.subjects.push_back(stored_subject(3, "Second", std::nullopt, "MAT"));
-  const School school = School::from_memento(memento);
+  const SchoolUnderTest school = School::from_memento(memento);
 
   // Position 13 in the list: palette entry 1.
   EXPECT_EQ(color_to_hex(school.find_subject(subject_id(1))->color), "#0891b2");
@@ -63,7 +63,7 @@ TEST(RestoreActivities, CodesOfTheirOwnAndRepairs) {
        true,
        false},
   };
-  const School school = School::from_memento(memento);
+  const SchoolUnderTest school = School::from_memento(memento);
   const ComplementaryActivity& club = *school.find_complementary_activity(test_id(0x73, 1));
   EXPECT_EQ(club.code, "MAT");
   EXPECT_EQ(club.color, subject_colour_palette[0]);
@@ -86,7 +86,7 @@ TEST(RestoreTeachers, DropsCountsBelowOneAndWritesTheSum) {
                               std::nullopt,
                               99,
                               {{test_id(0x71, 1), 0}, {test_id(0x71, 2), 3}}});
-  const School school = School::from_memento(memento);
+  const SchoolUnderTest school = School::from_memento(memento);
   EXPECT_EQ(school.find_teacher(teacher_id(1))->on_call_by_turn,
             (std::map<EntityId, std::int32_t>{{test_id(0x71, 2), 3}}));
   EXPECT_EQ(school.to_memento().teachers[0].weekly_on_call, 3);
@@ -101,7 +101,7 @@ TEST(RestoreLegacyOnCall, TotalsMoveIntoTheLegacyTurn) {
   memento.teachers = {{teacher_id(1), "1", "Ana", std::nullopt, 2, {}},
                       {teacher_id(2), "2", "Luis", std::nullopt, 0, {}},
                       {teacher_id(3), "3", "Eva", std::nullopt, -4, {}}};
-  const School school = School::from_memento(memento);
+  const SchoolUnderTest school = School::from_memento(memento);
   const EntityId legacy = EntityId::new_v5(EntityId::namespace_oid(),
                                            "tessaryn:legacy-on-call-turn:" + kSchool.to_string());
   EXPECT_EQ(legacy, legacy_on_call_turn_id(kSchool));
@@ -116,7 +116,7 @@ TEST(RestoreLegacyOnCall, TotalsMoveIntoTheLegacyTurn) {
 
   // With a turn of its own the stored total is dropped.
   memento.turns = {{test_id(0x71, 1), "Morning", 0}};
-  const School with_turn = School::from_memento(memento);
+  const SchoolUnderTest with_turn = School::from_memento(memento);
   EXPECT_EQ(with_turn.turns().size(), 1u);
   EXPECT_TRUE(with_turn.find_teacher(teacher_id(1))->on_call_by_turn.empty());
 }
@@ -128,18 +128,18 @@ TEST(RestoreLegacyOnCall, NoTurnWhenEveryTotalIsZero) {
 }
 
 TEST(EnsureLegacyOnCallTurn, AddsAfterTheLastPositionOnce) {
-  School with_turns = school_with_week(1, 1);
+  SchoolUnderTest with_turns = school_with_week(1, 1);
   SchoolTestAccess::put_turn(with_turns, test_id(0x71, 1), 0);
   SchoolTestAccess::put_turn(with_turns, test_id(0x71, 2), 4);
   const EntityId legacy = with_turns.ensure_legacy_on_call_turn();
   EXPECT_EQ(with_turns.find_turn(legacy)->position, 5);
   EXPECT_EQ(with_turns.find_time_slot(slot_id(Monday, 0))->turn_id, std::nullopt);
 
-  School without_turns = school_with_week(1, 1);
+  SchoolUnderTest without_turns = school_with_week(1, 1);
   const EntityId first = without_turns.ensure_legacy_on_call_turn();
   EXPECT_EQ(*without_turns.find_turn(first), (Turn{first, "General", 0}));
   EXPECT_EQ(without_turns.find_time_slot(slot_id(Monday, 0))->turn_id, first);
-  const School once = without_turns;
+  const SchoolUnderTest once = without_turns;
   EXPECT_EQ(without_turns.ensure_legacy_on_call_turn(), first);
   EXPECT_EQ(without_turns, once);
 }
@@ -159,7 +159,7 @@ TEST(RestoreRecords, FirstRecordWinsAndSetsCollapse) {
                         {class_group_id(2), class_group_id(1), class_group_id(2)},
                         2,
                         BlockPattern::spread()}};
-  const School school = School::from_memento(memento);
+  const SchoolUnderTest school = School::from_memento(memento);
   EXPECT_EQ(school.rooms().size(), 1u);
   EXPECT_EQ(school.find_room(test_id(0x72, 1))->name, "First");
   EXPECT_EQ(school.find_room(test_id(0x72, 1))->capacity, 20);
@@ -179,11 +179,11 @@ TEST(RestoreObjectives, RestoredAsStoredOnlyTheChangeMethodClamps) {
   memento.rostering_objectives.min_daily_teaching_slots = {true, 0};
   memento.rostering_objectives.max_weekly_in_school_slots.maximum = -5;
   memento.rostering_objectives.solver_balance.preferences = 9;
-  const School restored = School::from_memento(memento);
+  const SchoolUnderTest restored = School::from_memento(memento);
   EXPECT_EQ(restored.rostering_objectives(), memento.rostering_objectives);
   EXPECT_EQ(restored.rostering_objectives().solver_balance.preferences, 9);
   EXPECT_EQ(restored.to_memento().rostering_objectives, memento.rostering_objectives);
-  School changed(kSchool, "Stored");
+  SchoolUnderTest changed(kSchool, "Stored");
   changed.apply({RosteringObjectivesSet{memento.rostering_objectives}});
   EXPECT_EQ(changed.rostering_objectives().min_daily_teaching_slots.minimum, 1);
   EXPECT_EQ(changed.rostering_objectives().solver_balance.preferences, 4);
@@ -194,7 +194,7 @@ TEST(RestoreSubjects, ManySubjectsOfOneNameGetDistinctCodes) {
   SchoolMemento memento = empty_record();
   for (std::uint16_t n = 0; n < 8000; ++n)
     memento.subjects.push_back(stored_subject(n + 1, "Maths"));
-  const School school = School::from_memento(memento);
+  const SchoolUnderTest school = School::from_memento(memento);
   std::set<SubjectCode> codes;
   for (const Subject* subject : school.subjects()) codes.insert(subject->code);
   EXPECT_EQ(codes.size(), 8000u);
@@ -206,17 +206,17 @@ TEST(RestoreSubjects, ManySubjectsOfOneNameGetDistinctCodes) {
 }
 
 TEST(SnapshotAndRestore, TurnsAreWrittenInIdOrderAndCopiesKeepIds) {
-  School school(kSchool, "School");
+  SchoolUnderTest school(kSchool, "School");
   ASSERT_TRUE(school.add_turn(test_id(0x71, 2), "B"));
   ASSERT_TRUE(school.add_turn(test_id(0x71, 1), "A"));
   const SchoolMemento memento = school.to_memento();
   EXPECT_EQ(memento.turns[0].id, test_id(0x71, 1));
   EXPECT_EQ(memento.turns[0].position, 1);
 
-  const School copy = school.copy_as(test_id(0x01, 2), "Copy");
+  const SchoolUnderTest copy = school.copy_as(test_id(0x01, 2), "Copy");
   EXPECT_EQ(copy.id(), test_id(0x01, 2));
   EXPECT_EQ(copy.name(), "Copy");
-  EXPECT_EQ(copy.turns_by_id(), school.turns_by_id());
+  EXPECT_EQ(copy.to_memento().turns, memento.turns);
   EXPECT_EQ(school.name(), "School");
 }
 

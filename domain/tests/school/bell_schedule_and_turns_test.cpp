@@ -24,7 +24,7 @@ EntityId new_slot(std::uint16_t n) { return test_id(0x41, n); }
 EntityId turn(std::uint16_t n) { return test_id(0x71, n); }
 
 TEST(AddSlot, ChecksInOrder) {
-  School school(test_id(0x01, 1), "School");
+  SchoolUnderTest school(test_id(0x01, 1), "School");
   ASSERT_TRUE(school.add_time_slot_to_schedule(new_slot(1), Monday, at(8, 5), at(9, 0), 0,
                                                SlotKind::Break));
   struct Case {
@@ -48,7 +48,7 @@ TEST(AddSlot, ChecksInOrder) {
            Case{"touches it", Monday, at(9, 0), at(9, 55), 0, std::nullopt},
            Case{"same times on another day", Tuesday, at(8, 30), at(9, 10), 0, std::nullopt},
        }) {
-    School changed = school;
+    SchoolUnderTest changed = school;
     EXPECT_EQ(error_kind(changed.add_time_slot_to_schedule(new_slot(2), c.day, c.start, c.end,
                                                            c.on_call, SlotKind::Class)),
               c.expected)
@@ -60,7 +60,7 @@ TEST(AddSlot, ChecksInOrder) {
 }
 
 TEST(AddSlot, SameIdMovesTheSlotAndDropsItsTurn) {
-  School school(test_id(0x01, 1), "School");
+  SchoolUnderTest school(test_id(0x01, 1), "School");
   ASSERT_TRUE(school.add_turn(turn(1), "Morning"));
   ASSERT_TRUE(school.add_time_slot_to_schedule(new_slot(1), Monday, at(8, 0), at(9, 0), 2,
                                                SlotKind::Class));
@@ -78,7 +78,7 @@ TEST(AddSlot, SameIdMovesTheSlotAndDropsItsTurn) {
 }
 
 TEST(AddSlotsToDays, SkipsFullDaysAndConsumesIdsOnlyForAddedOnes) {
-  School school(test_id(0x01, 1), "School");
+  SchoolUnderTest school(test_id(0x01, 1), "School");
   ASSERT_TRUE(school.add_time_slot_to_schedule(new_slot(9), Wednesday, at(8, 30), at(9, 30), 0,
                                                SlotKind::Class));
   ASSERT_TRUE(school.add_time_slot_to_days(
@@ -90,8 +90,8 @@ TEST(AddSlotsToDays, SkipsFullDaysAndConsumesIdsOnlyForAddedOnes) {
 }
 
 TEST(AddSlotsToDays, RunningOutOfIdsAddsNothing) {
-  School school(test_id(0x01, 1), "School");
-  const School before = school;
+  SchoolUnderTest school(test_id(0x01, 1), "School");
+  const SchoolUnderTest before = school;
   // Three ids for four days: the fourth day would get the nil id.
   EXPECT_EQ(error_kind(school.add_time_slot_to_days(
                 {Monday, Tuesday, Wednesday, Thursday}, at(8, 0), at(9, 0), 0, SlotKind::Class,
@@ -121,7 +121,7 @@ class CopyDayTest : public testing::Test {
                                                    TeacherSlotAvoidanceLevel::Soft));
     EXPECT_TRUE(school_.block_class_group_slot(class_group_id(1), slot_id(Tuesday, 1)));
   }
-  School school_;
+  SchoolUnderTest school_;
 };
 
 TEST_F(CopyDayTest, ReplacesTargetDaysWithCopiesWithoutTurns) {
@@ -139,7 +139,7 @@ TEST_F(CopyDayTest, ReplacesTargetDaysWithCopiesWithoutTurns) {
 }
 
 TEST_F(CopyDayTest, RunningOutOfIdsChangesNothing) {
-  const School before = school_;
+  const SchoolUnderTest before = school_;
   EXPECT_EQ(
       error_kind(school_.copy_day_time_slots(
           Monday, {Tuesday, Wednesday}, ids_from_list({new_slot(1), new_slot(2), new_slot(3)}))),
@@ -154,7 +154,7 @@ TEST_F(CopyDayTest, EmptySourceEmptiesTheTargets) {
 }
 
 TEST(RemoveTimeSlot, DropsAvoidancesBlocksAndPins) {
-  School school = school_with_week(1, 2);
+  SchoolUnderTest school = school_with_week(1, 2);
   Access::put_subject(school, subject_id(1));
   Access::put_teacher(school, teacher_id(1));
   Access::put_class_group(school, class_group_id(1));
@@ -173,7 +173,7 @@ TEST(RemoveTimeSlot, DropsAvoidancesBlocksAndPins) {
 }
 
 TEST(SlotTurns, ClearingTheTurnResetsTheOnCallCount) {
-  School school = school_with_week(1, 3);
+  SchoolUnderTest school = school_with_week(1, 3);
   ASSERT_TRUE(school.add_turn(turn(1), "Morning"));
   ASSERT_TRUE(school.add_turn(turn(2), "Evening"));
   ASSERT_TRUE(school.set_time_slot_on_call_teachers_required(slot_id(Monday, 0), 2));
@@ -183,7 +183,7 @@ TEST(SlotTurns, ClearingTheTurnResetsTheOnCallCount) {
   ASSERT_TRUE(school.set_time_slot_turn(slot_id(Monday, 0), std::nullopt));
   EXPECT_EQ(school.find_time_slot(slot_id(Monday, 0))->on_call_teachers_required, 0);
 
-  const School before = school;
+  const SchoolUnderTest before = school;
   EXPECT_EQ(
       error_kind(school.set_time_slots_turn({slot_id(Monday, 1), slot_id(Friday, 0)}, turn(1))),
       Kind::TimeSlotNotFound);
@@ -198,7 +198,7 @@ TEST(SlotTurns, ClearingTheTurnResetsTheOnCallCount) {
 }
 
 TEST(Turns, NamesPositionsAndRemoval) {
-  School school = school_with_week(1, 1);
+  SchoolUnderTest school = school_with_week(1, 1);
   Access::put_teacher(school, teacher_id(1));
   Access::put_teacher(school, teacher_id(2));
   ASSERT_TRUE(school.add_turn(turn(1), "  Morning "));
@@ -231,11 +231,11 @@ TEST(Turns, NamesPositionsAndRemoval) {
 }
 
 TEST(Turns, Reorder) {
-  School school(test_id(0x01, 1), "School");
+  SchoolUnderTest school(test_id(0x01, 1), "School");
   for (const std::uint16_t n : {1, 2, 3}) {
     ASSERT_TRUE(school.add_turn(turn(n), "Turn " + std::to_string(n)));
   }
-  const School before = school;
+  const SchoolUnderTest before = school;
   EXPECT_EQ(error_kind(school.reorder_turns({turn(3), turn(1)})), Kind::TurnNotFound);
   EXPECT_EQ(error_kind(school.reorder_turns({turn(3), turn(1), turn(2), turn(2)})),
             Kind::TurnNotFound);
@@ -251,13 +251,13 @@ TEST(Turns, Reorder) {
 }
 
 TEST(SlotBlocks, ChecksAndPins) {
-  School school = school_with_week(1, 2);
+  SchoolUnderTest school = school_with_week(1, 2);
   Access::put_subject(school, subject_id(1));
   Access::put_class_group(school, class_group_id(1));
   Access::put_requirement(school, class_group_id(1), subject_id(1), 1);
   ASSERT_TRUE(school.pin_roster_slot(
       RosterPin::session(class_group_id(1), subject_id(1), slot_id(Monday, 0))));
-  const School before = school;
+  const SchoolUnderTest before = school;
   EXPECT_EQ(error_kind(school.block_class_group_slot(class_group_id(9), slot_id(Friday, 0))),
             Kind::ClassGroupNotFound);
   EXPECT_EQ(error_kind(school.unblock_class_group_slot(class_group_id(1), slot_id(Friday, 0))),

@@ -84,7 +84,7 @@ class PatternSetterTest : public testing::Test {
     Access::put_requirement(school_, class_group_id(1), subject_id(1), 4);
     Access::put_elective_block(school_, block_id(1), {class_group_id(1)}, 4);
   }
-  School school_;
+  SchoolUnderTest school_;
 };
 
 TEST_F(PatternSetterTest, LooksUpTheOwnerBeforeThePattern) {
@@ -101,7 +101,7 @@ TEST_F(PatternSetterTest, LooksUpTheOwnerBeforeThePattern) {
             Kind::ElectiveBlockNotFound);
   EXPECT_EQ(school_.set_elective_block_block_pattern(block_id(1), bad).error().kind(),
             Kind::FixedBlocksSumMismatch);
-  const School before = school_;
+  const SchoolUnderTest before = school_;
   EXPECT_FALSE(
       school_
           .set_subject_requirement_block_pattern(class_group_id(1), subject_id(1),

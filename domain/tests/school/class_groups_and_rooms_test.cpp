@@ -35,10 +35,11 @@ class ClassGroupsTest : public testing::Test {
     EXPECT_TRUE(school_.add_room(room(3), "Big", 40, {}));
   }
 
-  void expect_cases(const std::vector<std::tuple<const char*, std::function<DomainResult(School&)>,
-                                                 std::optional<Kind>>>& cases) {
+  void expect_cases(
+      const std::vector<std::tuple<const char*, std::function<DomainResult(SchoolUnderTest&)>,
+                                   std::optional<Kind>>>& cases) {
     for (const auto& [what, change, expected] : cases) {
-      School school = school_;
+      SchoolUnderTest school = school_;
       EXPECT_EQ(error_kind(change(school)), expected) << what;
       if (expected) {
         EXPECT_EQ(school, school_) << what;
@@ -46,42 +47,53 @@ class ClassGroupsTest : public testing::Test {
     }
   }
 
-  School school_;
+  SchoolUnderTest school_;
 };
 
 TEST_F(ClassGroupsTest, ClassGroupChecksInOrder) {
   const EntityId missing = class_group_id(9);
   expect_cases({
-      {"size before name", [](School& s) { return s.add_class_group(class_group_id(2), "1A", 0); },
+      {"size before name",
+       [](SchoolUnderTest& s) { return s.add_class_group(class_group_id(2), "1A", 0); },
        Kind::InvalidNumberOfStudents},
-      {"101 students", [](School& s) { return s.add_class_group(class_group_id(2), "2a", 101); },
+      {"101 students",
+       [](SchoolUnderTest& s) { return s.add_class_group(class_group_id(2), "2a", 101); },
        Kind::InvalidNumberOfStudents},
       {"name folds ASCII case",
-       [](School& s) { return s.add_class_group(class_group_id(2), "1A", 100); },
+       [](SchoolUnderTest& s) { return s.add_class_group(class_group_id(2), "1A", 100); },
        Kind::DuplicatedClassGroupName},
-      {"1 student", [](School& s) { return s.add_class_group(class_group_id(2), "2a", 1); },
+      {"1 student",
+       [](SchoolUnderTest& s) { return s.add_class_group(class_group_id(2), "2a", 1); },
        std::nullopt},
       {"rename to own name",
-       [](School& s) { return s.rename_class_group(class_group_id(1), "1A"); }, std::nullopt},
-      {"rename missing to taken", [&](School& s) { return s.rename_class_group(missing, "1A"); },
+       [](SchoolUnderTest& s) { return s.rename_class_group(class_group_id(1), "1A"); },
+       std::nullopt},
+      {"rename missing to taken",
+       [&](SchoolUnderTest& s) { return s.rename_class_group(missing, "1A"); },
        Kind::DuplicatedClassGroupName},
-      {"rename missing", [&](School& s) { return s.rename_class_group(missing, "2b"); },
+      {"rename missing", [&](SchoolUnderTest& s) { return s.rename_class_group(missing, "2b"); },
        Kind::ClassGroupNotFound},
-      {"size of missing", [&](School& s) { return s.set_class_group_size(missing, 20); },
+      {"size of missing", [&](SchoolUnderTest& s) { return s.set_class_group_size(missing, 20); },
        Kind::ClassGroupNotFound},
       {"room of missing group",
-       [&](School& s) { return s.set_class_group_preferred_room(missing, room(9)); },
+       [&](SchoolUnderTest& s) { return s.set_class_group_preferred_room(missing, room(9)); },
        Kind::ClassGroupNotFound},
       {"missing room",
-       [](School& s) { return s.set_class_group_preferred_room(class_group_id(1), room(9)); },
+       [](SchoolUnderTest& s) {
+         return s.set_class_group_preferred_room(class_group_id(1), room(9));
+       },
        Kind::RoomNotFound},
       {"subject-specific before size",
-       [](School& s) { return s.set_class_group_preferred_room(class_group_id(1), room(2)); },
+       [](SchoolUnderTest& s) {
+         return s.set_class_group_preferred_room(class_group_id(1), room(2));
+       },
        Kind::PreferredRoomSubjectSpecific},
       {"too small",
-       [](School& s) { return s.set_class_group_preferred_room(class_group_id(1), room(1)); },
+       [](SchoolUnderTest& s) {
+         return s.set_class_group_preferred_room(class_group_id(1), room(1));
+       },
        Kind::PreferredRoomTooSmall},
-      {"remove missing", [&](School& s) { return s.remove_class_group(missing); },
+      {"remove missing", [&](SchoolUnderTest& s) { return s.remove_class_group(missing); },
        Kind::ClassGroupNotFound},
   });
 }
@@ -101,38 +113,38 @@ TEST_F(ClassGroupsTest, RequirementChecksInOrder) {
                   .error() == DomainError(Kind::ElectiveBlockNotFound));
   expect_cases({
       {"subject before class group",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_weekly_subject_requirement(class_group_id(9), subject_id(9), 3);
        },
        Kind::SubjectNotFound},
       {"capacity counts class slots only",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_weekly_subject_requirement(class_group_id(9), subject_id(1), 31);
        },
        Kind::WeeklySlotsExceedScheduleCapacity},
       {"30 fit",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_weekly_subject_requirement(class_group_id(1), subject_id(2), 30);
        },
        std::nullopt},
       {"missing class group",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_weekly_subject_requirement(class_group_id(9), subject_id(1), 3);
        },
        Kind::ClassGroupNotFound},
       {"remove for missing class group",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.remove_weekly_subject_requirement(class_group_id(9), subject_id(1));
        },
        Kind::ClassGroupNotFound},
       {"remove absent requirement",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.remove_weekly_subject_requirement(class_group_id(1), subject_id(3));
        },
        std::nullopt},
   });
 
-  School empty_week(test_id(0x01, 2), "No slots");
+  SchoolUnderTest empty_week(test_id(0x01, 2), "No slots");
   ASSERT_TRUE(empty_week.add_subject(subject_id(1), "Maths"));
   ASSERT_TRUE(empty_week.add_class_group(class_group_id(1), "1a", 20));
   EXPECT_TRUE(empty_week.assign_weekly_subject_requirement(class_group_id(1), subject_id(1), 50));
@@ -155,7 +167,7 @@ TEST_F(ClassGroupsTest, ReassigningResetsThePatternAndRespectsTheLock) {
   ASSERT_TRUE(school_.assign_weekly_subject_requirement(class_group_id(2), subject_id(1), 3));
   ASSERT_TRUE(school_.add_simultaneous_group(group_id(1), "Languages",
                                              {requirement_member(1, 1), requirement_member(2, 1)}));
-  const School before = school_;
+  const SchoolUnderTest before = school_;
   const DomainResult locked =
       school_.assign_weekly_subject_requirement(class_group_id(1), subject_id(1), 2);
   ASSERT_FALSE(locked);
@@ -172,47 +184,47 @@ TEST_F(ClassGroupsTest, TeacherAssignmentChecksInOrder) {
   ASSERT_TRUE(school_.assign_weekly_subject_requirement(class_group_id(1), subject_id(2), 2));
   expect_cases({
       {"teacher first",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_teacher_to_class_group(class_group_id(9), subject_id(9), teacher_id(9));
        },
        Kind::TeacherNotFound},
       {"class group",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_teacher_to_class_group(class_group_id(9), subject_id(1), teacher_id(1));
        },
        Kind::ClassGroupNotFound},
       {"requirement",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_teacher_to_class_group(class_group_id(1), subject_id(3), teacher_id(1));
        },
        Kind::SubjectNotRequiredInClassGroup},
       {"co-teacher without teacher",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_co_teacher_to_class_group(class_group_id(1), subject_id(2), teacher_id(2));
        },
        Kind::CoTeacherRequiresPrimaryTeacher},
       {"co-teacher is the teacher",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_co_teacher_to_class_group(class_group_id(1), subject_id(1), teacher_id(1));
        },
        Kind::CoTeacherSameAsPrimary},
       {"teacher is the co-teacher",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.assign_teacher_to_class_group(class_group_id(1), subject_id(1), teacher_id(2));
        },
        Kind::CoTeacherSameAsPrimary},
       {"remove teacher: missing teacher first",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.remove_teacher_from_class_group(class_group_id(9), teacher_id(9));
        },
        Kind::TeacherNotFound},
       {"remove co-teacher: requirement",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.remove_co_teacher_from_class_group(class_group_id(1), subject_id(3));
        },
        Kind::SubjectNotRequiredInClassGroup},
       {"remove from subject: class group",
-       [](School& s) {
+       [](SchoolUnderTest& s) {
          return s.remove_teacher_from_class_group_subject(class_group_id(9), subject_id(1));
        },
        Kind::ClassGroupNotFound},
@@ -296,7 +308,7 @@ TEST_F(ClassGroupsTest, CopyAssignments) {
   ASSERT_TRUE(school_.add_elective_block(block_id(2), "B", {{subject_id(2), {}, {}}},
                                          {class_group_id(1), class_group_id(3)}, 1));
 
-  const School before = school_;
+  const SchoolUnderTest before = school_;
   EXPECT_EQ(error_kind(school_.copy_class_group_assignments(class_group_id(9), {})),
             Kind::ClassGroupNotFound);
   EXPECT_EQ(error_kind(school_.copy_class_group_assignments(
@@ -323,7 +335,7 @@ TEST_F(ClassGroupsTest, CopyAssignmentsMeetsTheSimultaneousLock) {
   ASSERT_TRUE(school_.assign_weekly_subject_requirement(class_group_id(3), subject_id(1), 2));
   ASSERT_TRUE(school_.add_simultaneous_group(group_id(1), "Languages",
                                              {requirement_member(2, 1), requirement_member(3, 1)}));
-  const School before = school_;
+  const SchoolUnderTest before = school_;
   const DomainResult copied =
       school_.copy_class_group_assignments(class_group_id(1), {class_group_id(2)});
   ASSERT_FALSE(copied);
@@ -338,28 +350,34 @@ TEST_F(ClassGroupsTest, CopyAssignmentsMeetsTheSimultaneousLock) {
 
 TEST_F(ClassGroupsTest, RoomChecksInOrder) {
   expect_cases({
-      {"capacity before name", [](School& s) { return s.add_room(room(4), "small", 0, {}); },
+      {"capacity before name",
+       [](SchoolUnderTest& s) { return s.add_room(room(4), "small", 0, {}); },
        Kind::InvalidRoomCapacity},
-      {"name folds ASCII case", [](School& s) { return s.add_room(room(4), "SMALL", 10, {}); },
+      {"name folds ASCII case",
+       [](SchoolUnderTest& s) { return s.add_room(room(4), "SMALL", 10, {}); },
        Kind::DuplicatedRoomName},
-      {"same id counts too", [](School& s) { return s.add_room(room(1), "small", 10, {}); },
+      {"same id counts too",
+       [](SchoolUnderTest& s) { return s.add_room(room(1), "small", 10, {}); },
        Kind::DuplicatedRoomName},
-      {"unknown subject", [](School& s) { return s.add_room(room(4), "New", 10, {subject_id(9)}); },
+      {"unknown subject",
+       [](SchoolUnderTest& s) { return s.add_room(room(4), "New", 10, {subject_id(9)}); },
        Kind::SubjectNotFound},
-      {"rename missing to taken", [](School& s) { return s.rename_room(room(9), "lab"); },
+      {"rename missing to taken", [](SchoolUnderTest& s) { return s.rename_room(room(9), "lab"); },
        Kind::DuplicatedRoomName},
-      {"rename missing", [](School& s) { return s.rename_room(room(9), "New"); },
+      {"rename missing", [](SchoolUnderTest& s) { return s.rename_room(room(9), "New"); },
        Kind::RoomNotFound},
-      {"capacity first", [](School& s) { return s.set_room_capacity(room(9), -1); },
+      {"capacity first", [](SchoolUnderTest& s) { return s.set_room_capacity(room(9), -1); },
        Kind::InvalidRoomCapacity},
-      {"capacity of missing", [](School& s) { return s.set_room_capacity(room(9), 1); },
+      {"capacity of missing", [](SchoolUnderTest& s) { return s.set_room_capacity(room(9), 1); },
        Kind::RoomNotFound},
       {"subjects: room first",
-       [](School& s) { return s.set_room_subjects(room(9), {subject_id(9)}); }, Kind::RoomNotFound},
+       [](SchoolUnderTest& s) { return s.set_room_subjects(room(9), {subject_id(9)}); },
+       Kind::RoomNotFound},
       {"subjects: unknown subject",
-       [](School& s) { return s.set_room_subjects(room(1), {subject_id(9)}); },
+       [](SchoolUnderTest& s) { return s.set_room_subjects(room(1), {subject_id(9)}); },
        Kind::SubjectNotFound},
-      {"remove missing", [](School& s) { return s.remove_room(room(9)); }, Kind::RoomNotFound},
+      {"remove missing", [](SchoolUnderTest& s) { return s.remove_room(room(9)); },
+       Kind::RoomNotFound},
   });
   ASSERT_TRUE(
       school_.add_room(room(4), "Studio", 10, {subject_id(1), subject_id(1), subject_id(2)}));

@@ -12,7 +12,7 @@ using Kind = DomainError::Kind;
 EntityId activity(std::uint16_t n) { return test_id(0x73, n); }
 
 TEST(ComplementaryActivities, NewActivitiesTakeDefaults) {
-  School school(test_id(0x01, 1), "School");
+  SchoolUnderTest school(test_id(0x01, 1), "School");
   ASSERT_TRUE(school.add_subject(subject_id(1), "Coordination"));
   school.add_complementary_activity(activity(1), "Coordination");
   school.add_complementary_activity(activity(2), "Coordination meetings");
@@ -27,7 +27,7 @@ TEST(ComplementaryActivities, NewActivitiesTakeDefaults) {
 }
 
 TEST(ComplementaryActivities, ChecksInOrder) {
-  School base(test_id(0x01, 1), "School");
+  SchoolUnderTest base(test_id(0x01, 1), "School");
   ASSERT_TRUE(base.add_teacher(teacher_id(1), "1", "Ana"));
   ASSERT_TRUE(base.add_teacher(teacher_id(2), "2", "Luis"));
   base.add_complementary_activity(activity(1), "Library");
@@ -38,64 +38,75 @@ TEST(ComplementaryActivities, ChecksInOrder) {
   const EntityId missing = activity(9);
   struct Case {
     const char* what;
-    std::function<DomainResult(School&)> change;
+    std::function<DomainResult(SchoolUnderTest&)> change;
     std::optional<Kind> expected;
   };
   for (const Case& c : std::vector<Case>{
            {"five letters before the id",
-            [&](School& s) { return s.set_complementary_activity_code(missing, "ABCDE"); },
+            [&](SchoolUnderTest& s) { return s.set_complementary_activity_code(missing, "ABCDE"); },
             Kind::InvalidComplementaryActivityCode},
            {"code of another activity",
-            [](School& s) { return s.set_complementary_activity_code(activity(2), "bib"); },
+            [](SchoolUnderTest& s) {
+              return s.set_complementary_activity_code(activity(2), "bib");
+            },
             Kind::DuplicatedComplementaryActivityCode},
            {"own code again",
-            [](School& s) { return s.set_complementary_activity_code(activity(1), "BIB"); },
+            [](SchoolUnderTest& s) {
+              return s.set_complementary_activity_code(activity(1), "BIB");
+            },
             std::nullopt},
            {"code of missing",
-            [&](School& s) { return s.set_complementary_activity_code(missing, "XY"); },
+            [&](SchoolUnderTest& s) { return s.set_complementary_activity_code(missing, "XY"); },
             Kind::ComplementaryActivityNotFound},
            {"hours before the id",
-            [&](School& s) { return s.set_complementary_activity_weekly_hours(missing, 0); },
+            [&](SchoolUnderTest& s) {
+              return s.set_complementary_activity_weekly_hours(missing, 0);
+            },
             Kind::InvalidComplementaryWeeklyHours},
            {"negative hours",
-            [](School& s) { return s.set_complementary_activity_weekly_hours(activity(1), -2); },
+            [](SchoolUnderTest& s) {
+              return s.set_complementary_activity_weekly_hours(activity(1), -2);
+            },
             Kind::InvalidComplementaryWeeklyHours},
            {"hours of missing",
-            [&](School& s) { return s.set_complementary_activity_weekly_hours(missing, 2); },
+            [&](SchoolUnderTest& s) {
+              return s.set_complementary_activity_weekly_hours(missing, 2);
+            },
             Kind::ComplementaryActivityNotFound},
            {"teachers before the id",
-            [&](School& s) {
+            [&](SchoolUnderTest& s) {
               return s.set_complementary_activity_participants(
                   missing, ComplementaryParticipants::specific({teacher_id(9)}));
             },
             Kind::TeacherNotFound},
            {"participants of missing",
-            [&](School& s) {
+            [&](SchoolUnderTest& s) {
               return s.set_complementary_activity_participants(missing,
                                                                ComplementaryParticipants::all());
             },
             Kind::ComplementaryActivityNotFound},
            {"rename missing",
-            [&](School& s) { return s.rename_complementary_activity(missing, "X"); },
+            [&](SchoolUnderTest& s) { return s.rename_complementary_activity(missing, "X"); },
             Kind::ComplementaryActivityNotFound},
            {"colour of missing",
-            [&](School& s) { return s.set_complementary_activity_color(missing, {}); },
+            [&](SchoolUnderTest& s) { return s.set_complementary_activity_color(missing, {}); },
             Kind::ComplementaryActivityNotFound},
            {"scheduling of missing",
-            [&](School& s) {
+            [&](SchoolUnderTest& s) {
               return s.set_complementary_activity_scheduling(missing,
                                                              ComplementaryScheduling::Together);
             },
             Kind::ComplementaryActivityNotFound},
            {"load of missing",
-            [&](School& s) {
+            [&](SchoolUnderTest& s) {
               return s.set_complementary_activity_counts_as_teaching_load(missing, true);
             },
             Kind::ComplementaryActivityNotFound},
-           {"remove missing", [&](School& s) { return s.remove_complementary_activity(missing); },
+           {"remove missing",
+            [&](SchoolUnderTest& s) { return s.remove_complementary_activity(missing); },
             Kind::ComplementaryActivityNotFound},
        }) {
-    School school = base;
+    SchoolUnderTest school = base;
     EXPECT_EQ(error_kind(c.change(school)), c.expected) << c.what;
     if (c.expected) {
       EXPECT_EQ(school, base) << c.what;
@@ -104,7 +115,7 @@ TEST(ComplementaryActivities, ChecksInOrder) {
 }
 
 TEST(ComplementaryActivities, ParticipantsKeepFirstOccurrences) {
-  School school(test_id(0x01, 1), "School");
+  SchoolUnderTest school(test_id(0x01, 1), "School");
   ASSERT_TRUE(school.add_teacher(teacher_id(1), "1", "Ana"));
   ASSERT_TRUE(school.add_teacher(teacher_id(2), "2", "Luis"));
   school.add_complementary_activity(activity(1), "Library");

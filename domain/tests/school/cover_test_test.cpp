@@ -12,12 +12,12 @@ using Access = SchoolTestAccess;
 using enum DayOfWeek;
 
 TEST(ClassDaysTest, CountsDaysWithAClassSlot) {
-  School school = school_with_week(5, 2);
+  SchoolUnderTest school = school_with_week(5, 2);
   Access::put_time_slot(school, slot_id(Saturday, 0), Saturday, 9, SlotKind::Break);
   EXPECT_EQ(school.class_days(), 5u);
   EXPECT_EQ(school.class_slot_count(), 10u);
 
-  School breaks_only(test_id(1, 1), "Breaks");
+  SchoolUnderTest breaks_only(test_id(1, 1), "Breaks");
   Access::put_time_slot(breaks_only, slot_id(Monday, 0), Monday, 10, SlotKind::Break);
   EXPECT_EQ(breaks_only.class_days(), 0u);
 }
@@ -30,7 +30,7 @@ class CoverTest : public testing::Test {
     return pins_fit_block_pattern(school_.schedule(), pins, pattern, one_per_day);
   }
 
-  School school_;
+  SchoolUnderTest school_;
 };
 
 TEST_F(CoverTest, FixedBlocksNeedRunsThatFitTheirBlocks) {
@@ -46,7 +46,7 @@ TEST_F(CoverTest, FixedBlocksNeedRunsThatFitTheirBlocks) {
 }
 
 TEST_F(CoverTest, BreaksDoNotInterruptPositions) {
-  School school = school_with_week(0, 0);
+  SchoolUnderTest school = school_with_week(0, 0);
   Access::put_time_slot(school, test_id(kSlotTag, 1), Monday, 8);
   Access::put_time_slot(school, test_id(kSlotTag, 2), Monday, 9, SlotKind::Break);
   Access::put_time_slot(school, test_id(kSlotTag, 3), Monday, 10);

@@ -51,7 +51,7 @@ class ElectiveBlocksTest : public testing::Test {
                     .has_value());
   }
 
-  School school_;
+  SchoolUnderTest school_;
 };
 
 TEST_F(ElectiveBlocksTest, AssignmentChecksInOrder) {
@@ -100,7 +100,7 @@ TEST_F(ElectiveBlocksTest, AddChecksInOrder) {
 }
 
 TEST_F(ElectiveBlocksTest, WithoutClassSlotsWeeklySlotsAreUnlimited) {
-  School school(test_id(1, 1), "No schedule");
+  SchoolUnderTest school(test_id(1, 1), "No schedule");
   Access::put_subject(school, subject_id(1));
   Access::put_class_group(school, class_group_id(1));
   ASSERT_TRUE(

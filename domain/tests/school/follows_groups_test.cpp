@@ -29,7 +29,7 @@ class FollowsGroupsTest : public testing::Test {
     return result ? std::nullopt : std::optional(result.error().kind());
   }
 
-  School school_;
+  SchoolUnderTest school_;
 };
 
 TEST_F(FollowsGroupsTest, MemberChecksInOrder) {

@@ -41,7 +41,7 @@ class RosterPinsTest : public testing::Test {
     return result.error().kind();
   }
 
-  School school_;
+  SchoolUnderTest school_;
 };
 
 TEST_F(RosterPinsTest, ChecksInOrder) {

@@ -29,7 +29,7 @@ TEST(RosteringObjectivesTest, SetterClampsNumbersAndKeepsFlags) {
   };
   for (const Case& c :
        {Case{0, 1, 0, 1}, Case{-3, 1, 1000, 1000}, Case{9, 8, -5, 1}, Case{8, 8, 1, 1}}) {
-    School school(test_id(1, 1), "School");
+    SchoolUnderTest school(test_id(1, 1), "School");
     RosteringObjectives objectives;
     objectives.compact_teacher_days.enabled = false;
     objectives.min_daily_teaching_slots = {false, c.minimum};

@@ -11,7 +11,7 @@ using Access = SchoolTestAccess;
 EntityId id(std::string_view text) { return EntityId::parse(text).value(); }
 
 TEST(SchoolAccessorsTest, EmptySchoolListsNothing) {
-  const School school(test_id(1, 1), "Empty");
+  const SchoolUnderTest school(test_id(1, 1), "Empty");
   EXPECT_EQ(school.name(), "Empty");
   EXPECT_TRUE(school.departments().empty());
   EXPECT_TRUE(school.subjects().empty());
@@ -32,7 +32,7 @@ TEST(SchoolAccessorsTest, EmptySchoolListsNothing) {
 }
 
 TEST(SchoolAccessorsTest, ListsFollowUnsignedIdOrder) {
-  School school(test_id(1, 1), "School");
+  SchoolUnderTest school(test_id(1, 1), "School");
   const EntityId high = id("80000000-0000-0000-0000-000000000000");
   const EntityId low = id("7fffffff-ffff-ffff-ffff-ffffffffffff");
   const EntityId same_prefix_high = id("00000000-0000-0001-8000-000000000000");
@@ -46,7 +46,7 @@ TEST(SchoolAccessorsTest, ListsFollowUnsignedIdOrder) {
 }
 
 TEST(SchoolAccessorsTest, TurnsByPositionThenId) {
-  School school(test_id(1, 1), "School");
+  SchoolUnderTest school(test_id(1, 1), "School");
   Access::put_turn(school, test_id(2, 3), 0);
   Access::put_turn(school, test_id(2, 1), 1);
   Access::put_turn(school, test_id(2, 2), 0);
@@ -58,7 +58,7 @@ TEST(SchoolAccessorsTest, TurnsByPositionThenId) {
 }
 
 TEST(SchoolAccessorsTest, PinsAvoidancesAndBlocksInKeyOrder) {
-  School school(test_id(1, 1), "School");
+  SchoolUnderTest school(test_id(1, 1), "School");
   const RosterPin elective = RosterPin::elective_block_slot(test_id(0x00, 1), test_id(0x00, 1));
   const RosterPin session_late =
       RosterPin::session(test_id(0xF0, 1), test_id(0x00, 1), test_id(0x00, 1));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "domain/src/school/school.hpp"
+#include "domain/tests/school/school_under_test.hpp"
 
 namespace tessaryn::domain {
 
@@ -19,17 +20,19 @@ inline EntityId test_id(std::uint8_t tag, std::uint16_t number) {
 
 // Builds a school's contents directly, without the change methods' rules.
 struct SchoolTestAccess {
-  static Subject& put_subject(School& school, const EntityId& id, std::string name = "Subject") {
+  static Subject& put_subject(SchoolUnderTest& school, const EntityId& id,
+                              std::string name = "Subject") {
     return school.subjects_[id] = Subject{id, std::move(name), {}, "SUBJ", std::nullopt};
   }
-  static Teacher& put_teacher(School& school, const EntityId& id) {
+  static Teacher& put_teacher(SchoolUnderTest& school, const EntityId& id) {
     return school.teachers_[id] = Teacher{id, "T" + id.to_string().substr(30), "Teacher", {}, {}};
   }
-  static ClassGroup& put_class_group(School& school, const EntityId& id,
+  static ClassGroup& put_class_group(SchoolUnderTest& school, const EntityId& id,
                                      std::string name = "Group") {
     return school.class_groups_[id] = ClassGroup{id, std::move(name), 25, std::nullopt, {}};
   }
-  static WeeklySubjectRequirement& put_requirement(School& school, const EntityId& class_group_id,
+  static WeeklySubjectRequirement& put_requirement(SchoolUnderTest& school,
+                                                   const EntityId& class_group_id,
                                                    const EntityId& subject_id,
                                                    std::int32_t weekly_slots,
                                                    BlockPattern pattern = BlockPattern::spread()) {
@@ -37,14 +40,14 @@ struct SchoolTestAccess {
         .weekly_subject_requirements.emplace_back(
             WeeklySubjectRequirement{subject_id, weekly_slots, std::move(pattern), {}, {}});
   }
-  static TimeSlot& put_time_slot(School& school, const EntityId& id, DayOfWeek day,
+  static TimeSlot& put_time_slot(SchoolUnderTest& school, const EntityId& id, DayOfWeek day,
                                  std::uint32_t start_hour, SlotKind kind = SlotKind::Class,
                                  std::uint32_t start_minute = 0) {
     const TimeOfDay start = *TimeOfDay::from_hms(start_hour, start_minute);
     const TimeOfDay end = *TimeOfDay::from_hms(start_hour, start_minute + 50);
     return school.schedule_.slots_by_id[id] = TimeSlot{id, day, start, end, 0, kind, std::nullopt};
   }
-  static ElectiveBlock& put_elective_block(School& school, const EntityId& id,
+  static ElectiveBlock& put_elective_block(SchoolUnderTest& school, const EntityId& id,
                                            std::set<EntityId> participants,
                                            std::int32_t weekly_slots,
                                            BlockPattern pattern = BlockPattern::spread(),
@@ -52,29 +55,32 @@ struct SchoolTestAccess {
     return school.electives_[id] = ElectiveBlock{
                id, std::move(name), {}, std::move(participants), weekly_slots, std::move(pattern)};
   }
-  static ElectiveBlock& elective_block(School& school, const EntityId& id) {
+  static ElectiveBlock& elective_block(SchoolUnderTest& school, const EntityId& id) {
     return school.electives_.at(id);
   }
-  static Turn& put_turn(School& school, const EntityId& id, std::int32_t position) {
+  static Turn& put_turn(SchoolUnderTest& school, const EntityId& id, std::int32_t position) {
     return school.turns_[id] = Turn{id, "Turn", position};
   }
-  static void put_department(School& school, const EntityId& id) {
+  static void put_department(SchoolUnderTest& school, const EntityId& id) {
     school.departments_[id] = Department{id, "Department"};
   }
-  static void put_room(School& school, const EntityId& id) {
+  static void put_room(SchoolUnderTest& school, const EntityId& id) {
     school.rooms_[id] = Room{id, "Room", 30, {}};
   }
-  static void put_avoidance(School& school, const EntityId& teacher, const EntityId& slot,
+  static void put_avoidance(SchoolUnderTest& school, const EntityId& teacher, const EntityId& slot,
                             TeacherSlotAvoidanceLevel level) {
     school.teacher_slot_avoidances_[{teacher, slot}] = level;
   }
-  static void block_slot(School& school, const EntityId& class_group, const EntityId& slot) {
+  static void block_slot(SchoolUnderTest& school, const EntityId& class_group,
+                         const EntityId& slot) {
     school.class_group_slot_blocks_.insert({class_group, slot});
   }
-  static void remove_time_slot(School& school, const EntityId& slot) {
+  static void remove_time_slot(SchoolUnderTest& school, const EntityId& slot) {
     school.schedule_.slots_by_id.erase(slot);
   }
-  static void put_pin(School& school, const RosterPin& pin) { school.roster_pins_.insert(pin); }
+  static void put_pin(SchoolUnderTest& school, const RosterPin& pin) {
+    school.roster_pins_.insert(pin);
+  }
 };
 
 // Tags of the test ids.
@@ -104,8 +110,8 @@ inline GroupMember block_member(std::uint16_t n) {
 
 // A school whose week has `days` days (from Monday) of `slots_per_day` class slots each,
 // starting at 08:00, one an hour.
-inline School school_with_week(std::uint32_t days, std::uint16_t slots_per_day) {
-  School school(test_id(0x01, 1), "Test school");
+inline SchoolUnderTest school_with_week(std::uint32_t days, std::uint16_t slots_per_day) {
+  SchoolUnderTest school(test_id(0x01, 1), "Test school");
   for (std::uint32_t day = 0; day < days; ++day) {
     for (std::uint16_t position = 0; position < slots_per_day; ++position) {
       SchoolTestAccess::put_time_slot(school, slot_id(static_cast<DayOfWeek>(day), position),

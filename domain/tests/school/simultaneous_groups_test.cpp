@@ -31,7 +31,7 @@ class GroupsTest : public testing::Test {
     return result ? std::nullopt : std::optional(result.error().kind());
   }
 
-  School school_;
+  SchoolUnderTest school_;
 };
 
 TEST_F(GroupsTest, MemberChecksInOrder) {
@@ -132,7 +132,7 @@ TEST_F(GroupsTest, PatternGoesToEveryMemberUntilOneFails) {
   Access::put_requirement(school_, class_group_id(2), subject_id(3), 6);
   Access::put_requirement(school_, class_group_id(3), subject_id(3), 6);
   ASSERT_EQ(add(2, "Six", {requirement_member(2, 3), requirement_member(3, 3)}), std::nullopt);
-  const School with_six = school_;
+  const SchoolUnderTest with_six = school_;
   EXPECT_EQ(
       school_.set_simultaneous_group_pattern(group_id(2), BlockPattern::spread()).error().kind(),
       Kind::SpreadExceedsClassDays);

@@ -20,14 +20,14 @@ const EntityId kTurn = test_id(0x71, 1);
 
 struct CheckCase {
   const char* what;
-  std::function<DomainResult(School&)> change;
+  std::function<DomainResult(SchoolUnderTest&)> change;
   std::optional<Kind> expected;
 };
 
 // Runs each case on a fresh copy of the school; a refused change must leave it as it was.
-void expect_cases(const School& base, const std::vector<CheckCase>& cases) {
+void expect_cases(const SchoolUnderTest& base, const std::vector<CheckCase>& cases) {
   for (const CheckCase& c : cases) {
-    School school = base;
+    SchoolUnderTest school = base;
     EXPECT_EQ(error_kind(c.change(school)), c.expected) << c.what;
     if (c.expected) {
       EXPECT_EQ(school, base) << c.what;
@@ -37,8 +37,8 @@ void expect_cases(const School& base, const std::vector<CheckCase>& cases) {
 
 // Subjects 1 ("Maths") and 2 ("Física"), a department, teachers 1 (id card "111") and 2
 // ("222"), a turn and one time slot.
-School base_school() {
-  School school(test_id(0x01, 1), "School");
+SchoolUnderTest base_school() {
+  SchoolUnderTest school(test_id(0x01, 1), "School");
   EXPECT_TRUE(school.add_subject(subject_id(1), "Maths"));
   EXPECT_TRUE(school.add_subject(subject_id(2), "Física"));
   EXPECT_TRUE(school.add_department(kDepartment, "Sciences"));
@@ -55,49 +55,52 @@ TEST(SubjectChanges, ChecksInOrder) {
       base_school(),
       {
           {"name folds ASCII case before the id test",
-           [](School& s) { return s.add_subject(subject_id(1), "MATHS"); },
+           [](SchoolUnderTest& s) { return s.add_subject(subject_id(1), "MATHS"); },
            Kind::DuplicatedSubjectName},
-          {"existing id", [](School& s) { return s.add_subject(subject_id(1), "Art"); },
+          {"existing id", [](SchoolUnderTest& s) { return s.add_subject(subject_id(1), "Art"); },
            Kind::DuplicatedSubject},
           {"accented letters do not fold",
-           [](School& s) { return s.add_subject(subject_id(3), "FÍSICA"); }, std::nullopt},
+           [](SchoolUnderTest& s) { return s.add_subject(subject_id(3), "FÍSICA"); }, std::nullopt},
           {"ASCII letters around them do",
-           [](School& s) { return s.add_subject(subject_id(3), "FíSICA"); },
+           [](SchoolUnderTest& s) { return s.add_subject(subject_id(3), "FíSICA"); },
            Kind::DuplicatedSubjectName},
           {"rename to own name in other case",
-           [](School& s) { return s.rename_subject(subject_id(1), "maths"); }, std::nullopt},
+           [](SchoolUnderTest& s) { return s.rename_subject(subject_id(1), "maths"); },
+           std::nullopt},
           {"rename missing to a taken name",
-           [&](School& s) { return s.rename_subject(missing, "Maths"); },
+           [&](SchoolUnderTest& s) { return s.rename_subject(missing, "Maths"); },
            Kind::DuplicatedSubjectName},
-          {"rename missing", [&](School& s) { return s.rename_subject(missing, "Art"); },
+          {"rename missing", [&](SchoolUnderTest& s) { return s.rename_subject(missing, "Art"); },
            Kind::SubjectNotFound},
-          {"bad code first", [&](School& s) { return s.set_subject_code(missing, "M4T"); },
+          {"bad code first", [&](SchoolUnderTest& s) { return s.set_subject_code(missing, "M4T"); },
            Kind::InvalidSubjectCode},
           {"code of another subject before the id test",
-           [&](School& s) { return s.set_subject_code(missing, "MATH"); },
+           [&](SchoolUnderTest& s) { return s.set_subject_code(missing, "MATH"); },
            Kind::DuplicatedSubjectCode},
-          {"own code again", [](School& s) { return s.set_subject_code(subject_id(1), "math"); },
+          {"own code again",
+           [](SchoolUnderTest& s) { return s.set_subject_code(subject_id(1), "math"); },
            std::nullopt},
           {"code for a missing subject",
-           [&](School& s) { return s.set_subject_code(missing, "ART"); }, Kind::SubjectNotFound},
+           [&](SchoolUnderTest& s) { return s.set_subject_code(missing, "ART"); },
+           Kind::SubjectNotFound},
           {"colour for a missing subject",
-           [&](School& s) {
+           [&](SchoolUnderTest& s) {
              return s.set_subject_color(missing, {1, 2, 3});
            },
            Kind::SubjectNotFound},
           {"missing department before missing subject",
-           [&](School& s) { return s.set_subject_department(missing, kOtherDepartment); },
+           [&](SchoolUnderTest& s) { return s.set_subject_department(missing, kOtherDepartment); },
            Kind::DepartmentNotFound},
           {"department of a missing subject",
-           [&](School& s) { return s.set_subject_department(missing, kDepartment); },
+           [&](SchoolUnderTest& s) { return s.set_subject_department(missing, kDepartment); },
            Kind::SubjectNotFound},
-          {"remove missing", [&](School& s) { return s.remove_subject(missing); },
+          {"remove missing", [&](SchoolUnderTest& s) { return s.remove_subject(missing); },
            Kind::SubjectNotFound},
       });
 }
 
 TEST(SubjectChanges, NewSubjectsGetDefaultColourAndCode) {
-  School school(test_id(0x01, 1), "School");
+  SchoolUnderTest school(test_id(0x01, 1), "School");
   ASSERT_TRUE(school.add_subject(subject_id(1), "Mathematics"));
   ASSERT_TRUE(school.add_subject(subject_id(2), "Mathematics II"));
   const Subject& first = *school.find_subject(subject_id(1));
@@ -113,7 +116,7 @@ TEST(SubjectChanges, NewSubjectsGetDefaultColourAndCode) {
 }
 
 TEST(SubjectChanges, DepartmentIsSetAndCleared) {
-  School school = base_school();
+  SchoolUnderTest school = base_school();
   ASSERT_TRUE(school.set_subject_department(subject_id(1), kDepartment));
   EXPECT_EQ(school.find_subject(subject_id(1))->department_id, kDepartment);
   ASSERT_TRUE(school.set_subject_department(subject_id(1), std::nullopt));
@@ -121,7 +124,7 @@ TEST(SubjectChanges, DepartmentIsSetAndCleared) {
 }
 
 TEST(SubjectChanges, RemovalCascades) {
-  School school = school_with_week(5, 6);
+  SchoolUnderTest school = school_with_week(5, 6);
   for (const std::uint16_t n : {1, 2}) {
     ASSERT_TRUE(school.add_subject(subject_id(n), "Subject " + std::to_string(n)));
     ASSERT_TRUE(school.add_class_group(class_group_id(n), "Group " + std::to_string(n), 20));
@@ -167,20 +170,22 @@ TEST(DepartmentChanges, ChecksInOrderAndRemoval) {
   expect_cases(
       base_school(),
       {
-          {"name first", [](School& s) { return s.add_department(kDepartment, "SCIENCES"); },
+          {"name first",
+           [](SchoolUnderTest& s) { return s.add_department(kDepartment, "SCIENCES"); },
            Kind::DuplicatedDepartmentName},
-          {"existing id", [](School& s) { return s.add_department(kDepartment, "Arts"); },
+          {"existing id", [](SchoolUnderTest& s) { return s.add_department(kDepartment, "Arts"); },
            Kind::DuplicatedDepartment},
           {"rename missing to taken",
-           [&](School& s) { return s.rename_department(missing, "sciences"); },
+           [&](SchoolUnderTest& s) { return s.rename_department(missing, "sciences"); },
            Kind::DuplicatedDepartmentName},
-          {"rename missing", [&](School& s) { return s.rename_department(missing, "Arts"); },
+          {"rename missing",
+           [&](SchoolUnderTest& s) { return s.rename_department(missing, "Arts"); },
            Kind::DepartmentNotFound},
-          {"remove missing", [&](School& s) { return s.remove_department(missing); },
+          {"remove missing", [&](SchoolUnderTest& s) { return s.remove_department(missing); },
            Kind::DepartmentNotFound},
       });
 
-  School school = base_school();
+  SchoolUnderTest school = base_school();
   ASSERT_TRUE(school.set_subject_department(subject_id(1), kDepartment));
   ASSERT_TRUE(school.set_teacher_department(teacher_id(2), kDepartment));
   ASSERT_TRUE(school.remove_department(kDepartment));
@@ -201,58 +206,68 @@ TEST(TeacherChanges, ChecksInOrder) {
       base_school(),
       {
           {"existing id before a bad id card",
-           [](School& s) { return s.add_teacher(teacher_id(1), " ", "X"); },
+           [](SchoolUnderTest& s) { return s.add_teacher(teacher_id(1), " ", "X"); },
            Kind::DuplicatedTeacher},
-          {"blank id card", [](School& s) { return s.add_teacher(teacher_id(3), " \t", "X"); },
+          {"blank id card",
+           [](SchoolUnderTest& s) { return s.add_teacher(teacher_id(3), " \t", "X"); },
            Kind::InvalidTeacherIdCard},
           {"33 characters",
-           [](School& s) { return s.add_teacher(teacher_id(3), std::string(33, '1'), "X"); },
+           [](SchoolUnderTest& s) {
+             return s.add_teacher(teacher_id(3), std::string(33, '1'), "X");
+           },
            Kind::InvalidTeacherIdCard},
           {"32 accented letters",
-           [&](School& s) { return s.add_teacher(teacher_id(3), accented_32, "X"); }, std::nullopt},
+           [&](SchoolUnderTest& s) { return s.add_teacher(teacher_id(3), accented_32, "X"); },
+           std::nullopt},
           {"trimmed id card taken",
-           [](School& s) { return s.add_teacher(teacher_id(3), " 111 ", "X"); },
+           [](SchoolUnderTest& s) { return s.add_teacher(teacher_id(3), " 111 ", "X"); },
            Kind::DuplicatedTeacherIdCard},
           {"id cards are case-sensitive",
-           [](School& s) {
+           [](SchoolUnderTest& s) {
              if (auto added = s.add_teacher(teacher_id(3), "123a", "X"); !added) return added;
              return s.add_teacher(teacher_id(4), "123A", "Y");
            },
            std::nullopt},
-          {"rename missing", [&](School& s) { return s.rename_teacher(missing, "X"); },
+          {"rename missing", [&](SchoolUnderTest& s) { return s.rename_teacher(missing, "X"); },
            Kind::TeacherNotFound},
           {"missing teacher before a bad id card",
-           [&](School& s) { return s.set_teacher_id_card(missing, ""); }, Kind::TeacherNotFound},
+           [&](SchoolUnderTest& s) { return s.set_teacher_id_card(missing, ""); },
+           Kind::TeacherNotFound},
           {"own id card again",
-           [](School& s) { return s.set_teacher_id_card(teacher_id(1), "111"); }, std::nullopt},
+           [](SchoolUnderTest& s) { return s.set_teacher_id_card(teacher_id(1), "111"); },
+           std::nullopt},
           {"another teacher's id card",
-           [](School& s) { return s.set_teacher_id_card(teacher_id(1), "222"); },
+           [](SchoolUnderTest& s) { return s.set_teacher_id_card(teacher_id(1), "222"); },
            Kind::DuplicatedTeacherIdCard},
           {"missing department first",
-           [&](School& s) { return s.set_teacher_department(missing, kOtherDepartment); },
+           [&](SchoolUnderTest& s) { return s.set_teacher_department(missing, kOtherDepartment); },
            Kind::DepartmentNotFound},
           {"department of a missing teacher",
-           [&](School& s) { return s.set_teacher_department(missing, kDepartment); },
+           [&](SchoolUnderTest& s) { return s.set_teacher_department(missing, kDepartment); },
            Kind::TeacherNotFound},
           {"negative on-call first",
-           [&](School& s) { return s.set_teacher_turn_on_call(missing, test_id(0x71, 9), -1); },
+           [&](SchoolUnderTest& s) {
+             return s.set_teacher_turn_on_call(missing, test_id(0x71, 9), -1);
+           },
            Kind::InvalidTeacherWeeklyOnCall},
           {"missing turn",
-           [&](School& s) { return s.set_teacher_turn_on_call(missing, test_id(0x71, 9), 1); },
+           [&](SchoolUnderTest& s) {
+             return s.set_teacher_turn_on_call(missing, test_id(0x71, 9), 1);
+           },
            Kind::TurnNotFound},
           {"on-call of a missing teacher",
-           [&](School& s) { return s.set_teacher_turn_on_call(missing, kTurn, 1); },
+           [&](SchoolUnderTest& s) { return s.set_teacher_turn_on_call(missing, kTurn, 1); },
            Kind::TeacherNotFound},
           {"zero for no entry",
-           [](School& s) { return s.set_teacher_turn_on_call(teacher_id(1), kTurn, 0); },
+           [](SchoolUnderTest& s) { return s.set_teacher_turn_on_call(teacher_id(1), kTurn, 0); },
            std::nullopt},
-          {"remove missing", [&](School& s) { return s.remove_teacher(missing); },
+          {"remove missing", [&](SchoolUnderTest& s) { return s.remove_teacher(missing); },
            Kind::TeacherNotFound},
       });
 }
 
 TEST(TeacherChanges, IdCardTrimmedAndOnCallCounts) {
-  School school = base_school();
+  SchoolUnderTest school = base_school();
   ASSERT_TRUE(school.add_teacher(teacher_id(3), "  123 ", "Eva"));
   EXPECT_EQ(school.find_teacher(teacher_id(3))->id_card, "123");
   ASSERT_TRUE(school.set_teacher_turn_on_call(teacher_id(3), kTurn, 3));
@@ -262,7 +277,7 @@ TEST(TeacherChanges, IdCardTrimmedAndOnCallCounts) {
 }
 
 TEST(TeacherChanges, RemovalCascades) {
-  School school = school_with_week(1, 2);
+  SchoolUnderTest school = school_with_week(1, 2);
   ASSERT_TRUE(school.add_subject(subject_id(1), "Maths"));
   ASSERT_TRUE(school.add_subject(subject_id(2), "Art"));
   ASSERT_TRUE(school.add_teacher(teacher_id(1), "1", "Primary"));
@@ -315,41 +330,45 @@ TEST(TeacherChanges, RemovalCascades) {
 
 TEST(TeacherSlotAvoidances, ChecksAndBulkChanges) {
   const EntityId missing_slot = slot_id(Friday, 9);
-  expect_cases(
-      base_school(),
-      {
-          {"teacher first",
-           [&](School& s) {
-             return s.set_teacher_slot_avoidance(teacher_id(9), missing_slot,
-                                                 TeacherSlotAvoidanceLevel::Soft);
-           },
-           Kind::TeacherNotFound},
-          {"slot",
-           [&](School& s) {
-             return s.set_teacher_slot_avoidance(teacher_id(1), missing_slot,
-                                                 TeacherSlotAvoidanceLevel::Soft);
-           },
-           Kind::TimeSlotNotFound},
-          {"empty list looks at no slot",
-           [](School& s) { return s.set_teacher_slot_avoidances(teacher_id(1), {}, std::nullopt); },
-           std::nullopt},
-          {"one missing slot changes nothing",
-           [&](School& s) {
-             return s.set_teacher_slot_avoidances(teacher_id(1), {slot_id(Monday, 0), missing_slot},
-                                                  TeacherSlotAvoidanceLevel::Blocked);
-           },
-           Kind::TimeSlotNotFound},
-          {"clear for a missing slot",
-           [&](School& s) { return s.clear_teacher_slot_avoidance(teacher_id(1), missing_slot); },
-           Kind::TimeSlotNotFound},
-          {"clear an absent entry",
-           [](School& s) {
-             return s.clear_teacher_slot_avoidance(teacher_id(1), slot_id(Monday, 0));
-           },
-           std::nullopt},
-      });
+  expect_cases(base_school(),
+               {
+                   {"teacher first",
+                    [&](SchoolUnderTest& s) {
+                      return s.set_teacher_slot_avoidance(teacher_id(9), missing_slot,
+                                                          TeacherSlotAvoidanceLevel::Soft);
+                    },
+                    Kind::TeacherNotFound},
+                   {"slot",
+                    [&](SchoolUnderTest& s) {
+                      return s.set_teacher_slot_avoidance(teacher_id(1), missing_slot,
+                                                          TeacherSlotAvoidanceLevel::Soft);
+                    },
+                    Kind::TimeSlotNotFound},
+                   {"empty list looks at no slot",
+                    [](SchoolUnderTest& s) {
+                      return s.set_teacher_slot_avoidances(teacher_id(1), {}, std::nullopt);
+                    },
+                    std::nullopt},
+                   {"one missing slot changes nothing",
+                    [&](SchoolUnderTest& s) {
+                      return s.set_teacher_slot_avoidances(teacher_id(1),
+                                                           {slot_id(Monday, 0), missing_slot},
+                                                           TeacherSlotAvoidanceLevel::Blocked);
+                    },
+                    Kind::TimeSlotNotFound},
+                   {"clear for a missing slot",
+                    [&](SchoolUnderTest& s) {
+                      return s.clear_teacher_slot_avoidance(teacher_id(1), missing_slot);
+                    },
+                    Kind::TimeSlotNotFound},
+                   {"clear an absent entry",
+                    [](SchoolUnderTest& s) {
+                      return s.clear_teacher_slot_avoidance(teacher_id(1), slot_id(Monday, 0));
+                    },
+                    std::nullopt},
+               });
 
-  School school = base_school();
+  SchoolUnderTest school = base_school();
   Access::put_time_slot(school, slot_id(Monday, 1), Monday, 9);
   ASSERT_TRUE(school.set_teacher_slot_avoidances(
       teacher_id(1), {slot_id(Monday, 0), slot_id(Monday, 1)}, TeacherSlotAvoidanceLevel::Strong));

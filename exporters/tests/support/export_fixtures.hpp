@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/src/events/school_event.hpp"
 #include "domain/src/school/school.hpp"
 #include "domain/src/values/entity_id.hpp"
 #include "domain/src/values/time_of_day.hpp"
@@ -24,6 +25,11 @@ inline EntityId slot_id(std::uint16_t n) { return test_id(0x40, n); }
 inline EntityId block_id(std::uint16_t n) { return test_id(0x50, n); }
 inline EntityId room_id(std::uint16_t n) { return test_id(0x60, n); }
 inline EntityId activity_id(std::uint16_t n) { return test_id(0x70, n); }
+
+// Makes one change as a recorded event would.
+inline domain::DomainResult change(domain::School& school, domain::SchoolEventKind kind) {
+  return school.apply_checked(domain::SchoolEvent{std::move(kind)});
+}
 
 inline domain::TimeOfDay at(std::uint32_t hour, std::uint32_t minute = 0) {
   return *domain::TimeOfDay::from_hms(hour, minute);
@@ -82,42 +88,47 @@ inline ExportFixture demo_sized_fixture() {
                                              "Dibujo Técnico",
                                              "Latín"};
   for (std::uint16_t i = 0; i < subjects.size(); ++i) {
-    (void)school.add_subject(subject_id(i + 1), subjects[i]);
+    (void)change(school, domain::SubjectAdded{subject_id(i + 1), subjects[i]});
   }
   const std::vector<std::string> given = {"Ana", "Carlos", "Lucía",  "Jordi", "Marta",
                                           "Pau", "Elena",  "Sergio", "Núria", "Iñaki"};
   const std::vector<std::string> family = {"García López", "Martínez Puig", "Fernández Soler",
                                            "Rodríguez Vila"};
   for (std::uint16_t i = 0; i < 40; ++i) {
-    (void)school.add_teacher(teacher_id(i + 1), "T" + std::to_string(1000 + i),
-                             given[i % given.size()] + " " + family[i / given.size()]);
+    (void)change(school,
+                 domain::TeacherAdded{teacher_id(i + 1), "T" + std::to_string(1000 + i),
+                                      given[i % given.size()] + " " + family[i / given.size()]});
   }
   for (std::uint16_t i = 0; i < 12; ++i) {
     const std::string name = std::to_string(i / 4 + 1) + "º ESO " + std::string(1, 'A' + i % 4);
-    (void)school.add_class_group(class_group_id(i + 1), name, 25);
+    (void)change(school, domain::ClassGroupAdded{class_group_id(i + 1), name, 25});
   }
   for (std::uint16_t i = 0; i < 18; ++i) {
-    (void)school.add_room(room_id(i + 1), "Aula " + std::to_string(101 + i), 30, {});
+    (void)change(school,
+                 domain::RoomAdded{room_id(i + 1), "Aula " + std::to_string(101 + i), 30, {}});
   }
-  school.add_complementary_activity(activity_id(1), "Biblioteca");
+  (void)change(school, domain::ComplementaryActivityAdded{activity_id(1), "Biblioteca"});
 
   std::uint16_t next_slot = 1;
   const auto periods = school_day();
   for (DayOfWeek day : {DayOfWeek::Monday, DayOfWeek::Tuesday, DayOfWeek::Wednesday,
                         DayOfWeek::Thursday, DayOfWeek::Friday}) {
     for (const DayPeriod& period : periods) {
-      (void)school.add_time_slot_to_schedule(slot_id(next_slot++), day, period.start, period.end, 0,
-                                             period.kind);
+      (void)change(school, domain::TimeSlotAdded{slot_id(next_slot++), day, period.start,
+                                                 period.end, 0, period.kind});
     }
   }
 
   // Elective block on Friday's last period for the four first-year groups.
-  (void)school.add_elective_block(
-      block_id(1), "Optativa 1º ESO",
-      {{subject_id(10), teacher_id(37), std::nullopt},
-       {subject_id(11), teacher_id(38), std::nullopt},
-       {subject_id(12), teacher_id(39), teacher_id(40)}},
-      {class_group_id(1), class_group_id(2), class_group_id(3), class_group_id(4)}, 1);
+  (void)change(school,
+               domain::ElectiveBlockAdded{
+                   block_id(1),
+                   "Optativa 1º ESO",
+                   {{subject_id(10), teacher_id(37), std::nullopt},
+                    {subject_id(11), teacher_id(38), std::nullopt},
+                    {subject_id(12), teacher_id(39), teacher_id(40)}},
+                   {class_group_id(1), class_group_id(2), class_group_id(3), class_group_id(4)},
+                   1});
 
   roster::RosterSolution& solution = fixture.roster;
   int day_index = 0;
