@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -28,6 +28,74 @@ class OptimizerExportOperationsTest : public ServiceTest {
   }
   const exporters::ExportLabels labels = exporters::english_export_labels();
 };
+
+TEST(OptimizerTimeLimit, TheBudgetLeftAtTheSolveLessTheAnswersReserve) {
+  using std::chrono::milliseconds;
+  const RunClock::time_point now = RunClock::now();
+  const double reserve = std::chrono::duration<double>(kRunAnswerReserve).count();
+  EXPECT_EQ(optimizer_time_limit(std::nullopt, now), std::nullopt);
+  for (const auto& [left, limit] :
+       {std::pair{milliseconds(10'000), 10.0 - reserve},
+        {milliseconds(500), 0.5 - reserve},
+        {std::chrono::duration_cast<milliseconds>(kRunAnswerReserve), 0.0},
+        {milliseconds(0), 0.0},
+        {milliseconds(-3'000), 0.0}}) {
+    SCOPED_TRACE(left.count());
+    const std::optional<double> got = optimizer_time_limit(now + left, now);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_NEAR(*got, limit, 1e-9);
+  }
+}
+
+// A school the optimizer rosters at once: one class group with one lesson of one subject.
+TEST_F(OptimizerExportOperationsTest, ARunStoresItsRosterAtTheVersionItReadOrSaysWhyNot) {
+  const domain::EntityId school = new_school();
+  SchoolView view = *service().add_subject(school, "Maths");
+  const domain::EntityId subject = view.subjects.back().id;
+  view = *service().add_teacher(school, "T1", "Ana");
+  const domain::EntityId teacher = view.teachers.back().id;
+  view = *service().add_class_group(school, "1A", 20);
+  const domain::EntityId group = view.class_groups.back().id;
+  ASSERT_TRUE(service().add_room(school, "Room 1", 30, {}).has_value());
+  ASSERT_TRUE(service()
+                  .add_time_slot(school, domain::DayOfWeek::Monday, "08:00", "08:55", 0,
+                                 domain::SlotKind::Class)
+                  .has_value());
+  ASSERT_TRUE(service().assign_weekly_subject_requirement(school, group, subject, 1).has_value());
+  const optimizer::CpSatOptimizer optimizer;
+  const auto run = [&](const domain::EntityId& id) {
+    return service().run_optimizer(
+        optimizer, OptimizerRunRequest{.school = id,
+                                       .deadline = RunClock::now() + std::chrono::seconds(60),
+                                       .token = optimizer::CancelToken::create()});
+  };
+
+  // Without a teacher the optimizer cannot set up its model; nothing is stored.
+  const auto unstaffed = run(school);
+  ASSERT_FALSE(unstaffed.has_value());
+  EXPECT_EQ(unstaffed.error().service_error(), nullptr);
+  EXPECT_EQ(unstaffed.error().optimizer_message(), "class group " + group.to_string() +
+                                                       " subject " + subject.to_string() +
+                                                       " has no teacher assigned");
+  EXPECT_EQ(*service().get_saved_roster(school), std::nullopt);
+
+  ASSERT_TRUE(service().assign_teacher_to_class_group(school, group, subject, teacher).has_value());
+  const domain::SchoolVersion version = version_of(school);
+  const auto rostered = run(school);
+  ASSERT_TRUE(rostered.has_value()) << rostered.error().optimizer_message();
+  EXPECT_EQ(rostered->metadata.status, roster::RosterStatus::Optimal);
+  EXPECT_EQ(rostered->version, version);
+  EXPECT_EQ(rostered->assignments.size(), 1u);
+  EXPECT_EQ(*service().get_saved_roster(school), *rostered);
+  const auto results = *service().list_roster_results(school);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].summary.version, version);
+
+  const auto unknown = run(testing::numbered_id(999));
+  ASSERT_FALSE(unknown.has_value());
+  ASSERT_NE(unknown.error().service_error(), nullptr);
+  EXPECT_EQ(*unknown.error().service_error(), ServiceError::persistence("school not found"));
+}
 
 TEST_F(OptimizerExportOperationsTest, ARunIsPreparedFromTheStoredSchoolAtItsHead) {
   const domain::EntityId school = new_school();
@@ -94,9 +162,8 @@ TEST_F(OptimizerExportOperationsTest, TheDemoPreferencesImproveOnTheMainRoster) 
     token->cancel();
   });
 
-  auto roster =
-      optimizer::CpSatOptimizer().run(prepared->input, std::nullopt, token, nullptr, on_progress,
-                                      nullptr);
+  auto roster = optimizer::CpSatOptimizer().run(prepared->input, std::nullopt, token, nullptr,
+                                                on_progress, nullptr);
   watchdog.request_stop();
 
   ASSERT_TRUE(roster.has_value()) << roster.error().message();

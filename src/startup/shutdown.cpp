@@ -1,6 +1,6 @@
 #include "src/startup/shutdown.hpp"
 
-#include "src/commands/run_slot.hpp"
+#include "src/state/run_slot.hpp"
 
 namespace tessaryn::app {
 

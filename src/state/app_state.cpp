@@ -2,7 +2,7 @@
 
 #include "application/src/service/school_service.hpp"
 #include "optimizer/src/run/roster_optimizer.hpp"
-#include "src/commands/run_slot.hpp"
+#include "src/state/run_slot.hpp"
 #include "src/system/folder_opener.hpp"
 
 namespace tessaryn::app {

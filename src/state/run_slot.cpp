@@ -1,4 +1,4 @@
-#include "src/commands/run_slot.hpp"
+#include "src/state/run_slot.hpp"
 
 namespace tessaryn::app {
 

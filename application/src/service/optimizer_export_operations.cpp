@@ -34,7 +34,32 @@ ServiceResult<std::filesystem::path> export_folder(const std::string& output_fol
   return folder;
 }
 
+// Infeasible and Unknown results are answered but not stored.
+bool worth_storing(const roster::RosterSolution& solution) {
+  const roster::RosterStatus status = solution.metadata.status;
+  return status != roster::RosterStatus::Infeasible && status != roster::RosterStatus::Unknown;
+}
+
 }  // namespace
+
+std::expected<roster::RosterSolution, OptimizerRunFailure> SchoolService::run_optimizer(
+    const optimizer::RosterOptimizer& optimizer, const OptimizerRunRequest& request) const {
+  ServiceResult<PreparedOptimizerRun> prepared = prepare_optimizer_run(request.school);
+  if (!prepared) return std::unexpected(prepared.error());
+  std::optional<roster::RosterSolution> previous;
+  if (auto saved = get_saved_roster(request.school); saved) previous = std::move(*saved);
+
+  auto outcome = optimizer.run(
+      prepared->input, optimizer_time_limit(request.deadline, RunClock::now()), request.token,
+      previous ? &*previous : nullptr, request.progress, request.activity);
+  if (!outcome) return std::unexpected(std::move(outcome.error()));
+  if (!worth_storing(*outcome)) return std::move(*outcome);
+  outcome->version = prepared->version;
+  ServiceResult<roster::RosterSolution> stored =
+      save_optimizer_result(request.school, std::move(*outcome));
+  if (!stored) return std::unexpected(stored.error());
+  return std::move(*stored);
+}
 
 ServiceResult<PreparedOptimizerRun> SchoolService::prepare_optimizer_run(
     const EntityId& school) const {

@@ -8,6 +8,7 @@
 
 #include "application/src/history/history_entry.hpp"
 #include "application/src/history/school_event_entry.hpp"
+#include "application/src/optimizer/optimizer_run_request.hpp"
 #include "application/src/service/service_environment.hpp"
 #include "application/src/service/service_error.hpp"
 #include "application/src/validation/validation_report.hpp"
@@ -27,6 +28,7 @@
 #include "exporters/src/files/export_summary.hpp"
 #include "exporters/src/schedule/export_labels.hpp"
 #include "optimizer/src/input/optimizer_input.hpp"
+#include "optimizer/src/run/roster_optimizer.hpp"
 #include "persistence/src/stores/roster_store.hpp"
 #include "persistence/src/stores/school_event_store.hpp"
 #include "roster/src/edits/roster_edit_command.hpp"
@@ -123,8 +125,9 @@ class SchoolService {
                                                      domain::SchoolVersion version,
                                                      const roster::RosterEditCommand& edit) const;
   // Stores a run's result at the version the run started from (its own version when below
-  // the current one, else the current one): as the latest roster, as that saved version, and
-  // as a run-log line.
+  // the current one, else the current one): as that saved version, as a run-log line, and as
+  // the latest roster, in that order, so that a write cut off never leaves a latest roster or
+  // a run-log line naming a version that is not saved.
   ServiceResult<roster::RosterSolution> save_optimizer_result(const domain::EntityId& school,
                                                               roster::RosterSolution result) const;
 
@@ -414,6 +417,13 @@ class SchoolService {
       const domain::EntityId& school, const domain::RosteringObjectives& objectives) const;
 
   // Optimizer runs, validation and export; none of them changes the school.
+  // A whole run: loads the school and its latest roster (one that cannot be read only loses
+  // the run its hints), runs the optimizer in what the request's deadline leaves once both are
+  // read, less the time kept back for storing and answering, and stores a usable result (any
+  // status but Infeasible and Unknown) at the version the run started from. The answer is the
+  // stored copy, or the result as the optimizer gave it.
+  std::expected<roster::RosterSolution, OptimizerRunFailure> run_optimizer(
+      const optimizer::RosterOptimizer& optimizer, const OptimizerRunRequest& request) const;
   ServiceResult<PreparedOptimizerRun> prepare_optimizer_run(const domain::EntityId& school) const;
   ServiceResult<optimizer::OptimizerInput> prepare_alternatives_run(
       const domain::EntityId& school) const;

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -7,18 +8,14 @@
 #include "optimizer/src/run/roster_optimizer.hpp"
 #include "src/commands/families/command_families.hpp"
 #include "src/commands/optimizer_budgets.hpp"
-#include "src/commands/run_slot.hpp"
 #include "src/commands/service_call.hpp"
 #include "src/payloads/optimizer_progress_payloads.hpp"
+#include "src/state/run_slot.hpp"
 #include "src/system/blocking_task.hpp"
 #include "src/system/folder_opener.hpp"
 
 namespace tessaryn::app {
 namespace {
-
-using optimizer::CancelToken;
-using optimizer::OptimizerRunError;
-using roster::RosterSolution;
 
 void reject_optimizer_error(Invocation& call, OptimizerError error) {
   call.reply.reject(optimizer_error_object(error));
@@ -28,40 +25,25 @@ OptimizerError setup_error(std::string text) {
   return OptimizerError{OptimizerError::Setup{std::move(text)}};
 }
 
-bool worth_storing(const RosterSolution& solution) {
-  const roster::RosterStatus status = solution.metadata.status;
-  return status != roster::RosterStatus::Infeasible && status != roster::RosterStatus::Unknown;
-}
-
 // The run's token is in the slot from its admission, before the school is loaded, so a stop
-// dispatched after the run's request reaches it; the slot is emptied as soon as the optimizer
-// has returned.
-void run_admitted_optimizer(const AppState& state, Invocation& call, domain::EntityId school,
-                            std::optional<double> budget, std::uint64_t progress_channel,
-                            std::uint64_t activity_channel, std::shared_ptr<RunSlotClaim> claim) {
-  const std::shared_ptr<CancelToken>& token = claim->token();
-  auto prepared = state.service->prepare_optimizer_run(school);
-  if (!prepared) {
-    reject_optimizer_error(call, OptimizerError{prepared.error()});
-    return;
-  }
-  // A previous roster that cannot be read only loses the run its hints.
-  std::optional<RosterSolution> previous;
-  if (auto saved = state.service->get_saved_roster(school); saved) previous = std::move(*saved);
-
+// dispatched after the run's request reaches it; the slot is emptied as soon as the run has
+// returned, before it is answered.
+void run_admitted_optimizer(const AppState& state, Invocation& call,
+                            application::OptimizerRunRequest request,
+                            std::uint64_t progress_channel, std::uint64_t activity_channel,
+                            std::shared_ptr<RunSlotClaim> claim) {
   const Channel progress(call.channels, progress_channel);
   const Channel activity(call.channels, activity_channel);
   // A message the page can no longer receive is dropped; the run goes on.
-  auto send_progress = [&progress](const optimizer::SolutionProgressEvent& event) {
+  request.progress = [&progress](const optimizer::SolutionProgressEvent& event) {
     progress.send(payloads::solution_progress(event));
   };
-  auto send_activity = [&activity](const optimizer::OptimizerActivityEvent& event) {
+  request.activity = [&activity](const optimizer::OptimizerActivityEvent& event) {
     activity.send(payloads::optimizer_activity(event));
   };
-  auto outcome = run_blocking_task([&] {
-    return state.optimizer->run(prepared->input, budget, token, previous ? &*previous : nullptr,
-                                send_progress, send_activity);
-  });
+  request.token = claim->token();
+  auto outcome =
+      run_blocking_task([&] { return state.service->run_optimizer(*state.optimizer, request); });
   claim.reset();
 
   if (!outcome) {
@@ -69,21 +51,15 @@ void run_admitted_optimizer(const AppState& state, Invocation& call, domain::Ent
     return;
   }
   if (!*outcome) {
-    reject_optimizer_error(call, setup_error(outcome->error().message()));
+    const application::OptimizerRunFailure& failure = outcome->error();
+    if (const application::ServiceError* service = failure.service_error()) {
+      reject_optimizer_error(call, OptimizerError{*service});
+    } else {
+      reject_optimizer_error(call, setup_error(failure.optimizer_message()));
+    }
     return;
   }
-  RosterSolution result = std::move(**outcome);
-  if (!worth_storing(result)) {
-    call.reply.resolve(payloads::roster_solution(result));
-    return;
-  }
-  result.version = prepared->version;
-  auto stored = state.service->save_optimizer_result(school, std::move(result));
-  if (!stored) {
-    reject_optimizer_error(call, OptimizerError{stored.error()});
-    return;
-  }
-  call.reply.resolve(payloads::roster_solution(*stored));
+  call.reply.resolve(payloads::roster_solution(**outcome));
 }
 
 std::optional<CommandJob> admit_run_optimizer(const AppState& state, Invocation& call) {
@@ -102,11 +78,17 @@ std::optional<CommandJob> admit_run_optimizer(const AppState& state, Invocation&
     reject_optimizer_error(call, setup_error("the optimizer is already running"));
     return std::nullopt;
   }
-  const std::optional<double> budget = run_budget_seconds(max_seconds);
-  if (budget && *budget <= 0.0) claim->token()->cancel();
-  return [&state, school, budget, progress_channel, activity_channel,
+  // The budget counts from the command's start.
+  application::OptimizerRunRequest request{.school = school};
+  if (const std::optional<double> budget = run_budget_seconds(max_seconds)) {
+    if (*budget <= 0.0) claim->token()->cancel();
+    request.deadline =
+        application::RunClock::now() + std::chrono::duration_cast<application::RunClock::duration>(
+                                           std::chrono::duration<double>(*budget));
+  }
+  return [&state, request = std::move(request), progress_channel, activity_channel,
           claim = std::move(claim)](Invocation& call) mutable {
-    run_admitted_optimizer(state, call, school, budget, progress_channel, activity_channel,
+    run_admitted_optimizer(state, call, std::move(request), progress_channel, activity_channel,
                            std::exchange(claim, nullptr));
   };
 }

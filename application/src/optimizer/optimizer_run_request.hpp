@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "application/src/service/service_error.hpp"
+#include "domain/src/values/entity_id.hpp"
+#include "optimizer/src/elastic/optimizer_events.hpp"
+#include "optimizer/src/run/optimizer_run_error.hpp"
+#include "optimizer/src/solve/cancel_token.hpp"
+
+namespace tessaryn::application {
+
+using RunClock = std::chrono::steady_clock;
+
+// One optimizer run of a stored school, as its command asks for it.
+struct OptimizerRunRequest {
+  domain::EntityId school = {};
+  // When the answer is due: the command's start plus its budget. None: no budget.
+  std::optional<RunClock::time_point> deadline = {};
+  std::shared_ptr<optimizer::CancelToken> token = {};
+  // Called from the optimizer's threads, one call at a time.
+  optimizer::ProgressSink progress = {};
+  optimizer::ActivitySink activity = {};
+};
+
+// Why a run answered no roster: the school could not be read or the result not stored, or the
+// optimizer could not set up or solve its model.
+struct OptimizerRunFailure : std::variant<ServiceError, optimizer::OptimizerRunError> {
+  using variant::variant;
+
+  const ServiceError* service_error() const { return std::get_if<ServiceError>(this); }
+  // The optimizer's own text ("... has no teacher assigned", "internal solver failure: ...").
+  std::string optimizer_message() const {
+    return std::get<optimizer::OptimizerRunError>(*this).message();
+  }
+};
+
+// The time of a run's budget kept back for storing its result and answering, measured on the
+// stores' durable writes; the optimizer gets the rest of what loading left.
+inline constexpr RunClock::duration kRunAnswerReserve = std::chrono::milliseconds(150);
+
+// The optimizer's time limit in seconds once the run has read what it needs at `now`: what is
+// left before the deadline less the answer's reserve, never below 0. None without a deadline.
+std::optional<double> optimizer_time_limit(const std::optional<RunClock::time_point>& deadline,
+                                           RunClock::time_point now);
+
+}  // namespace tessaryn::application
