@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <expected>
-#include <optional>
 #include <string>
 
 namespace tessaryn::app {
@@ -22,9 +21,13 @@ class ListeningSocket {
 
   std::uint16_t port() const { return port_; }
 
-  // The next connection (its socket, without Nagle's delay); none once `stop_fd` is readable.
-  // While the process has no descriptor left, the connection waits in the backlog.
-  std::optional<int> accept(int stop_fd) const;
+  // Readable while a connection waits to be accepted.
+  int fd() const { return fd_; }
+
+  enum class NotAccepted { none_waiting, no_descriptor_left };
+  // The next connection that waits, without waiting for one (its socket, without Nagle's
+  // delay). While the process has no descriptor left, the connection stays in the backlog.
+  std::expected<int, NotAccepted> accept_waiting() const;
 
  private:
   ListeningSocket(int fd, std::uint16_t port) : fd_(fd), port_(port) {}

@@ -21,6 +21,11 @@ class LoopbackAccess {
   // "Bearer TOKEN" exactly.
   bool authorization_allowed(std::string_view authorization) const;
   bool token_allowed(std::string_view token) const;
+  // Whether a request head as it arrived (request line and header lines) shows the token, as
+  // "Authorization: Bearer TOKEN" or as the query parameter "token" (the address the server
+  // prints). Only says which connections the server keeps room for: every request is still
+  // checked in full once it is parsed.
+  bool head_shows_token(std::string_view head) const;
 
   const std::string& token() const { return token_; }
   std::uint16_t port() const { return port_; }

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <future>
+#include <string_view>
 
 #include "json/src/parser.hpp"
 #include "src/commands/dispatcher.hpp"
@@ -50,6 +51,73 @@ std::string library_error_text(int status) {
   }
 }
 
+// A Content-Length value: decimal digits only.
+std::optional<std::uint64_t> byte_count(std::string_view text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  std::uint64_t count = 0;
+  for (char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    count = count * 10 + static_cast<std::uint64_t>(digit - '0');
+  }
+  return count;
+}
+
+// POST /ipc/<name>: a command, or "channel".
+bool is_command_path(std::string_view path) {
+  constexpr std::string_view kPrefix = "/ipc/";
+  return path.starts_with(kPrefix) && path.size() > kPrefix.size() &&
+         path.find('/', kPrefix.size()) == std::string_view::npos;
+}
+
+// cpp-httplib reads the body of a request with one of these methods before it looks for a
+// route.
+bool body_read_before_routing(std::string_view method) {
+  return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" ||
+         method == "PRI";
+}
+
+// What a request's head alone calls for, before any of its body is read: a refusal, or that
+// its connection ends after the answer because its body is never read.
+struct HeadVerdict {
+  std::optional<LoopbackServer::PlainAnswer> refusal;
+  bool ends_connection = false;
+};
+
+HeadVerdict judge_head(const httplib::Request& request, const LoopbackAccess& access) {
+  const auto refuse = [](int status, std::string text) {
+    return HeadVerdict{.refusal = LoopbackServer::PlainAnswer{status, std::move(text)},
+                       .ends_connection = true};
+  };
+  std::optional<std::uint64_t> length;
+  if (const auto text = header(request, "Content-Length")) {
+    length = byte_count(*text);
+    if (!length) return refuse(400, "Content-Length must be a number of bytes");
+  }
+  const bool has_body = request.has_header("Transfer-Encoding") || (length && *length > 0);
+  // Every request must name this server as its host, and a page's request must come from a
+  // page of this server: that keeps other sites (and rebound host names) out.
+  const auto host = header(request, "Host");
+  if (!host || !access.host_allowed(*host) || !access.origin_allowed(header(request, "Origin"))) {
+    return refuse(403, "forbidden");
+  }
+  if (request.method == "POST" && is_command_path(request.path)) {
+    if (!access.authorization_allowed(header(request, "Authorization").value_or(""))) {
+      return refuse(401, "unauthorized");
+    }
+    if (request.path != "/ipc/channel" &&
+        !is_json_content_type(header(request, "Content-Type").value_or(""))) {
+      return refuse(415, "Content-Type must be application/json");
+    }
+    if (length && *length > LoopbackServer::kMaxBodyBytes) {
+      return refuse(413, library_error_text(413));
+    }
+    return {};
+  }
+  if (!has_body) return {};
+  if (body_read_before_routing(request.method)) return refuse(404, library_error_text(404));
+  return HeadVerdict{.refusal = std::nullopt, .ends_connection = true};
+}
+
 std::string event_texts(const std::vector<std::string>& events) {
   std::string text;
   for (const std::string& event : events) text += "data: " + event + "\n\n";
@@ -78,6 +146,7 @@ LoopbackServer::LoopbackServer(const AssetTable& assets, SubmitCommand submit)
 
 LoopbackServer::~LoopbackServer() {
   stop();
+  if (abandoned_) abandoned_->raise();
   wait_until_all_closed();
   routes_->set_streaming(INVALID_SOCKET);
 }
@@ -87,10 +156,17 @@ std::expected<std::uint16_t, std::string> LoopbackServer::bind(std::uint16_t por
   auto stopped = ReadyFlag::create();
   if (!stopped) return std::unexpected(stopped.error());
   stopped_.emplace(std::move(*stopped));
+  auto abandoned = ReadyFlag::create();
+  if (!abandoned) return std::unexpected(abandoned.error());
+  abandoned_.emplace(std::move(*abandoned));
+  auto wake = ReadyFlag::create();
+  if (!wake) return std::unexpected(wake.error());
   auto listening = ListeningSocket::open(port, kListenBacklog);
   if (!listening) return std::unexpected(listening.error());
   listening_.emplace(std::move(*listening));
   access_ = std::make_unique<LoopbackAccess>(listening_->port(), std::move(token));
+  reception_ = std::make_unique<LoopbackReception>(*listening_, stopped_->fd(), std::move(*wake),
+                                                   kReceptionLimits);
   install_routes();
   routes_->set_streaming(stopped_->fd());
   return listening_->port();
@@ -98,13 +174,22 @@ std::expected<std::uint16_t, std::string> LoopbackServer::bind(std::uint16_t por
 
 void LoopbackServer::run() {
   if (!listening_) return;
-  while (auto socket = listening_->accept(stopped_->fd())) start_connection(*socket);
+  reception_->run(
+      [this](LoopbackReception::Arrival arrival) { start_connection(std::move(arrival)); });
+  {
+    // Answers still being written get their grace, then they are given up.
+    std::unique_lock lock(mutex_);
+    all_closed_.wait_for(lock, std::chrono::milliseconds(answer_grace_ms_.load()),
+                         [this] { return open_connections_ == 0 && tokenless_requests_ == 0; });
+  }
+  abandoned_->raise();
   wait_until_all_closed();
 }
 
 void LoopbackServer::refuse_commands() { refusing_commands_ = true; }
 
-void LoopbackServer::stop() {
+void LoopbackServer::stop(std::chrono::milliseconds answer_grace) {
+  answer_grace_ms_ = answer_grace.count();
   stopping_ = true;
   events_->close_all();
   if (stopped_) stopped_->raise();
@@ -112,64 +197,130 @@ void LoopbackServer::stop() {
 
 void LoopbackServer::wait_until_all_closed() {
   std::unique_lock lock(mutex_);
-  all_closed_.wait(lock, [this] { return open_connections_ == 0; });
+  all_closed_.wait(lock, [this] { return open_connections_ == 0 && tokenless_requests_ == 0; });
 }
 
-void LoopbackServer::start_connection(int socket) {
-  auto connection = std::make_unique<LoopbackConnection>(socket, stopped_->fd(), kConnectionLimits);
-  std::lock_guard lock(mutex_);
-  if (open_connections_ >= kMaxConnections) {
-    return connection->answer_now(
-        503, "too many connections are open (at most " + std::to_string(kMaxConnections) + ")");
+void LoopbackServer::start_connection(LoopbackReception::Arrival arrival) {
+  const bool shows_token =
+      access_->head_shows_token(std::string_view(arrival.received).substr(0, arrival.head_size));
+  const int socket = arrival.socket;
+  auto connection = std::make_unique<LoopbackConnection>(
+      socket, stopped_->fd(), abandoned_->fd(), kConnectionLimits, std::move(arrival.received),
+      arrival.first_byte);
+  std::unique_lock lock(mutex_);
+  std::size_t& open = shows_token ? open_connections_ : tokenless_requests_;
+  const std::size_t limit = shows_token ? kMaxConnections : kMaxTokenlessRequests;
+  if (open >= limit) {
+    lock.unlock();
+    connection->answer_now(
+        503, shows_token ? "too many connections are open (at most " + std::to_string(limit) + ")"
+                         : "too many requests without the token are being "
+                           "answered (at most " +
+                               std::to_string(limit) + ")");
+    return reception_->end_connection(connection->release());
   }
-  auto started = start_detached_thread([this, connection = connection.get()] {
+  auto started = start_detached_thread([this, shows_token, connection = connection.get()] {
     {
       const std::unique_ptr<LoopbackConnection> owned(connection);
-      serve_connection(*owned);
+      if (serve_connection(*owned, shows_token)) reception_->end_connection(owned->release());
     }
     std::lock_guard lock(mutex_);
-    --open_connections_;
+    --(shows_token ? open_connections_ : tokenless_requests_);
     all_closed_.notify_all();
   });
-  if (!started)
-    return connection->answer_now(503, "no thread for the connection: " + started.error());
+  if (!started) {
+    lock.unlock();
+    connection->answer_now(503, "no thread for the connection: " + started.error());
+    return reception_->end_connection(connection->release());
+  }
   connection.release();
-  ++open_connections_;
+  ++open;
 }
 
-void LoopbackServer::serve_connection(LoopbackConnection& connection) {
+bool LoopbackServer::serve_connection(LoopbackConnection& connection, bool shows_token) {
   for (std::size_t served = 1;; ++served) {
-    if (!connection.wait_for_request(kIdleTimeout)) return;
+    // The reception has waited for the first request.
+    if (served > 1 && !connection.wait_for_request(kIdleTimeout)) return false;
     connection.begin_request();
-    const bool last = served == kRequestsPerConnection;
-    bool closed_by_peer = false;
+    // A connection that has not shown the token serves one request.
+    const bool last = served == kRequestsPerConnection || !shows_token;
+    bool close_asked = false;
     const httplib::Request* serving = nullptr;
     const bool answered =
-        routes_->process_request(connection, last, closed_by_peer, [&](httplib::Request& request) {
+        routes_->process_request(connection, last, close_asked, [&](httplib::Request& request) {
           serving = &request;
+          Serving judged{.connection = &connection, .refusal = std::nullopt};
+          HeadVerdict verdict = judge_head(request, *access_);
+          judged.refusal = std::move(verdict.refusal);
+          if (verdict.ends_connection) {
+            connection.close_after_answer();
+            // cpp-httplib then says so in its answer.
+            request.headers.erase("Connection");
+            request.set_header("Connection", "close");
+          }
           std::lock_guard lock(mutex_);
-          requests_.emplace(&request, &connection);
+          requests_.emplace(&request, std::move(judged));
         });
     if (serving != nullptr) {
       std::lock_guard lock(mutex_);
       requests_.erase(serving);
     }
     if (connection.timed_out()) {
-      return connection.answer_now(
-          408, "the request did not arrive whole within " +
-                   std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-                                      kConnectionLimits.request_deadline)
-                                      .count()) +
-                   " s");
+      connection.answer_now(408,
+                            "the request did not arrive whole within " +
+                                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                                   kConnectionLimits.request_deadline)
+                                                   .count()) +
+                                " s");
+      return true;
     }
-    if (!answered || last || closed_by_peer || connection.closing()) return;
+    if (!answered) return false;
+    // A request that could not be parsed: what follows it is no request.
+    if (serving == nullptr || last || close_asked || connection.closing()) return true;
   }
 }
 
 LoopbackConnection* LoopbackServer::connection_of(const httplib::Request& request) {
   std::lock_guard lock(mutex_);
   const auto found = requests_.find(&request);
-  return found != requests_.end() ? found->second : nullptr;
+  return found != requests_.end() ? found->second.connection : nullptr;
+}
+
+std::optional<LoopbackServer::PlainAnswer> LoopbackServer::refusal_of(
+    const httplib::Request& request) {
+  std::lock_guard lock(mutex_);
+  const auto found = requests_.find(&request);
+  return found != requests_.end() ? found->second.refusal : std::nullopt;
+}
+
+std::expected<std::string, LoopbackServer::PlainAnswer> LoopbackServer::read_body(
+    const httplib::Request& request, const httplib::ContentReader& read_content,
+    const httplib::Response& response) {
+  std::string body;
+  // Without a length or a chunked body a request has none.
+  if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) {
+    return body;
+  }
+  body.reserve(std::min<std::size_t>(request.get_header_value<std::uint64_t>("Content-Length"),
+                                     kMaxBodyBytes));
+  bool too_large = false;
+  const bool read = read_content([&](const char* data, std::size_t size) {
+    too_large = size > kMaxBodyBytes - body.size();
+    if (!too_large) body.append(data, size);
+    return !too_large;
+  });
+  if (read) return body;
+  LoopbackConnection* connection = connection_of(request);
+  if (connection == nullptr) return std::unexpected(PlainAnswer{500, "internal error"});
+  connection->close_after_answer();
+  if (too_large || connection->over_budget()) {
+    return std::unexpected(PlainAnswer{413, library_error_text(413)});
+  }
+  if (connection->stopped()) return std::unexpected(PlainAnswer{503, "Tessaryn is shutting down"});
+  if (response.status == 415) {
+    return std::unexpected(PlainAnswer{415, "the body's Content-Encoding is not supported"});
+  }
+  return std::unexpected(PlainAnswer{400, "the request's body could not be read"});
 }
 
 void LoopbackServer::install_routes() {
@@ -187,45 +338,41 @@ void LoopbackServer::install_routes() {
         return httplib::Server::HandlerResponse::Handled;
       }));
 
-  // Every request must name this server as its host, and a page's request must come from a
-  // page of this server: that keeps other sites (and rebound host names) out.
+  // What the head alone refuses is answered before any of the body is read, also to a client
+  // that waits for leave to send its body.
+  routes_->set_expect_100_continue_handler(
+      [this](const httplib::Request& request, httplib::Response& response) {
+        const auto refusal = refusal_of(request);
+        if (!refusal) return 100;
+        answer_plain(response, refusal->status, refusal->text);
+        return refusal->status;
+      });
   routes_->set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
-        const auto host = header(request, "Host");
-        if (!host || !access_->host_allowed(*host) ||
-            !access_->origin_allowed(header(request, "Origin"))) {
-          answer_plain(response, 403, "forbidden");
-          // Its body, if any, is left unread.
-          if (LoopbackConnection* connection = connection_of(request)) {
-            connection->close_after_answer();
-          }
-          return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
+        const auto refusal = refusal_of(request);
+        if (!refusal) return httplib::Server::HandlerResponse::Unhandled;
+        answer_plain(response, refusal->status, refusal->text);
+        return httplib::Server::HandlerResponse::Handled;
       });
 
-  routes_->Post("/ipc/channel", [this](const httplib::Request& request,
-                                       httplib::Response& response) {
-    if (!access_->authorization_allowed(header(request, "Authorization").value_or(""))) {
-      return answer_plain(response, 401, "unauthorized");
-    }
-    response.set_content("{\"channel\":" + std::to_string(events_->create_channel()) + "}", kJson);
-  });
-
+  // The token, Host, Origin, Content-Type and declared length have been checked from the head.
   routes_->Post(R"(/ipc/([^/]+))", [this](const httplib::Request& request,
-                                          httplib::Response& response) {
-    if (!access_->authorization_allowed(header(request, "Authorization").value_or(""))) {
-      return answer_plain(response, 401, "unauthorized");
+                                          httplib::Response& response,
+                                          const httplib::ContentReader& read_content) {
+    const bool channel = request.matches[1] == "channel";
+    if (!channel && refusing_commands_) {
+      if (LoopbackConnection* connection = connection_of(request)) {
+        connection->close_after_answer();
+      }
+      return answer_plain(response, 503, "Tessaryn is shutting down");
     }
-    if (!is_json_content_type(header(request, "Content-Type").value_or(""))) {
-      return answer_plain(response, 415, "Content-Type must be application/json");
+    auto body = read_body(request, read_content, response);
+    if (!body) return answer_plain(response, body.error().status, body.error().text);
+    if (channel) {
+      return response.set_content("{\"channel\":" + std::to_string(events_->create_channel()) + "}",
+                                  kJson);
     }
-    // A chunked body is not held to the length limit by cpp-httplib.
-    if (request.body.size() > kMaxBodyBytes) {
-      return answer_plain(response, 413, library_error_text(413));
-    }
-    if (refusing_commands_) return answer_plain(response, 503, "Tessaryn is shutting down");
-    auto payload = json::parse(request.body);
+    auto payload = json::parse(*body);
     if (!payload) {
       response.status = 400;
       response.set_content(json_string_text("invalid JSON body: " + payload.error().message),

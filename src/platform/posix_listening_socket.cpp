@@ -1,15 +1,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "src/platform/listening_socket.hpp"
@@ -18,7 +14,7 @@ namespace tessaryn::app {
 
 std::expected<ListeningSocket, std::string> ListeningSocket::open(std::uint16_t port, int backlog) {
   const std::string where = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": ";
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return std::unexpected(where + std::strerror(errno));
   const int yes = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -44,22 +40,20 @@ ListeningSocket::~ListeningSocket() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<int> ListeningSocket::accept(int stop_fd) const {
+std::expected<int, ListeningSocket::NotAccepted> ListeningSocket::accept_waiting() const {
   for (;;) {
-    std::array<pollfd, 2> watches = {pollfd{.fd = fd_, .events = POLLIN, .revents = 0},
-                                     pollfd{.fd = stop_fd, .events = POLLIN, .revents = 0}};
-    if (::poll(watches.data(), watches.size(), -1) < 0) continue;
-    if (watches[1].revents != 0) return std::nullopt;
-    if (watches[0].revents == 0) continue;
-    const int socket = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int socket = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (socket >= 0) {
+      // Every wait of a connection is a poll(2), every read and write non-blocking.
       const int yes = 1;
       ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
       return socket;
     }
+    if (errno == EINTR || errno == ECONNABORTED) continue;
     if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return std::unexpected(NotAccepted::no_descriptor_left);
     }
+    return std::unexpected(NotAccepted::none_waiting);
   }
 }
 

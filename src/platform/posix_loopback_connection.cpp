@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "src/platform/loopback_connection.hpp"
+#include "src/platform/posix_poll.hpp"
 
 namespace tessaryn::app {
 namespace {
@@ -22,15 +24,6 @@ constexpr std::size_t kReadChunk = 16 * 1024;
 int milliseconds_until(Clock::time_point until) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
   return static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 24 * 3600 * 1000));
-}
-
-// poll(2) over `watches` until `until`, again after a signal; the count of ready descriptors.
-int poll_until(std::span<pollfd> watches, Clock::time_point until) {
-  for (;;) {
-    for (pollfd& watch : watches) watch.revents = 0;
-    const int ready = ::poll(watches.data(), watches.size(), milliseconds_until(until));
-    if (ready >= 0 || errno != EINTR) return std::max(ready, 0);
-  }
 }
 
 constexpr short kGone = POLLHUP | POLLERR | POLLNVAL;
@@ -55,6 +48,8 @@ std::string_view reason_of(int status) {
   switch (status) {
     case 408:
       return "Request Timeout";
+    case 431:
+      return "Request Header Fields Too Large";
     case 503:
       return "Service Unavailable";
     default:
@@ -64,10 +59,44 @@ std::string_view reason_of(int status) {
 
 }  // namespace
 
-LoopbackConnection::LoopbackConnection(int socket, int stop_fd, ConnectionLimits limits)
-    : socket_(socket), stop_fd_(stop_fd), limits_(limits), buffer_(kReadChunk, '\0') {}
+int poll_until(std::span<pollfd> watches, Clock::time_point until) {
+  for (;;) {
+    for (pollfd& watch : watches) watch.revents = 0;
+    const int ready = ::poll(watches.data(), watches.size(), milliseconds_until(until));
+    if (ready >= 0 || errno != EINTR) return std::max(ready, 0);
+  }
+}
 
-LoopbackConnection::~LoopbackConnection() { ::close(socket_); }
+void write_closing_answer(int socket, int status, std::string_view text) {
+  const std::string body = std::string(text) + "\n";
+  const std::string answer =
+      "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason_of(status)) +
+      "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+      "\r\nConnection: close\r\n\r\n" + body;
+  // A new connection's socket has room for a short answer.
+  [[maybe_unused]] const ssize_t sent =
+      ::send(socket, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  ::shutdown(socket, SHUT_WR);
+}
+
+LoopbackConnection::LoopbackConnection(int socket, int stop_fd, int abandon_fd,
+                                       ConnectionLimits limits, std::string received,
+                                       Clock::time_point first_byte)
+    : socket_(socket),
+      stop_fd_(stop_fd),
+      abandon_fd_(abandon_fd),
+      limits_(limits),
+      buffer_(std::move(received)),
+      buffer_end_(buffer_.size()),
+      first_byte_(first_byte) {
+  buffer_.resize(std::max(buffer_.size(), kReadChunk));
+}
+
+LoopbackConnection::~LoopbackConnection() {
+  if (socket_ >= 0) ::close(socket_);
+}
+
+int LoopbackConnection::release() { return std::exchange(socket_, -1); }
 
 LoopbackConnection::Ready LoopbackConnection::wait_until_readable(Clock::time_point until) const {
   std::array<pollfd, 2> watches = {pollfd{.fd = socket_, .events = POLLIN, .revents = 0},
@@ -78,11 +107,15 @@ LoopbackConnection::Ready LoopbackConnection::wait_until_readable(Clock::time_po
 }
 
 bool LoopbackConnection::wait_for_request(std::chrono::milliseconds idle) {
-  if (buffer_begin_ < buffer_end_) return true;
+  if (buffer_begin_ < buffer_end_) {
+    first_byte_ = Clock::now();
+    return true;
+  }
   if (wait_until_readable(Clock::now() + idle) != Ready::yes) return false;
   for (;;) {
     const ssize_t got = ::recv(socket_, buffer_.data(), buffer_.size(), MSG_DONTWAIT);
     if (got > 0) {
+      first_byte_ = Clock::now();
       buffer_begin_ = 0;
       buffer_end_ = static_cast<std::size_t>(got);
       return true;
@@ -93,7 +126,7 @@ bool LoopbackConnection::wait_for_request(std::chrono::milliseconds idle) {
 }
 
 void LoopbackConnection::begin_request() {
-  deadline_ = Clock::now() + limits_.request_deadline;
+  deadline_ = first_byte_ + limits_.request_deadline;
   request_bytes_read_ = 0;
 }
 
@@ -115,13 +148,14 @@ bool LoopbackConnection::is_readable() const {
 }
 
 bool LoopbackConnection::is_writable() const {
-  std::array<pollfd, 1> watch = {pollfd{.fd = socket_, .events = POLLOUT, .revents = 0}};
-  return poll_until(watch, Clock::now() + limits_.write_timeout) > 0 &&
-         (watch[0].revents & kGone) == 0;
+  std::array<pollfd, 2> watches = {pollfd{.fd = socket_, .events = POLLOUT, .revents = 0},
+                                   pollfd{.fd = abandon_fd_, .events = POLLIN, .revents = 0}};
+  return poll_until(watches, Clock::now() + limits_.write_timeout) > 0 &&
+         (watches[0].revents & POLLOUT) != 0 && (watches[0].revents & kGone) == 0;
 }
 
 ssize_t LoopbackConnection::read(char* ptr, size_t size) {
-  if (timed_out_ || over_budget_) return -1;
+  if (timed_out_ || over_budget_ || stopped_) return -1;
   if (request_bytes_read_ >= limits_.request_bytes) {
     over_budget_ = true;
     return -1;
@@ -133,7 +167,7 @@ ssize_t LoopbackConnection::read(char* ptr, size_t size) {
         timed_out_ = true;
         return -1;
       case Ready::stopped:
-        closing_ = true;
+        stopped_ = true;
         return -1;
       case Ready::yes:
         break;
@@ -162,9 +196,9 @@ ssize_t LoopbackConnection::write(const char* ptr, size_t size) {
     if (sent >= 0) return sent;
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-    // The socket is full: wait for room, but not past the server's stop.
+    // The socket is full: wait for room, but not once the server gives its answers up.
     std::array<pollfd, 2> watches = {pollfd{.fd = socket_, .events = POLLOUT, .revents = 0},
-                                     pollfd{.fd = stop_fd_, .events = POLLIN, .revents = 0}};
+                                     pollfd{.fd = abandon_fd_, .events = POLLIN, .revents = 0}};
     if (poll_until(watches, Clock::now() + limits_.write_timeout) == 0) return -1;
     if ((watches[0].revents & POLLOUT) == 0) return -1;
   }
@@ -179,19 +213,7 @@ void LoopbackConnection::get_local_ip_and_port(std::string& ip, int& port) const
 }
 
 void LoopbackConnection::answer_now(int status, std::string_view text) {
-  const std::string body = std::string(text) + "\n";
-  const std::string answer =
-      "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason_of(status)) +
-      "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
-      "\r\nConnection: close\r\n\r\n" + body;
-  [[maybe_unused]] const ssize_t sent =
-      ::send(socket_, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-  // Unread bytes would make the close a reset, which can cost the peer the answer.
-  std::array<char, 4096> discard;
-  for (int round = 0; round < 64; ++round) {
-    if (::recv(socket_, discard.data(), discard.size(), MSG_DONTWAIT) <= 0) break;
-  }
-  ::shutdown(socket_, SHUT_WR);
+  write_closing_answer(socket_, status, text);
   closing_ = true;
 }
 

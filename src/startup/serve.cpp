@@ -50,9 +50,10 @@ int run_serve(const CommandLine& line, const TerminationSignals& signals) {
     commands.stop();
   });
   commands.run();
-  // The server stays up until the long-running commands have answered their calls.
+  // The server stays up until the long-running commands have answered their calls, and
+  // until the answers being written have gone out.
   const bool idle = finish_long_running_commands(app.state, runtime);
-  server.stop();
+  server.stop(kAnswerGrace);
   server_thread.join();
   signal_thread.join();
   std::cout.flush();

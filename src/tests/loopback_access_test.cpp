@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "src/system/random_token.hpp"
 
 namespace tessaryn::app {
@@ -32,6 +35,29 @@ TEST(LoopbackAccess, OnlyThisServersHostOriginAndToken) {
   EXPECT_TRUE(is_json_content_type("Application/JSON; charset=utf-8"));
   EXPECT_FALSE(is_json_content_type("text/plain"));
   EXPECT_FALSE(is_json_content_type(""));
+}
+
+TEST(LoopbackAccess, AHeadShowsTheTokenInItsAuthorizationOrInItsQuery) {
+  const LoopbackAccess access(4242, "secret");
+  struct Case {
+    std::string head;
+    bool shows;
+  };
+  const std::vector<Case> cases = {
+      {"POST /ipc/list_schools HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer secret\r\n\r\n", true},
+      {"POST /ipc/list_schools HTTP/1.1\r\nauthorization:Bearer secret \r\n\r\n", true},
+      {"GET /ipc/events?token=secret HTTP/1.1\r\n\r\n", true},
+      {"GET /?lang=es&token=secret HTTP/1.1\r\n\r\n", true},
+      {"POST /ipc/list_schools HTTP/1.1\r\nAuthorization: Bearer secre\r\n\r\n", false},
+      {"POST /ipc/list_schools HTTP/1.1\r\nX-Authorization: Bearer secret\r\n\r\n", false},
+      {"GET /?xtoken=secret HTTP/1.1\r\n\r\n", false},
+      {"GET /?token=secret2 HTTP/1.1\r\n\r\n", false},
+      {"GET /secret HTTP/1.1\r\nHost: secret\r\n\r\n", false},
+      // After the head's end nothing counts.
+      {"POST /ipc/x HTTP/1.1\r\n\r\nAuthorization: Bearer secret\r\n", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(access.head_shows_token(c.head), c.shows) << c.head;
 }
 
 TEST(RandomToken, IsSixtyFourHexDigitsAndNewEachTime) {

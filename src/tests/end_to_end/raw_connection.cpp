@@ -10,8 +10,11 @@
 
 namespace tessaryn::app::testing {
 
-RawConnection::RawConnection(const RunningProgram& program) {
+RawConnection::RawConnection(const RunningProgram& program, int receive_buffer) {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ >= 0 && receive_buffer > 0) {
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(program.port()));

@@ -12,7 +12,9 @@ namespace tessaryn::app::testing {
 // HTTP client would send.
 class RawConnection {
  public:
-  explicit RawConnection(const RunningProgram& program);
+  // A `receive_buffer` above 0 sets the socket's receive buffer to about that many bytes, for a
+  // reader that the program's answers must wait for.
+  explicit RawConnection(const RunningProgram& program, int receive_buffer = 0);
   ~RawConnection();
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;

@@ -75,8 +75,12 @@ RunningProgram::~RunningProgram() {
 }
 
 int RunningProgram::stop(int signal) {
-  if (pid_ > 0) ::kill(pid_, signal);
+  send_signal(signal);
   return wait();
+}
+
+void RunningProgram::send_signal(int signal) const {
+  if (pid_ > 0) ::kill(pid_, signal);
 }
 
 int RunningProgram::wait() {

@@ -34,10 +34,13 @@ class RunningProgram {
   // The first line it printed, its port and token read from it.
   const std::string& first_line() const { return first_line_; }
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   const std::string& token() const { return token_; }
 
   // Sends `signal` and gives the exit status (or 128 + signal).
   int stop(int signal = SIGTERM);
+  // Sends `signal` without waiting for the end.
+  void send_signal(int signal) const;
   // Waits for the program to end by itself; the exit status, and what it wrote on stderr.
   int wait();
   std::string error_output() const;
