@@ -214,6 +214,8 @@ TEST_F(UpdaterServiceTest, APackageAnnouncedAboveTheCapIsRefusedBeforeItsBody) {
        0},
       // Above what the manifest announced, though under the cap.
       {1000, host_.url("/package.tar.gz") + " is larger than 1000 bytes", 1},
+      // No package at all, which the downloader would take for no limit.
+      {0, "the update was refused: the manifest announces an empty package", 0},
   };
   for (const Case& c : cases) {
     auto service = updater_with(limits);

@@ -52,6 +52,10 @@ std::expected<void, std::string> UpdaterService::download(const DownloadObserver
   if (!key) return std::unexpected(key.error());
   DownloadLimits limits = settings_.limits.package;
   if (offer_->package_size) {
+    if (*offer_->package_size == 0) {
+      return std::unexpected(
+          std::string("the update was refused: the manifest announces an empty package"));
+    }
     if (*offer_->package_size > limits.max_bytes) {
       return std::unexpected("the update was refused: the manifest announces a package of " +
                              std::to_string(*offer_->package_size) + " bytes, more than the " +
