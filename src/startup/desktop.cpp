@@ -18,15 +18,20 @@
 namespace tessaryn::app {
 namespace {
 
-// Returns only when the program could not be started again; after an update the updater
-// starts it, and puts the earlier version back when the new one cannot start.
-void restart(UpdaterService* updater, const std::filesystem::path& program,
-             std::span<const std::string> arguments) {
+// Starts the program again. After an update the updater starts the new version, and puts
+// the earlier one back when the new one cannot start; `mode` says whether this process may
+// wait for the new one to get through its start-up. Answers this process's exit status.
+int restart(UpdaterService* updater, const std::filesystem::path& program,
+            std::span<const std::string> arguments, UpdaterService::RestartMode mode) {
   std::fflush(nullptr);
-  std::cerr << "tessaryn: "
-            << (updater != nullptr ? updater->restart(arguments)
-                                   : restart_program(program, arguments))
-            << std::endl;
+  if (updater == nullptr) {
+    std::cerr << "tessaryn: " << restart_program(program, arguments) << std::endl;
+    return 1;
+  }
+  auto handed_over = updater->restart(arguments, mode);
+  if (handed_over) return *handed_over;
+  std::cerr << "tessaryn: " << handed_over.error() << std::endl;
+  return 1;
 }
 
 }  // namespace
@@ -44,11 +49,31 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments,
   }
   auto program = running_program();
   const GeneratedContext context = create_generated_context();
+  std::shared_ptr<UpdaterService> updater;
+  if (program) {
+    updater = std::make_shared<UpdaterService>(
+        UpdaterService::Settings{.channel = context.config.updater,
+                                 .current_version = context.config.version,
+                                 .program_folder = program->parent_path(),
+                                 .program_name = program->filename().string()},
+        make_https_downloader());
+    // Before anything else of the start: a start of a new version that never got through
+    // its start-up puts the earlier version back, which then starts instead.
+    auto finished = updater->finish_earlier_install();
+    if (!finished) {
+      std::cerr << "tessaryn: " << finished.error() << std::endl;
+    } else if (*finished == UpdaterService::StartAfterInstall::start_again) {
+      std::cerr << "tessaryn: the new version did not get through its start-up last time; "
+                   "starting the earlier version, which is back in place"
+                << std::endl;
+      std::fflush(nullptr);
+      std::cerr << "tessaryn: " << restart_program(*program, arguments) << std::endl;
+    }
+  }
   std::optional<std::filesystem::path> data_directory;
   if (line.data_dir) data_directory = *line.data_dir;
 
   DesktopEnding ending;
-  std::shared_ptr<UpdaterService> updater;
   {
     StartedApp app = setup_app(data_directory, std::cerr);
     AsyncRuntime runtime;
@@ -66,18 +91,12 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments,
           return invoke_dispatcher(app.state, runtime, std::move(call));
         },
         options);
-    if (program) {
-      updater = std::make_shared<UpdaterService>(
-          UpdaterService::Settings{.channel = context.config.updater,
-                                   .current_version = context.config.version,
-                                   .program_folder = program->parent_path(),
-                                   .program_name = program->filename().string()},
-          make_https_downloader());
-      if (auto finished = updater->finish_earlier_install(); !finished) {
-        std::cerr << "tessaryn: " << finished.error() << std::endl;
-      }
+    if (updater) {
       add_updater_services(window.bridge(), updater, std::string(context.config.version_text),
                            runtime);
+      if (auto confirmed = updater->confirm_started(); !confirmed) {
+        std::cerr << "tessaryn: " << confirmed.error() << std::endl;
+      }
     }
     ending = window.run();
     std::cout.flush();
@@ -85,7 +104,12 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments,
       // The process ends (or restarts: the data directory's lock closes with it) without
       // running the destructors the command's thread still uses.
       std::fflush(nullptr);
-      if (ending.restart && program) restart(updater.get(), *program, arguments);
+      if (ending.restart && program) {
+        // The command's thread still writes the data directory, whose lock ends with this
+        // process: the new version can only start in its place.
+        std::_Exit(
+            restart(updater.get(), *program, arguments, UpdaterService::RestartMode::in_place));
+      }
       std::_Exit(ending.exit_code);
     }
   }
@@ -94,8 +118,7 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments,
       std::cerr << "tessaryn: " << program.error() << "\n";
       return 1;
     }
-    restart(updater.get(), *program, arguments);
-    return 1;
+    return restart(updater.get(), *program, arguments, UpdaterService::RestartMode::supervised);
   }
   return ending.exit_code;
 }

@@ -56,13 +56,19 @@ TEST_F(UpdaterServiceTest, AVerifiedUpdateIsInstalledIntoTheProgramFolder) {
   ASSERT_TRUE(installed) << installed.error();
   auto expected = new_program;
   expected.emplace(kPackageFileList, file_list_of(new_program));
-  EXPECT_EQ(tree(root_ / "program"), tree_of(expected));
+  EXPECT_EQ(without_record(tree(root_ / "program")), tree_of(expected));
   EXPECT_NE(fs::status(root_ / "program" / "tessaryn").permissions() & fs::perms::owner_exec,
             fs::perms::none);
-  // The old folder stays until the new program has started: its start removes it.
-  EXPECT_EQ(beside_program(), std::vector<std::string>{".program.previous"});
-  EXPECT_EQ(tree(root_ / ".program.previous"), tree_of(old_program()));
-  ASSERT_TRUE(updater(host_.url("/latest.json")).finish_earlier_install());
+  // The old folder stays until the new program has got through its start-up.
+  const auto beside = beside_program();
+  ASSERT_EQ(beside.size(), 1u);
+  EXPECT_EQ(without_record(tree(root_ / beside[0])), tree_of(old_program()));
+  auto new_version = settings(host_.url("/latest.json"));
+  new_version.current_version = parse_semantic_version("2.3.0").value();
+  UpdaterService started(new_version, make_https_downloader(true));
+  ASSERT_TRUE(started.finish_earlier_install());
+  EXPECT_EQ(beside_program().size(), 1u);
+  ASSERT_TRUE(started.confirm_started());
   EXPECT_EQ(beside_program(), std::vector<std::string>{});
   EXPECT_EQ(tree(root_ / "program"), tree_of(expected));
 }
@@ -114,8 +120,7 @@ TEST_F(UpdaterServiceTest, APackageIsKeptOnlyWhenItsSignatureNamesTheOfferedVers
        "the package signature's trusted comment names no version (\"version:\")"},
       {"2.3.0", "version:2.3.0",
        "the package signature's trusted comment names no platform (\"platform:\")"},
-      {"9.9.9",
-       "version:2.1.0 platform:" + std::string(update_platform_key()) + " version:9.9.9",
+      {"9.9.9", "version:2.1.0 platform:" + std::string(update_platform_key()) + " version:9.9.9",
        "the package signature's trusted comment names \"version:\" twice"},
       {"2.3.0", "version:v2.3.0 platform:" + std::string(update_platform_key()),
        "the package signature's trusted comment has an invalid version \"v2.3.0\""},
@@ -176,8 +181,8 @@ TEST_F(UpdaterServiceTest, ATricklingHostIsCutOffAtTheDeadlineAndTheLockIsLetGo)
   host_.trickle(/*manifest_bytes=*/100, /*package_bytes=*/0);
   auto offer = service.check();
   ASSERT_FALSE(offer);
-  EXPECT_EQ(offer.error(), "could not fetch " + host_.url("/latest.json") +
-                               ": no complete answer within 3 s");
+  EXPECT_EQ(offer.error(),
+            "could not fetch " + host_.url("/latest.json") + ": no complete answer within 3 s");
 
   publish("2.3.0", package);
   host_.trickle(/*manifest_bytes=*/0, /*package_bytes=*/100);
@@ -190,8 +195,8 @@ TEST_F(UpdaterServiceTest, ATricklingHostIsCutOffAtTheDeadlineAndTheLockIsLetGo)
   auto again = service.check();
   download.join();
   ASSERT_FALSE(downloaded);
-  EXPECT_EQ(downloaded.error(), "could not fetch " + host_.url("/package.tar.gz") +
-                                    ": no complete answer within 3 s");
+  EXPECT_EQ(downloaded.error(),
+            "could not fetch " + host_.url("/package.tar.gz") + ": no complete answer within 3 s");
   ASSERT_TRUE(again) << again.error();
   EXPECT_TRUE(again->has_value());
   expect_program_unchanged();
@@ -209,8 +214,9 @@ TEST_F(UpdaterServiceTest, APackageAnnouncedAboveTheCapIsRefusedBeforeItsBody) {
   const std::vector<Case> cases = {
       // The server's Content-Length is above the cap.
       {std::nullopt, host_.url("/package.tar.gz") + " is larger than 65536 bytes", 1},
-      {package.size(), "the update was refused: the manifest announces a package of " +
-                           std::to_string(package.size()) + " bytes, more than the 65536 allowed",
+      {package.size(),
+       "the update was refused: the manifest announces a package of " +
+           std::to_string(package.size()) + " bytes, more than the 65536 allowed",
        0},
       // Above what the manifest announced, though under the cap.
       {1000, host_.url("/package.tar.gz") + " is larger than 1000 bytes", 1},

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "src/platform/updater/install_record.hpp"
 #include "src/platform/updater/package_file_list.hpp"
 #include "src/platform/updater/updater_service.hpp"
 #include "src/tests/test_signing_key.hpp"
@@ -37,8 +38,10 @@ inline std::string file_list_of(const std::map<std::string, std::string>& files)
 
 // A gzip-compressed tar archive of `files` (path, contents) and, unless `files` names one or
 // `listed` is false, of the list of them; "tessaryn" has `program_mode`, every other file 0644.
+// The folders `folder_modes` names come first, as entries of their own with those modes.
 inline std::string package_of(std::map<std::string, std::string> files, bool listed = true,
-                              unsigned program_mode = 0755) {
+                              unsigned program_mode = 0755,
+                              const std::map<std::string, unsigned>& folder_modes = {}) {
   if (listed && !files.contains(std::string(kPackageFileList))) {
     files.emplace(kPackageFileList, file_list_of(files));
   }
@@ -48,19 +51,31 @@ inline std::string package_of(std::map<std::string, std::string> files, bool lis
   archive_write_add_filter_gzip(writer);
   archive_write_set_format_pax_restricted(writer);
   archive_write_open_memory(writer, buffer.data(), buffer.size(), &used);
-  for (const auto& [path, contents] : files) {
+  auto add = [writer](const std::string& path, const std::string& contents, unsigned type,
+                      unsigned mode) {
     archive_entry* entry = archive_entry_new();
     archive_entry_set_pathname(entry, path.c_str());
     archive_entry_set_size(entry, static_cast<la_int64_t>(contents.size()));
-    archive_entry_set_filetype(entry, AE_IFREG);
-    archive_entry_set_perm(entry, path == "tessaryn" ? program_mode : 0644);
+    archive_entry_set_filetype(entry, type);
+    archive_entry_set_perm(entry, mode);
     archive_write_header(writer, entry);
     archive_write_data(writer, contents.data(), contents.size());
     archive_entry_free(entry);
+  };
+  for (const auto& [path, mode] : folder_modes) add(path, "", AE_IFDIR, mode);
+  for (const auto& [path, contents] : files) {
+    add(path, contents, AE_IFREG, path == "tessaryn" ? program_mode : 0644);
   }
   archive_write_close(writer);
   archive_write_free(writer);
   return std::string(buffer.data(), used);
+}
+
+// `files` without the installation's own record.
+inline std::map<std::string, std::string> without_record(std::map<std::string, std::string> files) {
+  files.erase(std::string(kInstallRecord));
+  files.erase(std::string(kInstallRecordDraft));
+  return files;
 }
 
 // Bytes that do not compress, so that a package is as long on the wire as its program.
@@ -79,9 +94,8 @@ inline std::string read_file(const fs::path& path) {
 }
 
 // The trusted comment release tooling signs a package with.
-inline std::string release_comment(const std::string& version,
-                                   const std::string& platform =
-                                       std::string(update_platform_key())) {
+inline std::string release_comment(
+    const std::string& version, const std::string& platform = std::string(update_platform_key())) {
   return "timestamp:1767600000\tfile:tessaryn-" + version + "-" + platform +
          ".tar.gz version:" + version + " platform:" + platform;
 }
@@ -111,8 +125,8 @@ class ReleaseHost {
   }
 
   // Offers `package` as `version`; the manifest announces `size` when given.
-  void publish(const std::string& version, const std::string& package,
-               const std::string& signature, std::optional<std::uint64_t> size = {}) {
+  void publish(const std::string& version, const std::string& package, const std::string& signature,
+               std::optional<std::uint64_t> size = {}) {
     std::lock_guard lock(mutex_);
     package_ = package;
     manifest_ = R"({"version":")" + version + R"(","notes":"Faster rosters.\n",)" +
@@ -176,7 +190,7 @@ class UpdaterServiceTest : public ::testing::Test {
     root_ = fs::temp_directory_path() /
             ("tessaryn-updater-" + std::to_string(::getpid()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    (void)remove_folder_tree(root_);
     write_folder(root_ / "program", old_program());
   }
 
@@ -189,7 +203,8 @@ class UpdaterServiceTest : public ::testing::Test {
     return listed;
   }
 
-  static void write_folder(const fs::path& folder, const std::map<std::string, std::string>& files) {
+  static void write_folder(const fs::path& folder,
+                           const std::map<std::string, std::string>& files) {
     fs::create_directories(folder);
     for (const auto& [path, contents] : files) {
       fs::create_directories((folder / path).parent_path());
@@ -208,7 +223,8 @@ class UpdaterServiceTest : public ::testing::Test {
   }
 
   // `files` as tree() reads them once written, with their folders.
-  static std::map<std::string, std::string> tree_of(const std::map<std::string, std::string>& files) {
+  static std::map<std::string, std::string> tree_of(
+      const std::map<std::string, std::string>& files) {
     auto with_folders = files;
     for (const auto& [path, contents] : files) {
       for (fs::path folder = fs::path(path).parent_path(); !folder.empty();
@@ -228,7 +244,7 @@ class UpdaterServiceTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override { (void)remove_folder_tree(root_); }
 
   UpdaterService::Settings settings(std::string endpoint) {
     return UpdaterService::Settings{

@@ -68,8 +68,10 @@ std::expected<void, std::string> unpack_package(std::string_view package,
     }
     const std::string destination = (target / relative).string();
     archive_entry_set_pathname(entry, destination.c_str());
-    // Owners stay the installing user's; only the permission bits come from the package.
-    archive_entry_set_perm(entry, archive_entry_perm(entry) & 0755);
+    // Owners stay the installing user's; only the permission bits come from the package, and
+    // a folder stays the owner's to change (a read-only one could not be moved or removed).
+    archive_entry_set_perm(entry,
+                           (archive_entry_perm(entry) & 0755) | (type == AE_IFDIR ? 0700 : 0));
     if (archive_write_header(writer.get(), entry) != ARCHIVE_OK) {
       return std::unexpected(failure(writer.get(), destination));
     }

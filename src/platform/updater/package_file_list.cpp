@@ -32,16 +32,19 @@ std::expected<std::set<fs::path>, std::string> listed_paths(const fs::path& list
       listed.insert(path);
     }
   }
-  if (in.bad()) return std::unexpected("has a " + std::string(kPackageFileList) + " that cannot be read");
+  if (in.bad())
+    return std::unexpected("has a " + std::string(kPackageFileList) + " that cannot be read");
   listed.insert(fs::path(kPackageFileList));
   return listed;
 }
 
 }  // namespace
 
-std::expected<void, std::string> check_listed_folder(const fs::path& folder) {
+std::expected<void, std::string> check_listed_folder(
+    const fs::path& folder, std::span<const std::string_view> also_allowed) {
   auto listed = listed_paths(folder / kPackageFileList);
   if (!listed) return std::unexpected(listed.error());
+  for (const std::string_view name : also_allowed) listed->insert(fs::path(name));
   std::error_code error;
   // An entry that is not listed ends the walk before anything below it is read.
   for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;

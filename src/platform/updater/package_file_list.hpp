@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,10 @@ namespace tessaryn::app {
 // program folder of our own, which an update may replace.
 inline constexpr std::string_view kPackageFileList = "tessaryn.files";
 
-// Nothing when `folder` is such a folder; else what disqualifies it, as a phrase to follow
-// "it": "has no tessaryn.files" or "holds other-tool, which its tessaryn.files does not list".
-std::expected<void, std::string> check_listed_folder(const std::filesystem::path& folder);
+// Nothing when `folder` is such a folder, which may also hold the files `also_allowed` names
+// at its top; else what disqualifies it, as a phrase to follow "it": "has no tessaryn.files"
+// or "holds other-tool, which its tessaryn.files does not list".
+std::expected<void, std::string> check_listed_folder(
+    const std::filesystem::path& folder, std::span<const std::string_view> also_allowed = {});
 
 }  // namespace tessaryn::app

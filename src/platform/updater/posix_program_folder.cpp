@@ -1,13 +1,16 @@
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "src/platform/updater/install_record.hpp"
 #include "src/platform/updater/package_file_list.hpp"
 #include "src/platform/updater/program_folder.hpp"
 #include "src/system/random_token.hpp"
@@ -23,24 +26,24 @@ std::string system_error(std::string_view what, const fs::path& path) {
 
 std::error_code last_error() { return {errno, std::system_category()}; }
 
-void sync_folder(const fs::path& folder) {
-  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  ::fsync(descriptor);
-  ::close(descriptor);
-}
-
 bool present(const fs::path& path) {
   std::error_code ignored;
   return fs::exists(fs::symlink_status(path, ignored));
 }
 
-fs::path sibling(const fs::path& folder, std::string_view purpose) {
-  return folder.parent_path() / ("." + folder.filename().string() + "." + std::string(purpose));
+// A folder that its owner may not write cannot move to another folder (its ".." changes) nor
+// be emptied: an earlier version may have unpacked one so.
+void make_folder_writable(const fs::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+      (status.st_mode & S_IRWXU) != S_IRWXU) {
+    ::chmod(path.c_str(), (status.st_mode & 07777) | S_IRWXU);
+  }
 }
 
 std::expected<void, std::string> move(const FolderMoves& moves, const fs::path& from,
                                       const fs::path& to) {
+  make_folder_writable(from);
   if (const std::error_code error = moves.rename(from, to)) {
     return std::unexpected("cannot move " + from.string() + " to " + to.string() + ": " +
                            error.message());
@@ -48,68 +51,40 @@ std::expected<void, std::string> move(const FolderMoves& moves, const fs::path& 
   return {};
 }
 
-// The names in `folder`, in order.
-std::expected<std::vector<std::string>, std::string> entry_names(const fs::path& folder) {
+// What stays in the program folder whatever moves: the program (renamed over, never moved
+// out) and the installation record.
+bool stays(const std::string& name, std::string_view program) {
+  return name == program || name == kInstallRecord || name == kInstallRecordDraft;
+}
+
+// The names in `folder` that move, in order; the file list last when `list_last`.
+std::expected<std::vector<std::string>, std::string> moving_names(const fs::path& folder,
+                                                                  std::string_view program,
+                                                                  bool list_last = false) {
   std::vector<std::string> names;
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    names.push_back(entry->path().filename().string());
+    std::string name = entry->path().filename().string();
+    if (!stays(name, program)) names.push_back(std::move(name));
   }
   if (error) return std::unexpected("cannot read " + folder.string() + ": " + error.message());
   std::sort(names.begin(), names.end());
+  if (list_last) {
+    std::stable_partition(names.begin(), names.end(),
+                          [](const std::string& name) { return name != kPackageFileList; });
+  }
   return names;
 }
 
-// Moves the incoming folder's entries into `folder`, and `folder`'s own into the previous
-// folder. Picks up wherever an interrupted run stopped: while the incoming list is still
-// there, `folder` holds only its own entries; once it has moved, only incoming ones.
-std::expected<void, std::string> move_in(const fs::path& folder, std::string_view program,
-                                         const FolderMoves& moves) {
-  const fs::path incoming = incoming_folder_of(folder);
-  const fs::path previous = previous_folder_of(folder);
-  const fs::path list(kPackageFileList);
-  if (!present(previous)) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0)
-      return std::unexpected(system_error("cannot read", folder));
-    if (::mkdir(previous.c_str(), status.st_mode & 07777) != 0)
-      return std::unexpected(system_error("cannot create", previous));
+std::expected<void, std::string> move_all(const FolderMoves& moves, const fs::path& from,
+                                          const fs::path& to, std::string_view program,
+                                          bool list_last = false) {
+  auto names = moving_names(from, program, list_last);
+  if (!names) return std::unexpected(names.error());
+  for (const std::string& name : *names) {
+    if (auto moved = move(moves, from / name, to / name); !moved) return moved;
   }
-  if (present(incoming / list)) {
-    auto own = entry_names(folder);
-    if (!own) return std::unexpected(own.error());
-    for (const std::string& name : *own) {
-      if (name == program) continue;
-      if (auto moved = move(moves, folder / name, previous / name); !moved) return moved;
-    }
-    if (auto moved = move(moves, incoming / list, folder / list); !moved) return moved;
-  }
-  auto arriving = entry_names(incoming);
-  if (!arriving) return std::unexpected(arriving.error());
-  for (const std::string& name : *arriving) {
-    if (name == program) continue;
-    if (auto moved = move(moves, incoming / name, folder / name); !moved) return moved;
-  }
-  for (const fs::path& changed : {previous, incoming, folder}) sync_folder(changed);
-  if (present(incoming / program)) {
-    // The old program stays with the former contents; the new one takes its place in one rename.
-    if (!present(previous / program)) {
-      std::error_code error;
-      fs::create_hard_link(folder / program, previous / program, error);
-      if (error) fs::copy_file(folder / program, previous / program, error);
-      if (error) {
-        return std::unexpected("cannot keep " + (folder / program).string() + ": " +
-                               error.message());
-      }
-      sync_folder(previous);
-    }
-    if (auto moved = move(moves, incoming / program, folder / program); !moved) return moved;
-    sync_folder(folder);
-  }
-  std::error_code error;
-  fs::remove_all(incoming, error);
-  sync_folder(folder.parent_path());
   return {};
 }
 
@@ -125,19 +100,22 @@ std::expected<void, std::string> check_folder_replaceable(const fs::path& folder
   return {};
 }
 
-std::expected<fs::path, std::string> make_sibling_folder(const fs::path& folder,
-                                                         std::string_view purpose) {
-  struct stat status {};
-  if (::stat(folder.c_str(), &status) != 0)
-    return std::unexpected(system_error("cannot read", folder));
+std::expected<fs::path, std::string> new_sibling_name(const fs::path& folder,
+                                                      std::string_view purpose) {
   auto token = new_random_token();
   if (!token) return std::unexpected(token.error());
-  const fs::path made = sibling(folder, std::string(purpose) + "-" + token->substr(0, 12));
+  return folder.parent_path() / ("." + folder.filename().string() + "." + std::string(purpose) +
+                                 "-" + token->substr(0, 12));
+}
+
+std::expected<void, std::string> make_folder_like(const fs::path& made, const fs::path& like) {
+  struct stat status {};
+  if (::stat(like.c_str(), &status) != 0) return std::unexpected(system_error("cannot read", like));
   if (::mkdir(made.c_str(), 0700) != 0) return std::unexpected(system_error("cannot create", made));
   if (::chmod(made.c_str(), status.st_mode & 07777) != 0) {
     return std::unexpected(system_error("cannot set the permissions of", made));
   }
-  return made;
+  return {};
 }
 
 std::expected<void, std::string> flush_folder_tree(const fs::path& folder) {
@@ -150,9 +128,26 @@ std::expected<void, std::string> flush_folder_tree(const fs::path& folder) {
   return {};
 }
 
-fs::path previous_folder_of(const fs::path& folder) { return sibling(folder, "previous"); }
+void flush_folder_entries(const fs::path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
 
-fs::path incoming_folder_of(const fs::path& folder) { return sibling(folder, "incoming"); }
+std::expected<void, std::string> remove_folder_tree(const fs::path& folder) {
+  if (!present(folder)) return {};
+  make_folder_writable(folder);
+  std::error_code error;
+  // A folder is made writable when it is reached, before the walk reads it.
+  for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    make_folder_writable(entry->path());
+  }
+  fs::remove_all(folder, error);
+  if (error) return std::unexpected("cannot remove " + folder.string() + ": " + error.message());
+  return {};
+}
 
 FolderMoves system_folder_moves() {
   return FolderMoves{
@@ -164,42 +159,111 @@ FolderMoves system_folder_moves() {
         if (::rename(from.c_str(), to.c_str()) == 0) return {};
         return last_error();
       },
+      .flush = flush_folder_tree,
   };
 }
 
-std::expected<void, std::string> replace_folder(const fs::path& folder, const fs::path& replacement,
-                                                std::string_view program,
-                                                const FolderMoves& moves) {
-  const fs::path previous = previous_folder_of(folder);
-  if (replacement != previous) {
-    if (present(previous)) return std::unexpected(previous.string() + " is in the way");
-    if (auto moved = move(moves, replacement, previous); !moved) return moved;
-  }
-  const std::error_code exchanged = moves.exchange(previous, folder);
-  if (!exchanged) {
-    sync_folder(folder.parent_path());
-    return {};
-  }
-  if (exchanged != std::errc::invalid_argument && exchanged != std::errc::function_not_supported) {
-    if (replacement != previous) (void)moves.rename(previous, replacement);
-    return std::unexpected("cannot replace " + folder.string() + ": " + exchanged.message());
-  }
-  // No exchange in one step on this file system.
-  if (auto moved = move(moves, previous, incoming_folder_of(folder)); !moved) return moved;
-  sync_folder(folder.parent_path());
-  return move_in(folder, program, moves);
+bool exchange_unsupported(std::error_code error) {
+  return error == std::errc::invalid_argument || error == std::errc::function_not_supported;
 }
 
-std::expected<bool, std::string> finish_interrupted_replacement(const fs::path& folder,
-                                                                std::string_view program,
-                                                                const FolderMoves& moves) {
-  const fs::path incoming = incoming_folder_of(folder);
-  if (!present(incoming)) return false;
-  const bool program_waiting = present(incoming / program);
-  if (auto finished = move_in(folder, program, moves); !finished) {
-    return std::unexpected(finished.error());
+std::expected<ProgramFolderLock, std::string> ProgramFolderLock::acquire(const fs::path& folder) {
+  // An exchange puts another folder at the path: the lock must be on the one there now.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return std::unexpected(system_error("cannot open", folder));
+    ProgramFolderLock lock(descriptor);
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) {
+        return std::unexpected("another Tessaryn is changing " + folder.string() +
+                               " just now; try again once it is done");
+      }
+      return std::unexpected(system_error("cannot lock", folder));
+    }
+    struct stat locked {};
+    struct stat there {};
+    if (::fstat(descriptor, &locked) == 0 && ::stat(folder.c_str(), &there) == 0 &&
+        locked.st_dev == there.st_dev && locked.st_ino == there.st_ino) {
+      return lock;
+    }
   }
-  return program_waiting;
+  return std::unexpected("cannot lock " + folder.string() + ": it keeps being replaced");
+}
+
+ProgramFolderLock::ProgramFolderLock(ProgramFolderLock&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+ProgramFolderLock& ProgramFolderLock::operator=(ProgramFolderLock&& other) noexcept {
+  if (this != &other) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = std::exchange(other.descriptor_, -1);
+  }
+  return *this;
+}
+
+ProgramFolderLock::~ProgramFolderLock() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+// While the incoming list is still there, `folder` holds only its own entries; once it has
+// moved, only incoming ones (move_entries_back moves the list out last to keep this so).
+std::expected<void, std::string> move_entries_in(const fs::path& folder, const fs::path& incoming,
+                                                 const fs::path& outgoing, std::string_view program,
+                                                 const FolderMoves& moves) {
+  const fs::path list(kPackageFileList);
+  if (!present(outgoing)) {
+    if (auto made = make_folder_like(outgoing, folder); !made) return made;
+  }
+  if (present(incoming / list)) {
+    if (auto moved = move_all(moves, folder, outgoing, program); !moved) return moved;
+    if (auto moved = move(moves, incoming / list, folder / list); !moved) return moved;
+  }
+  if (auto moved = move_all(moves, incoming, folder, program); !moved) return moved;
+  for (const fs::path& changed : {outgoing, incoming, folder}) flush_folder_entries(changed);
+  if (present(incoming / program)) {
+    // The old program stays with the other outgoing entries; the new one takes its place in
+    // one rename.
+    if (!present(outgoing / program)) {
+      std::error_code error;
+      fs::create_hard_link(folder / program, outgoing / program, error);
+      if (error) fs::copy_file(folder / program, outgoing / program, error);
+      if (error) {
+        return std::unexpected("cannot keep " + (folder / program).string() + ": " +
+                               error.message());
+      }
+      flush_folder_entries(outgoing);
+    }
+    if (auto moved = move(moves, incoming / program, folder / program); !moved) return moved;
+    flush_folder_entries(folder);
+  }
+  return {};
+}
+
+bool program_moved_in(const fs::path& incoming, std::string_view program) {
+  return !present(incoming / program);
+}
+
+std::expected<void, std::string> move_entries_back(const fs::path& folder, const fs::path& incoming,
+                                                   const fs::path& outgoing,
+                                                   std::string_view program,
+                                                   const FolderMoves& moves) {
+  if (program_moved_in(incoming, program)) {
+    return std::unexpected("cannot undo the move into " + folder.string() +
+                           ": its program has moved in");
+  }
+  if (!present(incoming / kPackageFileList)) {
+    if (auto moved = move_all(moves, folder, incoming, program, /*list_last=*/true); !moved) {
+      return moved;
+    }
+  }
+  if (present(outgoing)) {
+    if (auto moved = move_all(moves, outgoing, folder, program); !moved) return moved;
+    // A link to the program that never left.
+    std::error_code error;
+    fs::remove(outgoing / program, error);
+  }
+  for (const fs::path& changed : {outgoing, incoming, folder}) flush_folder_entries(changed);
+  return {};
 }
 
 }  // namespace tessaryn::app

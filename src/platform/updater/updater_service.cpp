@@ -1,8 +1,11 @@
 #include "src/platform/updater/updater_service.hpp"
 
+#include <openssl/evp.h>
 #include <unistd.h>
 
+#include <array>
 #include <system_error>
+#include <thread>
 
 #include "src/platform/updater/minisign.hpp"
 #include "src/platform/updater/package_archive.hpp"
@@ -23,6 +26,28 @@ bool present(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ignored));
 }
 
+// What the program folder may hold beside what its file list names.
+constexpr std::array<std::string_view, 2> kInstallerFiles = {kInstallRecord, kInstallRecordDraft};
+
+// "sha256:" and the hexadecimal digest of `bytes`.
+std::string package_digest(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+  std::string text = "sha256:";
+  constexpr std::string_view kHex = "0123456789abcdef";
+  for (unsigned int i = 0; i < length; ++i) {
+    text += kHex[digest[i] >> 4];
+    text += kHex[digest[i] & 15];
+  }
+  return text;
+}
+
+bool waits_for_start(const InstallRecord& record) {
+  return record.stage == InstallRecord::Stage::installed ||
+         record.stage == InstallRecord::Stage::started;
+}
+
 }  // namespace
 
 UpdaterService::UpdaterService(Settings settings, std::unique_ptr<HttpDownloader> downloader)
@@ -35,8 +60,8 @@ std::expected<std::optional<ReleaseOffer>, std::string> UpdaterService::check() 
   if (!settings_.channel.configured()) return std::unexpected(std::string(kNotConfigured));
   auto key = parse_minisign_public_key(settings_.channel.public_key);
   if (!key) return std::unexpected(key.error());
-  auto manifest = downloader_->get(std::string(settings_.channel.endpoint),
-                                   settings_.limits.manifest, {});
+  auto manifest =
+      downloader_->get(std::string(settings_.channel.endpoint), settings_.limits.manifest, {});
   if (!manifest) return std::unexpected(manifest.error());
   auto offer = parse_release_manifest(*manifest, update_platform_key());
   if (!offer) return std::unexpected(offer.error());
@@ -89,47 +114,52 @@ std::expected<void, std::string> UpdaterService::signed_for(std::string_view tru
   return {};
 }
 
+ProgramInstallation UpdaterService::installation() const {
+  return ProgramInstallation(settings_.program_folder, settings_.program_name,
+                             settings_.folder_moves);
+}
+
 std::expected<void, std::string> UpdaterService::install() {
   std::lock_guard lock(running_);
   if (!verified_package_) {
     return std::unexpected(std::string("no update has been downloaded; download it first"));
   }
   const fs::path& folder = settings_.program_folder;
-  const std::string& program = settings_.program_name;
   if (auto writable = check_folder_replaceable(folder); !writable) return writable;
-  if (auto own = check_listed_folder(folder); !own) {
+  if (auto own = check_listed_folder(folder, kInstallerFiles); !own) {
     return std::unexpected("the update cannot be installed: " + folder.string() +
                            " is not a folder of Tessaryn's own: it " + own.error() +
                            "; install the new version by hand");
   }
-  if (present(incoming_folder_of(folder))) {
-    return std::unexpected(std::string(
-        "the update cannot be installed: an earlier installation was cut short; start Tessaryn "
-        "again to finish it"));
+  const ProgramInstallation installing = installation();
+  if (auto trusted = installing.check_trusted(); !trusted) {
+    return std::unexpected("the update cannot be installed: " + trusted.error());
   }
-  auto staging = make_sibling_folder(folder, "update");
-  if (!staging) return std::unexpected(staging.error());
-  auto discard = [&staging] {
-    std::error_code ignored;
-    fs::remove_all(*staging, ignored);
-  };
-  auto ready = prepare(*staging);
-  if (!ready) {
-    discard();
+  auto folder_lock = ProgramFolderLock::acquire(folder);
+  if (!folder_lock) {
+    return std::unexpected("the update cannot be installed: " + folder_lock.error());
+  }
+  auto waiting = installing.recover();
+  if (!waiting) {
+    return std::unexpected(
+        "the update cannot be installed: an earlier installation could not be finished: " +
+        waiting.error());
+  }
+  if (*waiting) {
+    return std::unexpected("the update cannot be installed: version " + (*waiting)->version +
+                           " is installed already and has not started yet; restart Tessaryn "
+                           "to start it");
+  }
+  const std::string& version = offer_->version_text;
+  const std::string package = package_digest(*verified_package_);
+  auto staging = installing.begin(version, package);
+  if (!staging) return std::unexpected("the update cannot be installed: " + staging.error());
+  if (auto ready = prepare(*staging); !ready) {
+    installing.abandon(*staging);
     return ready;
   }
-  // What an earlier installation replaced: the program it put there has started since.
-  std::error_code error;
-  fs::remove_all(previous_folder_of(folder), error);
-  if (error) {
-    discard();
-    return std::unexpected("the update cannot be installed: cannot remove " +
-                           previous_folder_of(folder).string() + ": " + error.message());
-  }
-  if (auto replaced = replace_folder(folder, *staging, program, settings_.folder_moves);
-      !replaced) {
-    discard();
-    return std::unexpected("the update could not be put in place: " + replaced.error());
+  if (auto placed = installing.put_in_place(*staging, version, package); !placed) {
+    return std::unexpected("the update could not be put in place: " + placed.error());
   }
   installed_ = true;
   verified_package_.reset();
@@ -142,6 +172,12 @@ std::expected<void, std::string> UpdaterService::prepare(const fs::path& staging
   if (auto listed = check_listed_folder(staging); !listed) {
     return std::unexpected("the update package was refused: it " + listed.error());
   }
+  for (const std::string_view name : kInstallerFiles) {
+    if (present(staging / name)) {
+      return std::unexpected("the update package was refused: it holds " + std::string(name) +
+                             ", which only an installation writes");
+    }
+  }
   const fs::path program = staging / settings_.program_name;
   std::error_code error;
   if (!fs::is_regular_file(fs::symlink_status(program, error))) {
@@ -152,49 +188,117 @@ std::expected<void, std::string> UpdaterService::prepare(const fs::path& staging
                            " is not an executable program");
   }
   // The new program is on the device before it takes the old one's place.
-  return flush_folder_tree(staging);
+  return settings_.folder_moves.flush(staging);
 }
 
-std::expected<void, std::string> UpdaterService::finish_earlier_install() {
+std::expected<UpdaterService::StartAfterInstall, std::string>
+UpdaterService::finish_earlier_install() {
   std::lock_guard lock(running_);
+  // A build without a release channel never installs, so nothing here is its own.
+  if (!settings_.channel.configured()) return StartAfterInstall::go_on;
   const fs::path& folder = settings_.program_folder;
-  // Beside a folder of our own only; while a move waits for its list, the folder has none.
-  if (!check_listed_folder(folder) && !present(incoming_folder_of(folder) / kPackageFileList)) {
-    return {};
+  if (!present(folder / kInstallRecord)) return StartAfterInstall::go_on;
+  const ProgramInstallation installing = installation();
+  if (auto trusted = installing.check_trusted(); !trusted) {
+    return std::unexpected("the installation record in " + folder.string() +
+                           " is not used: " + trusted.error());
   }
-  auto finished =
-      finish_interrupted_replacement(folder, settings_.program_name, settings_.folder_moves);
-  if (!finished) {
+  // Held by another start until its start-up has gone through, or by an installation.
+  auto folder_lock = ProgramFolderLock::acquire(folder);
+  if (!folder_lock) return StartAfterInstall::go_on;
+  auto waiting = installing.recover();
+  if (!waiting) {
     return std::unexpected("an installation that was cut short could not be finished: " +
-                           finished.error());
+                           waiting.error());
   }
-  if (*finished) {
-    // This run's program is still the old one: the new one starts next time.
+  if (!*waiting) return StartAfterInstall::go_on;
+  const InstallRecord& record = **waiting;
+  const auto version = parse_semantic_version(record.version);
+  if (!version || *version != settings_.current_version) {
+    // The program that runs is still the earlier one: the new one starts next time.
     installed_ = true;
-    return {};
+    return StartAfterInstall::go_on;
   }
-  std::error_code error;
-  fs::remove_all(previous_folder_of(folder), error);
-  if (error) {
-    return std::unexpected("cannot remove the earlier version at " +
-                           previous_folder_of(folder).string() + ": " + error.message());
+  if (record.stage == InstallRecord::Stage::installed) {
+    auto started = installing.mark_started(record);
+    if (!started) return std::unexpected(started.error());
+    starting_ = std::move(*started);
+    starting_lock_ = std::move(*folder_lock);
+    return StartAfterInstall::go_on;
+  }
+  // An earlier start of this version never got through its start-up.
+  if (auto back = installing.put_back(record); !back) {
+    return std::unexpected("version " + record.version +
+                           " did not get through its start-up last time, and " + back.error());
+  }
+  return StartAfterInstall::start_again;
+}
+
+std::expected<void, std::string> UpdaterService::confirm_started() {
+  std::lock_guard lock(running_);
+  if (!starting_) return {};
+  auto confirmed = installation().confirm(*starting_);
+  starting_.reset();
+  starting_lock_.reset();
+  if (!confirmed) {
+    return std::unexpected("cannot remove the version this one replaced: " + confirmed.error());
   }
   return {};
 }
 
-std::string UpdaterService::restart(std::span<const std::string> arguments) {
-  const fs::path& folder = settings_.program_folder;
-  const fs::path program = folder / settings_.program_name;
-  // An operation still at work keeps its lock: then nothing is taken back.
-  std::unique_lock lock(running_, std::try_to_lock);
-  const std::string failure = settings_.start_program(program, arguments);
-  if (!lock.owns_lock() || !installed_) return failure;
-  auto restored = replace_folder(folder, previous_folder_of(folder), settings_.program_name,
-                                 settings_.folder_moves);
-  if (!restored) return failure + "; the earlier version could not be put back: " + restored.error();
+std::string UpdaterService::start_earlier_version(std::span<const std::string> arguments,
+                                                  const std::string& failure) {
+  const fs::path program = settings_.program_folder / settings_.program_name;
+  {
+    const ProgramInstallation installing = installation();
+    auto folder_lock = ProgramFolderLock::acquire(settings_.program_folder);
+    if (!folder_lock) {
+      return failure + "; the earlier version could not be put back: " + folder_lock.error();
+    }
+    auto record = installing.record();
+    if (!record || !*record || !waits_for_start(**record)) {
+      return failure + "; the earlier version could not be put back: " +
+             (record ? std::string("the installation record no longer names it") : record.error());
+    }
+    if (auto back = installing.put_back(**record); !back) {
+      return failure + "; the earlier version could not be put back: " + back.error();
+    }
+  }
   installed_ = false;
   return failure + "; the earlier version is back in place, but " +
          settings_.start_program(program, arguments);
+}
+
+std::expected<int, std::string> UpdaterService::restart(std::span<const std::string> arguments,
+                                                        RestartMode mode) {
+  const fs::path program = settings_.program_folder / settings_.program_name;
+  // An operation still at work keeps its lock: then nothing is taken back.
+  std::unique_lock lock(running_, std::try_to_lock);
+  if (!lock.owns_lock() || !installed_) {
+    return std::unexpected(settings_.start_program(program, arguments));
+  }
+  if (mode == RestartMode::in_place) {
+    const std::string failure = settings_.start_program(program, arguments);
+    return std::unexpected(start_earlier_version(arguments, failure));
+  }
+  auto child = settings_.launch_program(program, arguments);
+  if (!child) return std::unexpected(start_earlier_version(arguments, child.error()));
+  const ProgramInstallation installing = installation();
+  while (true) {
+    const std::optional<int> ended = (*child)->exit_status();
+    // Read after the exit: a confirmation just before it counts.
+    auto record = installing.record();
+    if (record && (!*record || !waits_for_start(**record))) {
+      installed_ = false;
+      return ended.value_or(0);
+    }
+    if (ended) {
+      return std::unexpected(start_earlier_version(
+          arguments, program.string() + " ended with status " + std::to_string(*ended) +
+                         " before its start-up had gone through"));
+    }
+    std::this_thread::sleep_for(settings_.confirmation_poll);
+  }
 }
 
 }  // namespace tessaryn::app

@@ -12,8 +12,10 @@
 #include <string>
 
 #include "src/platform/shell/app_configuration.hpp"
+#include "src/platform/updater/child_program.hpp"
 #include "src/platform/updater/http_download.hpp"
 #include "src/platform/updater/program_folder.hpp"
+#include "src/platform/updater/program_installation.hpp"
 #include "src/platform/updater/release_manifest.hpp"
 #include "src/system/program_restart.hpp"
 
@@ -46,6 +48,25 @@ class UpdaterService {
     Limits limits{};
     FolderMoves folder_moves = system_folder_moves();
     StartProgram start_program = restart_program;
+    LaunchProgram launch_program = launch_child_program;
+    // How often a restart looks whether the new version has confirmed its start.
+    std::chrono::milliseconds confirmation_poll = std::chrono::milliseconds(50);
+  };
+
+  // What a start does once finish_earlier_install is done.
+  enum class StartAfterInstall {
+    go_on,
+    // The earlier version is back in the program folder: start the program there again.
+    start_again,
+  };
+
+  // How restart starts the new version an installation of this run put in place.
+  enum class RestartMode {
+    // As a child, waiting until it has confirmed its start (this process holds nothing the
+    // new one needs: no data directory, no command at work).
+    supervised,
+    // In place of this process; a start of it that never confirms is put back by the next one.
+    in_place,
   };
 
   UpdaterService(Settings settings, std::unique_ptr<HttpDownloader> downloader);
@@ -61,25 +82,39 @@ class UpdaterService {
 
   // Installs the downloaded package: unpacked beside the program folder, checked, then put in
   // its place. Only a folder of our own is replaced (see package_file_list.hpp); the one it
-  // replaces is kept beside it until the new program has started.
+  // replaces is kept beside it until the new version has got through its start-up.
   std::expected<void, std::string> install();
 
-  // Run once when the program starts: completes an installation that was cut short, and
-  // removes the folder an earlier installation replaced (its program has now started).
-  std::expected<void, std::string> finish_earlier_install();
+  // Run when the program starts, before anything else: removes what an earlier try left,
+  // completes (or else undoes) a move that was cut short, and takes the first start of a new
+  // version into account; when an earlier start of this version never confirmed, puts the
+  // earlier version back. Only what this program wrote down in the program folder's
+  // installation record is touched, and nothing at all in a build without a release channel.
+  std::expected<StartAfterInstall, std::string> finish_earlier_install();
 
-  // Starts the program again from its folder; answers only on failure. When the program an
-  // installation of this run put there cannot start, the folder it replaced is put back and
-  // started instead.
-  std::string restart(std::span<const std::string> arguments);
+  // Once the program's own start-up has gone through: the new version that is starting keeps
+  // its place, and the version it replaced is removed.
+  std::expected<void, std::string> confirm_started();
+
+  // Starts the program again from its folder. Answers the exit status for this process once
+  // the new version an installation of this run put there has confirmed its start, else only
+  // on failure. When that new version cannot start, or ends before it has confirmed, the
+  // earlier version is put back and started instead.
+  std::expected<int, std::string> restart(std::span<const std::string> arguments,
+                                          RestartMode mode = RestartMode::supervised);
 
  private:
   // Unpacks the downloaded package into `staging` and checks that it can take the program
   // folder's place.
   std::expected<void, std::string> prepare(const std::filesystem::path& staging) const;
+  ProgramInstallation installation() const;
   // Whether the package's verified trusted comment names `offer` for this platform.
   std::expected<void, std::string> signed_for(std::string_view trusted_comment,
                                               const ReleaseOffer& offer) const;
+  // Puts the earlier version back and starts it; answers why (with `failure`, what went
+  // wrong with the new version) when that does not start either.
+  std::string start_earlier_version(std::span<const std::string> arguments,
+                                    const std::string& failure);
 
   Settings settings_;
   std::unique_ptr<HttpDownloader> downloader_;
@@ -87,8 +122,13 @@ class UpdaterService {
   // Guarded by running_.
   std::optional<ReleaseOffer> offer_;
   std::optional<std::string> verified_package_;
-  // The program folder holds a new program and the one it replaced is kept.
+  // The program folder holds a new version that has not started yet, and the one it replaced
+  // is kept.
   bool installed_ = false;
+  // This run is the first start of the new version in this record; its start-up is not done.
+  std::optional<InstallRecord> starting_;
+  // Held from then until it is: another start then leaves the folder alone.
+  std::optional<ProgramFolderLock> starting_lock_;
 };
 
 }  // namespace tessaryn::app
