@@ -98,7 +98,8 @@ TEST(EngineFailureTest, ClaspThatFailsIsAnInternalFailureNamingTheCause) {
   }
 }
 
-// x + y >= 1, minimise x + y, hinted with x = y = 1: a solution, not the best.
+// x + y >= 1, minimise 2x + y, hinted with x = 1, y = 0: a solution, not the best, and none
+// of its measures can come down on its own.
 CpModelProto hinted_model() {
   ModelBuilder builder;
   const Literal x = builder.new_bool_var();
@@ -107,9 +108,11 @@ CpModelProto hinted_model() {
   sum.add_literal(x);
   sum.add_literal(y);
   builder.add_linear_constraint(sum, 1, ModelBuilder::kNoUpperBound);
-  builder.minimize(sum);
+  LinearExpr cost = LinearExpr::from_weighted_literal(x, 2);
+  cost.add_literal(y);
+  builder.minimize(cost);
   builder.add_hint(x, 1);
-  builder.add_hint(y, 1);
+  builder.add_hint(y, 0);
   return builder.model();
 }
 
@@ -141,7 +144,7 @@ TEST(EngineFailureTest, FailureAfterAHintedSolutionKeepsThatSolution) {
 
     EXPECT_EQ(response.status(), FEASIBLE) << response.solution_info();
     EXPECT_EQ(std::vector<std::int64_t>(response.solution().begin(), response.solution().end()),
-              (std::vector<std::int64_t>{1, 1}));
+              (std::vector<std::int64_t>{1, 0}));
     EXPECT_EQ(response.objective_value(), 2);
     EXPECT_FALSE(response.solution_info().starts_with("internal solver failure: "))
         << response.solution_info();

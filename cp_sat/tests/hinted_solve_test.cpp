@@ -119,10 +119,10 @@ GappedDay gapped_day(std::int64_t first_period_hint) {
   gap_rule.add_expr(LinearExpr::from_weighted_literal(after[1], -1));
   gap_rule.add_literal(day.busy[1]);
   builder.add_linear_constraint(std::move(gap_rule), -1, ModelBuilder::kNoUpperBound);
-  // At most two busy periods.
+  // Two busy periods.
   LinearExpr busy_periods;
   for (Literal busy : day.busy) busy_periods.add_literal(busy);
-  builder.add_linear_constraint(std::move(busy_periods), 0, 2);
+  builder.add_linear_constraint(std::move(busy_periods), 2, 2);
   LinearExpr cost = LinearExpr::from_weighted_literal(day.gap, 10);
   cost.add_expr(LinearExpr::from_weighted_literal(day.busy[1], 1));
   builder.minimize(std::move(cost));
@@ -162,8 +162,29 @@ TEST(HintedSolveTest, HintOfTheDecisionsIsCompletedIntoTheFirstSolution) {
   }
 }
 
+// A whole hint whose measures sit above what its decisions need (busy from every period and a
+// gap, with the first two periods busy) is reported at its own cost: no gap.
+TEST(HintedSolveTest, WholeHintIsReportedAtItsOwnCost) {
+  GappedDay day = gapped_day(1);
+  CpModelProto& model = day.model;
+  model.clear_solution_hint();
+  for (int var = 0; var < model.variables_size(); ++var) {
+    model.mutable_solution_hint()->add_vars(var);
+    model.mutable_solution_hint()->add_values(var == day.busy[2] ? 0 : 1);
+  }
+  Collector collector;
+  solve_with_no_time_to_search(model, collector);
+  ASSERT_FALSE(collector.solutions.empty());
+  const CpSolverResponse& first = collector.solutions.front();
+  EXPECT_EQ(first.solution(day.busy[0]), 1);
+  EXPECT_EQ(first.solution(day.busy[1]), 1);
+  EXPECT_EQ(first.solution(day.gap), 0);
+  // The busy middle period's avoided slot, and no gap.
+  EXPECT_EQ(first.objective_value(), 1);
+}
+
 // A hint that breaks a row once its rows have followed is no first solution: here the
-// completion of a hint of all three periods busy breaks the limit of two.
+// completion of a hint of all three periods busy breaks the rule of two busy periods.
 TEST(HintedSolveTest, HintThatBreaksARowIsNotCompleted) {
   GappedDay day = gapped_day(1);
   day.model.mutable_solution_hint()->add_vars(day.busy[1]);

@@ -14,6 +14,7 @@
 #include "cp_sat/src/engine/aspif_translation.hpp"
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/least_measures.hpp"
 #include "cp_sat/src/engine/linear_rows.hpp"
 #include "cp_sat/src/engine/local_search.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
@@ -128,28 +129,36 @@ struct Optimum {
   std::vector<std::int64_t> values;  // a feasible assignment of that sum
 };
 
-Optimum enumerate(const CpModelProto& model) {
+// Calls `visit` with every assignment of the model's variables within their domains.
+template <class Visit>
+void for_each_assignment(const CpModelProto& model, Visit visit) {
   std::vector<std::int64_t> values;
   for (const IntegerVariableProto& variable : model.variables())
     values.push_back(variable.domain(0));
-  Optimum optimum;
   for (;;) {
-    if (!find_violation(model, values)) {
-      const Int128 sum = model.has_objective() ? objective_sum(model, values) : 0;
-      if (!optimum.feasible || sum < optimum.best) {
-        optimum.best = sum;
-        optimum.values = values;
-      }
-      optimum.feasible = true;
-    }
+    visit(values);
     std::size_t var = 0;
     while (var < values.size() && values[var] == model.variables(var).domain(1)) {
       values[var] = model.variables(var).domain(0);
       ++var;
     }
-    if (var == values.size()) return optimum;
+    if (var == values.size()) return;
     ++values[var];
   }
+}
+
+Optimum enumerate(const CpModelProto& model) {
+  Optimum optimum;
+  for_each_assignment(model, [&](const std::vector<std::int64_t>& values) {
+    if (find_violation(model, values)) return;
+    const Int128 sum = model.has_objective() ? objective_sum(model, values) : 0;
+    if (!optimum.feasible || sum < optimum.best) {
+      optimum.best = sum;
+      optimum.values = values;
+    }
+    optimum.feasible = true;
+  });
+  return optimum;
 }
 
 double scaled(const CpModelProto& model, Int128 sum) {
@@ -225,23 +234,28 @@ std::string check_batch(std::uint32_t seed, int size, std::optional<int> workers
 
   std::optional<Int128> last_sum;
   const CpSolverResponse response =
-      CpSatSession().solve_with_callback(model, parameters, [&](const CpSolverResponse& solution) {
-        const std::span<const std::int64_t> values(solution.solution().data(),
-                                                   solution.solution_size());
-        if (auto violation = find_violation(model, values)) {
-          complain("reported solution: " + *violation);
-          return;
-        }
-        const Int128 sum = model.has_objective() ? objective_sum(model, values) : 0;
-        if (last_sum && sum >= *last_sum) complain("a reported solution did not improve");
-        if (model.has_objective() && solution.objective_value() != scaled(model, sum)) {
-          complain("a reported objective differs from its solution");
-        }
-        if (model.has_objective() && solution.best_objective_bound() > solution.objective_value()) {
-          complain("a reported bound is above its objective");
-        }
-        last_sum = sum;
-      }).value();
+      CpSatSession()
+          .solve_with_callback(
+              model, parameters,
+              [&](const CpSolverResponse& solution) {
+                const std::span<const std::int64_t> values(solution.solution().data(),
+                                                           solution.solution_size());
+                if (auto violation = find_violation(model, values)) {
+                  complain("reported solution: " + *violation);
+                  return;
+                }
+                const Int128 sum = model.has_objective() ? objective_sum(model, values) : 0;
+                if (last_sum && sum >= *last_sum) complain("a reported solution did not improve");
+                if (model.has_objective() && solution.objective_value() != scaled(model, sum)) {
+                  complain("a reported objective differs from its solution");
+                }
+                if (model.has_objective() &&
+                    solution.best_objective_bound() > solution.objective_value()) {
+                  complain("a reported bound is above its objective");
+                }
+                last_sum = sum;
+              })
+          .value();
 
   if (!feasible) {
     if (response.status() != INFEASIBLE) {
@@ -426,6 +440,32 @@ TEST(RandomModelsTest, ANeighbourhoodsOpenConstraintsAloneGiveTheWholeProgram) {
   });
   EXPECT_TRUE(failures.empty()) << failures.size()
                                 << " neighbourhoods translated otherwise; the first: "
+                                << (failures.empty() ? "" : failures.front());
+}
+
+// Every solution of a random model, its measures taken to their least, is still a solution and
+// costs no more.
+TEST(RandomModelsTest, MeasuresAtTheirLeastKeepEverySolutionAndNeverCostMore) {
+  std::vector<std::string> failures;
+  int lowered = 0;
+  for (std::uint32_t seed = 0; seed < 400; ++seed) {
+    RandomModelMaker maker(seed);
+    const CpModelProto model = maker.make(false);
+    const engine::LinearRows rows(model, nullptr, engine::ObjectiveRow::kLast);
+    const engine::LeastMeasures lowering(model, rows);
+    for_each_assignment(model, [&](const std::vector<std::int64_t>& values) {
+      if (find_violation(model, values)) return;
+      std::vector<std::int64_t> least = values;
+      if (lowering.apply(least)) ++lowered;
+      const Int128 before = model.has_objective() ? objective_sum(model, values) : 0;
+      const Int128 after = model.has_objective() ? objective_sum(model, least) : 0;
+      if (find_violation(model, least) || after > before) {
+        failures.push_back("seed " + std::to_string(seed));
+      }
+    });
+  }
+  EXPECT_GT(lowered, 0);
+  EXPECT_TRUE(failures.empty()) << failures.size() << " solutions broken or dearer; the first: "
                                 << (failures.empty() ? "" : failures.front());
 }
 

@@ -7,6 +7,7 @@
 #include "cp_sat/src/engine/engine.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/hint_completion.hpp"
+#include "cp_sat/src/engine/least_measures.hpp"
 #include "cp_sat/src/engine/linear_rows.hpp"
 #include "cp_sat/src/engine/local_search_race.hpp"
 #include "cp_sat/src/engine/model_validation.hpp"
@@ -71,13 +72,15 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   // A stop while they are read leaves some out, which the search then never starts on.
   const auto rows =
       std::make_shared<const LinearRows>(model, &stop_requested_, ObjectiveRow::kLast);
+  // Every solution is compared and reported at its own cost: its measures at their least.
+  const auto least = std::make_shared<const LeastMeasures>(model, *rows);
   // With a second worker the local search is half of them (at least one), from before the
   // hint's completion and the narrowing; one worker keeps the run deterministic.
   std::unique_ptr<LocalSearchRace> local_search;
   std::optional<std::string> race_failure;  // answered once the hint is known
   if (settings.threads >= 2 && !stop_requested_.load()) {
-    auto race = LocalSearchRace::start(model, rows, model_domains(model), **wake, start_thread_,
-                                       settings.threads / 2);
+    auto race = LocalSearchRace::start(model, rows, least, model_domains(model), **wake,
+                                       start_thread_, settings.threads / 2);
     if (race) {
       local_search = std::move(*race);
     } else {
@@ -90,6 +93,7 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   if (!hinted && !stop_requested_.load()) {
     hinted = completed_hint(model, *rows, &stop_requested_);
   }
+  if (hinted) least->apply(*hinted);
   const Int128 hinted_inner =
       hinted && model.has_objective() ? inner_objective(model.objective(), *hinted) : 0;
   const double floor =
@@ -125,7 +129,7 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
   if (stop_requested_.load()) {
     return ended(stopped_before_search_response(elapsed()));
   }
-  SearchContext context{model,     *program,        *rows,  settings,
+  SearchContext context{model,     *program,        *rows,  *least, settings,
                         callback_, stop_requested_, **wake, start};
   context.local_search = local_search.get();
   if (hinted) context.incumbent = &*hinted;

@@ -33,12 +33,30 @@ std::int64_t clamp_bound(Int128 bound) {
 
 }  // namespace
 
+// The search's own assignment as the measures' lowering moves it.
+class LocalSearch::Movable final : public MovableSolution {
+ public:
+  explicit Movable(LocalSearch& search) : search_(search) {}
+  std::int64_t value(std::int32_t var) const override {
+    return search_.value_[static_cast<std::size_t>(var)];
+  }
+  Int128 activity(std::int32_t row) const override {
+    return search_.activity_[static_cast<std::size_t>(row)];
+  }
+  void move(std::int32_t var, std::int64_t value) override { search_.move(var, value); }
+
+ private:
+  LocalSearch& search_;
+};
+
 std::shared_ptr<const LocalSearchRows> LocalSearchRows::build(
-    const CpModelProto& model, std::shared_ptr<const LinearRows> rows, const Domains& domains,
+    const CpModelProto& model, std::shared_ptr<const LinearRows> rows,
+    std::shared_ptr<const LeastMeasures> least, const Domains& domains,
     const std::atomic<bool>* halt) {
   auto built = std::make_shared<LocalSearchRows>();
   LocalSearchRows& r = *built;
   r.rows = rows;
+  r.least = std::move(least);
   if (rows->too_wide() || (model.has_objective() && !rows->objective_row())) return built;
   r.lo.reserve(domains.size());
   r.hi.reserve(domains.size());
@@ -81,7 +99,7 @@ LocalSearch::LocalSearch(const CpModelProto& model, const Domains& domains, std:
     : LocalSearch(model,
                   LocalSearchRows::build(
                       model, std::make_shared<const LinearRows>(model, halt, ObjectiveRow::kLast),
-                      domains, halt),
+                      nullptr, domains, halt),
                   seed) {}
 
 LocalSearch::LocalSearch(const CpModelProto& model, std::shared_ptr<const LocalSearchRows> rows,
@@ -312,6 +330,11 @@ bool LocalSearch::run(std::int64_t moves, const SolutionSink& on_solution) {
   if (!usable_ || finished_) return false;
   for (std::int64_t done = 0; done < moves; ++done) {
     if (violated_.empty()) {
+      // A solution at its own cost: what only measures it at its least.
+      if (rows_->least != nullptr) {
+        Movable solution(*this);
+        rows_->least->apply(solution);
+      }
       const Int128 objective = objective_row_ >= 0 ? activity_[objective_row_] : 0;
       best_objective_ = objective;
       on_solution(value_, objective);

@@ -13,6 +13,7 @@
 
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/least_measures.hpp"
 #include "cp_sat/src/engine/linear_rows.hpp"
 
 namespace tessaryn::cp_sat::engine {
@@ -26,14 +27,17 @@ using SolutionSink = std::function<void(std::span<const std::int64_t>, Int128)>;
 // bounds in 64 bits, and the domains.
 struct LocalSearchRows {
   // Not usable when a halt request came during the build, the rows have no objective row where
-  // the model has an objective, or the model's sums are too large.
+  // the model has an objective, or the model's sums are too large. `least` (over the same rows;
+  // null for none) takes every solution to its own cost before it is reported.
   static std::shared_ptr<const LocalSearchRows> build(const CpModelProto& model,
                                                       std::shared_ptr<const LinearRows> rows,
+                                                      std::shared_ptr<const LeastMeasures> least,
                                                       const Domains& domains,
                                                       const std::atomic<bool>* halt);
   bool usable = false;
-  std::shared_ptr<const LinearRows> rows;  // never null
-  std::vector<std::int64_t> lo;            // of each variable
+  std::shared_ptr<const LinearRows> rows;      // never null
+  std::shared_ptr<const LeastMeasures> least;  // may be null
+  std::vector<std::int64_t> lo;                // of each variable
   std::vector<std::int64_t> hi;
   std::vector<std::int64_t> row_lo;
   std::vector<std::int64_t> row_hi;
@@ -65,6 +69,7 @@ class LocalSearch {
 
  private:
   using ColumnEntry = RowColumns::Entry;
+  class Movable;
 
   void initialise_values();
   void compute_activities();

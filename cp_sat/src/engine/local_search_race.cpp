@@ -40,8 +40,9 @@ std::chrono::nanoseconds thread_running_time() {
 }  // namespace
 
 std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::start(
-    const CpModelProto& model, std::shared_ptr<const LinearRows> rows, Domains domains,
-    const WakeSignal& wake, const ThreadStarter& start_thread, int searches) {
+    const CpModelProto& model, std::shared_ptr<const LinearRows> rows,
+    std::shared_ptr<const LeastMeasures> least, Domains domains, const WakeSignal& wake,
+    const ThreadStarter& start_thread, int searches) {
   std::unique_ptr<LocalSearchRace> race(new LocalSearchRace(model, wake));
   LocalSearchRace* running = race.get();
   // The first search prepares the rows that every search reads; the others wait for them.
@@ -49,9 +50,9 @@ std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::st
   const std::shared_future<std::shared_ptr<const LocalSearchRows>> search_rows =
       rows_built->get_future().share();
   std::function<void()> build_rows = [running, rows_built, rows = std::move(rows),
-                                      domains = std::move(domains)] {
-    rows_built->set_value(
-        LocalSearchRows::build(running->model_, rows, domains, &running->halted_));
+                                      least = std::move(least), domains = std::move(domains)] {
+    rows_built->set_value(LocalSearchRows::build(running->model_, rows, std::move(least), domains,
+                                                 &running->halted_));
   };
   for (int search = 0; search < searches; ++search) {
     const std::uint64_t seed = kLocalSearchSeed + static_cast<std::uint64_t>(search);

@@ -19,6 +19,7 @@
 
 namespace tessaryn::cp_sat::engine {
 
+class LeastMeasures;
 class LinearRows;
 struct LocalSearchRows;
 class WakeSignal;
@@ -35,10 +36,12 @@ struct LocalSearchSolution {
 class LocalSearchRace {
  public:
   // The race on `searches` threads over the model's rows (with the objective's as the last),
-  // or why a thread could not start.
+  // each solution taken at its own cost (`least`, over the same rows), or why a thread could
+  // not start.
   static std::expected<std::unique_ptr<LocalSearchRace>, std::string> start(
-      const CpModelProto& model, std::shared_ptr<const LinearRows> rows, Domains domains,
-      const WakeSignal& wake, const ThreadStarter& start_thread, int searches = 1);
+      const CpModelProto& model, std::shared_ptr<const LinearRows> rows,
+      std::shared_ptr<const LeastMeasures> least, Domains domains, const WakeSignal& wake,
+      const ThreadStarter& start_thread, int searches = 1);
   LocalSearchRace(const LocalSearchRace&) = delete;
   LocalSearchRace& operator=(const LocalSearchRace&) = delete;
   ~LocalSearchRace();

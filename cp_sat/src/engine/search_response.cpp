@@ -12,7 +12,11 @@ std::string SearchResponse::problem_text() const {
   if (outcome_.io_error) return *outcome_.io_error;
   if (outcome_.format_error) return *outcome_.format_error;
   if (outcome_.model_error) return *outcome_.model_error;
-  if (outcome_.interrupted || outcome_.last_result != ClaspResult::kNone) return "";
+  // A clasp ended because the best solution is known optimal has not failed.
+  if (outcome_.interrupted || outcome_.optimum_known ||
+      outcome_.last_result != ClaspResult::kNone) {
+    return "";
+  }
   std::string tail = outcome_.error_tail;
   while (!tail.empty() && (tail.back() == '\n' || tail.back() == ' ')) tail.pop_back();
   return tail.empty() ? "clasp ended without a result" : "clasp failed: " + tail;

@@ -24,6 +24,7 @@
 #include "cp_sat/src/engine/clasp_process.hpp"
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/least_measures.hpp"
 #include "cp_sat/src/engine/linear_rows.hpp"
 #include "cp_sat/src/engine/local_search_race.hpp"
 #include "cp_sat/src/engine/neighbourhood.hpp"
@@ -462,9 +463,10 @@ class SearchRun final : public ExchangeListener {
     return std::nullopt;
   }
 
-  // A solution of clasp's better than the best so far becomes the best, goes to the callback
-  // and to the local search; whether it was better. Any thread.
+  // A solution of clasp's, at its own cost, better than the best so far becomes the best, goes
+  // to the callback and to the local search; whether it was better. Any thread.
   bool offer(std::vector<std::int64_t> values) {
+    context_.least.apply(values);
     const Int128 inner =
         context_.model.has_objective() ? inner_objective(context_.model.objective(), values) : 0;
     const std::lock_guard lock(mutex_);

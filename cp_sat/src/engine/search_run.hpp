@@ -13,6 +13,7 @@
 namespace tessaryn::cp_sat::engine {
 
 struct AspifProgram;
+class LeastMeasures;
 class LinearRows;
 struct SearchSettings;
 class LocalSearchRace;
@@ -22,7 +23,8 @@ class WakeSignal;
 struct SearchContext {
   const CpModelProto& model;
   const AspifProgram& program;
-  const LinearRows& rows;  // of the model, with the objective's as the last
+  const LinearRows& rows;      // of the model, with the objective's as the last
+  const LeastMeasures& least;  // over those rows: every solution is taken at its own cost
   const SearchSettings& settings;
   SolutionCallback* callback;  // null for none
   const std::atomic<bool>& stop_requested;
