@@ -26,11 +26,12 @@ class FakeEngine final : public RunEngine {
     std::optional<std::string> failure = std::nullopt;
   };
 
-  std::vector<Script> scripts;                // one per reporting solve, in order
-  std::vector<std::optional<double>> limits;   // warm-up first
+  // One per reporting solve, in order: the solve that holds every rule comes first.
+  std::vector<Script> scripts;
+  std::vector<std::optional<double>> limits;    // warm-up first
   std::vector<std::optional<double>> stop_ats;  // of the reporting solves
-  double outside_solver = 0.0;                 // of each solve's seconds, beyond its own clock
-  double overshoot = 0.0;                      // how far a solve's clock runs past its limit
+  double outside_solver = 0.0;                  // of each solve's seconds, beyond its own clock
+  double overshoot = 0.0;                       // how far a solve's clock runs past its limit
 
   double elapsed() const override { return now_; }
 
@@ -50,8 +51,7 @@ class FakeEngine final : public RunEngine {
     stop_ats.push_back(request.stop_at);
     const Script script = solves_ < scripts.size() ? scripts[solves_] : Script{};
     ++solves_;
-    const double seconds =
-        script.seconds.value_or(request.time_limit.value_or(1.0) + overshoot);
+    const double seconds = script.seconds.value_or(request.time_limit.value_or(1.0) + overshoot);
     now_ += seconds;
     if (script.failure) return std::unexpected(OptimizerFailure{*script.failure});
     cp_sat::CpSolverResponse response;
@@ -61,8 +61,11 @@ class FakeEngine final : public RunEngine {
       const auto solved =
           cp_sat::CpSatSession().solve(request.model.builder.model(), solver_parameters(2.0));
       response = solved.value();
-      if (script.status) response.set_status(*script.status);
-      if (script.objective) response.set_objective_value(*script.objective);
+      // A model without a solution (every rule held on a school that must bend one) stays so.
+      if (response.solution_size() > 0) {
+        if (script.status) response.set_status(*script.status);
+        if (script.objective) response.set_objective_value(*script.objective);
+      }
     }
     response.set_wall_time(seconds - outside_solver);
     return response;
@@ -76,27 +79,51 @@ class FakeEngine final : public RunEngine {
 struct PlanCase {
   std::string name;
   std::optional<double> budget;
+  std::vector<FakeEngine::Script> scripts;
   std::vector<std::optional<double>> limits;
-  std::optional<double> main_seconds = std::nullopt;
 };
 
 TEST(OptimizeRosterTest, TimePlanOfTheFourSolves) {
-  // The main solve reports a penalty of 5000 and the pinned one 4000, so every gate but time
-  // and cancellation is open. Every solve is cut to the budget's time left, less a quarter
-  // second for the end of the run.
+  // Warm-up, the solve holding every rule, then, when it finds no roster, the elastic main
+  // solve with what is left of the main solve's time; the pinned re-solve and the preference
+  // solve follow. The elastic main solve reports a penalty of 5000 and the pinned one 4000, so
+  // every gate but time and cancellation is open. Every solve is cut to the budget's time
+  // left, less a quarter second for the end of the run.
+  using cp_sat::FEASIBLE;
+  using cp_sat::INFEASIBLE;
+  using cp_sat::UNKNOWN;
+  const std::vector<FakeEngine::Script> none_in_time = {
+      {UNKNOWN}, {FEASIBLE, 5000.0}, {FEASIBLE, 4000.0}};
   const std::vector<PlanCase> cases = {
-      {"budget 4: warm-up and main fill it", 4.0, {1.2, 2.55}},
-      {"budget 100", 100.0, {12.0, 60.0, 14.0, 13.75}},
-      {"no budget", std::nullopt, {12.0, std::nullopt, std::nullopt, std::nullopt}},
-      {"7.5 s left: no pinned re-solve", 30.0, {4.5, 18.0, 7.25}},
-      {"5 s left: the preference solve has them", 20.0, {3.0, 12.0, 4.75}},
-      {"budget 5, main done at once: preferences get the rest", 5.0, {1.5, 3.25, 3.05}, 0.2},
+      {"budget 4: warm-up and the strict solve fill it", 4.0, {{FEASIBLE}}, {1.2, 2.5}},
+      {"budget 100, none keeps every rule in time",
+       100.0,
+       none_in_time,
+       {12.0, 30.0, 30.0, 14.0, 13.75}},
+      {"budget 100, none keeps every rule: the main solve has the rest of its time",
+       100.0,
+       {{INFEASIBLE, std::nullopt, 1.0}, {FEASIBLE, 5000.0}, {FEASIBLE, 4000.0}},
+       {12.0, 30.0, 59.0, 14.0, 13.75}},
+      {"budget 100, every rule kept at once: preferences get the rest",
+       100.0,
+       {{FEASIBLE, std::nullopt, 0.2}},
+       {12.0, 30.0, 87.55}},
+      {"no budget",
+       std::nullopt,
+       none_in_time,
+       {12.0, 30.0, std::nullopt, std::nullopt, std::nullopt}},
+      {"7.5 s left: no pinned re-solve", 30.0, none_in_time, {4.5, 9.0, 9.0, 7.25}},
+      {"5 s left: the preference solve has them", 20.0, none_in_time, {3.0, 6.0, 6.0, 4.75}},
+      {"budget 5, main done at once: preferences get the rest",
+       5.0,
+       {{UNKNOWN, std::nullopt, 0.2}, {FEASIBLE, 5000.0, 0.2}},
+       {1.5, 2.5, 3.05, 2.85}},
   };
   const OptimizerInput input = small_school(3);
   for (const PlanCase& plan : cases) {
     SCOPED_TRACE(plan.name);
     FakeEngine engine;
-    engine.scripts = {{cp_sat::FEASIBLE, 5000.0, plan.main_seconds}, {cp_sat::FEASIBLE, 4000.0}};
+    engine.scripts = plan.scripts;
     auto token = CancelToken::create();
     auto roster = optimize_roster(engine, input, plan.budget, *token, nullptr, nullptr, nullptr);
     ASSERT_TRUE(roster.has_value()) << roster.error().message();
@@ -110,10 +137,11 @@ TEST(OptimizeRosterTest, TimePlanOfTheFourSolves) {
   }
 }
 
-// A run of the 3-group school whose main solve reports a penalty of 5000.
+// A run of the 3-group school in which no roster keeps every rule in time and the elastic main
+// solve reports a penalty of 5000.
 std::expected<roster::RosterSolution, OptimizerRunError> run_with_penalty(
     FakeEngine& engine, std::optional<double> budget) {
-  engine.scripts = {{cp_sat::FEASIBLE, 5000.0}};
+  engine.scripts = {{cp_sat::UNKNOWN}, {cp_sat::FEASIBLE, 5000.0}};
   auto token = CancelToken::create();
   return optimize_roster(engine, small_school(3), budget, *token, nullptr, nullptr, nullptr);
 }
@@ -124,25 +152,26 @@ TEST(OptimizeRosterTest, TimeASolveSpendsOutsideTheSolverIsLeftFromTheLaterLimit
   engine.outside_solver = 2.0;
   auto roster = run_with_penalty(engine, 30.0);
   ASSERT_TRUE(roster.has_value());
-  ASSERT_EQ(engine.limits.size(), 3u);
+  ASSERT_EQ(engine.limits.size(), 4u);
   // The preference model has at least the main model's rules, so at least those 2 s go.
-  EXPECT_GT(*engine.limits[2], 0.0);
-  EXPECT_LE(*engine.limits[2], 5.25 + 1e-9);
+  EXPECT_GT(*engine.limits[3], 0.0);
+  EXPECT_LE(*engine.limits[3], 5.25 + 1e-9);
 }
 
 TEST(OptimizeRosterTest, HowFarTheSolverOverrunsItsLimitIsLeftFromTheLaterLimits) {
   // Budget 30 with no pinned re-solve; every solve's clock runs half a second past its limit.
-  // The warm-up shows it, so the main solve leaves it (its planned 18 s still fit) and the
-  // preference solve gets 5.75 s instead of 7.25 s: the run ends a quarter second before the
-  // budget. Every reporting solve is also stopped at that point, whatever it overruns.
+  // The warm-up shows it, so the later solves leave it (the strict and main solves' planned
+  // 18 s still fit, the main one getting what the strict one did not take) and the preference
+  // solve gets 5.75 s instead of 7.25 s: the run ends a quarter second before the budget.
+  // Every reporting solve is also stopped at that point, whatever it overruns.
   FakeEngine engine;
   engine.overshoot = 0.5;
   auto roster = run_with_penalty(engine, 30.0);
   ASSERT_TRUE(roster.has_value());
-  const std::vector<double> limits = {4.5, 18.0, 5.75};
+  const std::vector<double> limits = {4.5, 9.0, 8.5, 5.75};
   ASSERT_EQ(engine.limits.size(), limits.size());
   for (std::size_t i = 0; i < limits.size(); ++i) EXPECT_NEAR(*engine.limits[i], limits[i], 1e-9);
-  ASSERT_EQ(engine.stop_ats.size(), 2u);
+  ASSERT_EQ(engine.stop_ats.size(), 3u);
   for (const std::optional<double>& stop_at : engine.stop_ats) {
     ASSERT_TRUE(stop_at.has_value());
     EXPECT_NEAR(*stop_at, 29.75, 1e-9);
@@ -169,20 +198,47 @@ TEST(OptimizeRosterTest, StatusOfTheResult) {
   using cp_sat::FEASIBLE;
   using cp_sat::OPTIMAL;
   using roster::RosterStatus;
+  // The first script is the solve that holds every rule; a script without a status keeps the
+  // solver's own answer.
   const std::vector<StatusCase> cases = {
-      {"infeasible", small_school(2), 4.0, {{cp_sat::INFEASIBLE}}, RosterStatus::Infeasible},
-      {"unknown", small_school(2), 4.0, {{cp_sat::UNKNOWN}}, RosterStatus::Unknown},
+      {"infeasible",
+       small_school(2),
+       4.0,
+       {{cp_sat::INFEASIBLE}, {cp_sat::INFEASIBLE}},
+       RosterStatus::Infeasible},
+      {"unknown",
+       small_school(2),
+       4.0,
+       {{cp_sat::UNKNOWN}, {cp_sat::UNKNOWN}},
+       RosterStatus::Unknown},
+      {"none keeps every rule in time, the elastic solve finds one",
+       small_school(2),
+       4.0,
+       {{cp_sat::UNKNOWN}, {FEASIBLE}},
+       RosterStatus::Feasible},
       // Only the penalty is proven; the preferences were never worked on.
-      {"main optimal, no time for preferences", small_school(2), 4.0, {{OPTIMAL}},
+      {"main optimal, no time for preferences",
+       small_school(2),
+       4.0,
+       {{OPTIMAL}},
        RosterStatus::Feasible},
-      {"main optimal, preferences proven", small_school(2), 100.0, {{OPTIMAL}, {OPTIMAL}},
+      {"main optimal, preferences proven",
+       small_school(2),
+       100.0,
+       {{OPTIMAL}, {OPTIMAL}},
        RosterStatus::Optimal},
-      {"main optimal, preferences not proven", small_school(2), 100.0, {{OPTIMAL}, {FEASIBLE}},
+      {"main optimal, preferences not proven",
+       small_school(2),
+       100.0,
+       {{OPTIMAL}, {FEASIBLE}},
        RosterStatus::Feasible},
-      {"preference solve found nothing", small_school(2), 100.0,
-       {{OPTIMAL}, {cp_sat::UNKNOWN}}, RosterStatus::Feasible},
+      {"preference solve found nothing",
+       small_school(2),
+       100.0,
+       {{OPTIMAL}, {cp_sat::UNKNOWN}},
+       RosterStatus::Feasible},
       {"feasible", small_school(2), 4.0, {{FEASIBLE}}, RosterStatus::Feasible},
-      {"with repairs", small_school(4, 7), 4.0, {{FEASIBLE}}, RosterStatus::Incomplete},
+      {"with repairs", small_school(4, 7), 4.0, {{}, {FEASIBLE}}, RosterStatus::Incomplete},
   };
   for (const StatusCase& status_case : cases) {
     SCOPED_TRACE(status_case.name);
@@ -196,8 +252,8 @@ TEST(OptimizeRosterTest, StatusOfTheResult) {
                                   });
     ASSERT_TRUE(roster.has_value());
     EXPECT_EQ(roster->metadata.status, status_case.expected);
-    const cp_sat::CpSolverStatus main_status = *status_case.scripts[0].status;
-    const bool found = main_status == OPTIMAL || main_status == FEASIBLE;
+    const bool found = status_case.expected != RosterStatus::Infeasible &&
+                       status_case.expected != RosterStatus::Unknown;
     EXPECT_EQ(roster->assignments.empty(), !found);
     if (!found) {
       EXPECT_EQ(roster->metadata.elapsed_secs, engine.elapsed());
@@ -215,9 +271,10 @@ TEST(OptimizeRosterTest, ARunCancelledBeforeItStartsSolvesNothing) {
   auto token = CancelToken::create();
   token->cancel();
   std::size_t events = 0;
-  auto roster = optimize_roster(engine, small_school(2), 100.0, *token, nullptr,
-                                [&](const SolutionProgressEvent&) { ++events; },
-                                [&](const OptimizerActivityEvent&) { ++events; });
+  auto roster = optimize_roster(
+      engine, small_school(2), 100.0, *token, nullptr,
+      [&](const SolutionProgressEvent&) { ++events; },
+      [&](const OptimizerActivityEvent&) { ++events; });
   ASSERT_TRUE(roster.has_value());
   EXPECT_TRUE(engine.limits.empty());
   EXPECT_EQ(roster->metadata.status, roster::RosterStatus::Unknown);

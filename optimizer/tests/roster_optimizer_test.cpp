@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct Events {
   std::mutex mutex;
   std::vector<SolutionProgressEvent> progress;
   std::vector<OptimizerActivityEvent> activity;
-  std::vector<char> order;  // 'p' progress, 'a' activity
+  std::vector<char> order;      // 'p' progress, 'a' activity
   std::vector<double> seconds;  // of every event, in arrival order
 };
 
@@ -69,7 +70,13 @@ TEST(RosterOptimizerTest, RunsASmallSchoolEndToEnd) {
         EXPECT_GE(events.progress[i].elapsed_secs, events.progress[i - 1].elapsed_secs);
       }
     }
-    EXPECT_EQ(events.order.front(), 'p');
+    // Before the first roster only proofs come (of the warm-up or of the solve that holds
+    // every rule).
+    const auto before_first_roster = std::ranges::find(events.order, 'p') - events.order.begin();
+    ASSERT_LT(before_first_roster, std::ssize(events.order));
+    for (std::ptrdiff_t i = 0; i < before_first_roster; ++i) {
+      EXPECT_TRUE(std::holds_alternative<ProofFound>(events.activity[i])) << i;
+    }
     // Last: the kept roster's snapshot, then its repairs or rosterFound.
     ASSERT_GE(events.activity.size(), 2u);
     const OptimizerActivityEvent& last = events.activity.back();
@@ -111,25 +118,23 @@ TEST(RosterOptimizerTest, CountsBeyondTheWeekGiveRepairs) {
     std::uint32_t at_least;
   };
   const std::vector<HugeCase> cases = {
-      {"activity hours", [](OptimizerInput& input) {
-         input.complementary_activities[0].weekly_hours = 2'000'000;
-       },
+      {"activity hours",
+       [](OptimizerInput& input) { input.complementary_activities[0].weekly_hours = 2'000'000; },
        [](const roster::RosterRepair& repair) -> std::optional<std::uint32_t> {
          const auto* complete = std::get_if<roster::CompleteActivity>(&repair);
          return complete ? std::optional(complete->missing) : std::nullopt;
        },
        2'000'000 - 25},
-      {"on-call teachers", [](OptimizerInput& input) {
-         input.time_slots[2].on_call_teachers_required = 2'000'000;
-       },
+      {"on-call teachers",
+       [](OptimizerInput& input) { input.time_slots[2].on_call_teachers_required = 2'000'000; },
        [](const roster::RosterRepair& repair) -> std::optional<std::uint32_t> {
          const auto* cover = std::get_if<roster::AddOnCallCover>(&repair);
          return cover ? std::optional(cover->missing) : std::nullopt;
        },
        2'000'000 - 3},
-      {"weekly lessons", [](OptimizerInput& input) {
-         input.class_groups[0].weekly_subject_requirements[0].weekly_slots_required =
-             2'000'000'000;
+      {"weekly lessons",
+       [](OptimizerInput& input) {
+         input.class_groups[0].weekly_subject_requirements[0].weekly_slots_required = 2'000'000'000;
        },
        [](const roster::RosterRepair& repair) -> std::optional<std::uint32_t> {
          const auto* drop = std::get_if<roster::DropSessions>(&repair);

@@ -8,6 +8,7 @@
 #include "optimizer/src/input/rostering_slot_conversion.hpp"
 #include "optimizer/src/model/build_model.hpp"
 #include "optimizer/src/model/saturating.hpp"
+#include "optimizer/src/model/strict_rules.hpp"
 #include "optimizer/src/run/objective_range.hpp"
 #include "optimizer/src/run/read_roster_solution.hpp"
 #include "optimizer/src/run/seed_hints.hpp"
@@ -20,12 +21,18 @@ using cp_sat::CpSolverResponse;
 using roster::RosterSolution;
 
 constexpr double kNoBudgetWarmUp = 12.0;
+// Without a budget, the search for a roster keeping every rule still gives way to the elastic
+// model after this long.
+constexpr double kNoBudgetStrict = 30.0;
 // Kept back from a budget for reading the last answer and ending the run.
 constexpr double kEndOfRunReserve = 0.25;
 // A solve shorter than this cannot improve a roster: its phase is skipped.
 constexpr double kShortestUsefulSolve = 0.3;
 // The warm-up only feeds the proof test; it leaves most of a small budget to the main solve.
 constexpr double kWarmUpShareOfRemaining = 0.3;
+// The share of the main solve's time that the search for a roster keeping every rule may take
+// before the elastic model (which can bend rules and name the repairs) gets the rest.
+constexpr double kStrictShareOfMain = 0.5;
 
 bool has_solution(const CpSolverResponse& response) {
   return response.status() == cp_sat::OPTIMAL || response.status() == cp_sat::FEASIBLE;
@@ -56,16 +63,24 @@ struct PhasePlan {
   std::vector<InputPin> pins = {};
   // Set for the preference phase: its penalty stays at or below the best one found.
   std::optional<std::int64_t> penalty_cap = std::nullopt;
-  // The main phase: its warm-up feeds the proof test, and it runs however little time is left.
+  // The main phase: its proof test, and it runs however little time is left.
   bool main = false;
+  // The warm-up bound solve comes first and feeds the proof test.
+  bool warm_up = false;
+  // Every rule held: only a roster that keeps them all.
+  bool strict = false;
   // The planned limit, from the budget's time left once the model is built.
   double (*planned)(double budget, double remaining) = nullptr;
+  // Seconds of the planned limit that an earlier solve took.
+  double spent = 0.0;
 };
 
 // What a phase ended with: its result, or the solver's status when the solve found none.
 struct PhaseOutcome {
   std::optional<BestResult> found;
   cp_sat::CpSolverStatus status = cp_sat::UNKNOWN;
+  // The seconds from the start of its solve to the answer; 0 without a solve.
+  double solve_seconds = 0.0;
 };
 
 class RunDriver {
@@ -87,6 +102,7 @@ class RunDriver {
   }
 
   bool stopped() const { return token_.is_cancelled(); }
+  double elapsed() const { return engine_.elapsed(); }
   // Seconds of the budget left; infinite without one.
   double remaining() const {
     return budget_ ? *budget_ - engine_.elapsed() : std::numeric_limits<double>::infinity();
@@ -146,11 +162,11 @@ std::expected<void, OptimizerRunError> RunDriver::warm_up(std::int64_t max_rule_
 
 std::optional<double> RunDriver::solve_limit(const PhasePlan& plan,
                                              const TimetableModel& model) const {
-  if (!budget_) return std::nullopt;
-  const double left = remaining() - solver_overshoot_ -
-                      seconds_outside_solver_per_constraint_ *
-                          model.builder.model().constraints_size();
-  const double limit = std::min(plan.planned(*budget_, left), left - kEndOfRunReserve);
+  if (!budget_) return plan.strict ? std::optional(kNoBudgetStrict) : std::nullopt;
+  const double left =
+      remaining() - solver_overshoot_ -
+      seconds_outside_solver_per_constraint_ * model.builder.model().constraints_size();
+  const double limit = std::min(plan.planned(*budget_, left) - plan.spent, left - kEndOfRunReserve);
   if (plan.main) return std::max(limit, kShortestUsefulSolve);
   return limit < kShortestUsefulSolve ? 0.0 : limit;
 }
@@ -163,6 +179,17 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
   if (!built) return std::unexpected(built.error());
   if (!*built) return PhaseOutcome{};
   TimetableModel& model = **built;
+  std::optional<std::int64_t> proof_threshold;
+  if (plan.main && !plan.strict) proof_threshold = model.max_rule_penalty;
+  if (plan.warm_up) {
+    if (auto warmed = warm_up(model.max_rule_penalty); !warmed) {
+      return std::unexpected(warmed.error());
+    }
+  }
+  // A roster that keeps every rule is searched for only while none is proven impossible.
+  if (plan.strict && (state_.proof_state || !hold_every_rule(model, input_))) {
+    return PhaseOutcome{};
+  }
   if (hints) seed_hints_from_roster(model.builder, model.vars, *hints);
   const std::vector<std::vector<Literal>> avoidance_lists =
       avoidance_literal_lists(input_, model.vars);
@@ -173,13 +200,6 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
     objective.add_expr(model.preference_objective);
   }
   model.builder.minimize(std::move(objective));
-  std::optional<std::int64_t> proof_threshold;
-  if (plan.main) {
-    if (auto warmed = warm_up(model.max_rule_penalty); !warmed) {
-      return std::unexpected(warmed.error());
-    }
-    proof_threshold = model.max_rule_penalty;
-  }
   // A solve stopped before it starts finds nothing; skip encoding the model for it.
   if (stopped()) return PhaseOutcome{};
   const std::optional<double> limit = solve_limit(plan, model);
@@ -193,11 +213,10 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
   std::optional<double> stop_at;
   if (budget_ && limit) {
     stop_at = std::max(*budget_ - kEndOfRunReserve,
-                       solve_start + *limit +
-                           seconds_outside_solver_per_constraint_ * constraints);
+                       solve_start + *limit + seconds_outside_solver_per_constraint_ * constraints);
   }
-  auto response = engine_.solve_elastic({model, input_, avoidance_lists, sessions_, limit,
-                                         token_, state_, proof_threshold, stop_at});
+  auto response = engine_.solve_elastic(
+      {model, input_, avoidance_lists, sessions_, limit, token_, state_, proof_threshold, stop_at});
   if (!response) return std::unexpected(response.error());
   if (limit) learn_overshoot(*limit, *response);
   const double outside = engine_.elapsed() - solve_start - response->wall_time();
@@ -205,16 +224,23 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
     seconds_outside_solver_per_constraint_ =
         std::max(seconds_outside_solver_per_constraint_, outside / constraints);
   }
-  if (!has_solution(*response)) return PhaseOutcome{std::nullopt, response->status()};
+  const double solve_seconds = engine_.elapsed() - solve_start;
+  if (!has_solution(*response)) {
+    // No roster keeps every rule: some rule must bend.
+    if (plan.strict && response->status() == cp_sat::INFEASIBLE) {
+      apply_proof_test(state_, 1.0, model.max_rule_penalty, engine_.elapsed());
+    }
+    return PhaseOutcome{std::nullopt, response->status(), solve_seconds};
+  }
+  RosterSolution roster =
+      read_roster_solution(*response, model.vars, range_.ideal_objective, range_.worst_objective);
   return PhaseOutcome{
-      BestResult{read_roster_solution(*response, model.vars, range_.ideal_objective,
-                                      range_.worst_objective),
-                 repairs_from_relaxations(input_, model.relaxations, *response),
+      BestResult{std::move(roster), repairs_from_relaxations(input_, model.relaxations, *response),
                  rounded_penalty(response->objective_value()), plan.pins,
                  elastic_snapshot(model.relaxations, avoidance_lists, sessions_,
                                   solution_values(*response), 0.0),
                  with_preferences},
-      response->status()};
+      response->status(), solve_seconds};
 }
 
 RosterSolution RunDriver::no_roster(cp_sat::CpSolverStatus status) const {
@@ -251,6 +277,9 @@ RosterSolution RunDriver::result(BestResult best) const {
 // The time plan's limits, from the budget T and the time left R once the model is built; each
 // is cut to what the budget has left.
 double main_limit(double budget, double) { return std::max(0.6 * budget, 5.0); }
+double strict_limit(double budget, double remaining) {
+  return kStrictShareOfMain * main_limit(budget, remaining);
+}
 double pinned_limit(double, double remaining) { return std::max(0.5 * remaining, 5.0); }
 double preference_limit(double, double remaining) { return remaining; }
 
@@ -301,7 +330,14 @@ std::expected<RosterSolution, OptimizerRunError> optimize_roster(
     const ActivitySink& activity_sink) {
   RunDriver run(engine, input, time_limit, token, progress_sink, activity_sink);
 
-  auto main = run.run_phase({.main = true, .planned = main_limit}, previous);
+  // A roster that keeps every rule first; the elastic model, which can bend rules and so names
+  // the repairs, when none is found in time or none exists.
+  auto main = run.run_phase(
+      {.main = true, .warm_up = true, .strict = true, .planned = strict_limit}, previous);
+  if (main && !main->found && !run.stopped()) {
+    main = run.run_phase({.main = true, .planned = main_limit, .spent = main->solve_seconds},
+                         previous);
+  }
   if (!main) return std::unexpected(main.error());
   if (!main->found) return run.no_roster(main->status);
   BestResult best = std::move(*main->found);

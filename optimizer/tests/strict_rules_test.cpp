@@ -1,0 +1,157 @@
+#include "optimizer/src/model/strict_rules.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cp_sat/src/ffi/cp_sat_session.hpp"
+#include "optimizer/src/model/build_model.hpp"
+#include "optimizer/src/solve/solver_parameters.hpp"
+#include "optimizer/tests/hard_rules.hpp"
+#include "optimizer/tests/small_schools.hpp"
+
+namespace tessaryn::optimizer {
+namespace {
+
+using namespace testing;
+
+bool solved(const cp_sat::CpSolverResponse& response) {
+  return response.status() == cp_sat::OPTIMAL || response.status() == cp_sat::FEASIBLE;
+}
+
+// The class slots of each day from its `kept[day]`-th on (0 for the first class slot).
+std::vector<InputSlot> slots_beyond(const OptimizerInput& input, const std::array<int, 5>& kept) {
+  std::vector<InputSlot> beyond;
+  std::array<int, 7> seen{};
+  for (const InputSlot& slot : input.time_slots) {
+    if (slot.kind != domain::SlotKind::Class) continue;
+    const auto day = static_cast<std::size_t>(slot.day_of_week);
+    if (seen[day]++ >= kept[day]) beyond.push_back(slot);
+  }
+  return beyond;
+}
+
+void block_teacher(OptimizerInput& input, std::uint16_t teacher, const std::array<int, 5>& kept) {
+  for (const InputSlot& slot : slots_beyond(input, kept)) {
+    input.teacher_slot_avoidances.push_back(
+        {slot, id(teacher), domain::TeacherSlotAvoidanceLevel::Blocked});
+  }
+}
+
+void block_class_group(OptimizerInput& input, std::uint16_t group, const std::array<int, 5>& kept) {
+  for (const InputSlot& slot : slots_beyond(input, kept)) {
+    input.class_group_slot_blocks.push_back({slot, id(group)});
+  }
+}
+
+struct StrictCase {
+  std::string name;
+  std::function<void(OptimizerInput&)> change;
+};
+
+// Weeks that are full or nearly so, so that the rows of the busy slots are added: class group
+// 402 with its 11 lessons in 13 or in exactly 11 usable slots, teacher 104 with 9 lessons in
+// 10 or in exactly 9 slots that are not Blocked.
+const std::vector<StrictCase>& strict_cases() {
+  static const std::vector<StrictCase> cases = {
+      {"a nearly full class group",
+       [](OptimizerInput& input) {
+         block_class_group(input, 402, {3, 3, 3, 2, 2});
+       }},
+      {"a full class group",
+       [](OptimizerInput& input) {
+         block_class_group(input, 402, {3, 2, 2, 2, 2});
+       }},
+      {"a nearly full teacher",
+       [](OptimizerInput& input) {
+         block_teacher(input, 104, {2, 2, 2, 2, 2});
+       }},
+      {"a full teacher",
+       [](OptimizerInput& input) {
+         block_teacher(input, 104, {2, 2, 2, 2, 1});
+       }},
+  };
+  return cases;
+}
+
+OptimizerInput school_of(const StrictCase& strict_case) {
+  OptimizerInput input = small_school(3);
+  strict_case.change(input);
+  return input;
+}
+
+TEST(StrictRulesTest, EveryRosterThatKeepsEveryRuleStaysASolution) {
+  // A roster of the elastic model that pays no penalty, with every placement fixed, still
+  // solves the model that holds every rule: its rows cut off no such roster.
+  for (const StrictCase& strict_case : strict_cases()) {
+    SCOPED_TRACE(strict_case.name);
+    const OptimizerInput input = school_of(strict_case);
+    auto elastic = build_model(input, false, {});
+    ASSERT_TRUE(elastic.has_value());
+    elastic->builder.minimize(elastic->penalty_objective);
+    const cp_sat::CpSolverResponse roster =
+        cp_sat::CpSatSession().solve(elastic->builder.model(), solver_parameters(5.0)).value();
+    ASSERT_EQ(roster.status(), cp_sat::OPTIMAL);
+    ASSERT_EQ(roster.objective_value(), 0.0);
+
+    auto strict = build_model(input, false, {});
+    ASSERT_TRUE(strict.has_value());
+    const int elastic_variables = strict->builder.model().variables_size();
+    ASSERT_TRUE(hold_every_rule(*strict, input));
+    EXPECT_GT(strict->builder.model().constraints_size(),
+              elastic->builder.model().constraints_size());
+    for (int var = 0; var < elastic_variables; ++var) {
+      auto* domain = strict->builder.mutable_model().mutable_variables(var)->mutable_domain();
+      domain->Set(0, roster.solution(var));
+      domain->Set(1, roster.solution(var));
+    }
+    const cp_sat::CpSolverResponse fixed =
+        cp_sat::CpSatSession().solve(strict->builder.model(), solver_parameters(5.0)).value();
+    EXPECT_TRUE(solved(fixed)) << fixed.solution_info();
+  }
+}
+
+TEST(StrictRulesTest, ItsRostersKeepEveryRule) {
+  for (const StrictCase& strict_case : strict_cases()) {
+    SCOPED_TRACE(strict_case.name);
+    const OptimizerInput input = school_of(strict_case);
+    auto model = build_model(input, false, {});
+    ASSERT_TRUE(model.has_value());
+    ASSERT_TRUE(hold_every_rule(*model, input));
+    model->builder.minimize(model->penalty_objective);
+    const cp_sat::CpSolverResponse response =
+        cp_sat::CpSatSession().solve(model->builder.model(), solver_parameters(5.0)).value();
+    ASSERT_TRUE(solved(response)) << response.solution_info();
+    const std::vector<std::int64_t> values(response.solution().begin(), response.solution().end());
+    EXPECT_TRUE(broken_hard_rules(input, model->vars, values).empty());
+    for (const Relaxation& relaxation : model->relaxations) {
+      EXPECT_EQ(values[static_cast<std::size_t>(relaxation.literal())], 0);
+    }
+  }
+}
+
+TEST(StrictRulesTest, ASchoolThatMustBendARuleHasNoStrictRoster) {
+  // More lessons than two class groups' weeks hold: the strict model is infeasible; counts
+  // beyond the week leave the model as it was.
+  const OptimizerInput tight = small_school(4, 7);
+  auto model = build_model(tight, false, {});
+  ASSERT_TRUE(model.has_value());
+  ASSERT_TRUE(hold_every_rule(*model, tight));
+  model->builder.minimize(model->penalty_objective);
+  EXPECT_EQ(cp_sat::CpSatSession().solve(model->builder.model(), solver_parameters(5.0))->status(),
+            cp_sat::INFEASIBLE);
+
+  OptimizerInput beyond = small_school(2);
+  beyond.class_groups[0].weekly_subject_requirements[0].weekly_slots_required = 2'000'000'000;
+  auto unchanged = build_model(beyond, false, {});
+  ASSERT_TRUE(unchanged.has_value());
+  const std::string before = unchanged->builder.model().SerializeAsString();
+  EXPECT_FALSE(hold_every_rule(*unchanged, beyond));
+  EXPECT_TRUE(unchanged->builder.model().SerializeAsString() == before);
+}
+
+}  // namespace
+}  // namespace tessaryn::optimizer
