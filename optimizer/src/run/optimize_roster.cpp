@@ -7,6 +7,7 @@
 #include "optimizer/src/elastic/relaxation_bookkeeping.hpp"
 #include "optimizer/src/input/rostering_slot_conversion.hpp"
 #include "optimizer/src/model/build_model.hpp"
+#include "optimizer/src/model/preference_cost.hpp"
 #include "optimizer/src/model/saturating.hpp"
 #include "optimizer/src/model/strict_rules.hpp"
 #include "optimizer/src/run/objective_range.hpp"
@@ -234,6 +235,11 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
   }
   RosterSolution roster =
       read_roster_solution(*response, model.vars, range_.ideal_objective, range_.worst_objective);
+  // A roster is always priced with its preferences, whichever objective found it.
+  if (!with_preferences) {
+    roster.metadata.objective_value +=
+        static_cast<double>(preference_cost(input_, model, solution_values(*response)));
+  }
   return PhaseOutcome{
       BestResult{std::move(roster), repairs_from_relaxations(input_, model.relaxations, *response),
                  rounded_penalty(response->objective_value()), plan.pins,
