@@ -11,15 +11,12 @@
 #include <string>
 #include <thread>
 
-#include "domain/src/memento/memento_integrity.hpp"
+#include "bench/school_file.hpp"
 #include "json/src/writer.hpp"
 #include "optimizer/src/input/build_optimizer_input.hpp"
 #include "optimizer/src/run/optimize_roster.hpp"
 #include "optimizer/src/run/roster_optimizer.hpp"
 #include "optimizer/src/solve/solver_parameters.hpp"
-#include "persistence/src/platform/posix_file_system.hpp"
-#include "persistence/src/records/record_files.hpp"
-#include "persistence/src/records/school_memento_record.hpp"
 
 namespace {
 
@@ -123,24 +120,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  persistence::PosixFileSystem files;
-  auto memento =
-      persistence::read_record_file(files, argv[1], persistence::school_memento_record());
-  if (!memento) {
-    std::fprintf(stderr, "%s: %s\n", argv[1], memento.error().message().c_str());
-    return 2;
-  }
-  if (!*memento) {
-    std::fprintf(stderr, "%s: no such file\n", argv[1]);
-    return 2;
-  }
-  if (const auto issues = domain::check_memento_integrity(**memento)) {
-    std::fprintf(stderr, "%s: %s\n", argv[1],
-                 domain::integrity_report_line((*memento)->id, *issues).c_str());
-    return 2;
-  }
-  const domain::School school = domain::School::from_memento(std::move(**memento));
-  const optimizer::OptimizerInput input = optimizer::build_optimizer_input(school);
+  const std::optional<domain::School> school = bench::read_school_file(argv[1]);
+  if (!school) return 2;
+  const optimizer::OptimizerInput input = optimizer::build_optimizer_input(*school);
 
   const optimizer::CpSatOptimizer optimizer;
   const auto token = optimizer::CancelToken::create();

@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
-# Whole optimizer runs (tessaryn_optimize) on the generated schools of 10, 30 and 60 class
-# groups, without and with the rule families, and of 150 class groups with them: time to the
-# first complete roster, objective at 5, 30 and 60 s, the bound, the floor of the load-balance
-# terms (no roster's objective is below it), the final summary, how far the run went past its
-# budget and the peak resident memory of the run with its solver processes.
-# Then the stop latency: runs of 20 s on the 150 class groups stopped at points of the run's time
-# plan, each with the time from the stop to the run's return. Release build; prints Markdown.
-#   bench/optimizer_runs.sh [SECONDS [WORKERS]]
+# Whole optimizer runs (tessaryn_optimize) on the real schools of the shared benchmark folder
+# and on generated schools, one table row per run: time to the first complete roster and to
+# the first with every rule kept, objective at 5, 30 and 60 s, the final status, how far the
+# run went past its budget, and the peak resident memory of the optimizer's process and of it
+# with its solver children. Then the stop latency: runs of 20 s on the 150 class groups stopped
+# at points of the run's time plan, each with the time from the stop to the run's return.
+# Release build; prints Markdown.
+#   bench/optimizer_runs.sh [SECONDS [WORKERS [RUNS [SCHOOL...]]]]
+# WORKERS "default" leaves the optimizer's own default. SCHOOL is a real school's name (putss,
+# pbs, fgps, dgspro, isj, wths), gN or gN-plain (the generated school of N class groups with or
+# without the rule families), or "stops" for the stop latency; the default is every real
+# school, g10, g30, g60, g72 and g150, then the stops. RUNS repeats each school's run.
+# The real schools are read from TESSARYN_BENCH_SCHOOLS (default ../shared/benchmarks/schools
+# beside the repository); they are another project's data and are never copied here.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/release"
 seconds="${1:-30}"
-workers="${2:-2}"
+workers="${2:-4}"
+runs="${3:-1}"
+shift $(($# < 3 ? $# : 3))
+schools=("$@")
+if [[ ${#schools[@]} -eq 0 ]]; then
+  schools=(putss pbs fgps dgspro isj wths g10 g30 g60 g72 g150 stops)
+fi
+real_schools="${TESSARYN_BENCH_SCHOOLS:-$root/../shared/benchmarks/schools}"
 # TESSARYN_BENCH_BIN: a folder with built tessaryn_generate_school and tessaryn_optimize to
 # measure instead (an earlier build kept for comparison); nothing is built then.
 bin="${TESSARYN_BENCH_BIN:-}"
@@ -27,14 +40,17 @@ if [[ -z $bin ]]; then
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+worker_flag=()
+[[ $workers != default ]] && worker_flag=(--workers "$workers")
 
 # Runs tessaryn_optimize with the given arguments, events to $work/events.jsonl; prints the
-# peak resident memory (MB) of the process and its descendants, sampled every 20 ms.
+# peak resident memory (MB) of the process alone and with its descendants, sampled every 20 ms.
 measure() {
   python3 - "$work/events.jsonl" "$@" <<'PY'
 import os, subprocess, sys, time
 out, command = sys.argv[1], sys.argv[2:]
-def tree_rss(root):
+page = os.sysconf("SC_PAGE_SIZE")
+def rss_of_tree(root):
     children, rss = {}, {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit(): continue
@@ -42,7 +58,7 @@ def tree_rss(root):
             with open(f"/proc/{entry}/stat") as stat:
                 fields = stat.read().rsplit(")", 1)[1].split()
             children.setdefault(int(fields[1]), []).append(int(entry))
-            rss[int(entry)] = int(fields[21]) * os.sysconf("SC_PAGE_SIZE")
+            rss[int(entry)] = int(fields[21]) * page
         except (OSError, IndexError, ValueError):
             pass
     total, stack = 0, [root]
@@ -50,61 +66,90 @@ def tree_rss(root):
         pid = stack.pop()
         total += rss.get(pid, 0)
         stack.extend(children.get(pid, []))
-    return total
+    return rss.get(root, 0), total
 with open(out, "w") as events:
     process = subprocess.Popen(command, stdout=events)
-    peak = 0
+    own_peak = tree_peak = 0
     while process.poll() is None:
-        peak = max(peak, tree_rss(process.pid))
+        own, tree = rss_of_tree(process.pid)
+        own_peak, tree_peak = max(own_peak, own), max(tree_peak, tree)
         time.sleep(0.02)
 if process.returncode != 0:
     sys.exit(f"{command[0]} exited with {process.returncode}")
-print(f"{peak / 1e6:.0f}")
+print(f"{own_peak / 1e6:.0f} {tree_peak / 1e6:.0f}")
 PY
 }
 
-echo "| school | families | first complete roster | objective 5 s | objective 30 s | objective 60 s | bound | load-balance floor | status | missing | over budget | peak memory |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
-for school_case in 10:off 10:on 30:off 30:on 60:off 60:on 150:on; do
-  groups="${school_case%:*}"
-  families="${school_case#*:}"
-  school="$work/school-$groups-$families.json"
-  flag=()
-  [[ $families == on ]] && flag=(--families)
-  "$bin/tessaryn_generate_school" "$groups" "$school" "${flag[@]}"
-  peak="$(measure "$bin/tessaryn_optimize" "$school" --seconds "$seconds" \
-    --workers "$workers")"
-  python3 - "$groups" "$families" "$work/events.jsonl" "$seconds" "$peak" <<'PY'
+# One table row from the events of a run: school, budget, peaks.
+row() {
+  python3 - "$work/events.jsonl" "$@" <<'PY'
 import json, sys
-groups, families, path, budget, peak = sys.argv[1:6]
-complete, at, summary, floor = None, {5: None, 30: None, 60: None}, {}, None
+path, school, budget, own_peak, tree_peak = sys.argv[1:6]
+complete = kept = None
+at, summary = {5: None, 30: None, 60: None}, {}
+counts = ("sessions", "teacherBlocks", "weeklyCap", "dailyMinimum", "onCall", "activityHours",
+          "roomSlots", "pins")
+done = {"sessions": "Placed", "teacherBlocks": "Kept", "weeklyCap": "Met",
+        "dailyMinimum": "Met", "onCall": "Covered", "activityHours": "Met",
+        "roomSlots": "Ok", "pins": "Kept"}
 for line in open(path):
     event = json.loads(line)
     if "summary" in event:
         summary = event["summary"]
     elif event.get("event") == "solution":
-        floor = event.get("idealObjective", floor)
         for limit in at:
-            if event["elapsedSecs"] <= limit: at[limit] = event["objectiveValue"]
-    elif "sessionsPlaced" in event and complete is None:
-        if event["sessionsPlaced"] == event["sessionsTotal"]:
+            if event["elapsedSecs"] <= limit <= float(budget):
+                at[limit] = event["objectiveValue"]
+    elif event.get("event") == "elasticSnapshot":
+        if complete is None and event["sessionsPlaced"] == event["sessionsTotal"]:
             complete = event["elapsedSecs"]
-text = lambda v, f="%.0f": "-" if v is None else f % v
+        if kept is None and all(event[c + done[c]] == event[c + "Total"] for c in counts):
+            kept = event["elapsedSecs"]
+text = lambda v, f="%.0f": "never" if v is None else f % v
+cell = lambda v: "-" if v is None else "%.0f" % v
 over = summary["wallSecs"] - float(budget) if "wallSecs" in summary else None
-print("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s MB |" % (
-    groups, families, text(complete, "%.1f s"), text(at[5]), text(at[30]), text(at[60]),
-    text(summary.get("bound")), text(floor), summary.get("status", "-"),
-    summary.get("lessonsMissing", "-"),
-    text(over, "%+.2f s"), peak))
+print("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s MB | %s MB |" % (
+    school, text(complete, "%.2f s"), text(kept, "%.2f s"), cell(at[5]), cell(at[30]),
+    cell(at[60]), cell(summary.get("objective")), summary.get("status", "-"),
+    summary.get("lessonsMissing", "-"), "-" if over is None else "%+.2f s" % over,
+    own_peak, tree_peak))
 PY
+}
+
+# The school record file of a school's name, made when it is generated.
+school_file() {
+  local name="$1"
+  case "$name" in
+    g*-plain) local groups="${name#g}"; groups="${groups%-plain}"
+      "$bin/tessaryn_generate_school" "$groups" "$work/$name.json" >/dev/null
+      echo "$work/$name.json" ;;
+    g*) "$bin/tessaryn_generate_school" "${name#g}" "$work/$name.json" --families >/dev/null
+      echo "$work/$name.json" ;;
+    *) echo "$real_schools/$name.json" ;;
+  esac
+}
+
+echo "$seconds s runs, workers: $workers"
+echo
+echo "| school | first complete | every rule kept | objective 5 s | objective 30 s | objective 60 s | final objective | status | missing | over budget | peak process | peak with solvers |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+for name in "${schools[@]}"; do
+  [[ $name == stops ]] && continue
+  file="$(school_file "$name")"
+  for ((run = 0; run < runs; ++run)); do
+    read -r own tree < <(measure "$bin/tessaryn_optimize" "$file" --seconds "$seconds" \
+      "${worker_flag[@]}")
+    row "$name" "$seconds" "$own" "$tree"
+  done
 done
 
+[[ " ${schools[*]} " == *" stops "* ]] || exit 0
 echo
 echo "| stop at (20 s run, 150 class groups) | returned after the stop | status | missing |"
 echo "|---|---|---|---|"
-school="$work/school-150-on.json"
+school="$(school_file g150)"
 for stop in 0.5 2 6 12.5 18; do
-  measure "$bin/tessaryn_optimize" "$school" --seconds 20 --workers "$workers" \
+  measure "$bin/tessaryn_optimize" "$school" --seconds 20 "${worker_flag[@]}" \
     --stop-at "$stop" >/dev/null
   python3 - "$stop" "$work/events.jsonl" <<'PY'
 import json, sys
