@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "bench/generated_school.hpp"
@@ -22,14 +23,16 @@ TEST(GeneratedSchoolCostTest, ReportedObjectiveIsTheRostersOwnCost) {
     for (const bool stop_at_first : {false, true}) {
       SCOPED_TRACE(std::to_string(class_groups) + " class groups" +
                    (stop_at_first ? ", stopped at its first roster" : ", whole run"));
-      const OptimizerInput input = build_optimizer_input(
-          bench::generated_school(class_groups, 1, {true, true, true}));
-      const roster::RosterSolution roster = run_roster(input, 6.0, stop_at_first);
+      const OptimizerInput input =
+          build_optimizer_input(bench::generated_school(class_groups, 1, {true, true, true}));
+      const auto [roster, progress] = run_roster(input, 6.0, stop_at_first);
       ASSERT_FALSE(roster.assignments.empty());
       EXPECT_TRUE(roster_rule_breaks(input, roster).empty());
       const RosterCost cost(input, roster);
       EXPECT_EQ(roster.metadata.objective_value, static_cast<double>(cost.total()))
           << "penalty " << cost.penalty() << ", preferences " << cost.preferences();
+      // Every progress event is the same measure: the roster kept is one of them.
+      EXPECT_NE(std::ranges::find(progress, roster.metadata.objective_value), progress.end());
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "optimizer/tests/roster_cost.hpp"
@@ -57,7 +58,7 @@ TEST(HonestObjectiveTest, ReportedObjectiveIsTheRostersOwnCost) {
       SCOPED_TRACE("variant " + std::to_string(variant) +
                    (stop_at_first ? ", stopped at its first roster" : ", whole run"));
       const OptimizerInput input = every_family_school(variant);
-      const roster::RosterSolution roster = run_roster(input, 4.0, stop_at_first);
+      const auto [roster, progress] = run_roster(input, 4.0, stop_at_first);
       ASSERT_TRUE(roster.metadata.status == roster::RosterStatus::Feasible ||
                   roster.metadata.status == roster::RosterStatus::Optimal ||
                   roster.metadata.status == roster::RosterStatus::Incomplete);
@@ -65,6 +66,8 @@ TEST(HonestObjectiveTest, ReportedObjectiveIsTheRostersOwnCost) {
       const RosterCost cost(input, roster);
       EXPECT_EQ(roster.metadata.objective_value, static_cast<double>(cost.total()))
           << "penalty " << cost.penalty() << ", preferences " << cost.preferences();
+      // Every progress event is the same measure: the roster kept is one of them.
+      EXPECT_NE(std::ranges::find(progress, roster.metadata.objective_value), progress.end());
       EXPECT_GT(cost.preferences(), 0);
     }
   }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "optimizer/src/elastic/relaxation_bookkeeping.hpp"
+#include "optimizer/src/model/preference_cost.hpp"
 #include "optimizer/src/solve/solver_parameters.hpp"
 
 namespace tessaryn::optimizer {
@@ -23,7 +24,12 @@ void SolveReporter::on_solution(const cp_sat::CpSolverResponse& response) {
   ++state_.solution_count;
   const double elapsed = state_.clock();
   if (state_.progress_sink) {
-    state_.progress_sink(SolutionProgressEvent{state_.solution_count, response.objective_value(),
+    double objective = response.objective_value();
+    if (context_.unpriced_preferences) {
+      objective += static_cast<double>(preference_cost(
+          context_.input, *context_.unpriced_preferences, solution_values(response)));
+    }
+    state_.progress_sink(SolutionProgressEvent{state_.solution_count, objective,
                                                response.best_objective_bound(), elapsed,
                                                state_.ideal_objective, state_.worst_objective});
   }
@@ -83,11 +89,13 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
     TimetableModel& model, const OptimizerInput& input,
     const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
     std::optional<double> time_limit, CancelToken& token, RunProgressState& state,
-    std::optional<std::int64_t> proof_threshold, std::optional<double> stop_at) {
+    std::optional<std::int64_t> proof_threshold, std::optional<double> stop_at,
+    bool price_preferences) {
   cp_sat::CpSatSession session;
   const StopRegistration registration = token.register_stop(stop_handle_for(session));
   SolveReporter reporter(state,
-                         ReportContext{model.relaxations, input, avoidance_lists, total_sessions},
+                         ReportContext{model.relaxations, input, avoidance_lists, total_sessions,
+                                       price_preferences ? &model : nullptr},
                          proof_threshold);
 
   std::mutex done_mutex;  // guards solve_done and ticker_failure

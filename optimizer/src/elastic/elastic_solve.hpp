@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "cp_sat/proto/cp_model.pb.h"
+#include "cp_sat/src/ffi/cp_sat_session.hpp"
 #include "optimizer/src/elastic/run_progress_state.hpp"
 #include "optimizer/src/input/optimizer_input.hpp"
 #include "optimizer/src/model/timetable_model.hpp"
-#include "cp_sat/src/ffi/cp_sat_session.hpp"
 #include "optimizer/src/solve/cancel_token.hpp"
 
 namespace tessaryn::optimizer {
@@ -31,6 +31,10 @@ struct ReportContext {
   const OptimizerInput& input;
   const std::vector<std::vector<Literal>>& avoidance_lists;
   std::int32_t total_sessions = 0;
+  // A model solved without its preferences: what they cost is added to every objective
+  // reported, so that each is the same measure of a roster whichever solve found it. Null for
+  // a model with them.
+  const TimetableModel* unpriced_preferences = nullptr;
 };
 
 // The events of one solve: every solution's progress event, the proof test, and a summary
@@ -68,11 +72,13 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solver_answer(
 // Solves the model's builder with progress reporting, registered with the token for the
 // duration of the solve. The builder's model is handed to the solve and is empty after it.
 // At `stop_at` on the run's clock the solve is stopped (keeping its best solution), however
-// far the solver has run past its limit.
+// far the solver has run past its limit. With `price_preferences`, for a model built without
+// its preferences, every progress event's objective adds what they cost.
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
     TimetableModel& model, const OptimizerInput& input,
     const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
     std::optional<double> time_limit, CancelToken& token, RunProgressState& state,
-    std::optional<std::int64_t> proof_threshold, std::optional<double> stop_at = std::nullopt);
+    std::optional<std::int64_t> proof_threshold, std::optional<double> stop_at = std::nullopt,
+    bool price_preferences = false);
 
 }  // namespace tessaryn::optimizer

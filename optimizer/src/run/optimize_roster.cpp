@@ -216,8 +216,9 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
     stop_at = std::max(*budget_ - kEndOfRunReserve,
                        solve_start + *limit + seconds_outside_solver_per_constraint_ * constraints);
   }
-  auto response = engine_.solve_elastic(
-      {model, input_, avoidance_lists, sessions_, limit, token_, state_, proof_threshold, stop_at});
+  auto response = engine_.solve_elastic({model, input_, avoidance_lists, sessions_, limit,
+                                         token_, state_, proof_threshold, stop_at,
+                                         !with_preferences});
   if (!response) return std::unexpected(response.error());
   if (limit) learn_overshoot(*limit, *response);
   const double outside = engine_.elapsed() - solve_start - response->wall_time();

@@ -24,6 +24,8 @@ struct ElasticSolveRequest {
   std::optional<std::int64_t> proof_threshold;
   // The run's clock reading at which the solve is stopped whatever its limit; none: never.
   std::optional<double> stop_at = std::nullopt;
+  // A model without its preferences: the progress events price them on each solution.
+  bool price_preferences = false;
 };
 
 // The clock and the solver of a run.
