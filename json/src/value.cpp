@@ -56,6 +56,8 @@ Value Value::array(std::vector<Value> elements) {
   return v;
 }
 
+Value Value::object() { return object({}); }
+
 Value Value::object(std::vector<Member> members) {
   Value v;
   v.kind_ = Kind::object;

@@ -47,7 +47,9 @@ class Value {
   static Value floating(double value);
   static Value string(std::string text);
   static Value array(std::vector<Value> elements = {});
-  static Value object(std::vector<Member> members = {});
+  // Not a default argument: clang checks one where Member is still incomplete.
+  static Value object();
+  static Value object(std::vector<Member> members);
 
   Kind kind() const { return kind_; }
   bool is_null() const { return kind_ == Kind::null; }
