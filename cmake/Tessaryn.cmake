@@ -2,6 +2,12 @@
 
 add_library(tessaryn_options INTERFACE)
 target_compile_options(tessaryn_options INTERFACE -Wall -Wextra -Wpedantic)
+# GCC 12 wrongly warns that libstdc++'s operator+ on strings copies overlapping bytes, once it
+# inlines the copy (GCC bug 105651): it does so only when optimising.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tessaryn_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
 if(TESSARYN_WERROR)
   target_compile_options(tessaryn_options INTERFACE -Werror)
 endif()
