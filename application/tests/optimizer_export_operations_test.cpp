@@ -151,8 +151,7 @@ TEST_F(OptimizerExportOperationsTest, TheDemoPreferencesImproveOnTheMainRoster) 
   const auto on_progress = [&](const optimizer::SolutionProgressEvent& event) {
     std::lock_guard lock(mutex);
     objectives.push_back(event.objective_value);
-    const auto priced = std::ranges::find_if(objectives, [](double value) { return value > 0; });
-    if (priced != objectives.end() && event.objective_value < *priced) token->cancel();
+    if (event.objective_value < objectives.front()) token->cancel();
   };
   // However slow the machine, the run ends.
   std::jthread watchdog([token](std::stop_token stop) {
@@ -168,11 +167,11 @@ TEST_F(OptimizerExportOperationsTest, TheDemoPreferencesImproveOnTheMainRoster) 
 
   ASSERT_TRUE(roster.has_value()) << roster.error().message();
   const roster::RosterSolutionMetadata& metadata = roster->metadata;
-  ASSERT_GE(objectives.size(), 3u);
-  EXPECT_EQ(objectives.front(), 0.0);
-  const auto priced = std::ranges::find_if(objectives, [](double value) { return value > 0; });
-  ASSERT_NE(priced, objectives.end());
-  EXPECT_LT(metadata.objective_value, *priced);
+  // The main roster is reported at its own cost, preferences included, and the preference solve
+  // improves on it.
+  ASSERT_GE(objectives.size(), 2u);
+  EXPECT_GT(objectives.front(), 0.0);
+  EXPECT_LT(metadata.objective_value, objectives.front());
   EXPECT_EQ(metadata.objective_value, objectives.back());
   // Stopped before a proof: not called optimal.
   EXPECT_EQ(metadata.status, roster::RosterStatus::Feasible);
