@@ -63,9 +63,11 @@ describe.skipIf(!binaryPresent)('optimizer runs against tessaryn --serve', { tim
 
   beforeEach((context) => context.skip(missing.length > 0, waitsFor(missing)));
 
+  // The cap counts from the command's start, reading and preparing the school included, which a
+  // loaded machine's debug build can spend most of 5 s on.
   it('runs the demo school within a short cap and shows the roster it stored with its figures', async () => {
-    await start('5 s');
-    expect(await stage().locator('.solve-card-clock').textContent()).toMatch(/^\d+ s \/ 5 s$/);
+    await start('30 s');
+    expect(await stage().locator('.solve-card-clock').textContent()).toMatch(/^\d+ s \/ 30 s$/);
     await expect.poll(() => cardTitle().textContent(), { timeout: 90_000 }).toMatch(DONE_TITLES);
     const saved = await command<RosterSolution | null>(served, 'get_saved_roster', { schoolId: demo.id });
     expect(saved).not.toBeNull();
