@@ -28,10 +28,11 @@ class FakeEngine final : public RunEngine {
 
   // One per reporting solve, in order: the solve that holds every rule comes first.
   std::vector<Script> scripts;
-  std::vector<std::optional<double>> limits;    // warm-up first
-  std::vector<std::optional<double>> stop_ats;  // of the reporting solves
-  double outside_solver = 0.0;                  // of each solve's seconds, beyond its own clock
-  double overshoot = 0.0;                       // how far a solve's clock runs past its limit
+  std::vector<std::optional<double>> limits;             // warm-up first
+  std::vector<std::optional<double>> stop_ats;           // of the reporting solves
+  std::vector<std::optional<std::int32_t>> max_workers;  // of the reporting solves
+  double outside_solver = 0.0;  // of each solve's seconds, beyond its own clock
+  double overshoot = 0.0;       // how far a solve's clock runs past its limit
 
   double elapsed() const override { return now_; }
 
@@ -49,6 +50,7 @@ class FakeEngine final : public RunEngine {
       const ElasticSolveRequest& request) override {
     limits.push_back(request.time_limit);
     stop_ats.push_back(request.stop_at);
+    max_workers.push_back(request.max_workers);
     const Script script = solves_ < scripts.size() ? scripts[solves_] : Script{};
     ++solves_;
     const double seconds = script.seconds.value_or(request.time_limit.value_or(1.0) + overshoot);
@@ -177,6 +179,17 @@ TEST(OptimizeRosterTest, HowFarTheSolverOverrunsItsLimitIsLeftFromTheLaterLimits
     EXPECT_NEAR(*stop_at, 29.75, 1e-9);
   }
   EXPECT_LE(engine.elapsed(), 29.75 + 1e-9);
+}
+
+TEST(OptimizeRosterTest, OnlyTheSearchForARosterKeepingEveryRuleRunsOnTwoWorkers) {
+  FakeEngine engine;
+  auto roster = run_with_penalty(engine, 100.0);
+  ASSERT_TRUE(roster.has_value());
+  ASSERT_GE(engine.max_workers.size(), 3u);
+  EXPECT_EQ(engine.max_workers[0], 2);
+  for (std::size_t i = 1; i < engine.max_workers.size(); ++i) {
+    EXPECT_FALSE(engine.max_workers[i].has_value()) << i;
+  }
 }
 
 TEST(OptimizeRosterTest, WithoutABudgetNoSolveIsStopped) {

@@ -90,7 +90,7 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
     const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
     std::optional<double> time_limit, CancelToken& token, RunProgressState& state,
     std::optional<std::int64_t> proof_threshold, std::optional<double> stop_at,
-    bool price_preferences) {
+    bool price_preferences, std::optional<std::int32_t> max_workers) {
   cp_sat::CpSatSession session;
   const StopRegistration registration = token.register_stop(stop_handle_for(session));
   SolveReporter reporter(state,
@@ -132,8 +132,12 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
     }
   });
 
+  cp_sat::SatParameters parameters = solver_parameters(time_limit);
+  if (max_workers && parameters.num_workers() > *max_workers) {
+    parameters.set_num_workers(*max_workers);
+  }
   auto answer = session.solve_with_callback(
-      model.builder.take_model(), solver_parameters(time_limit),
+      model.builder.take_model(), parameters,
       [&](const cp_sat::CpSolverResponse& solution) { reporter.on_solution(solution); });
   {
     std::lock_guard lock(done_mutex);

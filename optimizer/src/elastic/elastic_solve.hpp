@@ -73,12 +73,13 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solver_answer(
 // duration of the solve. The builder's model is handed to the solve and is empty after it.
 // At `stop_at` on the run's clock the solve is stopped (keeping its best solution), however
 // far the solver has run past its limit. With `price_preferences`, for a model built without
-// its preferences, every progress event's objective adds what they cost.
+// its preferences, every progress event's objective adds what they cost. `max_workers` caps
+// the solver's workers below what the parameters give.
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
     TimetableModel& model, const OptimizerInput& input,
     const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
     std::optional<double> time_limit, CancelToken& token, RunProgressState& state,
     std::optional<std::int64_t> proof_threshold, std::optional<double> stop_at = std::nullopt,
-    bool price_preferences = false);
+    bool price_preferences = false, std::optional<std::int32_t> max_workers = std::nullopt);
 
 }  // namespace tessaryn::optimizer

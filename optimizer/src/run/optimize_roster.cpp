@@ -34,6 +34,11 @@ constexpr double kWarmUpShareOfRemaining = 0.3;
 // The share of the main solve's time that the search for a roster keeping every rule may take
 // before the elastic model (which can bend rules and name the repairs) gets the rest.
 constexpr double kStrictShareOfMain = 0.5;
+// The search for a roster keeping every rule looks for one solution of a tight puzzle: one
+// local search and a clasp of one thread find it soonest (a clasp of several threads, in one
+// process, took 2-5 times longer on the tightest real schools, and more local searches found
+// no more).
+constexpr std::int32_t kStrictSearchWorkers = 2;
 
 bool has_solution(const CpSolverResponse& response) {
   return response.status() == cp_sat::OPTIMAL || response.status() == cp_sat::FEASIBLE;
@@ -216,9 +221,9 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
     stop_at = std::max(*budget_ - kEndOfRunReserve,
                        solve_start + *limit + seconds_outside_solver_per_constraint_ * constraints);
   }
-  auto response = engine_.solve_elastic({model, input_, avoidance_lists, sessions_, limit,
-                                         token_, state_, proof_threshold, stop_at,
-                                         !with_preferences});
+  auto response = engine_.solve_elastic(
+      {model, input_, avoidance_lists, sessions_, limit, token_, state_, proof_threshold, stop_at,
+       !with_preferences, plan.strict ? std::optional(kStrictSearchWorkers) : std::nullopt});
   if (!response) return std::unexpected(response.error());
   if (limit) learn_overshoot(*limit, *response);
   const double outside = engine_.elapsed() - solve_start - response->wall_time();

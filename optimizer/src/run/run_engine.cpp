@@ -19,7 +19,8 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> SolverRunEngine::solve
     const ElasticSolveRequest& request) {
   return elastic_solve(request.model, request.input, request.avoidance_lists,
                        request.total_sessions, request.time_limit, request.token, request.state,
-                       request.proof_threshold, request.stop_at, request.price_preferences);
+                       request.proof_threshold, request.stop_at, request.price_preferences,
+                       request.max_workers);
 }
 
 }  // namespace tessaryn::optimizer

@@ -26,6 +26,8 @@ struct ElasticSolveRequest {
   std::optional<double> stop_at = std::nullopt;
   // A model without its preferences: the progress events price them on each solution.
   bool price_preferences = false;
+  // At most this many solver workers; none: the run's own number.
+  std::optional<std::int32_t> max_workers = std::nullopt;
 };
 
 // The clock and the solver of a run.
