@@ -15,17 +15,21 @@ using namespace testing;
 using cp_sat::testing::find_violation;
 using domain::DayOfWeek;
 
-// One day of n periods with one series literal per period (variables 0 .. n-1).
-struct OneDay {
+// Days of n periods each with one series literal per period (variables 0 .. days * n - 1, day by
+// day).
+struct Days {
   cp_sat::ModelBuilder model;
   DayIndex days;
   SeriesLiterals series;
 
-  explicit OneDay(int periods) {
-    for (int p = 0; p < periods; ++p) {
-      const InputSlot slot = class_slot(DayOfWeek::Monday, static_cast<std::uint32_t>(8 + p));
-      days[DayOfWeek::Monday].push_back(slot);
-      series[slot].push_back(model.new_bool_var());
+  Days(int day_count, int periods) {
+    for (int d = 0; d < day_count; ++d) {
+      const auto day = static_cast<DayOfWeek>(d);
+      for (int p = 0; p < periods; ++p) {
+        const InputSlot slot = class_slot(day, static_cast<std::uint32_t>(8 + p));
+        days[day].push_back(slot);
+        series[slot].push_back(model.new_bool_var());
+      }
     }
   }
 };
@@ -42,45 +46,46 @@ std::vector<std::pair<int, int>> runs_of(unsigned mask, int periods) {
   return runs;
 }
 
-TEST(BlockPatternRulesTest, RunsOfOneDayForEveryOccupancy) {
+TEST(BlockPatternRulesTest, RunsForEveryOccupancy) {
   struct Case {
+    int days;
     int periods;
     std::vector<std::uint8_t> blocks;
   };
-  for (const Case& c : {Case{1, {1}}, Case{2, {2}}, Case{3, {2, 1}}, Case{3, {}},
-                        Case{6, {3, 2, 2}}, Case{6, {0, 7}}}) {
-    SCOPED_TRACE(c.periods);
-    OneDay day(c.periods);
-    add_fixed_block_runs(day.model, day.days, day.series, c.blocks);
-    const int n = c.periods;
-    ASSERT_EQ(day.model.model().variables_size(), n + n * (n + 1) / 2);
-    // Run variables follow the series literals in (start, length) order.
-    std::map<std::pair<int, int>, int> run_index;
-    int next = n;
-    for (int s = 0; s < n; ++s) {
-      for (int length = 1; length <= n - s; ++length) run_index[{s, length}] = next++;
-    }
-    for (unsigned mask = 0; mask < (1U << n); ++mask) {
-      std::vector<std::int64_t> values(static_cast<std::size_t>(next), 0);
-      for (int p = 0; p < n; ++p) values[static_cast<std::size_t>(p)] = mask >> p & 1U;
-      const auto runs = runs_of(mask, n);
+  for (const Case& c : {Case{1, 1, {1}}, Case{1, 2, {2}}, Case{1, 3, {2, 1}}, Case{1, 3, {}},
+                        Case{1, 5, {2, 2, 1}}, Case{1, 6, {3, 2, 2}}, Case{1, 6, {0, 7}},
+                        Case{2, 3, {2, 1}}, Case{2, 3, {2, 2}}, Case{3, 2, {1, 2}}}) {
+    SCOPED_TRACE(::testing::Message() << c.days << " days of " << c.periods);
+    Days week(c.days, c.periods);
+    add_fixed_block_runs(week.model, week.days, week.series, c.blocks);
+    const int lessons = c.days * c.periods;
+    const int variables = week.model.model().variables_size();
+    const int helpers = variables - lessons;
+    ASSERT_LE(helpers, 12);
+    for (unsigned mask = 0; mask < (1U << lessons); ++mask) {
       std::map<int, int> per_length;
-      for (const auto& run : runs) {
-        values[static_cast<std::size_t>(run_index[run])] = 1;
-        ++per_length[run.second];
+      bool allowed = true;
+      for (int d = 0; d < c.days; ++d) {
+        const auto runs = runs_of(mask >> (d * c.periods) & ((1U << c.periods) - 1), c.periods);
+        allowed = allowed && runs.size() <= 1;
+        for (const auto& run : runs) ++per_length[run.second];
       }
-      bool allowed = runs.size() <= 1;
       for (const auto& [length, count] : per_length) {
         allowed =
             allowed && count <= std::ranges::count(c.blocks, static_cast<std::uint8_t>(length));
       }
-      EXPECT_EQ(!find_violation(day.model.model(), values).has_value(), allowed) << "mask " << mask;
-      // The run variables are fully reified: flipping any one breaks a rule.
-      for (const auto& [run, index] : run_index) {
-        std::vector<std::int64_t> flipped = values;
-        flipped[static_cast<std::size_t>(index)] ^= 1;
-        EXPECT_TRUE(find_violation(day.model.model(), flipped).has_value()) << "mask " << mask;
+      // The helper variables follow from the lessons: one way to set them when the lessons
+      // keep the rule, none when they break it.
+      int completions = 0;
+      for (unsigned helper = 0; helper < (1U << helpers); ++helper) {
+        std::vector<std::int64_t> values(static_cast<std::size_t>(variables), 0);
+        for (int i = 0; i < lessons; ++i) values[static_cast<std::size_t>(i)] = mask >> i & 1U;
+        for (int h = 0; h < helpers; ++h) {
+          values[static_cast<std::size_t>(lessons + h)] = helper >> h & 1U;
+        }
+        if (!find_violation(week.model.model(), values)) ++completions;
       }
+      EXPECT_EQ(completions, allowed ? 1 : 0) << "mask " << mask;
     }
   }
 }

@@ -80,50 +80,60 @@ const SeriesLiterals& RequirementSeries::of(const EntityId& class_group_id,
 
 void add_fixed_block_runs(ModelBuilder& model, const DayIndex& days, const SeriesLiterals& series,
                           std::span<const std::uint8_t> block_lengths) {
-  std::size_t longest = 0;
-  for (std::uint8_t length : block_lengths) longest = std::max<std::size_t>(longest, length);
-  for (const auto& [day, slots] : days) longest = std::max(longest, slots.size());
-
-  std::map<std::size_t, std::vector<Literal>> runs_by_length;
-  for (const auto& [day, slots] : days) {
-    const std::size_t n = slots.size();
-    std::vector<const std::vector<Literal>*> periods;
-    for (const InputSlot& slot : slots) periods.push_back(&literals_per_key(series, slot));
-    std::vector<Literal> runs_of_day;
-    for (std::size_t start = 0; start < n; ++start) {
-      for (std::size_t length = 1; length <= n - start; ++length) {
-        const Literal run = model.new_bool_var();
-        // All conditions together imply the run: r - sum occ(inside) + sum occ(sides) >= 1 - L.
-        LinearExpr all_conditions = one_literal(run);
-        for (std::size_t p = start; p < start + length; ++p) {
-          LinearExpr implies = one_literal(run);
-          implies.add_expr(LinearExpr::neg(occupancy(*periods[p])));
-          model.add_linear_constraint(std::move(implies), ModelBuilder::kNoLowerBound, 0);
-          all_conditions.add_expr(LinearExpr::neg(occupancy(*periods[p])));
-        }
-        for (const bool before : {true, false}) {
-          if (before ? start == 0 : start + length == n) continue;
-          const std::size_t side = before ? start - 1 : start + length;
-          LinearExpr free = one_literal(run);
-          free.add_expr(occupancy(*periods[side]));
-          model.add_linear_constraint(std::move(free), ModelBuilder::kNoLowerBound, 1);
-          all_conditions.add_expr(occupancy(*periods[side]));
-        }
-        model.add_linear_constraint(std::move(all_conditions),
-                                    1 - static_cast<std::int64_t>(length),
-                                    ModelBuilder::kNoUpperBound);
-        runs_by_length[length].push_back(run);
-        runs_of_day.push_back(run);
-      }
-    }
-    if (runs_of_day.size() >= 2) model.add_constraint(cp_sat::AtMostOne{runs_of_day});
+  std::size_t longest_day = 0;
+  for (const auto& [day, slots] : days) longest_day = std::max(longest_day, slots.size());
+  // The lengths a day's block may have, each with how many days may hold one.
+  std::map<std::int64_t, std::int64_t> allowed;
+  for (std::uint8_t length : block_lengths) {
+    if (length >= 1 && length <= longest_day) ++allowed[length];
   }
-  for (std::size_t length = 1; length <= longest; ++length) {
-    const std::int64_t allowed =
-        std::ranges::count(block_lengths, static_cast<std::uint8_t>(length));
+  std::map<std::int64_t, std::vector<Literal>> days_by_length;
+  for (const auto& [day, slots] : days) {
+    std::vector<LinearExpr> periods;
+    periods.reserve(slots.size());
+    for (const InputSlot& slot : slots) {
+      periods.push_back(occupancy(literals_per_key(series, slot)));
+    }
+    // One unbroken run a day: a start wherever a taught period follows a free one (or opens
+    // the day), at most one of them.
+    std::vector<Literal> starts;
+    for (std::size_t p = 0; p < periods.size(); ++p) {
+      const Literal start = model.new_bool_var();
+      LinearExpr taught_here = one_literal(start);
+      taught_here.add_expr(LinearExpr::neg(periods[p]));
+      model.add_linear_constraint(std::move(taught_here), ModelBuilder::kNoLowerBound, 0);
+      if (p > 0) {
+        LinearExpr free_before = one_literal(start);
+        free_before.add_expr(periods[p - 1]);
+        model.add_linear_constraint(std::move(free_before), ModelBuilder::kNoLowerBound, 1);
+      }
+      LinearExpr starts_here = periods[p];
+      if (p > 0) starts_here.add_expr(LinearExpr::neg(periods[p - 1]));
+      starts_here.add_expr(LinearExpr::from_weighted_literal(start, -1));
+      model.add_linear_constraint(std::move(starts_here), ModelBuilder::kNoLowerBound, 0);
+      starts.push_back(start);
+    }
+    if (starts.size() >= 2) model.add_constraint(cp_sat::AtMostOne{std::move(starts)});
+    // The run's length: the day's periods taught, one of the allowed lengths or none.
+    LinearExpr length_of_day;
+    for (const LinearExpr& period : periods) length_of_day.add_expr(period);
+    std::vector<Literal> lengths;
+    for (const auto& [length, count] : allowed) {
+      if (length > static_cast<std::int64_t>(periods.size())) continue;
+      const Literal has_length = model.new_bool_var();
+      length_of_day.add_expr(LinearExpr::from_weighted_literal(has_length, -length));
+      days_by_length[length].push_back(has_length);
+      lengths.push_back(has_length);
+    }
+    model.add_linear_constraint(std::move(length_of_day), 0, 0);
+    if (lengths.size() >= 2) model.add_constraint(cp_sat::AtMostOne{std::move(lengths)});
+  }
+  for (const auto& [length, count] : allowed) {
     LinearExpr sum;
-    for (Literal run : runs_by_length[length]) sum.add_literal(run);
-    model.add_linear_constraint(std::move(sum), ModelBuilder::kNoLowerBound, allowed);
+    for (Literal day : days_by_length[length]) sum.add_literal(day);
+    if (sum.size() > static_cast<std::size_t>(count)) {
+      model.add_linear_constraint(std::move(sum), ModelBuilder::kNoLowerBound, count);
+    }
   }
 }
 

@@ -36,7 +36,9 @@ class RequirementSeries {
 bool reads_requirement_series(const OptimizerInput& input);
 
 // The series in unbroken runs of the listed lengths, at most one run a day, each length at
-// most as often as listed.
+// most as often as listed. Per day a start variable per period and a variable per length the
+// day's run may have, each set by the placements alone: the rows grow with the periods of a
+// day, not with their cube.
 void add_fixed_block_runs(cp_sat::ModelBuilder& model, const DayIndex& days,
                           const SeriesLiterals& series,
                           std::span<const std::uint8_t> block_lengths);
