@@ -5,7 +5,8 @@
 // the penalties at most the given bound (the first solve's optimum; 0 for these schools).
 // --school FILE writes the model of a school record file instead (DIR/NAME.model, NAME the
 // file's stem); --strict writes the model that holds every rule (only a roster that keeps them
-// all).
+// all), or, where some teacher or class group has more lessons than slots, every rule but those
+// they must bend, as the run's first search has it.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,7 +50,8 @@ int write_school_model(const domain::School& school, const ModelOptions& options
   } else {
     model->builder.minimize(model->penalty_objective);
   }
-  if (options.strict && !optimizer::hold_every_rule(*model, input)) {
+  if (options.strict &&
+      !optimizer::hold_every_rule(*model, input, optimizer::overloads(*model, input))) {
     std::fprintf(stderr, "%s: some counts exceed the week, so no roster keeps every rule\n",
                  stem.c_str());
     return 1;

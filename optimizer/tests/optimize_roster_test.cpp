@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
+#include "optimizer/src/model/build_model.hpp"
 #include "optimizer/src/solve/solver_parameters.hpp"
 #include "optimizer/tests/small_schools.hpp"
 
@@ -31,6 +32,7 @@ class FakeEngine final : public RunEngine {
   std::vector<std::optional<double>> limits;             // warm-up first
   std::vector<std::optional<double>> stop_ats;           // of the reporting solves
   std::vector<std::optional<std::int32_t>> max_workers;  // of the reporting solves
+  std::vector<int> constraints;                          // of the reporting solves' models
   double outside_solver = 0.0;  // of each solve's seconds, beyond its own clock
   double overshoot = 0.0;       // how far a solve's clock runs past its limit
 
@@ -51,6 +53,7 @@ class FakeEngine final : public RunEngine {
     limits.push_back(request.time_limit);
     stop_ats.push_back(request.stop_at);
     max_workers.push_back(request.max_workers);
+    constraints.push_back(request.model.builder.model().constraints_size());
     const Script script = solves_ < scripts.size() ? scripts[solves_] : Script{};
     ++solves_;
     const double seconds = script.seconds.value_or(request.time_limit.value_or(1.0) + overshoot);
@@ -97,29 +100,29 @@ TEST(OptimizeRosterTest, TimePlanOfTheFourSolves) {
   const std::vector<FakeEngine::Script> none_in_time = {
       {UNKNOWN}, {FEASIBLE, 5000.0}, {FEASIBLE, 4000.0}};
   const std::vector<PlanCase> cases = {
-      {"budget 4: warm-up and the strict solve fill it", 4.0, {{FEASIBLE}}, {1.2, 2.5}},
+      {"budget 4: warm-up and the strict solve fill it", 4.0, {{FEASIBLE}}, {1.2, 2.55}},
       {"budget 100, none keeps every rule in time",
        100.0,
        none_in_time,
-       {12.0, 30.0, 30.0, 14.0, 13.75}},
+       {12.0, 45.0, 15.0, 14.0, 13.75}},
       {"budget 100, none keeps every rule: the main solve has the rest of its time",
        100.0,
        {{INFEASIBLE, std::nullopt, 1.0}, {FEASIBLE, 5000.0}, {FEASIBLE, 4000.0}},
-       {12.0, 30.0, 59.0, 14.0, 13.75}},
+       {12.0, 45.0, 59.0, 14.0, 13.75}},
       {"budget 100, every rule kept at once: preferences get the rest",
        100.0,
        {{FEASIBLE, std::nullopt, 0.2}},
-       {12.0, 30.0, 87.55}},
+       {12.0, 45.0, 87.55}},
       {"no budget",
        std::nullopt,
        none_in_time,
        {12.0, 30.0, std::nullopt, std::nullopt, std::nullopt}},
-      {"7.5 s left: no pinned re-solve", 30.0, none_in_time, {4.5, 9.0, 9.0, 7.25}},
-      {"5 s left: the preference solve has them", 20.0, none_in_time, {3.0, 6.0, 6.0, 4.75}},
+      {"7.5 s left: no pinned re-solve", 30.0, none_in_time, {4.5, 13.5, 4.5, 7.25}},
+      {"5 s left: the preference solve has them", 20.0, none_in_time, {3.0, 9.0, 3.0, 4.75}},
       {"budget 5, main done at once: preferences get the rest",
        5.0,
        {{UNKNOWN, std::nullopt, 0.2}, {FEASIBLE, 5000.0, 0.2}},
-       {1.5, 2.5, 3.05, 2.85}},
+       {1.5, 3.25, 3.05, 2.85}},
   };
   const OptimizerInput input = small_school(3);
   for (const PlanCase& plan : cases) {
@@ -170,7 +173,7 @@ TEST(OptimizeRosterTest, HowFarTheSolverOverrunsItsLimitIsLeftFromTheLaterLimits
   engine.overshoot = 0.5;
   auto roster = run_with_penalty(engine, 30.0);
   ASSERT_TRUE(roster.has_value());
-  const std::vector<double> limits = {4.5, 9.0, 8.5, 5.75};
+  const std::vector<double> limits = {4.5, 13.5, 4.0, 5.75};
   ASSERT_EQ(engine.limits.size(), limits.size());
   for (std::size_t i = 0; i < limits.size(); ++i) EXPECT_NEAR(*engine.limits[i], limits[i], 1e-9);
   ASSERT_EQ(engine.stop_ats.size(), 3u);
@@ -190,6 +193,23 @@ TEST(OptimizeRosterTest, OnlyTheSearchForARosterKeepingEveryRuleRunsOnTwoWorkers
   for (std::size_t i = 1; i < engine.max_workers.size(); ++i) {
     EXPECT_FALSE(engine.max_workers[i].has_value()) << i;
   }
+}
+
+TEST(OptimizeRosterTest, ThePreferenceSolveIsNotHeldToThePinnedElectiveSlots) {
+  // The pinned re-solve improves the penalty; the preference solve after it may still move the
+  // elective sessions (held there, a school of electives alone has nothing left to improve and
+  // the run ended seconds early): its model is the unpinned one with the penalty's cap.
+  FakeEngine engine;
+  engine.scripts = {{cp_sat::UNKNOWN}, {cp_sat::FEASIBLE, 5000.0}, {cp_sat::FEASIBLE, 4000.0}};
+  const OptimizerInput input = small_school(3);
+  auto token = CancelToken::create();
+  auto roster = optimize_roster(engine, input, 100.0, *token, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(roster.has_value());
+  ASSERT_EQ(engine.constraints.size(), 4u);
+  auto unpinned = build_model(input, true, {});
+  ASSERT_TRUE(unpinned.has_value());
+  EXPECT_GT(engine.constraints[2], engine.constraints[1]);  // the pinned re-solve's pins
+  EXPECT_EQ(engine.constraints[3], unpinned->builder.model().constraints_size() + 1);
 }
 
 TEST(OptimizeRosterTest, WithoutABudgetNoSolveIsStopped) {

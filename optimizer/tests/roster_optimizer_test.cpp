@@ -159,5 +159,63 @@ TEST(RosterOptimizerTest, CountsBeyondTheWeekGiveRepairs) {
   }
 }
 
+// A teacher with more lessons than slots that are not Blocked, or a class group with more
+// lessons than usable slots: the run says at once that a rule must bend, and its roster bends
+// that one alone, as little as the counts allow, not lessons all over the school.
+TEST(RosterOptimizerTest, AnOverloadIsRepairedWhereItIs) {
+  struct OverloadCase {
+    std::string name;
+    std::function<void(OptimizerInput&)> change;
+    Proof proof;
+    roster::RosterRepair repair;
+  };
+  const std::vector<OverloadCase> cases = {
+      {"teacher 104: 9 lessons, 8 slots not Blocked",
+       [](OptimizerInput& input) {
+         block_teacher(input, 104, {2, 2, 2, 1, 1});
+       },
+       Proof::RuleMustBend, roster::UnblockTeacherSlot{"?", 0, "", id(104)}},
+      {"class group 402: 11 lessons, 10 usable slots",
+       [](OptimizerInput& input) {
+         block_class_group(input, 402, {3, 2, 2, 2, 1});
+       },
+       Proof::SessionMustDrop, roster::DropSessions{"?", 1, id(402), std::nullopt, std::nullopt}},
+  };
+  for (const OverloadCase& overload : cases) {
+    SCOPED_TRACE(overload.name);
+    OptimizerInput input = small_school(3);
+    overload.change(input);
+    std::mutex mutex;  // guards the events
+    std::vector<OptimizerActivityEvent> activity;
+    bool progress_seen = false;
+    std::optional<Proof> proof_before_roster;
+    auto roster = CpSatOptimizer().run(
+        input, 4.0, CancelToken::create(), nullptr,
+        [&](const SolutionProgressEvent&) {
+          std::lock_guard lock(mutex);
+          progress_seen = true;
+        },
+        [&](const OptimizerActivityEvent& event) {
+          std::lock_guard lock(mutex);
+          const auto* proof = std::get_if<ProofFound>(&event);
+          if (proof && !progress_seen && !proof_before_roster) proof_before_roster = proof->proof;
+          activity.push_back(event);
+        });
+    ASSERT_TRUE(roster.has_value()) << roster.error().message();
+    EXPECT_EQ(proof_before_roster, overload.proof);
+    EXPECT_EQ(roster->metadata.status, roster::RosterStatus::Incomplete);
+    ASSERT_EQ(roster->repairs.size(), 1u);
+    const roster::RosterRepair& repair = roster->repairs[0];
+    ASSERT_EQ(repair.index(), overload.repair.index());
+    if (const auto* unblock = std::get_if<roster::UnblockTeacherSlot>(&repair)) {
+      EXPECT_EQ(unblock->teacher_id, id(104));
+    } else {
+      const auto& drop = std::get<roster::DropSessions>(repair);
+      EXPECT_EQ(drop.count, 1u);
+      EXPECT_EQ(drop.class_group_id, id(402));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessaryn::optimizer

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "optimizer/tests/input_fixtures.hpp"
 
 namespace tessaryn::optimizer::testing {
@@ -69,6 +72,34 @@ inline OptimizerInput small_school(int groups, int lessons_per_subject = 3) {
   input.roster_pins.push_back({InputPin::Session{input.time_slots[6], id(400), id(200)}});
   input.rostering_objectives = plain_objectives();
   return input;
+}
+
+// The class slots of each day from its `kept[day]`-th on (0 for the first class slot).
+inline std::vector<InputSlot> slots_beyond(const OptimizerInput& input,
+                                           const std::array<int, 5>& kept) {
+  std::vector<InputSlot> beyond;
+  std::array<int, 7> seen{};
+  for (const InputSlot& slot : input.time_slots) {
+    if (slot.kind != domain::SlotKind::Class) continue;
+    const auto day = static_cast<std::size_t>(slot.day_of_week);
+    if (seen[day]++ >= kept[day]) beyond.push_back(slot);
+  }
+  return beyond;
+}
+
+inline void block_teacher(OptimizerInput& input, std::uint16_t teacher,
+                          const std::array<int, 5>& kept) {
+  for (const InputSlot& slot : slots_beyond(input, kept)) {
+    input.teacher_slot_avoidances.push_back(
+        {slot, id(teacher), domain::TeacherSlotAvoidanceLevel::Blocked});
+  }
+}
+
+inline void block_class_group(OptimizerInput& input, std::uint16_t group,
+                              const std::array<int, 5>& kept) {
+  for (const InputSlot& slot : slots_beyond(input, kept)) {
+    input.class_group_slot_blocks.push_back({slot, id(group)});
+  }
 }
 
 }  // namespace tessaryn::optimizer::testing

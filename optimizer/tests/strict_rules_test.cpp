@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
@@ -20,31 +21,6 @@ using namespace testing;
 
 bool solved(const cp_sat::CpSolverResponse& response) {
   return response.status() == cp_sat::OPTIMAL || response.status() == cp_sat::FEASIBLE;
-}
-
-// The class slots of each day from its `kept[day]`-th on (0 for the first class slot).
-std::vector<InputSlot> slots_beyond(const OptimizerInput& input, const std::array<int, 5>& kept) {
-  std::vector<InputSlot> beyond;
-  std::array<int, 7> seen{};
-  for (const InputSlot& slot : input.time_slots) {
-    if (slot.kind != domain::SlotKind::Class) continue;
-    const auto day = static_cast<std::size_t>(slot.day_of_week);
-    if (seen[day]++ >= kept[day]) beyond.push_back(slot);
-  }
-  return beyond;
-}
-
-void block_teacher(OptimizerInput& input, std::uint16_t teacher, const std::array<int, 5>& kept) {
-  for (const InputSlot& slot : slots_beyond(input, kept)) {
-    input.teacher_slot_avoidances.push_back(
-        {slot, id(teacher), domain::TeacherSlotAvoidanceLevel::Blocked});
-  }
-}
-
-void block_class_group(OptimizerInput& input, std::uint16_t group, const std::array<int, 5>& kept) {
-  for (const InputSlot& slot : slots_beyond(input, kept)) {
-    input.class_group_slot_blocks.push_back({slot, id(group)});
-  }
 }
 
 struct StrictCase {
@@ -151,6 +127,100 @@ TEST(StrictRulesTest, ASchoolThatMustBendARuleHasNoStrictRoster) {
   const std::string before = unchanged->builder.model().SerializeAsString();
   EXPECT_FALSE(hold_every_rule(*unchanged, beyond));
   EXPECT_TRUE(unchanged->builder.model().SerializeAsString() == before);
+}
+
+// Teacher 104 with its 9 lessons in 8 slots that are not Blocked; class group 402 with its 11
+// lessons in 10 usable slots.
+OptimizerInput overloaded_teacher() {
+  OptimizerInput input = small_school(3);
+  block_teacher(input, 104, {2, 2, 2, 1, 1});
+  return input;
+}
+OptimizerInput overloaded_class_group() {
+  OptimizerInput input = small_school(3);
+  block_class_group(input, 402, {3, 2, 2, 2, 1});
+  return input;
+}
+
+TEST(StrictRulesTest, OverloadsAreTheLessonsBeyondTheSlots) {
+  struct Case {
+    std::string name;
+    OptimizerInput input;
+    Overloads::Excess teachers;
+    Overloads::Excess teachers_beyond_every_slot;
+    Overloads::Excess class_groups;
+  };
+  OptimizerInput crowded = small_school(3);
+  for (std::uint16_t group : {400, 401, 402}) block_class_group(crowded, group, {1, 1, 1, 1, 1});
+  const std::vector<Case> cases = {
+      {"room for every lesson", small_school(3), {}, {}, {}},
+      {"a teacher short of slots that are not Blocked",
+       overloaded_teacher(),
+       {{id(104), 1}},
+       {},
+       {}},
+      {"a class group short of slots", overloaded_class_group(), {}, {}, {{id(402), 1}}},
+      // Teachers 100-102 have slots of on-call duty or the staff meeting beside them.
+      {"teachers short of every slot",
+       crowded,
+       {{id(103), 1}, {id(104), 4}},
+       {{id(103), 1}, {id(104), 4}},
+       {{id(400), 8}, {id(401), 8}, {id(402), 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto model = build_model(c.input, false, {});
+    ASSERT_TRUE(model.has_value());
+    const Overloads found = overloads(*model, c.input);
+    EXPECT_EQ(found.teachers, c.teachers);
+    EXPECT_EQ(found.teachers_beyond_every_slot, c.teachers_beyond_every_slot);
+    EXPECT_EQ(found.class_groups, c.class_groups);
+    EXPECT_EQ(found.lessons_must_drop(),
+              !c.teachers_beyond_every_slot.empty() || !c.class_groups.empty());
+  }
+}
+
+TEST(StrictRulesTest, AnOverloadBendsOnlyItsOwnRuleAndOnlyAsFarAsItMust) {
+  // Held to every rule but the overloaded one's, the best roster uses one Blocked slot of
+  // teacher 104 or misses one lesson of class group 402, and bends nothing else.
+  struct Case {
+    std::string name;
+    OptimizerInput input;
+    std::function<bool(const Relaxation&)> may_bend;
+  };
+  const std::vector<Case> cases = {
+      {"teacher", overloaded_teacher(),
+       [](const Relaxation& r) {
+         const auto* blocked = std::get_if<BlockedSlotRelaxation>(&r);
+         return blocked != nullptr && blocked->teacher_id == id(104);
+       }},
+      {"class group", overloaded_class_group(),
+       [](const Relaxation& r) {
+         const auto* shortfall = std::get_if<LessonShortfallRelaxation>(&r);
+         return shortfall != nullptr && shortfall->owner_id == id(402);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto model = build_model(c.input, false, {});
+    ASSERT_TRUE(model.has_value());
+    ASSERT_TRUE(hold_every_rule(*model, c.input, overloads(*model, c.input)));
+    model->builder.minimize(model->penalty_objective);
+    const cp_sat::CpSolverResponse response =
+        cp_sat::CpSatSession().solve(model->builder.model(), solver_parameters(10.0)).value();
+    ASSERT_EQ(response.status(), cp_sat::OPTIMAL) << response.solution_info();
+    const std::vector<std::int64_t> values(response.solution().begin(), response.solution().end());
+    EXPECT_TRUE(broken_hard_rules(c.input, model->vars, values).empty());
+    std::int64_t bent = 0;
+    for (const Relaxation& relaxation : model->relaxations) {
+      const std::int64_t value = values[static_cast<std::size_t>(relaxation.literal())];
+      if (!c.may_bend(relaxation)) {
+        EXPECT_EQ(value, 0);
+      }
+      bent += value;
+    }
+    EXPECT_EQ(bent, 1);
+  }
 }
 
 }  // namespace

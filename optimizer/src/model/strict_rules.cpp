@@ -1,7 +1,11 @@
 #include "optimizer/src/model/strict_rules.hpp"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
+#include <variant>
 
 #include "optimizer/src/model/saturating.hpp"
 
@@ -37,32 +41,49 @@ Loads class_group_loads(const OptimizerInput& input) {
   return loads;
 }
 
+// How often one lesson occupies each teacher: its teacher and co-teacher (once when they are
+// the same); of a block, those of every subject that only one assignment names (a subject that
+// more than one names is taught by any of them and counts for none).
+using TeacherShares = std::unordered_map<EntityId, std::int64_t>;
+
+void add_share(TeacherShares& shares, const std::optional<EntityId>& teacher,
+               const std::optional<EntityId>& co_teacher) {
+  if (teacher) ++shares[*teacher];
+  if (co_teacher && co_teacher != teacher) ++shares[*co_teacher];
+}
+
+TeacherShares requirement_teachers(const domain::WeeklySubjectRequirement& requirement) {
+  TeacherShares shares;
+  add_share(shares, requirement.teacher_id, requirement.co_teacher_id);
+  return shares;
+}
+
+TeacherShares block_teachers(const InputElectiveBlock& block) {
+  TeacherShares shares;
+  for (const auto& assignment : block.subject_assignments) {
+    const auto same_subject = std::ranges::count(block.subject_assignments, assignment.subject_id,
+                                                 &domain::ElectiveSubjectAssignment::subject_id);
+    if (same_subject == 1) add_share(shares, assignment.teacher_id, assignment.co_teacher_id);
+  }
+  return shares;
+}
+
 // The fewest slots in which each teacher teaches: the lessons of the requirements and elective
-// subjects the teacher teaches or co-teaches. A block subject that more than one assignment
-// names is taught by any of them and counts for none.
+// subjects the teacher teaches or co-teaches.
 Loads teacher_loads(const OptimizerInput& input) {
   Loads loads;
-  const auto add = [&](const std::optional<EntityId>& teacher,
-                       const std::optional<EntityId>& co_teacher, std::int64_t count) {
-    if (teacher) loads[*teacher] = saturating_add(loads[*teacher], count);
-    if (co_teacher && co_teacher != teacher) {
-      loads[*co_teacher] = saturating_add(loads[*co_teacher], count);
+  const auto add = [&](const TeacherShares& shares, std::int64_t count) {
+    for (const auto& [teacher, share] : shares) {
+      loads[teacher] = saturating_add(loads[teacher], saturating_mul(share, count));
     }
   };
   for (const InputClassGroup& group : input.class_groups) {
     for (const auto& requirement : group.weekly_subject_requirements) {
-      add(requirement.teacher_id, requirement.co_teacher_id,
-          lessons(requirement.weekly_slots_required));
+      add(requirement_teachers(requirement), lessons(requirement.weekly_slots_required));
     }
   }
   for (const InputElectiveBlock& block : input.elective_blocks) {
-    for (const auto& assignment : block.subject_assignments) {
-      const auto same_subject = std::ranges::count(block.subject_assignments, assignment.subject_id,
-                                                   &domain::ElectiveSubjectAssignment::subject_id);
-      if (same_subject == 1) {
-        add(assignment.teacher_id, assignment.co_teacher_id, lessons(block.weekly_slots));
-      }
-    }
+    add(block_teachers(block), lessons(block.weekly_slots));
   }
   return loads;
 }
@@ -106,26 +127,190 @@ void add_busy_slot_rows(ModelBuilder& model, const SlotIdMap<std::vector<Literal
   }
 }
 
-}  // namespace
-
-bool hold_every_rule(TimetableModel& model, const OptimizerInput& input) {
-  if (std::ranges::any_of(model.relaxations,
-                          [](const Relaxation& r) { return r.beyond_week() > 0; })) {
-    return false;
-  }
-  cp_sat::CpModelProto& proto = model.builder.mutable_model();
-  for (const Relaxation& relaxation : model.relaxations) {
-    proto.mutable_variables(relaxation.literal())->mutable_domain()->Set(1, 0);
-  }
-  add_busy_slot_rows(model.builder, model.vars.group_slot_literals, class_group_loads(input), {});
+SlotIdSet blocked_slots(const OptimizerInput& input) {
   SlotIdSet blocked;
   for (const InputSlotAvoidance& avoidance : input.teacher_slot_avoidances) {
     if (avoidance.level == domain::TeacherSlotAvoidanceLevel::Blocked) {
       blocked.insert({avoidance.slot, avoidance.teacher_id});
     }
   }
-  add_busy_slot_rows(model.builder, model.vars.teacher_slot_literals, teacher_loads(input),
-                     blocked);
+  return blocked;
+}
+
+// Per entity, the slots where the map has literals for it, and how many of them are not in
+// `unusable`.
+struct SlotCounts {
+  std::int64_t all = 0;
+  std::int64_t usable = 0;
+};
+std::unordered_map<EntityId, SlotCounts> slot_counts(
+    const SlotIdMap<std::vector<Literal>>& slot_map, const SlotIdSet& unusable) {
+  std::unordered_map<EntityId, SlotCounts> counts;
+  for (const auto& [key, literals] : slot_map) {
+    if (literals.empty()) continue;
+    SlotCounts& count = counts[key.second];
+    ++count.all;
+    if (!unusable.contains(key)) ++count.usable;
+  }
+  return counts;
+}
+
+// The entities whose load exceeds their usable slots into `beyond_usable`, those whose load
+// exceeds every slot into `beyond_every_slot`, each with by how many lessons.
+void add_overloads(const Loads& loads, const std::unordered_map<EntityId, SlotCounts>& counts,
+                   Overloads::Excess& beyond_usable, Overloads::Excess* beyond_every_slot) {
+  for (const auto& [entity, load] : loads) {
+    const auto found = counts.find(entity);
+    const SlotCounts count = found == counts.end() ? SlotCounts{} : found->second;
+    if (load > count.usable) beyond_usable[entity] = load - count.usable;
+    if (beyond_every_slot != nullptr && load > count.all) {
+      (*beyond_every_slot)[entity] = load - count.all;
+    }
+  }
+}
+
+// Whom one missing lesson of a shortfall frees: its class groups, and its teachers as often as
+// the lesson occupies them.
+struct LessonReach {
+  std::vector<EntityId> class_groups;
+  TeacherShares teachers;
+};
+
+class LessonReaches {
+ public:
+  explicit LessonReaches(const OptimizerInput& input) {
+    for (const InputClassGroup& group : input.class_groups) {
+      for (const auto& requirement : group.weekly_subject_requirements) {
+        requirements_[{group.id, requirement.subject_id}] = {{group.id},
+                                                             requirement_teachers(requirement)};
+      }
+    }
+    for (const InputElectiveBlock& block : input.elective_blocks) {
+      blocks_[block.id] = {{block.participant_ids.begin(), block.participant_ids.end()},
+                           block_teachers(block)};
+    }
+  }
+
+  const LessonReach* of(const LessonShortfallRelaxation& shortfall) const {
+    if (shortfall.lesson_kind == LessonKind::Requirement) {
+      const auto found = requirements_.find({shortfall.owner_id, shortfall.subject_id});
+      return found == requirements_.end() ? nullptr : &found->second;
+    }
+    const auto found = blocks_.find(shortfall.owner_id);
+    return found == blocks_.end() ? nullptr : &found->second;
+  }
+
+ private:
+  std::map<std::pair<EntityId, EntityId>, LessonReach> requirements_;
+  std::unordered_map<EntityId, LessonReach> blocks_;
+};
+
+// The rows that the counts imply once some rules may bend: an overloaded one's lessons beyond
+// its slots are missing or, for a teacher, in Blocked slots. Without them the solver must
+// learn a pigeonhole.
+class ExcessRows {
+ public:
+  explicit ExcessRows(const Overloads& exempt) : exempt_(exempt) {}
+
+  void blocked_slot_used(const EntityId& teacher, Literal used) {
+    beyond_usable_[teacher].add_literal(used);
+  }
+  void lessons_missing(const LessonReach& reach, Literal missing) {
+    for (const EntityId& group : reach.class_groups) {
+      if (exempt_.class_groups.contains(group)) groups_[group].add_literal(missing);
+    }
+    for (const auto& [teacher, share] : reach.teachers) {
+      const LinearExpr term = LinearExpr::from_weighted_literal(missing, share);
+      if (exempt_.teachers.contains(teacher)) beyond_usable_[teacher].add_expr(term);
+      if (exempt_.teachers_beyond_every_slot.contains(teacher)) {
+        beyond_every_slot_[teacher].add_expr(term);
+      }
+    }
+  }
+  void add_to(ModelBuilder& model) {
+    add(model, groups_, exempt_.class_groups);
+    add(model, beyond_usable_, exempt_.teachers);
+    add(model, beyond_every_slot_, exempt_.teachers_beyond_every_slot);
+  }
+
+ private:
+  static void add(ModelBuilder& model, std::unordered_map<EntityId, LinearExpr>& sums,
+                  const Overloads::Excess& excess) {
+    for (const auto& [entity, lessons] : excess) {
+      model.add_linear_constraint(std::move(sums[entity]), lessons, ModelBuilder::kNoUpperBound);
+    }
+  }
+
+  const Overloads& exempt_;
+  std::unordered_map<EntityId, LinearExpr> groups_;
+  std::unordered_map<EntityId, LinearExpr> beyond_usable_;
+  std::unordered_map<EntityId, LinearExpr> beyond_every_slot_;
+};
+
+Loads without(Loads loads, const std::unordered_set<EntityId>& entities) {
+  for (const EntityId& entity : entities) loads.erase(entity);
+  return loads;
+}
+
+}  // namespace
+
+Overloads overloads(const TimetableModel& model, const OptimizerInput& input) {
+  Overloads found;
+  add_overloads(class_group_loads(input), slot_counts(model.vars.group_slot_literals, {}),
+                found.class_groups, nullptr);
+  add_overloads(teacher_loads(input),
+                slot_counts(model.vars.teacher_slot_literals, blocked_slots(input)), found.teachers,
+                &found.teachers_beyond_every_slot);
+  return found;
+}
+
+bool hold_every_rule(TimetableModel& model, const OptimizerInput& input, const Overloads& exempt) {
+  if (std::ranges::any_of(model.relaxations,
+                          [](const Relaxation& r) { return r.beyond_week() > 0; })) {
+    return false;
+  }
+  cp_sat::CpModelProto& proto = model.builder.mutable_model();
+  const std::optional<LessonReaches> reaches =
+      exempt.empty() ? std::nullopt : std::optional<LessonReaches>(input);
+  ExcessRows excess(exempt);
+  // The class groups and teachers whose lessons may be missing.
+  std::unordered_set<EntityId> short_groups;
+  std::unordered_set<EntityId> short_teachers;
+  const auto frees = [&](const Relaxation& relaxation) {
+    if (const auto* blocked = std::get_if<BlockedSlotRelaxation>(&relaxation)) {
+      if (!exempt.teachers.contains(blocked->teacher_id)) return false;
+      excess.blocked_slot_used(blocked->teacher_id, blocked->literal);
+      return true;
+    }
+    const auto* shortfall = std::get_if<LessonShortfallRelaxation>(&relaxation);
+    const LessonReach* reach = shortfall && reaches ? reaches->of(*shortfall) : nullptr;
+    if (reach == nullptr) return false;
+    const bool drops = std::ranges::any_of(reach->class_groups,
+                                           [&](const EntityId& group) {
+                                             return exempt.class_groups.contains(group);
+                                           }) ||
+                       std::ranges::any_of(reach->teachers, [&](const auto& share) {
+                         return exempt.teachers_beyond_every_slot.contains(share.first);
+                       });
+    if (!drops) return false;
+    excess.lessons_missing(*reach, shortfall->literal);
+    short_groups.insert(reach->class_groups.begin(), reach->class_groups.end());
+    for (const auto& [teacher, share] : reach->teachers) short_teachers.insert(teacher);
+    return true;
+  };
+  for (const Relaxation& relaxation : model.relaxations) {
+    if (frees(relaxation)) continue;
+    proto.mutable_variables(relaxation.literal())->mutable_domain()->Set(1, 0);
+  }
+  excess.add_to(model.builder);
+  add_busy_slot_rows(model.builder, model.vars.group_slot_literals,
+                     without(class_group_loads(input), short_groups), {});
+  // An overloaded teacher's Blocked slots are usable, so they count among the busy ones.
+  SlotIdSet unusable = blocked_slots(input);
+  std::erase_if(unusable,
+                [&](const SlotIdKey& key) { return exempt.teachers.contains(key.second); });
+  add_busy_slot_rows(model.builder, model.vars.teacher_slot_literals,
+                     without(teacher_loads(input), short_teachers), unusable);
   return true;
 }
 

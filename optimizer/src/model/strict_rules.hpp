@@ -1,9 +1,32 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "optimizer/src/input/optimizer_input.hpp"
 #include "optimizer/src/model/timetable_model.hpp"
 
 namespace tessaryn::optimizer {
+
+// The teachers with more lessons than slots that are not Blocked, and the class groups with
+// more lessons than usable slots, each with by how many: no roster keeps every rule, and these
+// say which must bend.
+struct Overloads {
+  using Excess = std::unordered_map<EntityId, std::int64_t>;
+  Excess teachers;
+  // Those of them with more lessons than every slot they could teach in, Blocked ones too, by
+  // how many.
+  Excess teachers_beyond_every_slot;
+  Excess class_groups;
+
+  bool empty() const { return teachers.empty() && class_groups.empty(); }
+  // Whether some lessons must be missing, not only Blocked slots used.
+  bool lessons_must_drop() const {
+    return !teachers_beyond_every_slot.empty() || !class_groups.empty();
+  }
+};
+
+// Counted from the slots where the built model can place each one's lessons.
+Overloads overloads(const TimetableModel& model, const OptimizerInput& input);
 
 // Holds a built model to the rosters that keep every rule: every relaxation variable at zero,
 // so that no lesson is dropped, no Blocked slot used, no room or pin broken. Then, for each
@@ -12,6 +35,11 @@ namespace tessaryn::optimizer {
 // dropped, but beyond what a solver derives from the counts and the one-lesson-a-slot rules
 // (a full week leaves no slot empty). False, and the model unchanged, when no roster can keep
 // every rule because a count lies beyond what the week holds.
-bool hold_every_rule(TimetableModel& model, const OptimizerInput& input);
+// With `exempt`, every rule but those the overloaded must bend: an overloaded teacher's Blocked
+// slots may be used, and the lessons of a class group or teacher beyond every slot may be
+// missing, as many as the counts leave no room for; no row of busy slots is added for anyone
+// whose lessons may then be missing.
+bool hold_every_rule(TimetableModel& model, const OptimizerInput& input,
+                     const Overloads& exempt = {});
 
 }  // namespace tessaryn::optimizer

@@ -32,8 +32,11 @@ constexpr double kShortestUsefulSolve = 0.3;
 // The warm-up only feeds the proof test; it leaves most of a small budget to the main solve.
 constexpr double kWarmUpShareOfRemaining = 0.3;
 // The share of the main solve's time that the search for a roster keeping every rule may take
-// before the elastic model (which can bend rules and name the repairs) gets the rest.
-constexpr double kStrictShareOfMain = 0.5;
+// before the elastic model (which can bend rules and name the repairs) gets the rest. Most of
+// it: on a tight school the elastic model started afresh ends far from a roster that keeps
+// every rule (15-30 lessons missing on fgps after 9 s), while the preference solve after it
+// still lowers the penalty.
+constexpr double kStrictShareOfMain = 0.75;
 // The search for a roster keeping every rule looks for one solution of a tight puzzle: one
 // local search and a clasp of one thread find it soonest (a clasp of several threads, in one
 // process, took 2-5 times longer on the tightest real schools, and more local searches found
@@ -59,7 +62,6 @@ struct BestResult {
   std::vector<roster::RosterRepair> repairs;
   // The penalty of a penalty solve; a preference result is never compared again.
   std::int64_t penalty = 0;
-  std::vector<InputPin> pins;
   ElasticSnapshot snapshot;
   bool preferences_worked = false;
 };
@@ -187,13 +189,22 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
   TimetableModel& model = **built;
   std::optional<std::int64_t> proof_threshold;
   if (plan.main && !plan.strict) proof_threshold = model.max_rule_penalty;
-  if (plan.warm_up) {
+  // Lessons beyond the slots their teacher or class group may use prove that a rule must bend
+  // and say whose: the search then holds every other rule.
+  const Overloads overloaded = plan.strict ? overloads(model, input_) : Overloads{};
+  if (!overloaded.empty()) {
+    const double bound =
+        overloaded.lessons_must_drop() ? static_cast<double>(model.max_rule_penalty) + 1.0 : 1.0;
+    apply_proof_test(state_, bound, model.max_rule_penalty, engine_.elapsed());
+  } else if (plan.warm_up) {
     if (auto warmed = warm_up(model.max_rule_penalty); !warmed) {
       return std::unexpected(warmed.error());
     }
   }
-  // A roster that keeps every rule is searched for only while none is proven impossible.
-  if (plan.strict && (state_.proof_state || !hold_every_rule(model, input_))) {
+  // A roster that keeps every rule is searched for only while none is proven impossible, or,
+  // after an overload, one that keeps every rule but the overloaded one's.
+  if (plan.strict &&
+      ((state_.proof_state && overloaded.empty()) || !hold_every_rule(model, input_, overloaded))) {
     return PhaseOutcome{};
   }
   if (hints) seed_hints_from_roster(model.builder, model.vars, *hints);
@@ -248,7 +259,7 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
   }
   return PhaseOutcome{
       BestResult{std::move(roster), repairs_from_relaxations(input_, model.relaxations, *response),
-                 rounded_penalty(response->objective_value()), plan.pins,
+                 rounded_penalty(response->objective_value()),
                  elastic_snapshot(model.relaxations, avoidance_lists, sessions_,
                                   solution_values(*response), 0.0),
                  with_preferences},
@@ -363,9 +374,8 @@ std::expected<RosterSolution, OptimizerRunError> optimize_roster(
   }
 
   if (!run.stopped() && run.remaining() - kEndOfRunReserve >= kShortestUsefulSolve) {
-    auto preferred = run.run_phase(
-        {.pins = best.pins, .penalty_cap = best.penalty, .planned = preference_limit},
-        &best.roster);
+    auto preferred =
+        run.run_phase({.penalty_cap = best.penalty, .planned = preference_limit}, &best.roster);
     if (!preferred) return std::unexpected(preferred.error());
     if (preferred->found) best = std::move(*preferred->found);
   }
