@@ -11,7 +11,7 @@
 #include "application/src/demo/ensure_demo_school.hpp"
 #include "application/tests/support/issue_text.hpp"
 #include "application/tests/support/service_fixture.hpp"
-#include "exporters/src/schedule/export_labels.hpp"
+#include "exporters/tests/support/export_label_texts.hpp"
 #include "optimizer/src/run/roster_optimizer.hpp"
 
 namespace tessaryn::application {

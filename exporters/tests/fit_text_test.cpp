@@ -10,6 +10,7 @@
 #include "exporters/src/fonts/embedded_fonts.hpp"
 #include "exporters/src/fonts/fit_text.hpp"
 #include "exporters/src/fonts/font_faces.hpp"
+#include "exporters/tests/support/font_role_numbers.hpp"
 
 namespace tessaryn::exporters {
 namespace {

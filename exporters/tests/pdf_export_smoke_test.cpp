@@ -11,6 +11,7 @@
 #include "exporters/src/pdf/utc_date.hpp"
 #include "exporters/tests/support/command_output.hpp"
 #include "exporters/tests/support/export_fixtures.hpp"
+#include "exporters/tests/support/export_label_texts.hpp"
 
 namespace tessaryn::exporters {
 namespace {

@@ -4,6 +4,7 @@
 #include "domain/src/subject_color/subject_color.hpp"
 #include "exporters/src/schedule/build_schedule_export.hpp"
 #include "exporters/tests/support/export_fixtures.hpp"
+#include "exporters/tests/support/export_label_texts.hpp"
 
 namespace tessaryn::exporters {
 namespace {

@@ -10,11 +10,13 @@
 #include "json/src/parser.hpp"
 #include "json/src/value_readers.hpp"
 #include "persistence/tests/support/record_cases.hpp"
+#include "persistence/tests/support/stored_event_readers.hpp"
 
 namespace tessaryn::persistence {
 namespace {
 
 using domain::EntityId;
+using testing::read_event_envelope;
 using testing::with_ids;
 
 EntityId id(char digit) { return EntityId::parse(with_ids(std::string("@") + digit)).value(); }

@@ -9,11 +9,13 @@
 #include "persistence/src/events/event_envelope.hpp"
 #include "persistence/src/events/school_event_format.hpp"
 #include "persistence/tests/support/record_cases.hpp"
+#include "persistence/tests/support/stored_event_readers.hpp"
 
 namespace tessaryn::persistence {
 namespace {
 
 using domain::EntityId;
+using testing::read_event_envelope;
 using testing::with_ids;
 
 // One stored line per kind, in kind order, as the writer writes it.
@@ -132,7 +134,7 @@ TEST(EventPayloads, EveryKindRoundTripsThroughItsStoredLine) {
     const std::string line = with_ids(kKindLines[index]);
     auto event = read_school_event(json::parse(line).value());
     ASSERT_TRUE(event.has_value()) << line << ": " << event.error().message;
-    EXPECT_EQ(event->kind_index(), index) << line;
+    EXPECT_EQ(event->value.index(), index) << line;
     const std::string written = school_event_json(*event).value();
     EXPECT_EQ(written, line);
     EXPECT_EQ(read_school_event(json::parse(written).value()).value(), *event) << line;

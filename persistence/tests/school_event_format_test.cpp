@@ -9,12 +9,14 @@
 #include "json/src/parser.hpp"
 #include "persistence/src/records/school_memento_record.hpp"
 #include "persistence/tests/support/record_cases.hpp"
+#include "persistence/tests/support/stored_event_readers.hpp"
 
 namespace tessaryn::persistence {
 namespace {
 
 using domain::EntityId;
 using domain::SchoolEvent;
+using testing::match_school_event_tag;
 using testing::with_ids;
 
 EntityId id(char digit) { return EntityId::parse(with_ids(std::string("@") + digit)).value(); }

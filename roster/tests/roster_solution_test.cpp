@@ -9,6 +9,7 @@
 #include <string>
 
 #include "roster/tests/support/roster_fixtures.hpp"
+#include "roster/tests/support/run_metadata.hpp"
 
 namespace tessaryn::roster {
 namespace {
@@ -153,18 +154,17 @@ TEST(RosterSolution, RefusesToWriteNonFiniteFigures) {
 TEST(RosterSolutionMetadata, MakesTheFiguresOfARunFinite) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const auto metadata =
-      RosterSolutionMetadata::of_run(RosterStatus::Feasible, 40.0, -inf, nan, 10.0, inf);
+  const auto metadata = metadata_of_run(RosterStatus::Feasible, 40.0, -inf, nan, 10.0, inf);
   EXPECT_EQ(metadata, (RosterSolutionMetadata{.status = RosterStatus::Feasible,
                                               .objective_value = 40.0,
                                               .best_objective_bound = 40.0,
                                               .elapsed_secs = 0.0,
                                               .ideal_objective = 10.0,
                                               .worst_objective = 0.0}));
-  EXPECT_EQ(RosterSolutionMetadata::of_run(RosterStatus::Unknown, nan, inf, 1, 0, 0),
+  EXPECT_EQ(metadata_of_run(RosterStatus::Unknown, nan, inf, 1, 0, 0),
             (RosterSolutionMetadata{RosterStatus::Unknown, 0.0, 0.0, 1.0, 0.0, 0.0}));
   // Finite figures pass unchanged.
-  EXPECT_EQ(RosterSolutionMetadata::of_run(RosterStatus::Optimal, 3.5, 3.0, 1.25, 1.0, 9.0),
+  EXPECT_EQ(metadata_of_run(RosterStatus::Optimal, 3.5, 3.0, 1.25, 1.0, 9.0),
             (RosterSolutionMetadata{RosterStatus::Optimal, 3.5, 3.0, 1.25, 1.0, 9.0}));
 }
 

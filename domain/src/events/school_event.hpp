@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -100,7 +98,6 @@ inline constexpr std::array<std::string_view, kSchoolEventKindCount> kSchoolEven
 struct SchoolEvent {
   SchoolEventKind value;
 
-  std::size_t kind_index() const { return value.index(); }
   std::string_view tag() const { return kSchoolEventTags[value.index()]; }
 
   template <typename Kind>
@@ -110,11 +107,5 @@ struct SchoolEvent {
 
   friend bool operator==(const SchoolEvent&, const SchoolEvent&) = default;
 };
-
-// The kind whose tag is exactly `tag` (byte for byte, case-sensitive); none for any other text.
-std::optional<std::size_t> school_event_kind_from_tag(std::string_view tag);
-
-// The type name of kind `index` (its tag with an upper-case first letter).
-std::string school_event_type_name(std::size_t index);
 
 }  // namespace tessaryn::domain

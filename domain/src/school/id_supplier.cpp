@@ -12,8 +12,4 @@ IdSupplier ids_from_list(std::vector<EntityId> ids) {
   };
 }
 
-IdSupplier random_ids() {
-  return []() -> std::optional<EntityId> { return EntityId::new_v4(); };
-}
-
 }  // namespace tessaryn::domain

@@ -15,7 +15,4 @@ using IdSupplier = std::function<std::optional<EntityId>()>;
 // The listed ids in list order; a nil id in the list counts as running out.
 IdSupplier ids_from_list(std::vector<EntityId> ids);
 
-// A new random (version 4) id on every call.
-IdSupplier random_ids();
-
 }  // namespace tessaryn::domain

@@ -19,10 +19,6 @@ json::Result<EntityId> read_entity_id(const json::Value& value) {
 
 void write_entity_id(json::Writer& writer, const EntityId& id) { writer.string(id.to_string()); }
 
-json::Result<std::optional<EntityId>> read_optional_entity_id(const json::Value& value) {
-  return json::optional_of(read_entity_id)(value, json::Context::stored());
-}
-
 json::Result<std::vector<EntityId>> read_entity_ids(const json::Value& value,
                                                     const json::Context& context) {
   return json::list_of(read_entity_id)(value, context);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include "domain/src/values/entity_id.hpp"
@@ -22,9 +21,6 @@ using IdCountMap = std::map<EntityId, std::int32_t>;
 // "UUID parsing failed: ...".
 json::Result<EntityId> read_entity_id(const json::Value& value);
 void write_entity_id(json::Writer& writer, const EntityId& id);
-
-// Null (none) or an id.
-json::Result<std::optional<EntityId>> read_optional_entity_id(const json::Value& value);
 
 // An array of ids; order and repeats kept.
 json::Result<std::vector<EntityId>> read_entity_ids(const json::Value& value,

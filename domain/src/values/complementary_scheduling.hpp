@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "domain/src/values/enum_names.hpp"
@@ -22,10 +21,6 @@ constexpr ComplementaryScheduling complementary_scheduling(bool together) {
 
 constexpr std::string_view name_of(ComplementaryScheduling value) {
   return enum_name(kComplementarySchedulingNames, value);
-}
-constexpr std::optional<ComplementaryScheduling> complementary_scheduling_from_name(
-    std::string_view text) {
-  return enum_from_name<ComplementaryScheduling>(kComplementarySchedulingNames, text);
 }
 
 }  // namespace tessaryn::domain

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "domain/src/values/enum_names.hpp"
@@ -28,8 +27,5 @@ inline constexpr std::array<DayOfWeek, 7> kAllDaysOfWeek = {
     DayOfWeek::Friday, DayOfWeek::Saturday, DayOfWeek::Sunday};
 
 constexpr std::string_view name_of(DayOfWeek value) { return enum_name(kDayOfWeekNames, value); }
-constexpr std::optional<DayOfWeek> day_of_week_from_name(std::string_view text) {
-  return enum_from_name<DayOfWeek>(kDayOfWeekNames, text);
-}
 
 }  // namespace tessaryn::domain

@@ -162,12 +162,6 @@ EntityId EntityId::new_v5(const EntityId& name_space, std::string_view name) {
   return EntityId(bytes);
 }
 
-EntityId EntityId::namespace_dns() {
-  return EntityId(literal("6ba7b810-9dad-11d1-80b4-00c04fd430c8"));
-}
-EntityId EntityId::namespace_url() {
-  return EntityId(literal("6ba7b811-9dad-11d1-80b4-00c04fd430c8"));
-}
 EntityId EntityId::namespace_oid() {
   return EntityId(literal("6ba7b812-9dad-11d1-80b4-00c04fd430c8"));
 }
@@ -175,17 +169,6 @@ EntityId EntityId::namespace_oid() {
 std::expected<EntityId, std::string> EntityId::parse(std::string_view text) {
   if (const std::optional<Bytes> bytes = try_parse(text)) return EntityId(*bytes);
   return std::unexpected(std::string(kFailurePrefix) + failure_reason(text));
-}
-
-std::expected<EntityId, std::string> EntityId::from_bytes(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() != 16) {
-    return std::unexpected(std::string(kFailurePrefix) +
-                           "invalid length: expected 16 bytes, found " +
-                           std::to_string(bytes.size()));
-  }
-  Bytes copy{};
-  for (std::size_t i = 0; i < copy.size(); ++i) copy[i] = bytes[i];
-  return EntityId(copy);
 }
 
 std::string EntityId::to_string() const {

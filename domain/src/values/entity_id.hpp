@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,17 +26,13 @@ class EntityId {
   // A name-based version-5 id (SHA-1) of `name` in `name_space`.
   static EntityId new_v5(const EntityId& name_space, std::string_view name);
 
-  // The standard namespaces of RFC 4122.
-  static EntityId namespace_dns();
-  static EntityId namespace_url();
+  // The OID namespace of RFC 4122.
   static EntityId namespace_oid();
 
   // Reads the four text forms: 32 hex digits, hyphenated 8-4-4-4-12, hyphenated in braces,
   // hyphenated after "urn:uuid:"; hex digits in either case. The error is the whole message,
   // "UUID parsing failed: " and the reason.
   static std::expected<EntityId, std::string> parse(std::string_view text);
-  // Takes exactly 16 bytes in the order in which the text form writes them.
-  static std::expected<EntityId, std::string> from_bytes(std::span<const std::uint8_t> bytes);
 
   // The 36-character hyphenated lower-case text.
   std::string to_string() const;

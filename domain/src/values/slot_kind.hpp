@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "domain/src/values/enum_names.hpp"
@@ -15,8 +14,5 @@ enum class SlotKind : std::uint8_t { Class, Break };
 inline constexpr std::array<std::string_view, 2> kSlotKindNames = {"Class", "Break"};
 
 constexpr std::string_view name_of(SlotKind value) { return enum_name(kSlotKindNames, value); }
-constexpr std::optional<SlotKind> slot_kind_from_name(std::string_view text) {
-  return enum_from_name<SlotKind>(kSlotKindNames, text);
-}
 
 }  // namespace tessaryn::domain

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "domain/src/values/enum_names.hpp"
@@ -17,10 +16,6 @@ inline constexpr std::array<std::string_view, 3> kTeacherSlotAvoidanceLevelNames
 
 constexpr std::string_view name_of(TeacherSlotAvoidanceLevel value) {
   return enum_name(kTeacherSlotAvoidanceLevelNames, value);
-}
-constexpr std::optional<TeacherSlotAvoidanceLevel> avoidance_level_from_name(
-    std::string_view text) {
-  return enum_from_name<TeacherSlotAvoidanceLevel>(kTeacherSlotAvoidanceLevelNames, text);
 }
 
 }  // namespace tessaryn::domain

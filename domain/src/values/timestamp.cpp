@@ -199,10 +199,6 @@ TimeOfDay Timestamp::local_time() const {
                               static_cast<std::uint32_t>(of_day % 60), nanosecond_);
 }
 
-std::optional<Timestamp> Timestamp::with_offset(std::int32_t offset_seconds) const {
-  return from_unix(unix_seconds_, nanosecond_, offset_seconds);
-}
-
 std::string format_event_time(const Timestamp& time) {
   std::string text;
   append_date_and_time(text, time, ' ');

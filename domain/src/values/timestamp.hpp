@@ -61,9 +61,6 @@ class Timestamp {
   CivilDate local_date() const;
   TimeOfDay local_time() const;
 
-  // The same instant in another offset; none when out of range.
-  std::optional<Timestamp> with_offset(std::int32_t offset_seconds) const;
-
   // Ordered by instant, then by offset; equal only when the offsets are equal too.
   friend constexpr auto operator<=>(const Timestamp&, const Timestamp&) = default;
   friend constexpr bool operator==(const Timestamp&, const Timestamp&) = default;

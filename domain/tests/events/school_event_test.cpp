@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "domain/tests/support/school_event_names.hpp"
+
 namespace tessaryn::domain {
 namespace {
 
@@ -53,7 +55,7 @@ TEST(SchoolEventKinds, PayloadKeysInStoredOrder) {
 
 TEST(SchoolEventKinds, EventKnowsItsKind) {
   const SchoolEvent event{TeacherRenamed{.teacher_id = EntityId::new_v4(), .to = "Ana"}};
-  EXPECT_EQ(event.kind_index(), kSchoolEventIndex<TeacherRenamed>);
+  EXPECT_EQ(event.value.index(), kSchoolEventIndex<TeacherRenamed>);
   EXPECT_EQ(event.tag(), "teacherRenamed");
   ASSERT_NE(event.get_if<TeacherRenamed>(), nullptr);
   EXPECT_EQ(event.get_if<TeacherRenamed>()->to, "Ana");

@@ -4,6 +4,7 @@
 
 #include "domain/src/school/school.hpp"
 #include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/support/block_pattern_totals.hpp"
 
 namespace tessaryn::domain {
 namespace {
@@ -72,9 +73,9 @@ TEST(BlockPatternRulesTest, FirstBrokenRuleWins) {
 }
 
 TEST(BlockPatternTest, FixedTotalSumsTheGaps) {
-  EXPECT_EQ(BlockPattern::spread().fixed_total(), 0u);
-  EXPECT_EQ(BlockPattern::fixed_blocks({2, 2, 1}, {1, 0}).fixed_total(), 1u);
-  EXPECT_EQ(BlockPattern::fixed_blocks({1, 1, 1}, {255, 255}).fixed_total(), 510u);
+  EXPECT_EQ(fixed_total(BlockPattern::spread()), 0u);
+  EXPECT_EQ(fixed_total(BlockPattern::fixed_blocks({2, 2, 1}, {1, 0})), 1u);
+  EXPECT_EQ(fixed_total(BlockPattern::fixed_blocks({1, 1, 1}, {255, 255})), 510u);
 }
 
 class PatternSetterTest : public testing::Test {

@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "domain/tests/support/entity_id_from_bytes.hpp"
+
 namespace tessaryn::domain {
 namespace {
 
@@ -87,11 +89,11 @@ TEST(EntityIdTest, RejectionGivesTheFirstReasonThatApplies) {
 
 TEST(EntityIdTest, ReadsExactlySixteenBytes) {
   const EntityId expected = id(kId);
-  const auto read = EntityId::from_bytes(expected.bytes());
+  const auto read = entity_id_from_bytes(expected.bytes());
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(*read, expected);
   const std::vector<std::uint8_t> short_bytes(15, 0);
-  EXPECT_EQ(EntityId::from_bytes(short_bytes).error(),
+  EXPECT_EQ(entity_id_from_bytes(short_bytes).error(),
             "UUID parsing failed: invalid length: expected 16 bytes, found 15");
 }
 

@@ -5,6 +5,7 @@
 #include "domain/src/values/slot_kind.hpp"
 #include "domain/src/values/teacher_slot_avoidance_level.hpp"
 #include "domain/src/values/unicode_text.hpp"
+#include "domain/tests/support/enum_from_name.hpp"
 
 namespace tessaryn::domain {
 namespace {

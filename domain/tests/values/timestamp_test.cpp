@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/tests/support/timestamp_with_offset.hpp"
+
 namespace tessaryn::domain {
 namespace {
 
@@ -102,7 +104,7 @@ TEST(TimestampTest, WritesAndReadsRfc3339) {
 
 TEST(TimestampTest, OrdersByInstantAndKeepsTheOffset) {
   const Timestamp utc = local(2025, 3, 4, 10, 0, 0, 0);
-  const Timestamp east = utc.with_offset(3600).value();
+  const Timestamp east = with_offset(utc, 3600).value();
   EXPECT_EQ(east.unix_seconds(), utc.unix_seconds());
   EXPECT_EQ(east.local_time(), TimeOfDay::from_hms(11, 0).value());
   EXPECT_NE(east, utc);

@@ -14,11 +14,4 @@ inline constexpr std::array<FontRole, 3> kFontRoles = {FontRole::regular, FontRo
 
 constexpr std::size_t index_of(FontRole role) { return static_cast<std::size_t>(role); }
 
-// Any number other than 0 and 1 selects mono.
-constexpr FontRole font_role_from_number(int number) {
-  if (number == 0) return FontRole::regular;
-  if (number == 1) return FontRole::semibold;
-  return FontRole::mono;
-}
-
 }  // namespace tessaryn::exporters

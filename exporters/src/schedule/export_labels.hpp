@@ -58,9 +58,4 @@ inline constexpr std::array<ExportLabelKey, 18> kExportLabelKeys = {{
     {"optionsMany", &ExportLabels::options_many},
 }};
 
-// The texts the user interface sends in English, Spanish and Catalan.
-ExportLabels english_export_labels();
-ExportLabels spanish_export_labels();
-ExportLabels catalan_export_labels();
-
 }  // namespace tessaryn::exporters

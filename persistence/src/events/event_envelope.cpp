@@ -4,7 +4,6 @@
 
 #include "domain/src/stored/stored_ids.hpp"
 #include "domain/src/stored/stored_times.hpp"
-#include "json/src/document.hpp"
 #include "json/src/value_readers.hpp"
 #include "json/src/writer.hpp"
 #include "persistence/src/events/event_values.hpp"
@@ -35,10 +34,6 @@ json::Result<std::string> write_event_envelope(const EventEnvelope& envelope) {
   json::Writer writer = json::Writer::compact();
   event_envelope_record().write(writer, envelope);
   return std::move(writer).finish();
-}
-
-json::Result<EventEnvelope> read_event_envelope(std::string_view line) {
-  return json::read_text(line, event_envelope_record(), json::Context::event());
 }
 
 }  // namespace tessaryn::persistence

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "domain/src/events/school_event.hpp"
 #include "domain/src/values/entity_id.hpp"
@@ -32,9 +31,5 @@ const json::RecordTable<EventEnvelope>& event_envelope_record();
 // The envelope as one compact line without its line feed, or the writer's refusal (a text
 // that is not valid UTF-8).
 json::Result<std::string> write_event_envelope(const EventEnvelope& envelope);
-
-// One log line: the envelope with white space around it and nothing else, nested at most 127
-// levels deep. Errors end with " at line L column C".
-json::Result<EventEnvelope> read_event_envelope(std::string_view line);
 
 }  // namespace tessaryn::persistence

@@ -36,8 +36,4 @@ json::Result<domain::SchoolEvent> read_school_event(const json::Value& value,
   return domain::SchoolEvent{std::move(*kind)};
 }
 
-json::Result<std::size_t> match_school_event_tag(std::string_view tag) {
-  return school_event_kinds().match_tag(tag);
-}
-
 }  // namespace tessaryn::persistence

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "domain/src/events/school_event.hpp"
 #include "json/src/context.hpp"
@@ -36,8 +34,5 @@ json::Result<std::string> school_event_json(const domain::SchoolEvent& event);
 // surplus element.
 json::Result<domain::SchoolEvent> read_school_event(
     const json::Value& value, const json::Context& context = json::Context::event());
-
-// The kind whose tag is exactly `tag`, or "unknown variant" listing every tag.
-json::Result<std::size_t> match_school_event_tag(std::string_view tag);
 
 }  // namespace tessaryn::persistence

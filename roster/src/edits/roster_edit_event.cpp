@@ -85,8 +85,4 @@ json::Result<RosterEditEvent> RosterEditEvent::read_json(const json::Value& valu
   return table().read(value, json::Context::event());
 }
 
-json::Result<std::size_t> RosterEditEvent::match_type(std::string_view tag) {
-  return table().match_tag(tag);
-}
-
 }  // namespace tessaryn::roster

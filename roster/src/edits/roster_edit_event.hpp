@@ -76,8 +76,6 @@ struct RosterEditEvent : std::variant<RoomsSwapped, RoomChanged, OnCallAssigned,
   // The members are read as held-back content (the event road): a day or slot kind may also
   // be given as {"Name":{}}, a session key's kind as its position.
   static json::Result<RosterEditEvent> read_json(const json::Value& value);
-  // The kind's index for its exact tag, or "unknown variant".
-  static json::Result<std::size_t> match_type(std::string_view tag);
 };
 
 inline void write_json_value(json::Writer& writer, const RosterEditEvent& event) {

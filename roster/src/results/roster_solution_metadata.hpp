@@ -18,13 +18,6 @@ struct RosterSolutionMetadata {
   double ideal_objective = 0.0;
   double worst_objective = 0.0;
 
-  // The metadata of a run from the figures the solver reported, made finite: a bound with no
-  // finite value (a solver may report an infinite one) takes the objective value; any other
-  // non-finite figure takes 0.0.
-  static RosterSolutionMetadata of_run(RosterStatus status, double objective_value,
-                                       double best_objective_bound, double elapsed_secs,
-                                       double ideal_objective, double worst_objective);
-
   static const json::RecordTable<RosterSolutionMetadata>& table();
 
   friend bool operator==(const RosterSolutionMetadata&, const RosterSolutionMetadata&) = default;

@@ -7,10 +7,6 @@ const json::UnitEnum<RosterStatus>& roster_status_names() {
   return table;
 }
 
-json::Result<RosterStatus> match_roster_status(std::string_view text) {
-  return roster_status_names().match(text);
-}
-
 void write_json_value(json::Writer& writer, RosterStatus status) {
   roster_status_names().write(writer, status);
 }

@@ -29,9 +29,6 @@ inline constexpr std::array<std::string_view, 5> kRosterStatusNames = {
 
 const json::UnitEnum<RosterStatus>& roster_status_names();
 
-// The status whose name is exactly `text`, or "unknown variant".
-json::Result<RosterStatus> match_roster_status(std::string_view text);
-
 void write_json_value(json::Writer& writer, RosterStatus status);
 
 }  // namespace tessaryn::roster

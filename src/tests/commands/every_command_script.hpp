@@ -13,7 +13,7 @@
 #include "application/src/demo/demo_ids.hpp"
 #include "application/src/service/school_service.hpp"
 #include "domain/src/stored/stored_choices.hpp"
-#include "exporters/src/schedule/export_labels.hpp"
+#include "exporters/tests/support/export_label_texts.hpp"
 #include "src/commands/families/command_families.hpp"
 #include "started_app.hpp"
 

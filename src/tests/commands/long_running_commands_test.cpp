@@ -7,7 +7,7 @@
 
 #include "application/src/demo/demo_ids.hpp"
 #include "application/src/service/school_service.hpp"
-#include "exporters/src/schedule/export_labels.hpp"
+#include "exporters/tests/support/export_label_texts.hpp"
 #include "src/commands/optimizer_budgets.hpp"
 #include "src/payloads/roster_payloads.hpp"
 #include "started_app.hpp"

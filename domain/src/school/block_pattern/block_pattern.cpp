@@ -21,11 +21,6 @@ BlockPattern BlockPattern::fixed_blocks(std::vector<std::uint8_t> blocks,
   return {FixedBlocks{std::move(blocks), std::move(gaps)}};
 }
 
-std::uint64_t BlockPattern::fixed_total() const {
-  const FixedBlocks* fixed = as_fixed_blocks();
-  return fixed == nullptr ? 0 : sum(fixed->gaps);
-}
-
 BlockPattern default_block_pattern(std::int32_t weekly_slots, std::uint32_t class_days) {
   if (class_days == 0 || weekly_slots <= static_cast<std::int64_t>(class_days)) {
     return BlockPattern::spread();

@@ -31,9 +31,6 @@ struct BlockPattern {
   bool is_spread() const { return std::holds_alternative<Spread>(value); }
   const FixedBlocks* as_fixed_blocks() const { return std::get_if<FixedBlocks>(&value); }
 
-  // The total of required free days: 0 for Spread, the sum of the gaps otherwise.
-  std::uint64_t fixed_total() const;
-
   friend bool operator==(const BlockPattern&, const BlockPattern&) = default;
 };
 

@@ -1,8 +1,11 @@
+#pragma once
+
 #include "exporters/src/schedule/export_labels.hpp"
 
 namespace tessaryn::exporters {
 
-ExportLabels english_export_labels() {
+// The texts the user interface sends in English, Spanish and Catalan.
+inline ExportLabels english_export_labels() {
   return {"Monday",           "Tuesday",        "Wednesday",        "Thursday",
           "Friday",           "Saturday",       "Sunday",           "Class schedule",
           "Teacher schedule", "Room schedule",  "On-call schedule", "Classes",
@@ -10,7 +13,7 @@ ExportLabels english_export_labels() {
           "1 option",         "{count} options"};
 }
 
-ExportLabels spanish_export_labels() {
+inline ExportLabels spanish_export_labels() {
   return {"Lunes",
           "Martes",
           "Miércoles",
@@ -31,7 +34,7 @@ ExportLabels spanish_export_labels() {
           "{count} opciones"};
 }
 
-ExportLabels catalan_export_labels() {
+inline ExportLabels catalan_export_labels() {
   return {"Dilluns",
           "Dimarts",
           "Dimecres",
