@@ -5,7 +5,7 @@
 namespace tessaryn::app {
 
 std::vector<std::string> EventStream::take() {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   if (closed_) return {};
   std::vector<std::string> events(std::make_move_iterator(pending_.begin()),
                                   std::make_move_iterator(pending_.end()));
@@ -16,7 +16,7 @@ std::vector<std::string> EventStream::take() {
 
 std::optional<std::string> EventStream::next(std::chrono::milliseconds timeout) {
   ready_.wait_for(timeout);
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   if (closed_ || pending_.empty()) return std::nullopt;
   std::string event = std::move(pending_.front());
   pending_.pop_front();
@@ -25,12 +25,12 @@ std::optional<std::string> EventStream::next(std::chrono::milliseconds timeout) 
 }
 
 bool EventStream::closed() const {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   return closed_;
 }
 
 bool EventStream::push(const std::string& event) {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   if (closed_ || pending_.size() >= kMaxPending) return false;
   pending_.push_back(event);
   ready_.raise();
@@ -38,7 +38,7 @@ bool EventStream::push(const std::string& event) {
 }
 
 void EventStream::close() {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   closed_ = true;
   ready_.raise();
 }
@@ -49,7 +49,7 @@ bool EventHub::send(std::uint64_t channel, std::string message) noexcept {
   try {
     const std::string event =
         "{\"channel\":" + std::to_string(channel) + ",\"message\":" + message + "}";
-    std::lock_guard lock(mutex_);
+    concurrency::MutexLock lock(mutex_);
     bool delivered = false;
     for (const auto& stream : streams_) delivered = stream->push(event) || delivered;
     return delivered;
@@ -62,7 +62,7 @@ std::expected<std::shared_ptr<EventStream>, std::string> EventHub::open_stream()
   auto ready = ReadyFlag::create();
   if (!ready) return std::unexpected("cannot open an event stream: " + ready.error());
   auto stream = std::make_shared<EventStream>(std::move(*ready));
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   if (closed_) {
     stream->close();
   } else if (streams_.size() >= kMaxStreams) {
@@ -76,12 +76,12 @@ std::expected<std::shared_ptr<EventStream>, std::string> EventHub::open_stream()
 
 void EventHub::close_stream(const std::shared_ptr<EventStream>& stream) {
   stream->close();
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   std::erase(streams_, stream);
 }
 
 void EventHub::close_all() {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   closed_ = true;
   for (const auto& stream : streams_) stream->close();
   streams_.clear();

@@ -6,11 +6,11 @@
 #include <deque>
 #include <expected>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "concurrency/src/thread_safety.hpp"
 #include "src/commands/channel.hpp"
 #include "src/system/ready_flag.hpp"
 
@@ -35,14 +35,15 @@ class EventStream {
 
  private:
   friend class EventHub;
-  bool push(const std::string& event);
-  void close();
+  bool push(const std::string& event) EXCLUDES(mutex_);
+  void close() EXCLUDES(mutex_);
 
+  mutable concurrency::Mutex mutex_;
+  // Raised and lowered with mutex_ held, so that it is raised exactly while a message is
+  // pending or the stream is closed; waited on without it.
   const ReadyFlag ready_;
-  mutable std::mutex mutex_;
-  // Guarded by mutex_; the flag is raised exactly while one of them is non-empty or true.
-  std::deque<std::string> pending_;
-  bool closed_ = false;
+  std::deque<std::string> pending_ GUARDED_BY(mutex_);
+  bool closed_ GUARDED_BY(mutex_) = false;
 };
 
 // The channels of the loopback transport: ids handed out to pages, and every message sent on
@@ -63,10 +64,9 @@ class EventHub final : public ChannelSink {
 
  private:
   std::atomic<std::uint64_t> next_channel_{1};
-  std::mutex mutex_;
-  // Guarded by mutex_.
-  std::vector<std::shared_ptr<EventStream>> streams_;
-  bool closed_ = false;
+  concurrency::Mutex mutex_;
+  std::vector<std::shared_ptr<EventStream>> streams_ GUARDED_BY(mutex_);
+  bool closed_ GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace tessaryn::app

@@ -25,7 +25,8 @@ struct ConnectionLimits {
 // current request's deadline and stop at its byte budget; every wait for the peer's bytes also
 // ends when the server's stop flag is raised, and every write once its abandon flag is: an
 // answer being written when the server stops is still written whole, within the server's
-// grace. Owns the socket until `release`.
+// grace. Owns the socket until `release`. Only the thread that serves the connection uses it;
+// other threads reach it through those two flags alone.
 class LoopbackConnection final : public httplib::Stream {
  public:
   // `received`: what the peer has sent already; the first request began with its byte at

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "concurrency/src/thread_safety.hpp"
 #include "src/platform/listening_socket.hpp"
 #include "src/system/ready_flag.hpp"
 
@@ -92,11 +92,10 @@ class LoopbackReception {
   std::vector<Draining> draining_;
   std::chrono::steady_clock::time_point accepting_again_{};
 
-  std::mutex mutex_;
-  // Guarded by mutex_: sockets handed over by `end_connection`; after `run` they are closed at
-  // once.
-  std::vector<int> ended_;
-  bool running_ = true;
+  concurrency::Mutex mutex_;
+  // Sockets handed over by `end_connection`; after `run` they are closed at once.
+  std::vector<int> ended_ GUARDED_BY(mutex_);
+  bool running_ GUARDED_BY(mutex_) = true;
 };
 
 }  // namespace tessaryn::app

@@ -178,9 +178,11 @@ void LoopbackServer::run() {
       [this](LoopbackReception::Arrival arrival) { start_connection(std::move(arrival)); });
   {
     // Answers still being written get their grace, then they are given up.
-    std::unique_lock lock(mutex_);
-    all_closed_.wait_for(lock, std::chrono::milliseconds(answer_grace_ms_.load()),
-                         [this] { return open_connections_ == 0 && tokenless_requests_ == 0; });
+    concurrency::MutexLock lock(mutex_);
+    lock.wait_for(all_closed_, std::chrono::milliseconds(answer_grace_ms_.load()), [this] {
+      mutex_.assert_held();
+      return open_connections_ == 0 && tokenless_requests_ == 0;
+    });
   }
   abandoned_->raise();
   wait_until_all_closed();
@@ -196,8 +198,11 @@ void LoopbackServer::stop(std::chrono::milliseconds answer_grace) {
 }
 
 void LoopbackServer::wait_until_all_closed() {
-  std::unique_lock lock(mutex_);
-  all_closed_.wait(lock, [this] { return open_connections_ == 0 && tokenless_requests_ == 0; });
+  concurrency::MutexLock lock(mutex_);
+  lock.wait(all_closed_, [this] {
+    mutex_.assert_held();
+    return open_connections_ == 0 && tokenless_requests_ == 0;
+  });
 }
 
 void LoopbackServer::start_connection(LoopbackReception::Arrival arrival) {
@@ -207,7 +212,7 @@ void LoopbackServer::start_connection(LoopbackReception::Arrival arrival) {
   auto connection = std::make_unique<LoopbackConnection>(
       socket, stopped_->fd(), abandoned_->fd(), kConnectionLimits, std::move(arrival.received),
       arrival.first_byte);
-  std::unique_lock lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   std::size_t& open = shows_token ? open_connections_ : tokenless_requests_;
   const std::size_t limit = shows_token ? kMaxConnections : kMaxTokenlessRequests;
   if (open >= limit) {
@@ -224,7 +229,7 @@ void LoopbackServer::start_connection(LoopbackReception::Arrival arrival) {
       const std::unique_ptr<LoopbackConnection> owned(connection);
       if (serve_connection(*owned, shows_token)) reception_->end_connection(owned->release());
     }
-    std::lock_guard lock(mutex_);
+    concurrency::MutexLock lock(mutex_);
     --(shows_token ? open_connections_ : tokenless_requests_);
     all_closed_.notify_all();
   });
@@ -258,11 +263,11 @@ bool LoopbackServer::serve_connection(LoopbackConnection& connection, bool shows
             request.headers.erase("Connection");
             request.set_header("Connection", "close");
           }
-          std::lock_guard lock(mutex_);
+          concurrency::MutexLock lock(mutex_);
           requests_.emplace(&request, std::move(judged));
         });
     if (serving != nullptr) {
-      std::lock_guard lock(mutex_);
+      concurrency::MutexLock lock(mutex_);
       requests_.erase(serving);
     }
     if (connection.timed_out()) {
@@ -281,14 +286,14 @@ bool LoopbackServer::serve_connection(LoopbackConnection& connection, bool shows
 }
 
 LoopbackConnection* LoopbackServer::connection_of(const httplib::Request& request) {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   const auto found = requests_.find(&request);
   return found != requests_.end() ? found->second.connection : nullptr;
 }
 
 std::optional<LoopbackServer::PlainAnswer> LoopbackServer::refusal_of(
     const httplib::Request& request) {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   const auto found = requests_.find(&request);
   return found != requests_.end() ? found->second.refusal : std::nullopt;
 }

@@ -8,10 +8,10 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
+#include "concurrency/src/thread_safety.hpp"
 #include "src/commands/invocation.hpp"
 #include "src/platform/assets/asset_table.hpp"
 #include "src/platform/event_hub.hpp"
@@ -105,12 +105,12 @@ class LoopbackServer {
   };
 
   void install_routes();
-  void start_connection(LoopbackReception::Arrival arrival);
+  void start_connection(LoopbackReception::Arrival arrival) EXCLUDES(mutex_);
   // True when the connection ends after an answer (what its peer still sends is drained).
   bool serve_connection(LoopbackConnection& connection, bool shows_token);
-  void wait_until_all_closed();
-  LoopbackConnection* connection_of(const httplib::Request& request);
-  std::optional<PlainAnswer> refusal_of(const httplib::Request& request);
+  void wait_until_all_closed() EXCLUDES(mutex_);
+  LoopbackConnection* connection_of(const httplib::Request& request) EXCLUDES(mutex_);
+  std::optional<PlainAnswer> refusal_of(const httplib::Request& request) EXCLUDES(mutex_);
   // The body of a command request, counted as it arrives, or the answer that refuses it.
   std::expected<std::string, PlainAnswer> read_body(const httplib::Request& request,
                                                     const httplib::ContentReader& read_content,
@@ -120,6 +120,7 @@ class LoopbackServer {
   SubmitCommand submit_;
   std::shared_ptr<EventHub> events_ = std::make_shared<EventHub>();
   std::unique_ptr<Routes> routes_;
+  // The five below are set by `bind`, before `run` starts any thread, and only read after.
   std::optional<ListeningSocket> listening_;
   std::unique_ptr<LoopbackAccess> access_;
   std::unique_ptr<LoopbackReception> reception_;
@@ -127,16 +128,17 @@ class LoopbackServer {
   std::optional<ReadyFlag> stopped_;
   // Raised once the answers still being written after the stop are given up.
   std::optional<ReadyFlag> abandoned_;
+  // Set by `stop` and `refuse_commands` from any thread.
   std::atomic<bool> stopping_{false};
   std::atomic<bool> refusing_commands_{false};
   std::atomic<std::chrono::milliseconds::rep> answer_grace_ms_{0};
 
-  std::mutex mutex_;
-  // Guarded by mutex_: the connections open (each on a thread of its own), those with the
-  // token and those without apart, and the request each one is serving.
-  std::size_t open_connections_ = 0;
-  std::size_t tokenless_requests_ = 0;
-  std::map<const httplib::Request*, Serving> requests_;
+  concurrency::Mutex mutex_;
+  // The connections open (each on a thread of its own), those with the token and those
+  // without apart, and the request each one is serving.
+  std::size_t open_connections_ GUARDED_BY(mutex_) = 0;
+  std::size_t tokenless_requests_ GUARDED_BY(mutex_) = 0;
+  std::map<const httplib::Request*, Serving> requests_ GUARDED_BY(mutex_);
   std::condition_variable all_closed_;
 };
 

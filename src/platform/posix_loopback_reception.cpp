@@ -41,13 +41,13 @@ LoopbackReception::LoopbackReception(const ListeningSocket& listening, int stop_
 LoopbackReception::~LoopbackReception() {
   for (const Waiting& waiting : waiting_) ::close(waiting.socket);
   for (const Draining& draining : draining_) ::close(draining.socket);
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   for (int socket : ended_) ::close(socket);
 }
 
 void LoopbackReception::end_connection(int socket) {
   ::shutdown(socket, SHUT_WR);
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   if (!running_) {
     drop_unread(socket);
     ::close(socket);
@@ -60,7 +60,7 @@ void LoopbackReception::end_connection(int socket) {
 void LoopbackReception::take_ended_connections() {
   std::vector<int> ended;
   {
-    std::lock_guard lock(mutex_);
+    concurrency::MutexLock lock(mutex_);
     ended.swap(ended_);
   }
   for (int socket : ended) start_draining(socket);
@@ -153,7 +153,7 @@ void LoopbackReception::run(const std::function<void(Arrival)>& arrived) {
   waiting_.clear();
   for (const Draining& draining : draining_) ::close(draining.socket);
   draining_.clear();
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   running_ = false;
   for (int socket : ended_) ::close(socket);
   ended_.clear();

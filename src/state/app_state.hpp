@@ -15,6 +15,8 @@ class RunSlot;
 class FolderOpener;
 
 // What every command handler shares, built once at start-up and kept until the process ends.
+// Its members are set before the first command runs and only read after; what they point to
+// guards itself.
 struct AppState {
   // The application service every school command calls; it owns the two stores.
   std::shared_ptr<const application::SchoolService> service;

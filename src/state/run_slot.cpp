@@ -3,19 +3,19 @@
 namespace tessaryn::app {
 
 bool RunSlot::claim(std::shared_ptr<optimizer::CancelToken> token) {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   if (token_ != nullptr) return false;
   token_ = std::move(token);
   return true;
 }
 
 void RunSlot::release(const std::shared_ptr<optimizer::CancelToken>& token) {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   if (token_ == token) token_.reset();
 }
 
 void RunSlot::cancel() {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   if (token_ != nullptr) token_->cancel();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 
+#include "concurrency/src/thread_safety.hpp"
 #include "optimizer/src/solve/cancel_token.hpp"
 
 namespace tessaryn::app {
@@ -18,9 +18,8 @@ class RunSlot {
   void cancel();
 
  private:
-  std::mutex mutex_;
-  // Guarded by mutex_.
-  std::shared_ptr<optimizer::CancelToken> token_;
+  concurrency::Mutex mutex_;
+  std::shared_ptr<optimizer::CancelToken> token_ GUARDED_BY(mutex_);
 };
 
 // A run's hold on its slot with a fresh cancel token, released when the run ends however it

@@ -5,13 +5,16 @@
 namespace tessaryn::app {
 
 AsyncRuntime::~AsyncRuntime() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return running_ == 0; });
+  concurrency::MutexLock lock(mutex_);
+  lock.wait(idle_, [this] {
+    mutex_.assert_held();
+    return running_ == 0;
+  });
 }
 
 std::expected<void, std::string> AsyncRuntime::spawn(std::function<void()> task) {
   {
-    std::lock_guard lock(mutex_);
+    concurrency::MutexLock lock(mutex_);
     ++running_;
   }
   auto started = start_detached_thread([this, task = std::move(task)]() mutable {
@@ -33,12 +36,15 @@ std::expected<void, std::string> AsyncRuntime::spawn(std::function<void()> task)
 }
 
 bool AsyncRuntime::wait_idle_for(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(mutex_);
-  return idle_.wait_for(lock, timeout, [this] { return running_ == 0; });
+  concurrency::MutexLock lock(mutex_);
+  return lock.wait_for(idle_, timeout, [this] {
+    mutex_.assert_held();
+    return running_ == 0;
+  });
 }
 
 void AsyncRuntime::task_ended() {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   --running_;
   idle_.notify_all();
 }

@@ -5,8 +5,9 @@
 #include <cstddef>
 #include <expected>
 #include <functional>
-#include <mutex>
 #include <string>
+
+#include "concurrency/src/thread_safety.hpp"
 
 namespace tessaryn::app {
 
@@ -28,11 +29,11 @@ class AsyncRuntime {
   bool wait_idle_for(std::chrono::milliseconds timeout);
 
  private:
-  void task_ended();
+  void task_ended() EXCLUDES(mutex_);
 
-  std::mutex mutex_;
-  // Guarded by mutex_: the tasks still running.
-  std::size_t running_ = 0;
+  concurrency::Mutex mutex_;
+  // The tasks still running.
+  std::size_t running_ GUARDED_BY(mutex_) = 0;
   std::condition_variable idle_;
 };
 

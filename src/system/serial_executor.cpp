@@ -3,7 +3,7 @@
 namespace tessaryn::app {
 
 bool SerialExecutor::post(std::function<void()> work) {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   if (stopping_) return false;
   queue_.push_back(std::move(work));
   ready_.notify_one();
@@ -14,8 +14,11 @@ void SerialExecutor::run() {
   for (;;) {
     std::function<void()> work;
     {
-      std::unique_lock lock(mutex_);
-      ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      concurrency::MutexLock lock(mutex_);
+      lock.wait(ready_, [this] {
+        mutex_.assert_held();
+        return stopping_ || !queue_.empty();
+      });
       if (queue_.empty()) return;
       work = std::move(queue_.front());
       queue_.pop_front();
@@ -26,7 +29,7 @@ void SerialExecutor::run() {
 }
 
 void SerialExecutor::stop() {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   stopping_ = true;
   ready_.notify_all();
 }

@@ -3,7 +3,8 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <mutex>
+
+#include "concurrency/src/thread_safety.hpp"
 
 namespace tessaryn::app {
 
@@ -18,10 +19,9 @@ class SerialExecutor {
   void stop();
 
  private:
-  std::mutex mutex_;
-  // Guarded by mutex_.
-  std::deque<std::function<void()>> queue_;
-  bool stopping_ = false;
+  concurrency::Mutex mutex_;
+  std::deque<std::function<void()>> queue_ GUARDED_BY(mutex_);
+  bool stopping_ GUARDED_BY(mutex_) = false;
   std::condition_variable ready_;
 };
 

@@ -478,6 +478,8 @@ class SchoolService {
                                            const std::vector<domain::EntityId>& subjects,
                                            std::uint32_t count) const;
 
+  // Set at construction and only read after: commands on several threads call the service at
+  // once, and the stores guard their own writes.
   persistence::SchoolEventStore& schools_;
   persistence::RosterStore& rosters_;
   ServiceEnvironment environment_;

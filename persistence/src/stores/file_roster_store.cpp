@@ -31,7 +31,7 @@ std::expected<std::unique_ptr<FileRosterStore>, StoreError> FileRosterStore::ope
 
 std::expected<void, PersistenceError> FileRosterStore::save_latest(const domain::EntityId& school,
                                                                    const RosterSolution& roster) {
-  const std::lock_guard lock(write_lock_);
+  concurrency::MutexLock lock(write_lock_);
   if (auto made = lift(files_.create_directories(paths_.root())); !made) return made;
   auto text = lift(json_step(RosterSolution::write_json_pretty(roster)));
   if (!text) return std::unexpected(text.error());
@@ -45,7 +45,7 @@ std::expected<std::optional<RosterSolution>, PersistenceError> FileRosterStore::
 
 std::expected<void, PersistenceError> FileRosterStore::delete_school(
     const domain::EntityId& school) {
-  const std::lock_guard lock(write_lock_);
+  concurrency::MutexLock lock(write_lock_);
   auto step = files_.remove_file(paths_.latest(school));
   if (step) step = files_.remove_file(paths_.run_log(school));
   if (step) step = files_.remove_all(paths_.versions_folder(school));
@@ -55,7 +55,7 @@ std::expected<void, PersistenceError> FileRosterStore::delete_school(
 std::expected<void, PersistenceError> FileRosterStore::save_version(const domain::EntityId& school,
                                                                     domain::SchoolVersion version,
                                                                     const RosterSolution& roster) {
-  const std::lock_guard lock(write_lock_);
+  concurrency::MutexLock lock(write_lock_);
   auto text = lift(json_step(RosterSolution::write_json_pretty(roster)));
   if (!text) return std::unexpected(text.error());
   if (auto fits = lift(check_stored_record_size(*text)); !fits) return fits;
@@ -71,7 +71,7 @@ std::expected<void, PersistenceError> FileRosterStore::save_version(const domain
 
 std::expected<void, PersistenceError> FileRosterStore::delete_version(
     const domain::EntityId& school, domain::SchoolVersion version) {
-  const std::lock_guard lock(write_lock_);
+  concurrency::MutexLock lock(write_lock_);
   // The first form goes first: until the roster file goes, the version reads as it stood.
   auto step = files_.remove_file(paths_.genesis(school, version));
   if (step) step = files_.remove_file(paths_.edit_log(school, version));
@@ -81,7 +81,7 @@ std::expected<void, PersistenceError> FileRosterStore::delete_version(
 
 std::expected<void, PersistenceError> FileRosterStore::delete_latest(
     const domain::EntityId& school) {
-  const std::lock_guard lock(write_lock_);
+  concurrency::MutexLock lock(write_lock_);
   return lift(files_.remove_file(paths_.latest(school)));
 }
 
@@ -98,7 +98,7 @@ std::expected<std::optional<RosterSolution>, PersistenceError> FileRosterStore::
 std::expected<void, PersistenceError> FileRosterStore::append_edit(
     const domain::EntityId& school, domain::SchoolVersion version,
     const roster::RosterEditEnvelope& envelope, const RosterSolution& after) {
-  const std::lock_guard lock(write_lock_);
+  concurrency::MutexLock lock(write_lock_);
   const std::filesystem::path roster_path = paths_.version(school, version);
   const std::filesystem::path genesis_path = paths_.genesis(school, version);
   const std::filesystem::path log_path = paths_.edit_log(school, version);
@@ -139,7 +139,7 @@ FileRosterStore::list_edits(const domain::EntityId& school, domain::SchoolVersio
 
 std::expected<void, PersistenceError> FileRosterStore::append_result(
     const domain::EntityId& school, const roster::RosterResultSummary& summary) {
-  const std::lock_guard lock(write_lock_);
+  concurrency::MutexLock lock(write_lock_);
   auto line = lift(json_step(roster::RosterResultSummary::write_json(summary)));
   if (!line) return std::unexpected(line.error());
   auto step = files_.create_directories(paths_.root());

@@ -3,8 +3,8 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 
+#include "concurrency/src/thread_safety.hpp"
 #include "persistence/src/files/file_system.hpp"
 #include "persistence/src/layout/roster_file_paths.hpp"
 #include "persistence/src/stores/roster_store.hpp"
@@ -59,10 +59,12 @@ class FileRosterStore final : public RosterStore {
       const domain::EntityId& school) override;
 
  private:
+  // Set at construction and only read after.
   FileSystem& files_;
-  RosterFilePaths paths_;
-  // Held by every writing operation for its whole run.
-  std::mutex write_lock_;
+  const RosterFilePaths paths_;
+  // Held by every writing operation for its whole run: it guards the store's files rather
+  // than a member.
+  concurrency::Mutex write_lock_;
 };
 
 }  // namespace tessaryn::persistence

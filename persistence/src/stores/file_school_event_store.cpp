@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -106,9 +105,8 @@ std::expected<void, PersistenceError> FileSchoolEventStore::set_aside_history(
   auto aside = free_name_beside(files_, folder, school.to_string() + ".set-aside-");
   if (!aside) return std::unexpected(aside.error());
   if (auto moved = lift(files_.rename_replacing(folder, *aside)); !moved) return moved;
-  diagnostics_ << "tessaryn-persistence: school " << school.to_string()
-               << " had a history without a head file; it was set aside as " << aside->string()
-               << '\n';
+  report("tessaryn-persistence: school " + school.to_string() +
+         " had a history without a head file; it was set aside as " + aside->string());
   return {};
 }
 
@@ -142,19 +140,20 @@ std::expected<void, PersistenceError> FileSchoolEventStore::migrate_record(
 }
 
 std::expected<HeadFile, PersistenceError> FileSchoolEventStore::ensure_history(
-    const domain::EntityId& school, WriteLock lock) {
+    const domain::EntityId& school) {
   auto head = read_head(school);
   if (!head) return std::unexpected(head.error());
   if (*head) return **head;
+  // Another operation may make the history meanwhile: the locked step reads the head again.
+  concurrency::MutexLock lock(write_lock_);
+  return ensure_history_locked(school);
+}
 
-  std::unique_lock<std::mutex> guard;
-  if (lock == WriteLock::not_held) {
-    guard = std::unique_lock(write_lock_);
-    // Another operation may have made the history meanwhile.
-    head = read_head(school);
-    if (!head) return std::unexpected(head.error());
-    if (*head) return **head;
-  }
+std::expected<HeadFile, PersistenceError> FileSchoolEventStore::ensure_history_locked(
+    const domain::EntityId& school) {
+  auto head = read_head(school);
+  if (!head) return std::unexpected(head.error());
+  if (*head) return **head;
 
   auto has_record = lift(files_.exists(paths_.record(school)));
   if (!has_record) return std::unexpected(has_record.error());
@@ -184,14 +183,14 @@ std::expected<domain::School, PersistenceError> FileSchoolEventStore::rebuild_at
         read_snapshot_file(files_, paths_.snapshot(school, version), school_memento_record());
     if (!memento || !*memento) {
       // Any older snapshot and the log's later lines give the same school.
-      diagnostics_ << "tessaryn-persistence: school " << school.to_string() << " snapshot "
-                   << version << " cannot be read ("
-                   << (memento ? std::string("it vanished") : memento.error().message())
-                   << "); loading from an older snapshot and the log\n";
+      report("tessaryn-persistence: school " + school.to_string() + " snapshot " +
+             std::to_string(version) + " cannot be read (" +
+             (memento ? std::string("it vanished") : memento.error().message()) +
+             "); loading from an older snapshot and the log");
       continue;
     }
     if (auto issues = domain::check_memento_integrity(**memento)) {
-      diagnostics_ << domain::integrity_report_line(school, *issues) << '\n';
+      report(domain::integrity_report_line(school, *issues));
     }
     domain::School rebuilt = domain::School::from_memento(std::move(**memento));
     if (version == target) return rebuilt;
@@ -230,9 +229,9 @@ FileSchoolEventStore::list_schools() {
       // One damaged record must not hide every other school, nor its own when its history
       // still loads.
       auto from_history = load_listed_history(std::filesystem::path(name).stem().string());
-      diagnostics_ << "tessaryn-persistence: school record " << path.string() << " cannot be read ("
-                   << record.error().message() << "); "
-                   << (from_history ? "it is listed from its history" : "it is not listed") << '\n';
+      report("tessaryn-persistence: school record " + path.string() + " cannot be read (" +
+             record.error().message() + "); " +
+             (from_history ? "it is listed from its history" : "it is not listed"));
       if (!from_history) continue;
       record = std::optional(std::move(*from_history));
     }
@@ -259,7 +258,7 @@ std::optional<domain::SchoolMemento> FileSchoolEventStore::load_listed_history(
 
 std::expected<LoadedSchool, PersistenceError> FileSchoolEventStore::load(
     const domain::EntityId& school) {
-  auto head = ensure_history(school, WriteLock::not_held);
+  auto head = ensure_history(school);
   if (!head) return std::unexpected(head.error());
   auto rebuilt = rebuild_at_version(school, head->version);
   if (!rebuilt) return std::unexpected(rebuilt.error());
@@ -268,7 +267,7 @@ std::expected<LoadedSchool, PersistenceError> FileSchoolEventStore::load(
 
 std::expected<LoadedSchool, PersistenceError> FileSchoolEventStore::load_at(
     const domain::EntityId& school, domain::SchoolVersion version) {
-  auto head = ensure_history(school, WriteLock::not_held);
+  auto head = ensure_history(school);
   if (!head) return std::unexpected(head.error());
   if (version > head->version) {
     return std::unexpected(PersistenceError::other(
@@ -282,7 +281,7 @@ std::expected<LoadedSchool, PersistenceError> FileSchoolEventStore::load_at(
 
 std::expected<void, PersistenceError> FileSchoolEventStore::create(
     const domain::EntityId& school, const domain::SchoolMemento& initial) {
-  const std::lock_guard lock(write_lock_);
+  concurrency::MutexLock lock(write_lock_);
   auto has_record = lift(files_.exists(paths_.record(school)));
   if (!has_record) return std::unexpected(has_record.error());
   auto head = read_head(school);
@@ -312,8 +311,8 @@ std::expected<void, PersistenceError> FileSchoolEventStore::drop_uncommitted_lin
 std::expected<void, PersistenceError> FileSchoolEventStore::append(
     const domain::EntityId& school, const EventEnvelope& envelope,
     const domain::SchoolMemento& after) {
-  const std::lock_guard lock(write_lock_);
-  auto head = ensure_history(school, WriteLock::held);
+  concurrency::MutexLock lock(write_lock_);
+  auto head = ensure_history_locked(school);
   if (!head) return std::unexpected(head.error());
   if (head->version == std::numeric_limits<domain::SchoolVersion>::max() ||
       envelope.version != head->version + 1) {
@@ -343,7 +342,7 @@ std::expected<void, PersistenceError> FileSchoolEventStore::append(
 std::expected<std::vector<EventEnvelope>, PersistenceError> FileSchoolEventStore::list_events(
     const domain::EntityId& school, std::optional<domain::SchoolVersion> before,
     std::optional<std::uint64_t> limit) {
-  auto head = ensure_history(school, WriteLock::not_held);
+  auto head = ensure_history(school);
   if (!head) return std::unexpected(head.error());
   auto log = read_committed_log(files_, paths_.event_log(school), head->version);
   if (!log) return std::unexpected(damaged_history(school, log.error().message()));
@@ -359,7 +358,7 @@ std::expected<std::vector<EventEnvelope>, PersistenceError> FileSchoolEventStore
 
 std::expected<void, PersistenceError> FileSchoolEventStore::delete_school(
     const domain::EntityId& school) {
-  const std::lock_guard lock(write_lock_);
+  concurrency::MutexLock lock(write_lock_);
   const std::filesystem::path history = paths_.history(school);
   // The history goes out of the way first: a delete cut off later leaves either the record
   // alone, which loads afresh at version 0, or nothing but this folder, which the next
@@ -380,6 +379,11 @@ std::expected<void, PersistenceError> FileSchoolEventStore::delete_school(
   }
   if (auto removed = lift(files_.remove_all(removing)); !removed) return removed;
   return {};
+}
+
+void FileSchoolEventStore::report(const std::string& line) {
+  concurrency::MutexLock lock(diagnostics_lock_);
+  diagnostics_ << line << '\n';
 }
 
 }  // namespace tessaryn::persistence

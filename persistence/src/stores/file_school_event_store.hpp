@@ -3,10 +3,11 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <ostream>
+#include <string>
 
+#include "concurrency/src/thread_safety.hpp"
 #include "persistence/src/files/file_system.hpp"
 #include "persistence/src/layout/school_file_paths.hpp"
 #include "persistence/src/stores/head_file.hpp"
@@ -61,22 +62,28 @@ class FileSchoolEventStore final : public SchoolEventStore {
     unfinished,     // what a create that stopped before its head left: no change in the log
     holds_changes,  // a log with changes whose head is lost
   };
-  enum class WriteLock { held, not_held };
 
   // The head, giving a school that has only its record a history at version 0 first. NotFound
   // only when the school has neither record nor history; a history with changes but no head
-  // is damaged.
-  std::expected<HeadFile, PersistenceError> ensure_history(const domain::EntityId& school,
-                                                           WriteLock lock);
-  // Under the lock: the history at version 0 of a school that has a record and no head.
-  std::expected<void, PersistenceError> migrate_record(const domain::EntityId& school);
+  // is damaged. Takes the lock only when the head is missing.
+  std::expected<HeadFile, PersistenceError> ensure_history(const domain::EntityId& school)
+      EXCLUDES(write_lock_);
+  // The same for an operation that holds the lock.
+  std::expected<HeadFile, PersistenceError> ensure_history_locked(const domain::EntityId& school)
+      REQUIRES(write_lock_);
+  // The history at version 0 of a school that has a record and no head.
+  std::expected<void, PersistenceError> migrate_record(const domain::EntityId& school)
+      REQUIRES(write_lock_);
   std::expected<void, PersistenceError> init_history(const domain::EntityId& school,
-                                                     const domain::SchoolMemento& memento);
+                                                     const domain::SchoolMemento& memento)
+      REQUIRES(write_lock_);
   std::expected<std::optional<HeadFile>, PersistenceError> read_head(
       const domain::EntityId& school);
-  std::expected<HeadlessHistory, PersistenceError> headless_history(const domain::EntityId& school);
+  std::expected<HeadlessHistory, PersistenceError> headless_history(const domain::EntityId& school)
+      REQUIRES(write_lock_);
   // Moves a headless history that holds changes out of the way under a free name.
-  std::expected<void, PersistenceError> set_aside_history(const domain::EntityId& school);
+  std::expected<void, PersistenceError> set_aside_history(const domain::EntityId& school)
+      REQUIRES(write_lock_);
   std::expected<domain::School, PersistenceError> rebuild_at_version(const domain::EntityId& school,
                                                                      domain::SchoolVersion target);
   // The current record of the school named `id_text` (a record file's name without ".json")
@@ -84,13 +91,20 @@ class FileSchoolEventStore final : public SchoolEventStore {
   std::optional<domain::SchoolMemento> load_listed_history(const std::string& id_text);
   // Cuts the log back to its lines at or below the head's version.
   std::expected<void, PersistenceError> drop_uncommitted_lines(const domain::EntityId& school,
-                                                               domain::SchoolVersion head);
+                                                               domain::SchoolVersion head)
+      REQUIRES(write_lock_);
+  // Writes `line` and a line feed to the diagnostics, whole, from any operation.
+  void report(const std::string& line) EXCLUDES(diagnostics_lock_);
 
+  // Set at construction and only read after.
   FileSystem& files_;
-  SchoolFilePaths paths_;
-  std::ostream& diagnostics_;
-  // Held by every writing operation for its whole run, and by a migration.
-  std::mutex write_lock_;
+  const SchoolFilePaths paths_;
+  // Held by every writing operation for its whole run, and by a migration: it guards the
+  // store's files rather than a member.
+  concurrency::Mutex write_lock_;
+  // Reads report on it too, at once.
+  concurrency::Mutex diagnostics_lock_;
+  std::ostream& diagnostics_ GUARDED_BY(diagnostics_lock_);
 };
 
 }  // namespace tessaryn::persistence

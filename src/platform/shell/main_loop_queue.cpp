@@ -5,7 +5,7 @@ namespace tessaryn::app {
 bool MainLoopQueue::post(std::function<void()> work) {
   bool was_empty = false;
   {
-    std::lock_guard lock(mutex_);
+    concurrency::MutexLock lock(mutex_);
     if (closed_) return false;
     was_empty = queue_.empty();
     queue_.push_back(std::move(work));
@@ -17,7 +17,7 @@ bool MainLoopQueue::post(std::function<void()> work) {
 void MainLoopQueue::drain() {
   std::deque<std::function<void()>> ready;
   {
-    std::lock_guard lock(mutex_);
+    concurrency::MutexLock lock(mutex_);
     ready.swap(queue_);
   }
   for (auto& work : ready) work();
@@ -27,7 +27,7 @@ void MainLoopQueue::close() {
   // Destroyed outside the lock: dropped work may post again (and be refused).
   std::deque<std::function<void()>> dropped;
   {
-    std::lock_guard lock(mutex_);
+    concurrency::MutexLock lock(mutex_);
     closed_ = true;
     dropped.swap(queue_);
   }

@@ -2,7 +2,8 @@
 
 #include <deque>
 #include <functional>
-#include <mutex>
+
+#include "concurrency/src/thread_safety.hpp"
 
 namespace tessaryn::app {
 
@@ -24,10 +25,9 @@ class MainLoopQueue {
 
  private:
   const std::function<void()> wake_;
-  std::mutex mutex_;
-  // Guarded by mutex_.
-  std::deque<std::function<void()>> queue_;
-  bool closed_ = false;
+  concurrency::Mutex mutex_;
+  std::deque<std::function<void()>> queue_ GUARDED_BY(mutex_);
+  bool closed_ GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace tessaryn::app

@@ -8,9 +8,11 @@
 namespace tessaryn::app {
 
 struct PageBridge::Delivery {
+  // Set at construction and only read after: the queue takes work from any thread, and
+  // `evaluate` runs only in that work, on the GUI thread.
   std::shared_ptr<MainLoopQueue> queue;
   EvaluateScript evaluate;
-  // Counts the documents the view has loaded; written on the GUI thread.
+  // Counts the documents the view has loaded; written on the GUI thread, read on any.
   std::atomic<std::uint64_t> page{0};
 
   // Queues `script` for the page that was current at `for_page`; false when that page is gone.
@@ -113,8 +115,8 @@ ReplyHandle PageBridge::reply_handle(std::uint64_t id, std::string command) cons
 
 void PageBridge::receive(const SendingFrame& frame, std::string_view text) {
   if (!frame.main_frame || !uri_has_origin(frame.uri, page_origin_)) {
-    std::cerr << "tessaryn: ignored a bridge message from " << (frame.main_frame ? "" : "a frame in ")
-              << frame.uri << "\n";
+    std::cerr << "tessaryn: ignored a bridge message from "
+              << (frame.main_frame ? "" : "a frame in ") << frame.uri << "\n";
     return;
   }
   auto message = parse_page_message(text);

@@ -54,7 +54,7 @@ UpdaterService::UpdaterService(Settings settings, std::unique_ptr<HttpDownloader
     : settings_(std::move(settings)), downloader_(std::move(downloader)) {}
 
 std::expected<std::optional<ReleaseOffer>, std::string> UpdaterService::check() {
-  std::lock_guard lock(running_);
+  concurrency::MutexLock lock(running_);
   offer_.reset();
   verified_package_.reset();
   if (!settings_.channel.configured()) return std::unexpected(std::string(kNotConfigured));
@@ -71,7 +71,7 @@ std::expected<std::optional<ReleaseOffer>, std::string> UpdaterService::check() 
 }
 
 std::expected<void, std::string> UpdaterService::download(const DownloadObserver& observer) {
-  std::lock_guard lock(running_);
+  concurrency::MutexLock lock(running_);
   if (!offer_) return std::unexpected(std::string("no update is on offer; check for one first"));
   auto key = parse_minisign_public_key(settings_.channel.public_key);
   if (!key) return std::unexpected(key.error());
@@ -120,7 +120,7 @@ ProgramInstallation UpdaterService::installation() const {
 }
 
 std::expected<void, std::string> UpdaterService::install() {
-  std::lock_guard lock(running_);
+  concurrency::MutexLock lock(running_);
   if (!verified_package_) {
     return std::unexpected(std::string("no update has been downloaded; download it first"));
   }
@@ -193,7 +193,7 @@ std::expected<void, std::string> UpdaterService::prepare(const fs::path& staging
 
 std::expected<UpdaterService::StartAfterInstall, std::string>
 UpdaterService::finish_earlier_install() {
-  std::lock_guard lock(running_);
+  concurrency::MutexLock lock(running_);
   // A build without a release channel never installs, so nothing here is its own.
   if (!settings_.channel.configured()) return StartAfterInstall::go_on;
   const fs::path& folder = settings_.program_folder;
@@ -235,7 +235,7 @@ UpdaterService::finish_earlier_install() {
 }
 
 std::expected<void, std::string> UpdaterService::confirm_started() {
-  std::lock_guard lock(running_);
+  concurrency::MutexLock lock(running_);
   if (!starting_) return {};
   auto confirmed = installation().confirm(*starting_);
   starting_.reset();
@@ -273,10 +273,9 @@ std::expected<int, std::string> UpdaterService::restart(std::span<const std::str
                                                         RestartMode mode) {
   const fs::path program = settings_.program_folder / settings_.program_name;
   // An operation still at work keeps its lock: then nothing is taken back.
-  std::unique_lock lock(running_, std::try_to_lock);
-  if (!lock.owns_lock() || !installed_) {
-    return std::unexpected(settings_.start_program(program, arguments));
-  }
+  if (!running_.try_lock()) return std::unexpected(settings_.start_program(program, arguments));
+  concurrency::MutexLock lock(running_, std::adopt_lock);
+  if (!installed_) return std::unexpected(settings_.start_program(program, arguments));
   if (mode == RestartMode::in_place) {
     const std::string failure = settings_.start_program(program, arguments);
     return std::unexpected(start_earlier_version(arguments, failure));

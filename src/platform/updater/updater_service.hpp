@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "concurrency/src/thread_safety.hpp"
 #include "src/platform/shell/app_configuration.hpp"
 #include "src/platform/updater/child_program.hpp"
 #include "src/platform/updater/http_download.hpp"
@@ -106,7 +106,8 @@ class UpdaterService {
  private:
   // Unpacks the downloaded package into `staging` and checks that it can take the program
   // folder's place.
-  std::expected<void, std::string> prepare(const std::filesystem::path& staging) const;
+  std::expected<void, std::string> prepare(const std::filesystem::path& staging) const
+      REQUIRES(running_);
   ProgramInstallation installation() const;
   // Whether the package's verified trusted comment names `offer` for this platform.
   std::expected<void, std::string> signed_for(std::string_view trusted_comment,
@@ -114,21 +115,22 @@ class UpdaterService {
   // Puts the earlier version back and starts it; answers why (with `failure`, what went
   // wrong with the new version) when that does not start either.
   std::string start_earlier_version(std::span<const std::string> arguments,
-                                    const std::string& failure);
+                                    const std::string& failure) REQUIRES(running_);
 
-  Settings settings_;
-  std::unique_ptr<HttpDownloader> downloader_;
-  std::mutex running_;
-  // Guarded by running_.
-  std::optional<ReleaseOffer> offer_;
-  std::optional<std::string> verified_package_;
+  // Set at construction and only read after.
+  const Settings settings_;
+  // Held by every operation for its whole run; the state below is the operations' own.
+  concurrency::Mutex running_;
+  const std::unique_ptr<HttpDownloader> downloader_ PT_GUARDED_BY(running_);
+  std::optional<ReleaseOffer> offer_ GUARDED_BY(running_);
+  std::optional<std::string> verified_package_ GUARDED_BY(running_);
   // The program folder holds a new version that has not started yet, and the one it replaced
   // is kept.
-  bool installed_ = false;
+  bool installed_ GUARDED_BY(running_) = false;
   // This run is the first start of the new version in this record; its start-up is not done.
-  std::optional<InstallRecord> starting_;
+  std::optional<InstallRecord> starting_ GUARDED_BY(running_);
   // Held from then until it is: another start then leaves the folder alone.
-  std::optional<ProgramFolderLock> starting_lock_;
+  std::optional<ProgramFolderLock> starting_lock_ GUARDED_BY(running_);
 };
 
 }  // namespace tessaryn::app
