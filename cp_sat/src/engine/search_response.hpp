@@ -14,13 +14,18 @@
 
 namespace tessaryn::cp_sat::engine {
 
+// The best solution of a search and what is known of the optimum.
+struct BestKnown {
+  std::optional<std::vector<std::int64_t>> values;
+  Int128 inner = 0;                 // the objective of the values
+  Int128 lower_bound = 0;           // on that objective
+  bool optimum_known = false;       // no assignment beats the values
+  std::string_view optimum_source;  // how that is known
+};
+
+// How the rounds of a search went.
 struct SearchOutcome {
-  std::optional<std::vector<std::int64_t>> best_values;
-  Int128 best_inner = 0;
-  Int128 lower_bound = 0;                        // on the inner objective
   int rounds = 0;                                // whose clasp was started
-  bool optimum_known = false;                    // a solution no assignment can beat was found
-  std::string_view optimum_source;               // how that is known
   ClaspResult full_result = ClaspResult::kNone;  // of the last round over the whole model
   ClaspResult last_result = ClaspResult::kNone;  // of the last round's clasp
   bool interrupted = false;                      // stopped or out of time
@@ -31,33 +36,33 @@ struct SearchOutcome {
   std::string error_tail;  // the last bytes clasp wrote to its error output
 };
 
-// The responses of one search, from its outcome as it stands when asked.
+// The responses of one search, from what it has found and how its rounds went.
 class SearchResponse {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // The model and outcome must outlive the builder; `has_minimize`: the program minimises.
-  SearchResponse(const CpModelProto& model, bool has_minimize, Clock::time_point start,
-                 const SearchOutcome& outcome)
-      : model_(model), has_minimize_(has_minimize), start_(start), outcome_(outcome) {}
+  // The model must outlive the builder; `has_minimize`: the program minimises.
+  SearchResponse(const CpModelProto& model, bool has_minimize, Clock::time_point start)
+      : model_(model), has_minimize_(has_minimize), start_(start) {}
 
   // What went wrong, for solution_info; empty when the run was sound.
-  std::string problem_text() const;
-  CpSolverResponse final_response(const std::string& problem) const;
-  // The best solution with the given status.
-  CpSolverResponse response_with_solution(CpSolverStatus status) const;
+  static std::string problem_text(const BestKnown& best, const SearchOutcome& outcome);
+  CpSolverResponse final_response(const BestKnown& best, const SearchOutcome& outcome,
+                                  const std::string& problem) const;
+  // The best solution with the given status; there must be one.
+  CpSolverResponse response_with_solution(const BestKnown& best, CpSolverStatus status) const;
 
  private:
-  bool proven_optimal() const;
+  bool proven_optimal(const BestKnown& best, const SearchOutcome& outcome) const;
   // The best proven bound, never beyond the best solution found.
-  double bound_value() const;
-  std::string solution_info(const std::string& problem) const;
+  double bound_value(const BestKnown& best) const;
+  static std::string solution_info(const BestKnown& best, const SearchOutcome& outcome,
+                                   const std::string& problem);
   double elapsed_seconds() const;
 
   const CpModelProto& model_;
   const bool has_minimize_;
   const Clock::time_point start_;
-  const SearchOutcome& outcome_;
 };
 
 }  // namespace tessaryn::cp_sat::engine

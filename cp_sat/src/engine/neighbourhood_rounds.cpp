@@ -1,0 +1,224 @@
+// The neighbourhood rounds: each worker holds every variable outside its neighbourhood at the
+// best solution, narrows the domains over the rows of the free ones, translates only the
+// constraints left open and runs one clasp thread on them, bounded below the best.
+
+#include "cp_sat/src/engine/neighbourhood_rounds.hpp"
+
+#include <atomic>
+#include <expected>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "cp_sat/src/engine/aspif_translation.hpp"
+#include "cp_sat/src/engine/clasp_arguments.hpp"
+#include "cp_sat/src/engine/clasp_exchange.hpp"
+#include "cp_sat/src/engine/clasp_process.hpp"
+#include "cp_sat/src/engine/domain_propagation.hpp"
+#include "cp_sat/src/engine/linear_rows.hpp"
+#include "cp_sat/src/engine/search_round.hpp"
+#include "cp_sat/src/engine/search_run.hpp"
+#include "cp_sat/src/engine/wake_signal.hpp"
+
+namespace tessaryn::cp_sat::engine {
+namespace {
+
+constexpr std::uint64_t kNeighbourhoodSeed = 1;
+constexpr int kNeighbourhoodDraws = 3;
+// How often the solving thread looks at the workers when nothing wakes it.
+constexpr auto kWorkerWatchInterval = std::chrono::milliseconds(100);
+
+}  // namespace
+
+// A neighbourhood round's clasp as its worker thread sees it.
+class NeighbourhoodRounds::RoundListener final : public ExchangeListener {
+ public:
+  RoundListener(SearchRounds& rounds, SearchRound& round) : rounds_(rounds), round_(round) {}
+
+  void on_model(std::span<const std::int32_t> true_atoms) override {
+    if (!rounds_.take_model(round_, true_atoms)) model_error = kUndecodableModel;
+  }
+  // A neighbourhood's bound holds for the neighbourhood only.
+  void on_lower_bound(std::int64_t) override {}
+  void on_other_line(std::string_view line) override { rounds_.note_line(round_, line); }
+  void on_wake() override {}
+
+  // The round ends once it has gone its budget without gain.
+  std::optional<Clock::time_point> on_tick(ClaspExchange& exchange,
+                                           Clock::time_point now) override {
+    const concurrency::MutexLock lock(rounds_.standing.mutex);
+    return rounds_.tick_round(exchange, now, round_,
+                              rounds_.standing.policy.neighbourhood_round_end(
+                                  round_.start, round_.last_gain.value_or(round_.start)));
+  }
+
+  std::optional<std::string> model_error;
+
+ private:
+  SearchRounds& rounds_;
+  SearchRound& round_;
+};
+
+NeighbourhoodRounds::NeighbourhoodRounds(SearchRounds& rounds)
+    : rounds_(rounds),
+      context_(rounds.context()),
+      picker_(context_.model, context_.rows),
+      random_(kNeighbourhoodSeed) {}
+
+void NeighbourhoodRounds::run(const std::filesystem::path& clasp) {
+  const int workers = rounds_.clasp_threads();
+  std::vector<WakeSignal> wakes;
+  wakes.reserve(static_cast<std::size_t>(workers));
+  for (int worker = 0; worker < workers; ++worker) {
+    std::expected<WakeSignal, std::string> wake = WakeSignal::create();
+    if (!wake) {
+      if (wakes.empty()) {
+        const concurrency::MutexLock lock(rounds_.standing.mutex);
+        rounds_.standing.outcome.io_error = wake.error();
+      }
+      break;
+    }
+    wakes.push_back(std::move(*wake));
+  }
+  std::atomic<int> running{0};
+  std::vector<std::thread> threads;
+  for (const WakeSignal& wake : wakes) {
+    const std::uint64_t seed = random_();
+    running.fetch_add(1);
+    try {
+      threads.emplace_back([this, &clasp, &wake, &running, seed] {
+        run_worker(clasp, wake, seed);
+        running.fetch_sub(1);
+        context_.wake.notify();
+      });
+    } catch (const std::system_error& error) {
+      running.fetch_sub(1);
+      if (threads.empty()) {
+        const concurrency::MutexLock lock(rounds_.standing.mutex);
+        rounds_.standing.outcome.io_error =
+            "cannot start a neighbourhood round: " + error.code().message();
+      }
+      break;
+    }
+  }
+  while (running.load() > 0) {
+    context_.wake.wait(kWorkerWatchInterval);
+    context_.wake.drain();
+    rounds_.best().collect_local_search();
+    const bool ending = context_.stop_requested.load() || rounds_.best().optimum_known();
+    if (ending) {
+      for (const WakeSignal& wake : wakes) wake.notify();
+    }
+  }
+  for (std::thread& thread : threads) thread.join();
+}
+
+void NeighbourhoodRounds::run_worker(const std::filesystem::path& clasp, const WakeSignal& wake,
+                                     std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  for (;;) {
+    std::optional<SharedBest::Solution> best;
+    std::int32_t size = 0;
+    {
+      const concurrency::MutexLock lock(rounds_.standing.mutex);
+      if (over(Clock::now())) return;
+      best = rounds_.best().solution();
+      size = rounds_.standing.policy.neighbourhood_size();
+    }
+    std::optional<AspifProgram> neighbourhood = draw(best->values, best->inner, size, random);
+    if (!neighbourhood) {
+      const concurrency::MutexLock lock(rounds_.standing.mutex);
+      if (!context_.stop_requested.load()) rounds_.standing.full_round_next = true;
+      return;
+    }
+    SearchRound round(0, context_.program, std::move(neighbourhood), true);
+    const std::string hint =
+        round.program().objective_signs + SearchRounds::solution_hint(round, best->values);
+    std::vector<std::string> arguments;
+    {
+      const concurrency::MutexLock lock(rounds_.standing.mutex);
+      if (over(Clock::now())) return;
+      // A better solution found meanwhile may leave this neighbourhood nothing below it.
+      const Int128 below_best = rounds_.best().cost_below_best(round.program());
+      if (below_best < 0) continue;
+      round.number = rounds_.standing.outcome.rounds++;
+      arguments = rounds_.round_arguments(clasp, round, hint, 1, below_best);
+    }
+    auto process = ClaspProcess::start(clasp, arguments);
+    if (!process) {
+      const concurrency::MutexLock lock(rounds_.standing.mutex);
+      rounds_.standing.start_failure = process.error();
+      return;
+    }
+    run_round(*process, round, hint, wake);
+  }
+}
+
+bool NeighbourhoodRounds::over(Clock::time_point now) const {
+  return rounds_.search_ended() || rounds_.standing.start_failure ||
+         rounds_.standing.full_round_next || rounds_.standing.policy.full_round_due() ||
+         context_.stop_requested.load() || rounds_.past_deadline(now);
+}
+
+void NeighbourhoodRounds::run_round(ClaspProcess& process, SearchRound& round,
+                                    const std::string& hint, const WakeSignal& wake) {
+  RoundListener listener(rounds_, round);
+  std::string error_tail;
+  round.start = Clock::now();
+  ClaspExchange exchange(process, program_parts(round.program(), hint), wake, round.parser,
+                         error_tail, context_.settings.log_search_progress);
+  const std::expected<void, std::string> done = exchange.run(listener);
+  process.wait(exchange.exit_deadline());
+  const ClaspResult result = round.parser.result();
+  const bool finished =
+      result == ClaspResult::kOptimumFound || result == ClaspResult::kUnsatisfiable;
+  SearchStanding& standing = rounds_.standing;
+  const concurrency::MutexLock lock(standing.mutex);
+  SearchOutcome& outcome = standing.outcome;
+  if (!done) outcome.io_error = done.error();
+  if (round.parser.format_error()) outcome.format_error = round.parser.format_error();
+  if (listener.model_error) outcome.model_error = listener.model_error;
+  standing.policy.after_neighbourhood_round(
+      {.finished = finished, .improved = round.last_gain.has_value()});
+  if (standing.neighbourhood_failed) return;  // the failure's result and error output stay
+  outcome.last_result = result;
+  // A clasp that ended without a result, unasked, failed; its error output says why.
+  if (result == ClaspResult::kNone && !round.restarting && !outcome.interrupted) {
+    standing.neighbourhood_failed = true;
+    outcome.error_tail = std::move(error_tail);
+  }
+}
+
+std::optional<AspifProgram> NeighbourhoodRounds::draw(const std::vector<std::int64_t>& best,
+                                                      Int128 best_inner, std::int32_t size,
+                                                      std::mt19937_64& random) const {
+  for (int draw = 0; draw < kNeighbourhoodDraws; ++draw) {
+    std::optional<AspifProgram> neighbourhood =
+        program_around(best, picker_.pick(best, size, random));
+    if (neighbourhood && SharedBest::cost_below(*neighbourhood, best_inner) >= 0) {
+      return neighbourhood;
+    }
+    if (context_.stop_requested.load()) break;
+  }
+  return std::nullopt;
+}
+
+std::optional<AspifProgram> NeighbourhoodRounds::program_around(
+    const std::vector<std::int64_t>& best, const std::vector<bool>& free) const {
+  Domains domains = picker_.domains();
+  for (std::size_t var = 0; var < domains.size(); ++var) {
+    if (!free[var]) domains[var] = {best[var], best[var]};
+  }
+  domains =
+      propagate_neighbourhood(context_.rows, std::move(domains), free, &context_.stop_requested);
+  // The constraints that can fail are few: those with a variable the narrowing left open.
+  const std::optional<std::vector<std::int32_t>> open =
+      constraints_with_open_variables(context_.rows, domains);
+  std::expected<AspifProgram, std::string> program =
+      open ? translate_to_aspif(context_.model, std::move(domains), &context_.stop_requested, *open)
+           : translate_to_aspif(context_.model, std::move(domains), &context_.stop_requested);
+  if (!program || !program->objective.has_minimize) return std::nullopt;
+  return std::move(*program);
+}
+
+}  // namespace tessaryn::cp_sat::engine

@@ -1,0 +1,71 @@
+#pragma once
+
+// The best solution of one search, shared by every thread that searches.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "concurrency/src/thread_safety.hpp"
+#include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/search_response.hpp"
+
+namespace tessaryn::cp_sat::engine {
+
+struct AspifProgram;
+struct SearchContext;
+
+// clasp's rounds offer their models and the local search its finds; one that beats the best
+// becomes the best and goes to the solution callback, one at a time, under the mutex that
+// guards the best.
+class SharedBest {
+ public:
+  struct Solution {
+    std::vector<std::int64_t> values;
+    Int128 inner = 0;  // their objective
+  };
+
+  // Of the search in `context`, which must outlive this: from its incumbent, if any.
+  explicit SharedBest(const SearchContext& context);
+  SharedBest(const SharedBest&) = delete;
+  SharedBest& operator=(const SharedBest&) = delete;
+
+  // A model of clasp's, at its own cost, that beats the best becomes the best, goes to the
+  // callback and to the local search; whether it did. Any thread.
+  bool offer(std::vector<std::int64_t> values) EXCLUDES(mutex_);
+  // The local search's waiting solution, if any; one that no assignment can beat makes the
+  // optimum known and halts the race.
+  void collect_local_search() EXCLUDES(mutex_);
+
+  bool has_solution() const EXCLUDES(mutex_);
+  // A copy of the best solution; none before the first.
+  std::optional<Solution> solution() const EXCLUDES(mutex_);
+  // The highest cost in the program's units below the best solution's objective; negative
+  // when nothing is below it.
+  Int128 cost_below_best(const AspifProgram& program) const EXCLUDES(mutex_);
+  // The same below the objective `inner`.
+  static Int128 cost_below(const AspifProgram& program, Int128 inner);
+
+  // A proven lower bound on the objective.
+  void raise_lower_bound(Int128 bound) EXCLUDES(mutex_);
+  bool optimum_known() const EXCLUDES(mutex_);
+  // No assignment beats the best solution, as `source` says.
+  void set_optimum_known(std::string_view source) EXCLUDES(mutex_);
+
+  // The final response, once the search has ended.
+  CpSolverResponse final_response(const SearchOutcome& outcome) const EXCLUDES(mutex_);
+  CpSolverResponse final_response(const SearchOutcome& outcome, const std::string& problem) const
+      EXCLUDES(mutex_);
+
+ private:
+  bool improves(Int128 inner) const REQUIRES(mutex_);
+  void keep(std::vector<std::int64_t> values, Int128 inner) REQUIRES(mutex_);
+
+  const SearchContext& context_;
+  const SearchResponse response_;
+  mutable concurrency::Mutex mutex_;
+  BestKnown known_ GUARDED_BY(mutex_);
+};
+
+}  // namespace tessaryn::cp_sat::engine
