@@ -38,7 +38,7 @@ std::unique_ptr<Engine> Engine::create() { return std::unique_ptr<Engine>(new En
 Engine::~Engine() = default;
 
 std::expected<const WakeSignal*, std::string> Engine::wake_signal() {
-  const std::lock_guard lock(wake_mutex_);
+  const concurrency::MutexLock lock(wake_mutex_);
   if (wake_ == nullptr) {
     auto wake = WakeSignal::create();
     if (!wake) return std::unexpected(wake.error());
@@ -138,7 +138,7 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
 
 void Engine::stop_search() {
   stop_requested_.store(true);
-  const std::lock_guard lock(wake_mutex_);
+  const concurrency::MutexLock lock(wake_mutex_);
   if (wake_ != nullptr) wake_->notify();
 }
 

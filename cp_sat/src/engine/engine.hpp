@@ -6,10 +6,10 @@
 #include <atomic>
 #include <expected>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 
+#include "concurrency/src/thread_safety.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/solution_callback.hpp"
 #include "cp_sat/src/engine/thread_starter.hpp"
@@ -34,20 +34,22 @@ class Engine {
   // Blocks until the search ends. Validation failures are MODEL_INVALID responses.
   CpSolverResponse solve(const CpModelProto& model);
   // Any thread, any time; a stop before the solve keeps the solve from starting.
-  void stop_search();
+  void stop_search() EXCLUDES(wake_mutex_);
   bool stop_requested() const { return stop_requested_.load(); }
 
  private:
   Engine() = default;
   // The wake signal, made on first use; an error when no descriptor is left.
-  std::expected<const WakeSignal*, std::string> wake_signal();
+  std::expected<const WakeSignal*, std::string> wake_signal() EXCLUDES(wake_mutex_);
 
+  // Set and read by the thread that solves.
   SatParameters parameters_;
   SolutionCallback* callback_ = nullptr;
   ThreadStarter start_thread_ = start_thread;
+  // Shared with the threads that stop the search.
   std::atomic<bool> stop_requested_{false};
-  std::mutex wake_mutex_;
-  std::unique_ptr<WakeSignal> wake_;  // guarded by wake_mutex_
+  concurrency::Mutex wake_mutex_;
+  std::unique_ptr<WakeSignal> wake_ GUARDED_BY(wake_mutex_);
 };
 
 }  // namespace tessaryn::cp_sat::engine

@@ -59,10 +59,12 @@ std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::st
     race->running_.fetch_add(1);
     try {
       std::function<void()> build = search == 0 ? std::move(build_rows) : nullptr;
-      race->threads_.push_back(start_thread([running, search_rows, seed, build = std::move(build)] {
+      std::thread thread = start_thread([running, search_rows, seed, build = std::move(build)] {
         if (build) build();
         running->search(search_rows.get(), seed);
-      }));
+      });
+      const concurrency::MutexLock lock(race->mutex_);
+      race->threads_.push_back(std::move(thread));
     } catch (const std::system_error& error) {
       race->running_.fetch_sub(1);
       return std::unexpected("cannot start the local search thread: " + error.code().message());
@@ -73,7 +75,13 @@ std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::st
 
 LocalSearchRace::~LocalSearchRace() {
   halt();
-  for (std::thread& thread : threads_) {
+  // Joined outside the mutex, which the searches take until they end.
+  std::vector<std::thread> threads;
+  {
+    const concurrency::MutexLock lock(mutex_);
+    threads = std::move(threads_);
+  }
+  for (std::thread& thread : threads) {
     if (thread.joinable()) thread.join();
   }
 }
@@ -83,14 +91,14 @@ void LocalSearchRace::halt() { halted_.store(true); }
 std::optional<LocalSearchSolution> LocalSearchRace::take() {
   std::optional<LocalSearchSolution> solution;
   {
-    const std::lock_guard lock(mutex_);
+    const concurrency::MutexLock lock(mutex_);
     solution = std::exchange(waiting_, std::nullopt);
   }
   // The search's own count is not trusted: a solution goes out only if the model holds. It is
   // checked here, on the taker's thread, so that the searches go on meanwhile and a solution
   // overtaken before it is taken is never checked.
   if (!solution || !find_solution_violation(model_, solution->values)) return solution;
-  const std::lock_guard lock(mutex_);
+  const concurrency::MutexLock lock(mutex_);
   if (best_known_ && best_known_->objective == solution->objective) best_known_.reset();
   return std::nullopt;
 }
@@ -102,7 +110,7 @@ bool LocalSearchRace::keep_best(const LocalSearchSolution& solution) {
 }
 
 void LocalSearchRace::share(std::span<const std::int64_t> values, Int128 objective) {
-  const std::lock_guard lock(mutex_);
+  const concurrency::MutexLock lock(mutex_);
   keep_best(LocalSearchSolution{{values.begin(), values.end()}, objective, false});
 }
 
@@ -120,7 +128,7 @@ void LocalSearchRace::search(std::shared_ptr<const LocalSearchRows> rows, std::u
     LocalSearchSolution solution{
         {values.begin(), values.end()}, objective, objective <= local_search.objective_floor()};
     {
-      const std::lock_guard lock(mutex_);
+      const concurrency::MutexLock lock(mutex_);
       if (!keep_best(solution)) return;
       waiting_ = std::move(solution);
     }
@@ -131,7 +139,7 @@ void LocalSearchRace::search(std::shared_ptr<const LocalSearchRows> rows, std::u
   const auto go_on_when_stalled = [&] {
     if (thread_running_time() - last_gain < kPatience) return true;
     last_gain = thread_running_time();
-    const std::lock_guard lock(mutex_);
+    const concurrency::MutexLock lock(mutex_);
     if (!best_known_) return best.has_value();
     if (!best || best_known_->objective < *best) {
       best = best_known_->objective;

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "concurrency/src/thread_safety.hpp"
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/thread_starter.hpp"
@@ -51,24 +51,25 @@ class LocalSearchRace {
   int running() const { return running_.load(); }
   // The best solution found since the last take, checked against the model now: none when it
   // breaks the model.
-  std::optional<LocalSearchSolution> take();
+  std::optional<LocalSearchSolution> take() EXCLUDES(mutex_);
   // A solution found elsewhere: a search that stalls starts again from the best one known.
-  void share(std::span<const std::int64_t> values, Int128 objective);
+  void share(std::span<const std::int64_t> values, Int128 objective) EXCLUDES(mutex_);
 
  private:
   LocalSearchRace(const CpModelProto& model, const WakeSignal& wake) : model_(model), wake_(wake) {}
-  void search(std::shared_ptr<const LocalSearchRows> rows, std::uint64_t seed);
+  void search(std::shared_ptr<const LocalSearchRows> rows, std::uint64_t seed) EXCLUDES(mutex_);
   // Makes `solution` the best known when it is better; false when it is not.
-  bool keep_best(const LocalSearchSolution& solution);
+  bool keep_best(const LocalSearchSolution& solution) REQUIRES(mutex_);
 
   const CpModelProto& model_;
   const WakeSignal& wake_;
   std::atomic<bool> halted_{false};
   std::atomic<int> running_{0};
-  std::mutex mutex_;
-  std::optional<LocalSearchSolution> waiting_;     // guarded by mutex_
-  std::optional<LocalSearchSolution> best_known_;  // of every search and shared; by mutex_
-  std::vector<std::thread> threads_;
+  concurrency::Mutex mutex_;
+  std::optional<LocalSearchSolution> waiting_ GUARDED_BY(mutex_);
+  // Of every search and shared.
+  std::optional<LocalSearchSolution> best_known_ GUARDED_BY(mutex_);
+  std::vector<std::thread> threads_ GUARDED_BY(mutex_);
 };
 
 }  // namespace tessaryn::cp_sat::engine

@@ -1,6 +1,5 @@
 #include "cp_sat/src/ffi/native_session.h"
 
-#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <exception>
@@ -10,6 +9,7 @@
 
 #include <google/protobuf/arena.h>
 
+#include "concurrency/src/thread_safety.hpp"
 #include "cp_sat/src/engine/engine.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/solution_callback.hpp"
@@ -38,28 +38,13 @@ class CallbackForwarder final : public engine::SolutionCallback {
 };
 
 struct NativeSession {
+  // Made with the session, released with it; stopped from any thread.
   std::unique_ptr<engine::Engine> engine;
-  // The forwarder of the latest solve that had a solution function.
-  std::unique_ptr<CallbackForwarder> forwarder;
-  // Set while a solve runs: a second solve at the same time is refused before it touches the
+  // Held while a solve runs: a second solve at the same time is refused before it touches the
   // parameters, the callback or the forwarder.
-  std::atomic<bool> solving{false};
-};
-
-class SolvingClaim {
- public:
-  explicit SolvingClaim(std::atomic<bool>& solving)
-      : solving_(solving), held_(!solving.exchange(true)) {}
-  ~SolvingClaim() {
-    if (held_) solving_.store(false);
-  }
-  SolvingClaim(const SolvingClaim&) = delete;
-  SolvingClaim& operator=(const SolvingClaim&) = delete;
-  bool held() const { return held_; }
-
- private:
-  std::atomic<bool>& solving_;
-  bool held_;
+  concurrency::Mutex solving;
+  // The forwarder of the latest solve that had a solution function.
+  std::unique_ptr<CallbackForwarder> forwarder GUARDED_BY(solving);
 };
 
 CpSolverResponse invalid_input(const char* what) {
@@ -131,10 +116,10 @@ extern "C" uint8_t* cp_sat_session_solve(void* session, const uint8_t* model, in
   if (session == nullptr) return nullptr;
   try {
     auto& native = *static_cast<NativeSession*>(session);
-    const SolvingClaim claim(native.solving);
-    if (!claim.held()) {
+    if (!native.solving.try_lock()) {
       return serialise(invalid_input("another solve is running on this session"), out_len);
     }
+    const tessaryn::concurrency::MutexLock claim(native.solving, std::adopt_lock);
     // A stop that came while the model was encoded keeps it from being read.
     if (native.engine->stop_requested()) {
       return serialise(engine::stopped_before_search_response(0), out_len);
