@@ -26,7 +26,7 @@ using testing::workers;
 
 CpSolverResponse solve(engine::Engine& engine, const SatParameters& parameters) {
   engine.set_parameters(parameters);
-  return engine.solve(long_running_model());
+  return engine.solve(long_running_model(), std::nullopt);
 }
 
 TEST(EngineFailureTest, LocalSearchThreadThatCannotStartIsAnInternalFailure) {
@@ -138,7 +138,7 @@ TEST(EngineFailureTest, FailureAfterAHintedSolutionKeepsThatSolution) {
     auto engine = engine::Engine::create();
     engine->set_parameters(workers(1));
 
-    const CpSolverResponse response = engine->solve(hinted_model());
+    const CpSolverResponse response = engine->solve(hinted_model(), std::nullopt);
     ::setenv("PATH", path.c_str(), 1);
     clasp.reset();
 
@@ -159,7 +159,7 @@ TEST(EngineFailureTest, RefusedModelKeepsItsReason) {
   builder.add_linear_constraint(LinearExpr::from_weighted_literal(wide, 1), 0, 5);
   auto engine = engine::Engine::create();
 
-  const CpSolverResponse response = engine->solve(builder.model());
+  const CpSolverResponse response = engine->solve(builder.model(), std::nullopt);
 
   EXPECT_EQ(response.status(), MODEL_INVALID);
   EXPECT_NE(response.solution_info().find("larger than the 1048576 values the solver takes"),

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
+#include "cp_sat/src/engine/clasp_arguments.hpp"
 #include "cp_sat/src/engine/engine.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/hint_completion.hpp"
@@ -24,15 +26,15 @@ class Collector final : public engine::SolutionCallback {
   std::vector<CpSolverResponse> solutions;
 };
 
-// A solve on two workers whose time allows no search: what it reports comes before any. Every
-// solution reported holds.
+// A solve on two workers whose time allows next to no search: what it reports first comes
+// before any. Its deadline is near, but not so near that a loaded machine lets it pass before
+// the solve begins. Every solution reported holds.
 CpSolverResponse solve_with_no_time_to_search(const CpModelProto& model, Collector& collector) {
-  SatParameters parameters = workers(2);
-  parameters.set_max_time_in_seconds(0.001);
   auto engine = engine::Engine::create();
-  engine->set_parameters(parameters);
+  engine->set_parameters(workers(2));
   engine->set_solution_callback(&collector);
-  const CpSolverResponse response = engine->solve(model);
+  const CpSolverResponse response =
+      engine->solve(model, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
   for (const CpSolverResponse& solution : collector.solutions) {
     const auto& values = solution.solution();
     EXPECT_EQ(find_violation(model, {values.data(), static_cast<std::size_t>(values.size())}),
@@ -49,7 +51,8 @@ TEST(HintedSolveTest, CompleteHintThatSolvesTheModelIsTheFirstSolution) {
   first.set_max_time_in_seconds(3);
   auto finder = engine::Engine::create();
   finder->set_parameters(first);
-  const CpSolverResponse found = finder->solve(unhinted);
+  const CpSolverResponse found =
+      finder->solve(unhinted, engine::deadline_after(first, std::chrono::steady_clock::now()));
   ASSERT_TRUE(found.status() == FEASIBLE || found.status() == OPTIMAL) << found.solution_info();
   struct Case {
     const char* name;

@@ -254,6 +254,40 @@ TEST(CpSatSessionTest, FractionalTimeLimitEndsTheSearch) {
   EXPECT_NE(response.solution_info().find("time limit"), std::string::npos);
 }
 
+// The caller's deadline is the solve's, beside the parameters' limit: the earlier of the two
+// ends it, whichever it is.
+TEST(CpSatSessionTest, EarlierOfTheDeadlineAndTheTimeLimitEndsTheSolve) {
+  using std::chrono::seconds;
+  struct Case {
+    const char* name;
+    std::optional<double> time_limit;
+    Clock::duration deadline_in;
+    const char* ending;
+  };
+  const Case cases[] = {
+      {"deadline passed, no limit", std::nullopt, -seconds(1),
+       "time limit reached before the search"},
+      {"deadline passed, a long limit", 600.0, seconds(0), "time limit reached before the search"},
+      {"no time left by the limit, a far deadline", 0.0, seconds(600),
+       "time limit reached before the search"},
+      {"the deadline in the search, no limit", std::nullopt, std::chrono::milliseconds(500),
+       "time limit reached"},
+  };
+  const CpModelProto model = long_running_model();
+  for (const Case& limits : cases) {
+    SCOPED_TRACE(limits.name);
+    SatParameters parameters = workers(2);
+    if (limits.time_limit) parameters.set_max_time_in_seconds(*limits.time_limit);
+
+    const CpSolverResponse response =
+        CpSatSession().solve(model, parameters, Clock::now() + limits.deadline_in).value();
+
+    EXPECT_TRUE(response.status() == FEASIBLE || response.status() == UNKNOWN);
+    EXPECT_NE(response.solution_info().find(limits.ending), std::string::npos)
+        << response.solution_info();
+  }
+}
+
 // Soon after the first solution the search is in its first full round; later, with four
 // workers, in neighbourhood rounds side by side.
 TEST(CpSatSessionTest, StopFromAnotherThreadEndsTheSolveWithItsBestSolution) {

@@ -6,11 +6,26 @@
 
 namespace tessaryn::cp_sat::engine {
 
-SearchSettings search_settings(const SatParameters& parameters, int available) {
-  SearchSettings settings;
-  if (parameters.has_max_time_in_seconds() && std::isfinite(parameters.max_time_in_seconds())) {
-    settings.time_limit = parameters.max_time_in_seconds();
+namespace {
+
+// What clasp's own time limit may say, in seconds.
+constexpr double kLongestTimeLimit = 1e9;
+
+}  // namespace
+
+std::optional<Deadline> deadline_after(const SatParameters& parameters, Deadline asked_at) {
+  const double limit = parameters.max_time_in_seconds();
+  if (!parameters.has_max_time_in_seconds() || !(limit >= 0) || !(limit <= kLongestTimeLimit)) {
+    return std::nullopt;
   }
+  return asked_at +
+         std::chrono::duration_cast<Deadline::duration>(std::chrono::duration<double>(limit));
+}
+
+SearchSettings search_settings(const SatParameters& parameters, int available,
+                               std::optional<Deadline> deadline) {
+  SearchSettings settings;
+  settings.deadline = deadline;
   settings.log_search_progress = parameters.log_search_progress();
   settings.optimize_with_core = parameters.optimize_with_core();
   int threads = parameters.num_workers();
@@ -29,11 +44,14 @@ std::vector<std::string> clasp_arguments(const SearchSettings& settings, bool wi
   if (with_hint) arguments.push_back("--heuristic=Domain");
   if (round > 0) arguments.push_back("--seed=" + std::to_string(round));
   if (settings.log_search_progress) arguments.push_back("--stats");
-  if (settings.time_limit) {
+  if (settings.deadline) {
     // Our own deadline ends the search; this only ends a child that outlives us.
-    const double backstop = std::ceil(*settings.time_limit) + 5;
-    arguments.push_back("--time-limit=" +
-                        std::to_string(static_cast<long long>(std::min(backstop, 1e9))));
+    const double left =
+        std::chrono::duration<double>(*settings.deadline - std::chrono::steady_clock::now())
+            .count();
+    const double backstop = std::ceil(std::max(left, 0.0)) + 5;
+    arguments.push_back("--time-limit=" + std::to_string(static_cast<long long>(
+                                              std::min(backstop, kLongestTimeLimit))));
   }
   return arguments;
 }

@@ -47,7 +47,8 @@ std::expected<const WakeSignal*, std::string> Engine::wake_signal() {
   return wake_.get();
 }
 
-CpSolverResponse Engine::solve(const CpModelProto& model) {
+CpSolverResponse Engine::solve(const CpModelProto& model,
+                               std::optional<std::chrono::steady_clock::time_point> deadline) {
   const auto start = std::chrono::steady_clock::now();
   const auto elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -59,8 +60,9 @@ CpSolverResponse Engine::solve(const CpModelProto& model) {
     return early_response(MODEL_INVALID, *error, start);
   }
   if (stop_requested_.load()) return stopped_before_search_response(elapsed());
-  const SearchSettings settings = search_settings(parameters_, platform::available_threads());
-  if (settings.time_limit && *settings.time_limit <= 0) {
+  const SearchSettings settings =
+      search_settings(parameters_, platform::available_threads(), deadline);
+  if (deadline && *deadline <= start) {
     return early_response(UNKNOWN, "time limit reached before the search", start);
   }
   std::expected<const WakeSignal*, std::string> wake = wake_signal();

@@ -4,8 +4,10 @@
 // program, runs one clasp child per solve and turns the printed models into responses.
 
 #include <atomic>
+#include <chrono>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -31,8 +33,10 @@ class Engine {
   void set_solution_callback(SolutionCallback* callback) { callback_ = callback; }
   // How the local search's thread is started (std::thread unless replaced).
   void set_thread_starter(ThreadStarter starter) { start_thread_ = std::move(starter); }
-  // Blocks until the search ends. Validation failures are MODEL_INVALID responses.
-  CpSolverResponse solve(const CpModelProto& model);
+  // Blocks until the search ends, by the deadline when there is one (max_time_in_seconds is its
+  // caller's to turn into one). Validation failures are MODEL_INVALID responses.
+  CpSolverResponse solve(const CpModelProto& model,
+                         std::optional<std::chrono::steady_clock::time_point> deadline);
   // Any thread, any time; a stop before the solve keeps the solve from starting.
   void stop_search() EXCLUDES(wake_mutex_);
   bool stop_requested() const { return stop_requested_.load(); }

@@ -34,12 +34,8 @@ std::optional<SearchRounds::Clock::time_point> earliest(
 
 }  // namespace
 
-SearchRounds::SearchRounds(const SearchContext& context) : context_(context), best_(context) {
-  if (context.settings.time_limit) {
-    deadline_ = context.start + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(*context.settings.time_limit));
-  }
-}
+SearchRounds::SearchRounds(const SearchContext& context)
+    : context_(context), deadline_(context.settings.deadline), best_(context) {}
 
 int SearchRounds::clasp_threads() const {
   const int threads = context_.settings.threads;

@@ -1,8 +1,10 @@
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace tessaryn::cp_sat {
@@ -20,6 +22,29 @@ CpSolverResponse oversized_message(const char* what) {
   return response;
 }
 
+// A failure of this side of the session, with what went wrong.
+SolveFailure session_failure(const char* what, const std::exception& error) {
+  return {std::string(what) + ": " + error.what()};
+}
+
+// The answer of a solve that failed before it ran, as the error of an encoding.
+std::unexpected<CpSatSession::Answer> failed_before_solving(SolveFailure failure) {
+  return std::unexpected(CpSatSession::Answer(std::unexpected(std::move(failure))));
+}
+
+// The parameters with the time left to the deadline as their limit, when it comes first.
+SatParameters parameters_until(const SatParameters& parameters,
+                               std::optional<SolveDeadline> deadline) {
+  if (!deadline) return parameters;
+  const double left = std::max(
+      0.0, std::chrono::duration<double>(*deadline - std::chrono::steady_clock::now()).count());
+  SatParameters limited = parameters;
+  if (!parameters.has_max_time_in_seconds() || left < parameters.max_time_in_seconds()) {
+    limited.set_max_time_in_seconds(left);
+  }
+  return limited;
+}
+
 }  // namespace
 
 CpSatSession::CpSatSession() {
@@ -28,49 +53,61 @@ CpSatSession::CpSatSession() {
   handle_ = std::shared_ptr<void>(native, [](void* session) { cp_sat_session_free(session); });
 }
 
-std::expected<CpSolverResponse, SolveFailure> CpSatSession::solve(
-    const CpModelProto& model, const SatParameters& parameters) const {
-  auto messages = encode(model, parameters);
-  if (!messages) return std::move(messages.error());
-  return run_native_solve(*messages, nullptr, nullptr);
+CpSatSession::Answer CpSatSession::solve(const CpModelProto& model, const SatParameters& parameters,
+                                         std::optional<SolveDeadline> deadline) const {
+  std::expected<std::string, Answer> encoded = encode_model(model);
+  if (!encoded) return std::move(encoded.error());
+  return run_native_solve(*encoded, parameters, deadline, nullptr, nullptr);
 }
 
 void CpSatSession::stop() const { cp_sat_session_stop(handle_.get()); }
 
-std::expected<CpSatSession::EncodedMessages, CpSolverResponse> CpSatSession::encode(
-    const CpModelProto& model, const SatParameters& parameters) {
-  EncodedMessages messages;
-  if (!model.SerializeToString(&messages.model)) fatal_internal_error("the model does not encode");
-  if (!parameters.SerializeToString(&messages.parameters)) {
-    fatal_internal_error("the parameters do not encode");
+std::expected<std::string, CpSatSession::Answer> CpSatSession::encode_model(
+    const CpModelProto& model) {
+  try {
+    std::string bytes;
+    if (!model.SerializeToString(&bytes)) {
+      return failed_before_solving({"the model does not encode"});
+    }
+    if (bytes.size() > INT32_MAX) return std::unexpected(oversized_message("the model message"));
+    return bytes;
+  } catch (const std::exception& error) {
+    return failed_before_solving(session_failure("cannot encode the model", error));
   }
-  if (messages.model.size() > INT32_MAX) {
-    return std::unexpected(oversized_message("the model message"));
-  }
-  if (messages.parameters.size() > INT32_MAX) {
-    return std::unexpected(oversized_message("the parameter message"));
-  }
-  return messages;
 }
 
-std::expected<CpSolverResponse, SolveFailure> CpSatSession::run_native_solve(
-    const EncodedMessages& messages, void* user_data, SolutionFunction solution_function) const {
-  const std::string& model_bytes = messages.model;
-  const std::string& parameter_bytes = messages.parameters;
+CpSatSession::Answer CpSatSession::run_native_solve(const std::string& model,
+                                                    const SatParameters& parameters,
+                                                    std::optional<SolveDeadline> deadline,
+                                                    void* user_data,
+                                                    SolutionFunction solution_function) const {
+  std::string parameter_bytes;
+  try {
+    if (!parameters_until(parameters, deadline).SerializeToString(&parameter_bytes)) {
+      return std::unexpected(SolveFailure{"the parameters do not encode"});
+    }
+  } catch (const std::exception& error) {
+    return std::unexpected(session_failure("cannot encode the parameters", error));
+  }
+  if (parameter_bytes.size() > INT32_MAX) return oversized_message("the parameter message");
   uint64_t length = 0;
   uint8_t* buffer = cp_sat_session_solve(
-      handle_.get(), reinterpret_cast<const uint8_t*>(model_bytes.data()),
-      static_cast<int32_t>(model_bytes.size()),
-      reinterpret_cast<const uint8_t*>(parameter_bytes.data()),
+      handle_.get(), reinterpret_cast<const uint8_t*>(model.data()),
+      static_cast<int32_t>(model.size()), reinterpret_cast<const uint8_t*>(parameter_bytes.data()),
       static_cast<int32_t>(parameter_bytes.size()), user_data, solution_function, &length);
   if (buffer == nullptr) return std::unexpected(SolveFailure{"the native solve gave no response"});
   CpSolverResponse response;
-  const bool decoded =
-      length <= INT_MAX && response.ParseFromArray(buffer, static_cast<int>(length));
+  bool decoded = false;
+  try {
+    decoded = length <= INT_MAX && response.ParseFromArray(buffer, static_cast<int>(length));
+  } catch (const std::exception& error) {
+    std::free(buffer);
+    return std::unexpected(session_failure("cannot decode the final response", error));
+  }
   std::free(buffer);
-  if (!decoded) fatal_internal_error("the final response does not decode");
-  const bool internal_failure = response.status() == UNKNOWN &&
-                                response.solution_info().starts_with(kInternalFailurePrefix);
+  if (!decoded) return std::unexpected(SolveFailure{"the final response does not decode"});
+  const bool internal_failure =
+      response.status() == UNKNOWN && response.solution_info().starts_with(kInternalFailurePrefix);
   if (internal_failure) {
     return std::unexpected(
         SolveFailure{response.solution_info().substr(kInternalFailurePrefix.size())});

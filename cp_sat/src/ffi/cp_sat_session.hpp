@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <exception>
@@ -26,36 +27,43 @@ struct SolveFailure {
 // How the engine marks an UNKNOWN response of a solve it could not carry out.
 inline constexpr std::string_view kInternalFailurePrefix = "internal solver failure: ";
 
+// The instant on the steady clock by which a solve is to end.
+using SolveDeadline = std::chrono::steady_clock::time_point;
+
 // One solver session over the native functions. Copies share the same native session, which
 // is released with the last copy; a copy held by another thread can stop a running solve.
 // A session serves one solve.
 class CpSatSession {
  public:
+  using Answer = std::expected<CpSolverResponse, SolveFailure>;
+
   // A native session that cannot be created is a fatal internal error.
   CpSatSession();
 
   // Solves and returns the final response; intermediate solutions are not reported. A model
-  // the engine refuses is a MODEL_INVALID response with its reason.
-  std::expected<CpSolverResponse, SolveFailure> solve(const CpModelProto& model,
-                                                      const SatParameters& parameters) const;
+  // the engine refuses is a MODEL_INVALID response with its reason. With a deadline the solve
+  // ends by then, or by the parameters' max_time_in_seconds from the call when that comes
+  // first: the time left to it is the limit the native solve gets, read just before the call.
+  Answer solve(const CpModelProto& model, const SatParameters& parameters,
+               std::optional<SolveDeadline> deadline = std::nullopt) const;
 
   // Solves, calling `callback` with every improving solution, one at a time, on any of the
   // solve's threads. When the callback throws, the search is stopped, later solutions are
   // skipped, and the solve fails with the callback's failure once the native solve has returned.
   template <class Callback>
-  requires std::invocable<Callback&, const CpSolverResponse&>
-  std::expected<CpSolverResponse, SolveFailure> solve_with_callback(
-      const CpModelProto& model, const SatParameters& parameters, Callback&& callback) const;
+  requires std::invocable<Callback&, const CpSolverResponse&> Answer
+  solve_with_callback(const CpModelProto& model, const SatParameters& parameters,
+                      Callback&& callback, std::optional<SolveDeadline> deadline = std::nullopt)
+  const;
   // The same, taking the model: its arena is freed once it is encoded, before the search.
   template <class Callback>
-  requires std::invocable<Callback&, const CpSolverResponse&>
-  std::expected<CpSolverResponse, SolveFailure> solve_with_callback(
-      ArenaModel&& model, const SatParameters& parameters, Callback&& callback) const;
+  requires std::invocable<Callback&, const CpSolverResponse&> Answer
+  solve_with_callback(ArenaModel&& model, const SatParameters& parameters, Callback&& callback,
+                      std::optional<SolveDeadline> deadline = std::nullopt)
+  const;
 
   // Ends the running solve soon, or keeps the next one from starting; any thread.
   void stop() const;
-
-  void* native_handle() const { return handle_.get(); }
 
  private:
   using SolutionFunction = void (*)(void* user_data, const uint8_t* bytes, uint64_t len);
@@ -70,20 +78,17 @@ class CpSatSession {
   template <class Callback>
   static void forward_solution(void* user_data, const uint8_t* bytes, uint64_t len);
 
-  // The two messages as the native solve takes them.
-  struct EncodedMessages {
-    std::string model;
-    std::string parameters;
-  };
-  // The encoded messages, or the response that refuses messages too large to pass.
-  static std::expected<EncodedMessages, CpSolverResponse> encode(const CpModelProto& model,
-                                                                 const SatParameters& parameters);
-  // Runs the native solve on encoded messages and decodes its response.
-  std::expected<CpSolverResponse, SolveFailure> run_native_solve(
-      const EncodedMessages& messages, void* user_data, SolutionFunction solution_function) const;
+  // The model as the native solve takes it, or the answer when it cannot be passed: a
+  // refusal of a message too large, a failure when it does not encode.
+  static std::expected<std::string, Answer> encode_model(const CpModelProto& model);
+  // Runs the native solve on the encoded model and decodes its response; the parameters are
+  // encoded at the call, with the time left to the deadline.
+  Answer run_native_solve(const std::string& model, const SatParameters& parameters,
+                          std::optional<SolveDeadline> deadline, void* user_data,
+                          SolutionFunction solution_function) const;
   template <class Callback>
-  std::expected<CpSolverResponse, SolveFailure> solve_encoded(const EncodedMessages& messages,
-                                                              Callback& callback) const;
+  Answer solve_encoded(const std::string& model, const SatParameters& parameters,
+                       std::optional<SolveDeadline> deadline, Callback& callback) const;
   // The intermediate response in the bytes, or nothing when they do not decode.
   static bool decode_solution(const uint8_t* bytes, uint64_t len, CpSolverResponse& response);
   // The text of the exception being handled.
@@ -93,41 +98,46 @@ class CpSatSession {
 };
 
 template <class Callback>
-std::expected<CpSolverResponse, SolveFailure> CpSatSession::solve_encoded(
-    const EncodedMessages& messages, Callback& callback) const {
+CpSatSession::Answer CpSatSession::solve_encoded(const std::string& model,
+                                                 const SatParameters& parameters,
+                                                 std::optional<SolveDeadline> deadline,
+                                                 Callback& callback) const {
   SolveCallbackState<Callback> state{&callback, handle_.get(), std::nullopt};
-  auto response = run_native_solve(messages, &state, &forward_solution<Callback>);
+  Answer response =
+      run_native_solve(model, parameters, deadline, &state, &forward_solution<Callback>);
   if (state.failure) return std::unexpected(std::move(*state.failure));
   return response;
 }
 
 template <class Callback>
-requires std::invocable<Callback&, const CpSolverResponse&>
-std::expected<CpSolverResponse, SolveFailure> CpSatSession::solve_with_callback(
-    const CpModelProto& model, const SatParameters& parameters, Callback&& callback) const {
-  auto messages = encode(model, parameters);
-  if (!messages) return std::move(messages.error());
-  return solve_encoded(*messages, callback);
+requires std::invocable<Callback&, const CpSolverResponse&> CpSatSession::Answer
+CpSatSession::solve_with_callback(const CpModelProto& model, const SatParameters& parameters,
+                                  Callback&& callback, std::optional<SolveDeadline> deadline)
+const {
+  std::expected<std::string, Answer> encoded = encode_model(model);
+  if (!encoded) return std::move(encoded.error());
+  return solve_encoded(*encoded, parameters, deadline, callback);
 }
 
 template <class Callback>
-requires std::invocable<Callback&, const CpSolverResponse&>
-std::expected<CpSolverResponse, SolveFailure> CpSatSession::solve_with_callback(
-    ArenaModel&& model, const SatParameters& parameters, Callback&& callback) const {
-  auto messages = encode(*model.model, parameters);
+requires std::invocable<Callback&, const CpSolverResponse&> CpSatSession::Answer
+CpSatSession::solve_with_callback(ArenaModel&& model, const SatParameters& parameters,
+                                  Callback&& callback, std::optional<SolveDeadline> deadline)
+const {
+  std::expected<std::string, Answer> encoded = encode_model(*model.model);
   { const ArenaModel freed = std::move(model); }
-  if (!messages) return std::move(messages.error());
-  return solve_encoded(*messages, callback);
+  if (!encoded) return std::move(encoded.error());
+  return solve_encoded(*encoded, parameters, deadline, callback);
 }
 
 template <class Callback>
 void CpSatSession::forward_solution(void* user_data, const uint8_t* bytes, uint64_t len) {
   auto& state = *static_cast<SolveCallbackState<Callback>*>(user_data);
   if (state.failure) return;  // after a failure every later solution is skipped
-  CpSolverResponse response;
-  if (!decode_solution(bytes, len, response)) return;
   // The native solve calls this; no exception may cross back into it.
   try {
+    CpSolverResponse response;
+    if (!decode_solution(bytes, len, response)) return;
     (*state.callback)(std::as_const(response));
   } catch (...) {
     state.failure = callback_failure(std::current_exception());

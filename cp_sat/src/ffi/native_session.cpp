@@ -1,5 +1,6 @@
 #include "cp_sat/src/ffi/native_session.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <exception>
@@ -10,6 +11,7 @@
 #include <google/protobuf/arena.h>
 
 #include "concurrency/src/thread_safety.hpp"
+#include "cp_sat/src/engine/clasp_arguments.hpp"
 #include "cp_sat/src/engine/engine.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/solution_callback.hpp"
@@ -111,6 +113,8 @@ extern "C" uint8_t* cp_sat_session_solve(void* session, const uint8_t* model, in
                                          void (*solution_fn)(void*, const uint8_t*, uint64_t),
                                          uint64_t* out_len) {
   using namespace tessaryn::cp_sat;
+  // A time limit counts from the call, the model's parsing included.
+  const auto asked_at = std::chrono::steady_clock::now();
   if (out_len == nullptr) return nullptr;
   *out_len = 0;
   if (session == nullptr) return nullptr;
@@ -142,7 +146,8 @@ extern "C" uint8_t* cp_sat_session_solve(void* session, const uint8_t* model, in
     } else {
       native.engine->set_solution_callback(nullptr);
     }
-    return serialise(native.engine->solve(model_message), out_len);
+    return serialise(
+        native.engine->solve(model_message, engine::deadline_after(parameters, asked_at)), out_len);
   } catch (const std::exception& error) {
     return serialise_failure(error.what(), out_len);
   } catch (...) {
