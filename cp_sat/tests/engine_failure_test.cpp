@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -23,6 +26,8 @@ namespace {
 
 using testing::long_running_model;
 using testing::workers;
+
+constexpr auto kFarDeadline = std::chrono::minutes(5);
 
 CpSolverResponse solve(engine::Engine& engine, const SatParameters& parameters) {
   engine.set_parameters(parameters);
@@ -42,6 +47,48 @@ TEST(EngineFailureTest, LocalSearchThreadThatCannotStartIsAnInternalFailure) {
             "internal solver failure: cannot start the local search thread: "
             "Resource temporarily unavailable");
   EXPECT_TRUE(response.solution().empty());
+}
+
+// Out of memory on one thread of the search: the solve ends (every other thread with it) with
+// that failure, keeping a solution found before it.
+TEST(EngineFailureTest, ExceptionOnAThreadOfTheSearchEndsTheSolveAsAnInternalFailure) {
+  struct Case {
+    const char* name;
+    engine::EngineStep failing;
+    int workers;
+  };
+  const Case cases[] = {
+      // Two neighbourhood workers: the other one must end too.
+      {"a neighbourhood drawing", engine::EngineStep::kNeighbourhoodDraw, 4},
+      // Two local searches: the one that builds the rows fails, the other waits for them.
+      {"a local search", engine::EngineStep::kLocalSearch, 4},
+  };
+  for (const Case& failure : cases) {
+    SCOPED_TRACE(failure.name);
+    auto engine = engine::Engine::create();
+    engine->set_parameters(workers(failure.workers));
+    std::atomic<bool> failed{false};
+    engine->set_step_hook([&](engine::EngineStep step) {
+      if (step == failure.failing && !failed.exchange(true)) throw std::bad_alloc();
+    });
+
+    // Far beyond the time the failure needs: the solve must end with it, not with the time.
+    const CpSolverResponse response =
+        engine->solve(long_running_model(), std::chrono::steady_clock::now() + kFarDeadline);
+
+    EXPECT_TRUE(failed.load());
+    EXPECT_NE(response.solution_info().find("internal solver failure: std::bad_alloc"),
+              std::string::npos)
+        << response.solution_info();
+    EXPECT_EQ(response.solution_info().find("time limit reached"), std::string::npos)
+        << response.solution_info();
+    if (response.status() == UNKNOWN) {
+      EXPECT_EQ(response.solution_info(), "internal solver failure: std::bad_alloc");
+    } else {
+      EXPECT_EQ(response.status(), FEASIBLE) << response.solution_info();
+      EXPECT_FALSE(response.solution().empty());
+    }
+  }
 }
 
 // A fake clasp first on PATH, the real PATH back when it goes.

@@ -111,8 +111,11 @@ TEST(NativeSessionTest, ExceptionDuringTheSolveIsAnInternalFailureNamingIt) {
   CpSolverResponse response;
   EXPECT_TRUE(response.ParseFromArray(buffer, static_cast<int>(length)));
   std::free(buffer);
-  EXPECT_EQ(response.status(), UNKNOWN);
-  EXPECT_EQ(response.solution_info(), "internal solver failure: the sink is full");
+  // The solution whose report failed had been found: it is kept, with the failure.
+  EXPECT_EQ(response.status(), FEASIBLE);
+  EXPECT_EQ(response.solution_size(), 1);
+  EXPECT_TRUE(response.solution_info().ends_with("; internal solver failure: the sink is full"))
+      << response.solution_info();
   // The session is free again for the next solve.
   EXPECT_EQ(solve_bytes(session, one_variable_model(), "", nullptr).status(), OPTIMAL);
   cp_sat_session_free(session);

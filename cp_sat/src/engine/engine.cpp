@@ -82,7 +82,7 @@ CpSolverResponse Engine::solve(const CpModelProto& model,
   std::optional<std::string> race_failure;  // answered once the hint is known
   if (settings.threads >= 2 && !stop_requested_.load()) {
     auto race = LocalSearchRace::start(model, rows, least, model_domains(model), **wake,
-                                       start_thread_, settings.threads / 2);
+                                       start_thread_, step_hook_, settings.threads / 2);
     if (race) {
       local_search = std::move(*race);
     } else {
@@ -134,6 +134,7 @@ CpSolverResponse Engine::solve(const CpModelProto& model,
   SearchContext context{model,     *program,        *rows,  *least, settings,
                         callback_, stop_requested_, **wake, start};
   context.local_search = local_search.get();
+  context.step_hook = &step_hook_;
   if (hinted) context.incumbent = &*hinted;
   return run_search(context, *clasp);
 }

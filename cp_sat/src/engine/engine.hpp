@@ -14,6 +14,7 @@
 #include "concurrency/src/thread_safety.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/solution_callback.hpp"
+#include "cp_sat/src/engine/step_hook.hpp"
 #include "cp_sat/src/engine/thread_starter.hpp"
 
 namespace tessaryn::cp_sat::engine {
@@ -33,6 +34,8 @@ class Engine {
   void set_solution_callback(SolutionCallback* callback) { callback_ = callback; }
   // How the local search's thread is started (std::thread unless replaced).
   void set_thread_starter(ThreadStarter starter) { start_thread_ = std::move(starter); }
+  // Called as steps on the search's threads begin (none unless set).
+  void set_step_hook(StepHook hook) { step_hook_ = std::move(hook); }
   // Blocks until the search ends, by the deadline when there is one (max_time_in_seconds is its
   // caller's to turn into one). Validation failures are MODEL_INVALID responses.
   CpSolverResponse solve(const CpModelProto& model,
@@ -50,6 +53,7 @@ class Engine {
   SatParameters parameters_;
   SolutionCallback* callback_ = nullptr;
   ThreadStarter start_thread_ = start_thread;
+  StepHook step_hook_;
   // Shared with the threads that stop the search.
   std::atomic<bool> stop_requested_{false};
   concurrency::Mutex wake_mutex_;

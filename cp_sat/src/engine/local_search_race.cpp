@@ -3,6 +3,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <exception>
 #include <future>
 #include <memory>
 #include <system_error>
@@ -42,27 +44,47 @@ std::chrono::nanoseconds thread_running_time() {
 std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::start(
     const CpModelProto& model, std::shared_ptr<const LinearRows> rows,
     std::shared_ptr<const LeastMeasures> least, Domains domains, const WakeSignal& wake,
-    const ThreadStarter& start_thread, int searches) {
+    const ThreadStarter& start_thread, const StepHook& step_hook, int searches) {
   std::unique_ptr<LocalSearchRace> race(new LocalSearchRace(model, wake));
   LocalSearchRace* running = race.get();
-  // The first search prepares the rows that every search reads; the others wait for them.
+  {
+    const concurrency::MutexLock lock(race->mutex_);
+    race->threads_.reserve(static_cast<std::size_t>(std::max(searches, 0)));
+  }
+  // The first search prepares the rows that every search reads; the others wait for them, and
+  // fail with it when it fails.
   auto rows_built = std::make_shared<std::promise<std::shared_ptr<const LocalSearchRows>>>();
   const std::shared_future<std::shared_ptr<const LocalSearchRows>> search_rows =
       rows_built->get_future().share();
   std::function<void()> build_rows = [running, rows_built, rows = std::move(rows),
                                       least = std::move(least), domains = std::move(domains)] {
-    rows_built->set_value(LocalSearchRows::build(running->model_, rows, std::move(least), domains,
-                                                 &running->halted_));
+    try {
+      rows_built->set_value(LocalSearchRows::build(running->model_, rows, std::move(least), domains,
+                                                   &running->halted_));
+    } catch (...) {
+      rows_built->set_exception(std::current_exception());
+      throw;
+    }
   };
   for (int search = 0; search < searches; ++search) {
     const std::uint64_t seed = kLocalSearchSeed + static_cast<std::uint64_t>(search);
     race->running_.fetch_add(1);
     try {
       std::function<void()> build = search == 0 ? std::move(build_rows) : nullptr;
-      std::thread thread = start_thread([running, search_rows, seed, build = std::move(build)] {
-        if (build) build();
-        running->search(search_rows.get(), seed);
-      });
+      std::thread thread =
+          start_thread([running, search_rows, seed, build = std::move(build), hook = step_hook] {
+            // No exception leaves the thread: it becomes the race's failure.
+            try {
+              if (hook) hook(EngineStep::kLocalSearch);
+              if (build) build();
+              running->search(search_rows.get(), seed);
+            } catch (const std::exception& error) {
+              running->fail(error.what());
+            } catch (...) {
+              running->fail("an exception of unknown type");
+            }
+            running->running_.fetch_sub(1);
+          });
       const concurrency::MutexLock lock(race->mutex_);
       race->threads_.push_back(std::move(thread));
     } catch (const std::system_error& error) {
@@ -115,10 +137,7 @@ void LocalSearchRace::share(std::span<const std::int64_t> values, Int128 objecti
 }
 
 void LocalSearchRace::search(std::shared_ptr<const LocalSearchRows> rows, std::uint64_t seed) {
-  if (halted_.load()) {
-    running_.fetch_sub(1);
-    return;
-  }
+  if (halted_.load()) return;
   LocalSearch local_search(model_, std::move(rows), seed);
   auto last_gain = thread_running_time();
   std::optional<Int128> best;  // of this search since its last start
@@ -151,7 +170,24 @@ void LocalSearchRace::search(std::shared_ptr<const LocalSearchRows> rows, std::u
   while (!halted_.load() && (++checks % kChecksBetweenClockReads != 0 || go_on_when_stalled()) &&
          local_search.run(kMovesBetweenChecks, keep)) {
   }
-  running_.fetch_sub(1);
+}
+
+void LocalSearchRace::fail(const char* cause) noexcept {
+  {
+    const concurrency::MutexLock lock(mutex_);
+    if (failure_) return;
+    try {
+      failure_ = cause;
+    } catch (...) {
+      failure_.emplace();  // without its text when even that is out of memory
+    }
+  }
+  wake_.notify();
+}
+
+std::optional<std::string> LocalSearchRace::failure() const {
+  const concurrency::MutexLock lock(mutex_);
+  return failure_;
 }
 
 }  // namespace tessaryn::cp_sat::engine

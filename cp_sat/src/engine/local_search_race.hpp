@@ -15,6 +15,7 @@
 #include "concurrency/src/thread_safety.hpp"
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/step_hook.hpp"
 #include "cp_sat/src/engine/thread_starter.hpp"
 
 namespace tessaryn::cp_sat::engine {
@@ -41,7 +42,7 @@ class LocalSearchRace {
   static std::expected<std::unique_ptr<LocalSearchRace>, std::string> start(
       const CpModelProto& model, std::shared_ptr<const LinearRows> rows,
       std::shared_ptr<const LeastMeasures> least, Domains domains, const WakeSignal& wake,
-      const ThreadStarter& start_thread, int searches = 1);
+      const ThreadStarter& start_thread, const StepHook& step_hook = {}, int searches = 1);
   LocalSearchRace(const LocalSearchRace&) = delete;
   LocalSearchRace& operator=(const LocalSearchRace&) = delete;
   ~LocalSearchRace();
@@ -54,22 +55,27 @@ class LocalSearchRace {
   std::optional<LocalSearchSolution> take() EXCLUDES(mutex_);
   // A solution found elsewhere: a search that stalls starts again from the best one known.
   void share(std::span<const std::int64_t> values, Int128 objective) EXCLUDES(mutex_);
+  // What ended a search with an exception, the first such; the solving thread is woken when
+  // one does. Empty when even its text could not be kept.
+  std::optional<std::string> failure() const EXCLUDES(mutex_);
 
  private:
   LocalSearchRace(const CpModelProto& model, const WakeSignal& wake) : model_(model), wake_(wake) {}
   void search(std::shared_ptr<const LocalSearchRows> rows, std::uint64_t seed) EXCLUDES(mutex_);
   // Makes `solution` the best known when it is better; false when it is not.
   bool keep_best(const LocalSearchSolution& solution) REQUIRES(mutex_);
+  void fail(const char* cause) noexcept EXCLUDES(mutex_);
 
   const CpModelProto& model_;
   const WakeSignal& wake_;
   std::atomic<bool> halted_{false};
   std::atomic<int> running_{0};
-  concurrency::Mutex mutex_;
+  mutable concurrency::Mutex mutex_;
   std::optional<LocalSearchSolution> waiting_ GUARDED_BY(mutex_);
   // Of every search and shared.
   std::optional<LocalSearchSolution> best_known_ GUARDED_BY(mutex_);
   std::vector<std::thread> threads_ GUARDED_BY(mutex_);
+  std::optional<std::string> failure_ GUARDED_BY(mutex_);
 };
 
 }  // namespace tessaryn::cp_sat::engine

@@ -5,6 +5,7 @@
 #include "cp_sat/src/engine/neighbourhood_rounds.hpp"
 
 #include <atomic>
+#include <exception>
 #include <expected>
 #include <system_error>
 #include <thread>
@@ -82,12 +83,20 @@ void NeighbourhoodRounds::run(const std::filesystem::path& clasp) {
   }
   std::atomic<int> running{0};
   std::vector<std::thread> threads;
+  threads.reserve(wakes.size());
   for (const WakeSignal& wake : wakes) {
     const std::uint64_t seed = random_();
     running.fetch_add(1);
     try {
       threads.emplace_back([this, &clasp, &wake, &running, seed] {
-        run_worker(clasp, wake, seed);
+        // No exception leaves the worker: it becomes the search's failure.
+        try {
+          run_worker(clasp, wake, seed);
+        } catch (const std::exception& error) {
+          rounds_.fail(error.what());
+        } catch (...) {
+          rounds_.fail("an exception of unknown type");
+        }
         running.fetch_sub(1);
         context_.wake.notify();
       });
@@ -99,13 +108,25 @@ void NeighbourhoodRounds::run(const std::filesystem::path& clasp) {
             "cannot start a neighbourhood round: " + error.code().message();
       }
       break;
+    } catch (const std::exception& error) {
+      running.fetch_sub(1);
+      rounds_.fail(error.what());
+      break;
     }
   }
   while (running.load() > 0) {
-    context_.wake.wait(kWorkerWatchInterval);
-    context_.wake.drain();
-    rounds_.best().collect_local_search();
-    const bool ending = context_.stop_requested.load() || rounds_.best().optimum_known();
+    // The workers end before this thread leaves, whatever fails on it meanwhile.
+    bool ending = true;
+    try {
+      context_.wake.wait(kWorkerWatchInterval);
+      context_.wake.drain();
+      rounds_.collect_local_search();
+      ending = context_.stop_requested.load() || rounds_.best().optimum_known() || rounds_.failed();
+    } catch (const std::exception& error) {
+      rounds_.fail(error.what());
+    } catch (...) {
+      rounds_.fail("an exception of unknown type");
+    }
     if (ending) {
       for (const WakeSignal& wake : wakes) wake.notify();
     }
@@ -193,6 +214,9 @@ std::optional<AspifProgram> NeighbourhoodRounds::draw(const std::vector<std::int
                                                       Int128 best_inner, std::int32_t size,
                                                       std::mt19937_64& random) const {
   for (int draw = 0; draw < kNeighbourhoodDraws; ++draw) {
+    if (context_.step_hook != nullptr && *context_.step_hook) {
+      (*context_.step_hook)(EngineStep::kNeighbourhoodDraw);
+    }
     std::optional<AspifProgram> neighbourhood =
         program_around(best, picker_.pick(best, size, random));
     if (neighbourhood && SharedBest::cost_below(*neighbourhood, best_inner) >= 0) {

@@ -9,6 +9,7 @@
 namespace tessaryn::cp_sat::engine {
 
 std::string SearchResponse::problem_text(const BestKnown& best, const SearchOutcome& outcome) {
+  if (outcome.thread_failure) return *outcome.thread_failure;
   if (outcome.io_error) return *outcome.io_error;
   if (outcome.format_error) return *outcome.format_error;
   if (outcome.model_error) return *outcome.model_error;
@@ -48,7 +49,8 @@ CpSolverResponse SearchResponse::response_with_solution(const BestKnown& best,
 }
 
 bool SearchResponse::proven_optimal(const BestKnown& best, const SearchOutcome& outcome) const {
-  if (!best.values || outcome.io_error || outcome.model_error || outcome.format_error) {
+  if (!best.values || outcome.thread_failure || outcome.io_error || outcome.model_error ||
+      outcome.format_error) {
     return false;
   }
   // Without a minimize statement every model is optimal.
@@ -68,7 +70,8 @@ std::string SearchResponse::solution_info(const BestKnown& best, const SearchOut
   if (best.optimum_known) info += concat("; ", best.optimum_source);
   if (outcome.reached_deadline) info += "; time limit reached";
   if (outcome.interrupted && !outcome.reached_deadline) info += "; stopped";
-  if (!problem.empty()) info += "; " + problem;
+  // A failure after a solution says so as a failure without one does.
+  if (!problem.empty()) info += concat("; ", kInternalFailure, problem);
   return info;
 }
 

@@ -30,6 +30,8 @@ struct SearchOutcome {
   ClaspResult last_result = ClaspResult::kNone;  // of the last round's clasp
   bool interrupted = false;                      // stopped or out of time
   bool reached_deadline = false;
+  // An exception ended a thread of the search (its text).
+  std::optional<std::string> thread_failure;
   std::optional<std::string> io_error;
   std::optional<std::string> model_error;
   std::optional<std::string> format_error;

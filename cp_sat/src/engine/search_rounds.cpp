@@ -45,8 +45,32 @@ int SearchRounds::clasp_threads() const {
 
 bool SearchRounds::search_ended() const {
   const SearchOutcome& outcome = standing.outcome;
-  return outcome.interrupted || best_.optimum_known() || outcome.format_error ||
-         outcome.model_error || outcome.io_error || standing.neighbourhood_failed;
+  return outcome.interrupted || best_.optimum_known() || outcome.thread_failure ||
+         outcome.format_error || outcome.model_error || outcome.io_error ||
+         standing.neighbourhood_failed;
+}
+
+void SearchRounds::fail(const char* cause) noexcept {
+  const concurrency::MutexLock lock(standing.mutex);
+  std::optional<std::string>& failure = standing.outcome.thread_failure;
+  if (failure) return;
+  try {
+    failure = *cause != '\0' ? cause : "out of memory";
+  } catch (...) {
+    failure = "out of memory";  // short enough to need no memory of its own
+  }
+}
+
+bool SearchRounds::failed() {
+  const concurrency::MutexLock lock(standing.mutex);
+  return standing.outcome.thread_failure.has_value();
+}
+
+void SearchRounds::collect_local_search() {
+  best_.collect_local_search();
+  const LocalSearchRace* race = context_.local_search;
+  if (race == nullptr) return;
+  if (std::optional<std::string> failure = race->failure()) fail(failure->c_str());
 }
 
 CpSolverResponse SearchRounds::final_response() {
@@ -79,7 +103,9 @@ std::optional<SearchRounds::Clock::time_point> SearchRounds::tick_round(
     outcome.reached_deadline = late && !stopped;
     exchange.interrupt(final_signal, now);
   }
-  if (!exchange.interrupted() && best_.optimum_known()) exchange.interrupt(final_signal, now);
+  if (!exchange.interrupted() && (best_.optimum_known() || outcome.thread_failure)) {
+    exchange.interrupt(final_signal, now);
+  }
   if (exchange.interrupted()) return deadline_;
   if (end && now >= *end) {
     round.restarting = true;

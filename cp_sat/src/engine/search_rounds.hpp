@@ -55,8 +55,14 @@ class SearchRounds {
   bool past_deadline(Clock::time_point now) const { return deadline_ && now >= *deadline_; }
   // The threads clasp has: the search's own, less the local searches that still run.
   int clasp_threads() const;
-  // Stopped or out of time, the optimum known, or a round failed.
+  // Stopped or out of time, the optimum known, or a round or a thread failed.
   bool search_ended() const REQUIRES(standing.mutex);
+  // An exception ended a thread of the search (or its solving thread's part in it) with
+  // `cause`: the search ends with that failure, the first one kept.
+  void fail(const char* cause) noexcept EXCLUDES(standing.mutex);
+  bool failed() EXCLUDES(standing.mutex);
+  // The local search's waiting solution, if any, and its failure.
+  void collect_local_search() EXCLUDES(standing.mutex);
   // The final response, once every round has ended.
   CpSolverResponse final_response() EXCLUDES(standing.mutex);
   CpSolverResponse final_response(const std::string& problem) EXCLUDES(standing.mutex);

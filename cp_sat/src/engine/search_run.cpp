@@ -40,41 +40,18 @@ class SearchRun final : public ExchangeListener {
         best_(rounds_.best()) {}
 
   CpSolverResponse run(const std::filesystem::path& clasp) {
-    prepare_neighbourhoods();
-    for (;;) {
-      round_.reset();  // the last round's program goes before the next one is drawn
-      best_.collect_local_search();
-      if (best_.optimum_known()) break;
-      if (rounds_started() > 0 && stopped_between_rounds()) break;
-      if (neighbourhood_rounds_due()) {
-        neighbourhoods_->run(clasp);
-        if (std::optional<std::string> failure = start_failure()) {
-          return rounds_.final_response(*failure);
-        }
-        if (neighbourhood_rounds_ended() || stopped_between_rounds()) break;
-        continue;
-      }
-      round_.emplace(next_full_round(), context_.program, std::nullopt,
-                     may_restart_ && best_.has_solution());
-      const std::string hint = round_hint();
-      std::optional<Int128> below_best;
-      if (round_->bounded) {
-        // A full round looks only below the best solution: with nothing below it, the best
-        // is optimal.
-        below_best = best_.cost_below_best(round_->program());
-        if (*below_best < 0) {
-          best_.set_optimum_known("the best solution reaches the objective's lower bound");
-          break;
-        }
-      }
-      auto process = ClaspProcess::start(
-          clasp,
-          rounds_.round_arguments(clasp, *round_, hint, rounds_.clasp_threads(), below_best));
-      if (!process) return rounds_.final_response(process.error());
-      run_round(*process, hint);
-      if (!another_round_due()) break;
+    // What fails on this thread ends the search as a failure of one of its threads does,
+    // keeping the best solution; every clasp child is reaped on the way out.
+    std::optional<std::string> problem;
+    try {
+      problem = search(clasp);
+    } catch (const std::exception& error) {
+      rounds_.fail(error.what());
+    } catch (...) {
+      rounds_.fail("an exception of unknown type");
     }
-    return rounds_.final_response();
+    round_.reset();
+    return problem ? rounds_.final_response(*problem) : rounds_.final_response();
   }
 
   void on_model(std::span<const std::int32_t> true_atoms) override {
@@ -97,9 +74,46 @@ class SearchRun final : public ExchangeListener {
     return rounds_.tick_round(exchange, now, *round_, round_end());
   }
 
-  void on_wake() override { best_.collect_local_search(); }
+  void on_wake() override { rounds_.collect_local_search(); }
 
  private:
+  // The rounds until the search ends; a problem that ended it when no round records it.
+  std::optional<std::string> search(const std::filesystem::path& clasp) {
+    prepare_neighbourhoods();
+    for (;;) {
+      round_.reset();  // the last round's program goes before the next one is drawn
+      rounds_.collect_local_search();
+      if (best_.optimum_known() || rounds_.failed()) break;
+      if (rounds_started() > 0 && stopped_between_rounds()) break;
+      if (neighbourhood_rounds_due()) {
+        neighbourhoods_->run(clasp);
+        if (std::optional<std::string> failure = start_failure()) return failure;
+        if (neighbourhood_rounds_ended() || stopped_between_rounds()) break;
+        continue;
+      }
+      round_.emplace(next_full_round(), context_.program, std::nullopt,
+                     may_restart_ && best_.has_solution());
+      const std::string hint = round_hint();
+      std::optional<Int128> below_best;
+      if (round_->bounded) {
+        // A full round looks only below the best solution: with nothing below it, the best
+        // is optimal.
+        below_best = best_.cost_below_best(round_->program());
+        if (*below_best < 0) {
+          best_.set_optimum_known("the best solution reaches the objective's lower bound");
+          break;
+        }
+      }
+      auto process = ClaspProcess::start(
+          clasp,
+          rounds_.round_arguments(clasp, *round_, hint, rounds_.clasp_threads(), below_best));
+      if (!process) return process.error();
+      run_round(*process, hint);
+      if (!another_round_due()) break;
+    }
+    return std::nullopt;
+  }
+
   // The neighbourhood rounds, when rounds after the first may run.
   void prepare_neighbourhoods() {
     if (!may_restart_) return;
@@ -180,8 +194,8 @@ class SearchRun final : public ExchangeListener {
         result == ClaspResult::kOptimumFound || result == ClaspResult::kUnsatisfiable;
     const concurrency::MutexLock lock(rounds_.standing.mutex);
     SearchOutcome& outcome = rounds_.standing.outcome;
-    if (outcome.interrupted || best_.optimum_known() || outcome.format_error ||
-        outcome.model_error) {
+    if (outcome.interrupted || best_.optimum_known() || outcome.thread_failure ||
+        outcome.format_error || outcome.model_error) {
       return false;
     }
     outcome.full_result = result;

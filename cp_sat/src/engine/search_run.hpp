@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/step_hook.hpp"
 
 namespace tessaryn::cp_sat::engine {
 
@@ -33,6 +34,7 @@ struct SearchContext {
   LocalSearchRace* local_search = nullptr;  // racing clasp from the start; null for none
   // A solution already reported (the hinted one), to improve on; null for none.
   const std::vector<std::int64_t>* incumbent = nullptr;
+  const StepHook* step_hook = nullptr;  // null or empty for none
 };
 
 // Runs clasp on the program until it ends, is stopped or reaches the deadline; an
