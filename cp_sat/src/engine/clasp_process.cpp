@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +10,7 @@
 #include <thread>
 
 #include "cp_sat/src/engine/clasp_process.hpp"
-
-extern char** environ;
+#include "cp_sat/src/platform/child_process.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
@@ -25,49 +23,6 @@ void close_fd(int& fd) {
 std::string system_error_text(const char* what, int error) {
   return std::string(what) + ": " + std::strerror(error);
 }
-
-// The spawn attributes and file actions of one start, released on every path.
-class SpawnSetup {
- public:
-  SpawnSetup() {
-    posix_spawnattr_init(&attributes_);
-    posix_spawn_file_actions_init(&actions_);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions_);
-    posix_spawnattr_destroy(&attributes_);
-  }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-  int prepare(int input, int output, int error) {
-    // The child starts with default handlers for the signals that end it, whatever the
-    // parent ignores or blocks (a background job ignores SIGINT, for example).
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int number : {SIGINT, SIGTERM, SIGPIPE, SIGHUP, SIGQUIT}) sigaddset(&defaults, number);
-    sigset_t no_mask;
-    sigemptyset(&no_mask);
-    int result = posix_spawnattr_setsigdefault(&attributes_, &defaults);
-    if (result == 0) result = posix_spawnattr_setsigmask(&attributes_, &no_mask);
-    if (result == 0) {
-      result =
-          posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    }
-    if (result == 0) result = posix_spawn_file_actions_adddup2(&actions_, input, STDIN_FILENO);
-    if (result == 0) result = posix_spawn_file_actions_adddup2(&actions_, output, STDOUT_FILENO);
-    if (result == 0) result = posix_spawn_file_actions_adddup2(&actions_, error, STDERR_FILENO);
-    if (result == 0) result = posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
-    return result;
-  }
-
-  const posix_spawnattr_t* attributes() const { return &attributes_; }
-  const posix_spawn_file_actions_t* actions() const { return &actions_; }
-
- private:
-  posix_spawnattr_t attributes_;
-  posix_spawn_file_actions_t actions_;
-};
 
 bool set_non_blocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
@@ -93,26 +48,17 @@ std::expected<ClaspProcess, std::string> ClaspProcess::start(
     close_all();
     return std::unexpected(system_error_text("cannot create the pipes to clasp", failure));
   }
-  SpawnSetup setup;
-  if (int failure = setup.prepare(input[1], output[1], error[1]); failure != 0) {
-    close_all();
-    return std::unexpected(system_error_text("cannot prepare the start of clasp", failure));
-  }
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int failure = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(),
-                                    argv.data(), environ);
+  const std::expected<int, int> pid =
+      platform::start_bound_child(program, arguments, {input[1], output[1], error[1]});
   close_fd(input[1]);
   close_fd(output[1]);
   close_fd(error[1]);
-  if (failure != 0) {
+  if (!pid) {
     close_all();
     return std::unexpected(system_error_text(
-        ("cannot start the solver program " + program.string()).c_str(), failure));
+        ("cannot start the solver program " + program.string()).c_str(), pid.error()));
   }
-  ClaspProcess process(pid, input[0], output[0], error[0]);
+  ClaspProcess process(*pid, input[0], output[0], error[0]);
   if (!set_non_blocking(input[0]) || !set_non_blocking(output[0]) || !set_non_blocking(error[0])) {
     return std::unexpected(system_error_text("cannot configure the pipes to clasp", errno));
   }

@@ -14,7 +14,8 @@ namespace tessaryn::cp_sat::engine {
 
 // One clasp child: program on its standard input (a socket, so that a write to a child that
 // has died fails with EPIPE instead of raising SIGPIPE), models on its standard output. The
-// child is always reaped: the destructor kills and waits for one still running.
+// child is always reaped: the destructor kills and waits for one still running; and it ends
+// with the thread that starts it, so a killed process leaves none behind.
 class ClaspProcess {
  public:
   static std::expected<ClaspProcess, std::string> start(const std::filesystem::path& program,
