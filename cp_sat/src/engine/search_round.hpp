@@ -25,8 +25,6 @@ struct SearchRound {
 
   // What this round's clasp reads.
   const AspifProgram& program() const { return neighbourhood ? *neighbourhood : full_program; }
-  // This round keeps most variables at the best solution.
-  bool in_neighbourhood() const { return neighbourhood.has_value(); }
 
   int number;  // 0 for the first
   const AspifProgram& full_program;
