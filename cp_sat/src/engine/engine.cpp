@@ -48,8 +48,9 @@ std::expected<const WakeSignal*, std::string> Engine::wake_signal() {
 }
 
 CpSolverResponse Engine::solve(const CpModelProto& model,
-                               std::optional<std::chrono::steady_clock::time_point> deadline) {
-  const auto start = std::chrono::steady_clock::now();
+                               std::optional<std::chrono::steady_clock::time_point> deadline,
+                               std::chrono::steady_clock::time_point asked_at) {
+  const auto start = asked_at;
   const auto elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
@@ -62,7 +63,7 @@ CpSolverResponse Engine::solve(const CpModelProto& model,
   if (stop_requested_.load()) return stopped_before_search_response(elapsed());
   const SearchSettings settings =
       search_settings(parameters_, platform::available_threads(), deadline);
-  if (deadline && *deadline <= start) {
+  if (deadline && *deadline <= std::chrono::steady_clock::now()) {
     return early_response(UNKNOWN, "time limit reached before the search", start);
   }
   std::expected<const WakeSignal*, std::string> wake = wake_signal();

@@ -37,9 +37,11 @@ class Engine {
   // Called as steps on the search's threads begin (none unless set).
   void set_step_hook(StepHook hook) { step_hook_ = std::move(hook); }
   // Blocks until the search ends, by the deadline when there is one (max_time_in_seconds is its
-  // caller's to turn into one). Validation failures are MODEL_INVALID responses.
-  CpSolverResponse solve(const CpModelProto& model,
-                         std::optional<std::chrono::steady_clock::time_point> deadline);
+  // caller's to turn into one). The responses' wall_time counts from `asked_at`, when the solve
+  // was asked for. Validation failures are MODEL_INVALID responses.
+  CpSolverResponse solve(
+      const CpModelProto& model, std::optional<std::chrono::steady_clock::time_point> deadline,
+      std::chrono::steady_clock::time_point asked_at = std::chrono::steady_clock::now());
   // Any thread, any time; a stop before the solve keeps the solve from starting.
   void stop_search() EXCLUDES(wake_mutex_);
   bool stop_requested() const { return stop_requested_.load(); }

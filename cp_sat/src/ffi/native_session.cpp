@@ -113,7 +113,7 @@ extern "C" uint8_t* cp_sat_session_solve(void* session, const uint8_t* model, in
                                          void (*solution_fn)(void*, const uint8_t*, uint64_t),
                                          uint64_t* out_len) {
   using namespace tessaryn::cp_sat;
-  // A time limit counts from the call, the model's parsing included.
+  // A time limit and the wall time count from the call, the model's parsing included.
   const auto asked_at = std::chrono::steady_clock::now();
   if (out_len == nullptr) return nullptr;
   *out_len = 0;
@@ -147,7 +147,8 @@ extern "C" uint8_t* cp_sat_session_solve(void* session, const uint8_t* model, in
       native.engine->set_solution_callback(nullptr);
     }
     return serialise(
-        native.engine->solve(model_message, engine::deadline_after(parameters, asked_at)), out_len);
+        native.engine->solve(model_message, engine::deadline_after(parameters, asked_at), asked_at),
+        out_len);
   } catch (const std::exception& error) {
     return serialise_failure(error.what(), out_len);
   } catch (...) {
