@@ -58,6 +58,8 @@ void write_activity(const OptimizerActivityEvent& event) {
         } else if constexpr (std::is_same_v<Event, optimizer::RepairSuggested>) {
           writer.key("repair");
           roster::RosterRepair::write_json(writer, value.repair);
+        } else if constexpr (std::is_same_v<Event, optimizer::SolverFailed>) {
+          writer.key("message").string(value.message);
         } else if constexpr (std::is_same_v<Event, optimizer::ProofFound>) {
           writer.key("proof").string(optimizer::proof_name(value.proof));
         } else if constexpr (std::is_same_v<Event, optimizer::ElasticSnapshot>) {

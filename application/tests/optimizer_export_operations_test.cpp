@@ -83,10 +83,11 @@ TEST_F(OptimizerExportOperationsTest, ARunStoresItsRosterAtTheVersionItReadOrSay
   const domain::SchoolVersion version = version_of(school);
   const auto rostered = run(school);
   ASSERT_TRUE(rostered.has_value()) << rostered.error().optimizer_message();
-  EXPECT_EQ(rostered->metadata.status, roster::RosterStatus::Optimal);
-  EXPECT_EQ(rostered->version, version);
-  EXPECT_EQ(rostered->assignments.size(), 1u);
-  EXPECT_EQ(*service().get_saved_roster(school), *rostered);
+  EXPECT_EQ(rostered->roster.metadata.status, roster::RosterStatus::Optimal);
+  EXPECT_EQ(rostered->roster.version, version);
+  EXPECT_EQ(rostered->roster.assignments.size(), 1u);
+  EXPECT_EQ(rostered->solver_failure, std::nullopt);
+  EXPECT_EQ(*service().get_saved_roster(school), rostered->roster);
   const auto results = *service().list_roster_results(school);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].summary.version, version);

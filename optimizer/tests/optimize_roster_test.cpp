@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
@@ -25,6 +27,8 @@ class FakeEngine final : public RunEngine {
     std::optional<double> objective = std::nullopt;
     std::optional<double> seconds = std::nullopt;  // the time the solve takes; none: its limit
     std::optional<std::string> failure = std::nullopt;
+    // The response's solution_info; none: the solver's own.
+    std::optional<std::string> info = std::nullopt;
   };
 
   // One per reporting solve, in order: the solve that holds every rule comes first.
@@ -35,6 +39,8 @@ class FakeEngine final : public RunEngine {
   std::vector<int> constraints;                          // of the reporting solves' models
   double outside_solver = 0.0;  // of each solve's seconds, beyond its own clock
   double overshoot = 0.0;       // how far a solve's clock runs past its limit
+  // The warm-up solve fails with this cause; none: it finds the bound.
+  std::optional<std::string> warm_up_failure;
 
   double elapsed() const override { return now_; }
 
@@ -42,6 +48,7 @@ class FakeEngine final : public RunEngine {
       const cp_sat::CpModelProto&, double limit, CancelToken&) override {
     limits.push_back(limit);
     now_ += limit + overshoot;
+    if (warm_up_failure) return std::unexpected(OptimizerFailure{*warm_up_failure});
     cp_sat::CpSolverResponse response;
     response.set_status(cp_sat::OPTIMAL);
     response.set_wall_time(limit + overshoot);
@@ -72,6 +79,7 @@ class FakeEngine final : public RunEngine {
         if (script.objective) response.set_objective_value(*script.objective);
       }
     }
+    if (script.info) response.set_solution_info(*script.info);
     response.set_wall_time(seconds - outside_solver);
     return response;
   }
@@ -339,18 +347,71 @@ TEST(OptimizeRosterTest, AStopDuringTheMainSolveKeepsItsRosterAndSkipsTheLaterSo
   EXPECT_FALSE(roster->assignments.empty());
 }
 
-TEST(OptimizeRosterTest, ASolverFailureEndsTheRunWithItsCause) {
-  for (std::size_t failing = 0; failing < 2; ++failing) {
-    SCOPED_TRACE(failing == 0 ? "main solve" : "preference solve");
+TEST(OptimizeRosterTest, AnEngineFailureIsReportedAndEndsTheRunOnlyWithoutARoster) {
+  struct FailureCase {
+    std::string name;
+    std::optional<std::string> warm_up_failure;
+    // The first script is the solve that holds every rule.
+    std::vector<FakeEngine::Script> scripts;
+    bool roster;
+    std::vector<std::string> failures;  // the solverFailed messages, in order
+  };
+  const std::string prefix = "internal solver failure: ";
+  const FakeEngine::Script fails{.failure = "clasp ended without a result"};
+  const FakeEngine::Script fails_later{
+      .status = cp_sat::FEASIBLE,
+      .info = "clasp; 2 rounds; internal solver failure: clasp failed: std::bad_alloc"};
+  const std::vector<FailureCase> cases = {
+      {"every solve fails",
+       std::nullopt,
+       {fails, fails},
+       false,
+       {prefix + "clasp ended without a result", prefix + "clasp ended without a result"}},
+      {"the warm-up fails, the main solve finds one",
+       "cannot start the local search",
+       {{cp_sat::OPTIMAL}},
+       true,
+       {prefix + "cannot start the local search"}},
+      {"the strict solve fails, the elastic one finds one",
+       std::nullopt,
+       {fails, {cp_sat::OPTIMAL}},
+       true,
+       {prefix + "clasp ended without a result"}},
+      {"the preference solve fails: the main roster stays",
+       std::nullopt,
+       {{cp_sat::OPTIMAL}, fails},
+       true,
+       {prefix + "clasp ended without a result"}},
+      {"a solve keeps its solution past a failure",
+       std::nullopt,
+       {fails_later},
+       true,
+       {prefix + "clasp failed: std::bad_alloc"}},
+  };
+  for (const FailureCase& failure : cases) {
+    SCOPED_TRACE(failure.name);
     FakeEngine engine;
-    engine.scripts.resize(failing + 1, {cp_sat::OPTIMAL});
-    engine.scripts[failing].failure = "cannot start the local search";
+    engine.warm_up_failure = failure.warm_up_failure;
+    engine.scripts = failure.scripts;
+    std::vector<std::string> reported;
+    std::vector<double> times;
     auto token = CancelToken::create();
-    auto roster =
-        optimize_roster(engine, small_school(2), 100.0, *token, nullptr, nullptr, nullptr);
-    ASSERT_FALSE(roster.has_value());
-    EXPECT_EQ(roster.error().setup_error(), nullptr);
-    EXPECT_EQ(roster.error().message(), "internal solver failure: cannot start the local search");
+    auto roster = optimize_roster(engine, small_school(2), 100.0, *token, nullptr, nullptr,
+                                  [&](const OptimizerActivityEvent& event) {
+                                    if (const auto* failed = std::get_if<SolverFailed>(&event)) {
+                                      reported.push_back(failed->message);
+                                      times.push_back(failed->elapsed_secs);
+                                    }
+                                  });
+    EXPECT_EQ(reported, failure.failures);
+    EXPECT_TRUE(std::ranges::is_sorted(times));
+    ASSERT_EQ(roster.has_value(), failure.roster);
+    if (roster) {
+      EXPECT_FALSE(roster->assignments.empty());
+    } else {
+      EXPECT_EQ(roster.error().setup_error(), nullptr);
+      EXPECT_EQ(roster.error().message(), failure.failures.front());
+    }
   }
 }
 

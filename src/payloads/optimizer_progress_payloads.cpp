@@ -15,6 +15,7 @@ using optimizer::PlansExhausted;
 using optimizer::ProofFound;
 using optimizer::RepairSuggested;
 using optimizer::RosterFound;
+using optimizer::SolverFailed;
 
 // Writes the members that follow "kind".
 struct ActivityMembers {
@@ -82,6 +83,10 @@ struct ActivityMembers {
         {"pinsTotal", event.pins_total},
     };
     for (const auto& [key, count] : counters) writer.key(key).unsigned_integer(count);
+  }
+  void operator()(const SolverFailed& event) const {
+    writer.key("elapsedSecs").number(event.elapsed_secs);
+    writer.key("message").string(event.message);
   }
 };
 

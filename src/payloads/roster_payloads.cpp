@@ -10,6 +10,15 @@ std::string roster_solution(const roster::RosterSolution& solution) {
   return ipc_text(std::move(writer));
 }
 
+std::string optimizer_run_answer(const application::OptimizerRunResult& result) {
+  json::Writer writer = json::Writer::ipc();
+  writer.begin_object();
+  roster::RosterSolution::table().write_members(writer, result.roster);
+  if (result.solver_failure) writer.key("solverFailure").string(*result.solver_failure);
+  writer.end_object();
+  return ipc_text(std::move(writer));
+}
+
 std::string optional_roster_solution(const std::optional<roster::RosterSolution>& solution) {
   return solution ? roster_solution(*solution) : "null";
 }

@@ -13,6 +13,9 @@
 namespace tessaryn::app::payloads {
 
 std::string roster_solution(const roster::RosterSolution& solution);
+// The answer of run_optimizer: the roster's members, then "solverFailure" with the engine's
+// failure when the engine failed during the run.
+std::string optimizer_run_answer(const application::OptimizerRunResult& result);
 // The roster, or null when there is none.
 std::string optional_roster_solution(const std::optional<roster::RosterSolution>& solution);
 // One array of repairs per alternative, in the order found.

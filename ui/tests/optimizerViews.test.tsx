@@ -50,6 +50,7 @@ function card(overrides: Partial<SolveStatusCardProps> = {}) {
     startedAt: null,
     stopping: false,
     unsaved: false,
+    solverFailure: null,
     onStop: vi.fn(),
     onDismiss: vi.fn(),
     onViewResults: vi.fn(),
@@ -134,6 +135,21 @@ describe('status card', () => {
   it('warns about an unsaved result', () => {
     card({ unsaved: true });
     expect(text()).toContain('This roster could not be saved, so it cannot be exported or edited by hand.');
+  });
+
+  it.each([
+    ['a complete result', {}],
+    ['an incomplete result', { status: 'Incomplete' as const }],
+  ])('says with %s that the solver failed during the run, and why', (_case, overrides) => {
+    card({ ...overrides, solverFailure: 'internal solver failure: clasp ended without a result' });
+    const alert = screen.getByRole('alert');
+    expect(alert.textContent).toContain('The solver failed during the run, so this is the best roster it found before that.');
+    expect(alert.querySelector('pre')?.textContent).toBe('internal solver failure: clasp ended without a result');
+  });
+
+  it('raises no alert for a run whose solver did not fail', () => {
+    card();
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 });
 

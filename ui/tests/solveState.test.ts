@@ -108,6 +108,7 @@ describe('the end of a run', () => {
   it.each([
     [solution('Incomplete', [assignment()]), 'warn', 'optimizer.toastIncomplete'],
     [solution('Optimal', [assignment()]), 'success', 'optimizer.toastReady'],
+    [{ ...solution('Feasible', [assignment()]), solverFailure: 'internal solver failure: clasp failed' }, 'warn', 'optimizer.toastSolverFailed'],
     [solution('Feasible', []), 'warn', 'optimizer.toastNoRoster'],
     [solution('Infeasible', []), 'warn', 'optimizer.toastNoRoster'],
     [null, 'error', 'optimizer.toastFailed'],

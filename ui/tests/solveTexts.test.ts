@@ -101,6 +101,7 @@ describe('activities', () => {
     [{ kind: 'plansExhausted', iteration: 2, elapsedSecs: 0, proof: true }, 'No valid weekly plan exists — the timetable is impossible as configured'],
     [{ kind: 'plansExhausted', iteration: 2, elapsedSecs: 0, proof: false }, 'No remaining weekly plans to try'],
     [{ kind: 'rosterFound', iteration: 5, elapsedSecs: 0 }, 'Roster found on proposal #5'],
+    [{ kind: 'solverFailed', elapsedSecs: 1.5, message: 'internal solver failure: clasp ended without a result' }, 'The solver failed: internal solver failure: clasp ended without a result'],
     [suggested('rooms'), '1 more room needed — Monday 08:00'],
     [proof('sessionMustDrop'), 'At least one weekly session cannot be placed at all, no matter what bends.'],
     [proof('somethingElse'), 'No schedule can satisfy every rule of this school — at least one has to bend.'],

@@ -11,6 +11,7 @@
 #include "optimizer/src/elastic/optimizer_events.hpp"
 #include "optimizer/src/run/optimizer_run_error.hpp"
 #include "optimizer/src/solve/cancel_token.hpp"
+#include "roster/src/results/roster_solution.hpp"
 
 namespace tessaryn::application {
 
@@ -27,12 +28,25 @@ struct OptimizerRunRequest {
   optimizer::ActivitySink activity = {};
 };
 
+// What a run answers: its roster, and the engine's failure when the engine failed during the
+// run and the roster is what it had found by then.
+struct OptimizerRunResult {
+  roster::RosterSolution roster;
+  // The first failure the run's activity reported ("internal solver failure: ...").
+  std::optional<std::string> solver_failure;
+};
+
 // Why a run answered no roster: the school could not be read or the result not stored, or the
 // optimizer could not set up or solve its model.
 struct OptimizerRunFailure : std::variant<ServiceError, optimizer::OptimizerRunError> {
   using variant::variant;
 
   const ServiceError* service_error() const { return std::get_if<ServiceError>(this); }
+  // The solver machinery failed (not the school's data, nor the stores).
+  bool engine_failure() const {
+    const auto* run = std::get_if<optimizer::OptimizerRunError>(this);
+    return run != nullptr && run->setup_error() == nullptr;
+  }
   // The optimizer's own text ("... has no teacher assigned", "internal solver failure: ...").
   std::string optimizer_message() const {
     return std::get<optimizer::OptimizerRunError>(*this).message();

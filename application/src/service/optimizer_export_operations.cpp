@@ -1,6 +1,9 @@
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <variant>
 
 #include "application/src/service/school_service.hpp"
 #include "application/src/validation/validate_input.hpp"
@@ -42,23 +45,33 @@ bool worth_storing(const roster::RosterSolution& solution) {
 
 }  // namespace
 
-std::expected<roster::RosterSolution, OptimizerRunFailure> SchoolService::run_optimizer(
+std::expected<OptimizerRunResult, OptimizerRunFailure> SchoolService::run_optimizer(
     const optimizer::RosterOptimizer& optimizer, const OptimizerRunRequest& request) const {
   ServiceResult<PreparedOptimizerRun> prepared = prepare_optimizer_run(request.school);
   if (!prepared) return std::unexpected(prepared.error());
   std::optional<roster::RosterSolution> previous;
   if (auto saved = get_saved_roster(request.school); saved) previous = std::move(*saved);
 
-  auto outcome = optimizer.run(
-      prepared->input, optimizer_time_limit(request.deadline, RunClock::now()), request.token,
-      previous ? &*previous : nullptr, request.progress, request.activity);
+  // The sink is called one call at a time, and not after the run has returned.
+  std::optional<std::string> solver_failure;
+  const optimizer::ActivitySink activity = [&](const optimizer::OptimizerActivityEvent& event) {
+    const auto* failed = std::get_if<optimizer::SolverFailed>(&event);
+    if (failed != nullptr && !solver_failure) solver_failure = failed->message;
+    if (request.activity) request.activity(event);
+  };
+  auto outcome =
+      optimizer.run(prepared->input, optimizer_time_limit(request.deadline, RunClock::now()),
+                    request.token, previous ? &*previous : nullptr, request.progress, activity);
   if (!outcome) return std::unexpected(std::move(outcome.error()));
-  if (!worth_storing(*outcome)) return std::move(*outcome);
-  outcome->version = prepared->version;
+  OptimizerRunResult result{.roster = std::move(*outcome),
+                            .solver_failure = std::move(solver_failure)};
+  if (!worth_storing(result.roster)) return result;
+  result.roster.version = prepared->version;
   ServiceResult<roster::RosterSolution> stored =
-      save_optimizer_result(request.school, std::move(*outcome));
+      save_optimizer_result(request.school, std::move(result.roster));
   if (!stored) return std::unexpected(stored.error());
-  return std::move(*stored);
+  result.roster = std::move(*stored);
+  return result;
 }
 
 ServiceResult<PreparedOptimizerRun> SchoolService::prepare_optimizer_run(

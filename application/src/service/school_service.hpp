@@ -422,7 +422,7 @@ class SchoolService {
   // read, less the time kept back for storing and answering, and stores a usable result (any
   // status but Infeasible and Unknown) at the version the run started from. The answer is the
   // stored copy, or the result as the optimizer gave it.
-  std::expected<roster::RosterSolution, OptimizerRunFailure> run_optimizer(
+  std::expected<OptimizerRunResult, OptimizerRunFailure> run_optimizer(
       const optimizer::RosterOptimizer& optimizer, const OptimizerRunRequest& request) const;
   ServiceResult<PreparedOptimizerRun> prepare_optimizer_run(const domain::EntityId& school) const;
   ServiceResult<optimizer::OptimizerInput> prepare_alternatives_run(

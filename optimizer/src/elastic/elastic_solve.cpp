@@ -85,6 +85,13 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solver_answer(
   return std::move(*answer);
 }
 
+std::optional<OptimizerFailure> kept_solution_failure(const cp_sat::CpSolverResponse& response) {
+  const std::string& info = response.solution_info();
+  const std::size_t at = info.find(cp_sat::kInternalFailurePrefix);
+  if (at == std::string::npos) return std::nullopt;
+  return OptimizerFailure{info.substr(at + cp_sat::kInternalFailurePrefix.size())};
+}
+
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
     TimetableModel& model, const OptimizerInput& input,
     const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,

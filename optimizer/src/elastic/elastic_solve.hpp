@@ -69,6 +69,10 @@ class SolveReporter {
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solver_answer(
     std::expected<cp_sat::CpSolverResponse, cp_sat::SolveFailure> answer);
 
+// The engine's failure that a response still names when it keeps the solution found before
+// the failure; none for a sound solve.
+std::optional<OptimizerFailure> kept_solution_failure(const cp_sat::CpSolverResponse& response);
+
 // Solves the model's builder with progress reporting, registered with the token for the
 // duration of the solve. The builder's model is handed to the solve and is empty after it.
 // At `stop_at` on the run's clock the solve is stopped (keeping its best solution), however

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -90,18 +92,25 @@ struct ElasticSnapshot {
   std::uint32_t pins_total = 0;
   friend bool operator==(const ElasticSnapshot&, const ElasticSnapshot&) = default;
 };
+// The solver engine failed in one solve of the run; the run keeps what it found before.
+struct SolverFailed {
+  double elapsed_secs = 0.0;
+  // "internal solver failure: " and the cause, as the run's error would say it.
+  std::string message;
+  friend bool operator==(const SolverFailed&, const SolverFailed&) = default;
+};
 
 // The optimizer's activity; the variant's index is the event's tag. This optimizer sends
-// only rosterFound, repairSuggested, proofFound and elasticSnapshot.
+// only rosterFound, repairSuggested, proofFound, elasticSnapshot and solverFailed.
 struct OptimizerActivityEvent
     : std::variant<PlanProposed, ConflictFound, PatternCut, PinnedTimedOut, PlansExhausted,
-                   RosterFound, RepairSuggested, ProofFound, ElasticSnapshot> {
+                   RosterFound, RepairSuggested, ProofFound, ElasticSnapshot, SolverFailed> {
   using variant::variant;
 };
 
-inline constexpr std::array<std::string_view, 9> kActivityEventTags = {
-    "planProposed", "conflictFound",   "patternCut", "pinnedTimedOut", "plansExhausted",
-    "rosterFound",  "repairSuggested", "proofFound", "elasticSnapshot"};
+inline constexpr std::array<std::string_view, 10> kActivityEventTags = {
+    "planProposed", "conflictFound",   "patternCut", "pinnedTimedOut",  "plansExhausted",
+    "rosterFound",  "repairSuggested", "proofFound", "elasticSnapshot", "solverFailed"};
 
 inline std::string_view proof_name(Proof proof) {
   return proof == Proof::SessionMustDrop ? "sessionMustDrop" : "ruleMustBend";

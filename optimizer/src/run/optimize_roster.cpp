@@ -118,11 +118,14 @@ class RunDriver {
 
   std::expected<PhaseOutcome, OptimizerRunError> run_phase(const PhasePlan& plan,
                                                            const RosterSolution* hints);
-  RosterSolution no_roster(cp_sat::CpSolverStatus status) const;
+  // A run that found nothing: its status, or the engine's first failure when it had one.
+  std::expected<RosterSolution, OptimizerRunError> no_roster(cp_sat::CpSolverStatus status) const;
   RosterSolution result(BestResult best) const;
 
  private:
-  std::expected<void, OptimizerRunError> warm_up(std::int64_t max_rule_penalty);
+  void warm_up(std::int64_t max_rule_penalty);
+  // A solve the engine failed in: said at once, and the run goes on without what it lost.
+  void engine_failed(OptimizerFailure failure);
   // The phase's limit now, none without a budget; too short to be useful: 0.
   std::optional<double> solve_limit(const PhasePlan& plan, const TimetableModel& model) const;
   void send(const OptimizerActivityEvent& event) const {
@@ -147,25 +150,31 @@ class RunDriver {
   // Seconds a solve's own clock ran past its limit, the most seen in this run; a later
   // solve's limit leaves them too.
   double solver_overshoot_ = 0.0;
+  std::optional<OptimizerFailure> first_failure_;
 };
 
-std::expected<void, OptimizerRunError> RunDriver::warm_up(std::int64_t max_rule_penalty) {
-  if (stopped()) return {};
+void RunDriver::engine_failed(OptimizerFailure failure) {
+  send(SolverFailed{engine_.elapsed(), OptimizerRunError(failure).message()});
+  if (!first_failure_) first_failure_ = std::move(failure);
+}
+
+void RunDriver::warm_up(std::int64_t max_rule_penalty) {
+  if (stopped()) return;
   const DaySlotList days = day_slot_lists(class_slots_by_day(input_));
-  if (days.empty()) return {};
+  if (days.empty()) return;
   double limit = kNoBudgetWarmUp;
   if (budget_) {
     limit = std::min(std::min(std::max(0.15 * *budget_, 2.0), 12.0),
                      kWarmUpShareOfRemaining * remaining());
   }
-  if (limit <= 0) return {};
+  if (limit <= 0) return;
   auto bound = engine_.solve_warm_up(warm_up_bound_model(input_, days), limit, token_);
-  if (!bound) return std::unexpected(bound.error());
+  if (!bound) return engine_failed(std::move(bound.error()));
   learn_overshoot(limit, *bound);
+  if (auto failure = kept_solution_failure(*bound)) engine_failed(std::move(*failure));
   if (has_solution(*bound)) {
     apply_proof_test(state_, bound->best_objective_bound(), max_rule_penalty, engine_.elapsed());
   }
-  return {};
 }
 
 std::optional<double> RunDriver::solve_limit(const PhasePlan& plan,
@@ -197,9 +206,7 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
         overloaded.lessons_must_drop() ? static_cast<double>(model.max_rule_penalty) + 1.0 : 1.0;
     apply_proof_test(state_, bound, model.max_rule_penalty, engine_.elapsed());
   } else if (plan.warm_up) {
-    if (auto warmed = warm_up(model.max_rule_penalty); !warmed) {
-      return std::unexpected(warmed.error());
-    }
+    warm_up(model.max_rule_penalty);
   }
   // A roster that keeps every rule is searched for only while none is proven impossible, or,
   // after an overload, one that keeps every rule but the overloaded one's.
@@ -235,7 +242,11 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
   auto response = engine_.solve_elastic(
       {model, input_, avoidance_lists, sessions_, limit, token_, state_, proof_threshold, stop_at,
        !with_preferences, plan.strict ? std::optional(kStrictSearchWorkers) : std::nullopt});
-  if (!response) return std::unexpected(response.error());
+  if (!response) {
+    engine_failed(std::move(response.error()));
+    return PhaseOutcome{std::nullopt, cp_sat::UNKNOWN, engine_.elapsed() - solve_start};
+  }
+  if (auto failure = kept_solution_failure(*response)) engine_failed(std::move(*failure));
   if (limit) learn_overshoot(*limit, *response);
   const double outside = engine_.elapsed() - solve_start - response->wall_time();
   if (outside > 0 && constraints > 0) {
@@ -266,7 +277,9 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
       response->status(), solve_seconds};
 }
 
-RosterSolution RunDriver::no_roster(cp_sat::CpSolverStatus status) const {
+std::expected<RosterSolution, OptimizerRunError> RunDriver::no_roster(
+    cp_sat::CpSolverStatus status) const {
+  if (first_failure_) return std::unexpected(*first_failure_);
   RosterSolution empty;
   empty.metadata.status = status == cp_sat::INFEASIBLE ? roster::RosterStatus::Infeasible
                                                        : roster::RosterStatus::Unknown;

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,12 @@ OptimizerError setup_error(std::string text) {
   return OptimizerError{OptimizerError::Setup{std::move(text)}};
 }
 
+// The program's log line for a run whose solver machinery failed.
+void log_run_failure(const domain::EntityId& school, const std::string& failure, bool roster_kept) {
+  std::cerr << "tessaryn: the optimizer run of school " << school.to_string() << ": " << failure
+            << (roster_kept ? " (the roster found before it is kept)" : "") << std::endl;
+}
+
 // The run's token is in the slot from its admission, before the school is loaded, so a stop
 // dispatched after the run's request reaches it; the slot is emptied as soon as the run has
 // returned, before it is answered.
@@ -47,6 +54,7 @@ void run_admitted_optimizer(const AppState& state, Invocation& call,
   claim.reset();
 
   if (!outcome) {
+    log_run_failure(request.school, "solver task failed: " + outcome.error(), false);
     reject_optimizer_error(call, setup_error("solver task failed: " + outcome.error()));
     return;
   }
@@ -55,11 +63,16 @@ void run_admitted_optimizer(const AppState& state, Invocation& call,
     if (const application::ServiceError* service = failure.service_error()) {
       reject_optimizer_error(call, OptimizerError{*service});
     } else {
+      if (failure.engine_failure()) {
+        log_run_failure(request.school, failure.optimizer_message(), false);
+      }
       reject_optimizer_error(call, setup_error(failure.optimizer_message()));
     }
     return;
   }
-  call.reply.resolve(payloads::roster_solution(**outcome));
+  const application::OptimizerRunResult& result = **outcome;
+  if (result.solver_failure) log_run_failure(request.school, *result.solver_failure, true);
+  call.reply.resolve(payloads::optimizer_run_answer(result));
 }
 
 std::optional<CommandJob> admit_run_optimizer(const AppState& state, Invocation& call) {

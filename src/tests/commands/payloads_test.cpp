@@ -72,6 +72,14 @@ TEST(RosterPayloads, SolutionsWriteEveryMemberWithTheirTimeAndFigureForms) {
   solution.version = 7;
   EXPECT_NE(optional_roster_solution(solution).find(R"("version":7,)"), std::string::npos);
   EXPECT_EQ(optional_roster_solution(std::nullopt), "null");
+
+  // A run's answer is its roster, with the engine's failure last when there was one.
+  const std::string roster = roster_solution(solution);
+  EXPECT_EQ(optimizer_run_answer({.roster = solution, .solver_failure = std::nullopt}), roster);
+  EXPECT_EQ(optimizer_run_answer(
+                {.roster = solution, .solver_failure = "internal solver failure: clasp failed"}),
+            roster.substr(0, roster.size() - 1) +
+                R"(,"solverFailure":"internal solver failure: clasp failed"})");
 }
 
 TEST(RosterPayloads, RepairListsAreOneArrayPerAlternative) {
@@ -136,6 +144,10 @@ TEST(ProgressPayloads, EachMessageHasItsKeysInOrderAndNullForFiguresWithoutAValu
        R"("weeklyCapMet":0,"weeklyCapTotal":0,"dailyMinimumMet":0,"dailyMinimumTotal":0,)"
        R"("onCallCovered":0,"onCallTotal":0,"activityHoursMet":0,"activityHoursTotal":0,)"
        R"("roomSlotsOk":0,"roomSlotsTotal":0,"pinsKept":0,"pinsTotal":0})"},
+      {SolverFailed{.elapsed_secs = 6.0,
+                    .message = "internal solver failure: clasp ended without a result"},
+       R"({"kind":"solverFailed","elapsedSecs":6.0,)"
+       R"("message":"internal solver failure: clasp ended without a result"})"},
   };
   for (const Case& c : cases) EXPECT_EQ(optimizer_activity(c.event), c.json);
 }

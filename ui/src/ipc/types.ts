@@ -236,6 +236,8 @@ export interface RosterSolution {
   electiveSessions: RosteredElectiveSession[];
   onCallSessions: RosteredOnCallSession[];
   complementarySessions: RosteredComplementarySession[];
+  /** In the answer of a run whose solver failed during it: the failure; the roster is the best found before it. */
+  solverFailure?: string;
 }
 
 export interface ValidationIssue {
@@ -407,4 +409,5 @@ export type OptimizerActivityEvent =
   | { kind: 'plansExhausted'; iteration: number; elapsedSecs: number; proof: boolean }
   | { kind: 'repairSuggested'; elapsedSecs: number; repair: RosterRepair }
   | { kind: 'proofFound'; elapsedSecs: number; proof: string }
+  | { kind: 'solverFailed'; elapsedSecs: number; message: string }
   | ElasticSnapshot;

@@ -37,6 +37,8 @@ export interface SolveStatusCardProps {
   stopping: boolean;
   /** The result has no stored version: it cannot be exported or edited. */
   unsaved: boolean;
+  /** The solver failed during the run: the roster shown is the best found before. */
+  solverFailure: string | null;
   /** For an incomplete result: what kept it from being complete. */
   incompleteCause?: IncompleteCause;
   onStop: () => void;
@@ -62,6 +64,17 @@ function ScaleLine({ scale }: { scale: ScaleFigures | null }) {
 function UnsavedNote({ unsaved }: { unsaved: boolean }) {
   const { t } = useI18n();
   return unsaved ? <p className="solve-card-unsaved">{t('optimizer.unsavedResult')}</p> : null;
+}
+
+function SolverFailureNote({ failure }: { failure: string | null }) {
+  const { t } = useI18n();
+  if (failure === null) return null;
+  return (
+    <div className="solve-card-failure" role="alert">
+      <p>{t('optimizer.solverFailedDuringRun')}</p>
+      <pre className="solve-error-text">{failure}</pre>
+    </div>
+  );
 }
 
 function DetailsList({ status, quality, elapsedSecs }: { status: RosterStatus | null; quality: PageQualityReport | null; elapsedSecs: number }) {
@@ -116,6 +129,7 @@ export function SolveStatusCard(props: SolveStatusCardProps) {
         <p className="muted">{t(INCOMPLETE_BODIES[props.incompleteCause ?? 'timeCap'])}</p>
         <ScaleLine scale={scale} />
         <UnsavedNote unsaved={unsaved} />
+        <SolverFailureNote failure={props.solverFailure} />
         <div className="solve-card-foot">
           <button type="button" onClick={onViewResults}>
             {t('overview.viewResults')}
@@ -180,6 +194,7 @@ export function SolveStatusCard(props: SolveStatusCardProps) {
             <p className="muted">{t('optimizer.readySub')}</p>
             <ScaleLine scale={scale} />
             <UnsavedNote unsaved={unsaved} />
+            <SolverFailureNote failure={props.solverFailure} />
             <button type="button" className="ghost size-sm solve-card-toggle" aria-expanded={detailsOpen} onClick={() => setDetailsOpen((open) => !open)}>
               {t('optimizer.viewDetails')} {detailsOpen ? '▾' : '▸'}
             </button>

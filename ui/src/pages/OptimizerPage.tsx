@@ -79,6 +79,7 @@ export default function OptimizerPage() {
         startedAt={solve.startedAt}
         stopping={solve.stopping}
         unsaved={done && result !== null && result.version === null}
+        solverFailure={done ? (result?.solverFailure ?? null) : null}
         incompleteCause={incompleteCause(solve.activities)}
         onStop={() => void solve.stop()}
         onDismiss={solve.dismiss}

@@ -113,6 +113,8 @@ export function activityText(activity: OptimizerActivityEvent, t: Translate): st
       return repairText(activity.repair, t);
     case 'proofFound':
       return t(proofKey(activity.proof));
+    case 'solverFailed':
+      return t('optimizer.activitySolverFailed', { message: activity.message });
     case 'elasticSnapshot':
       return t('optimizer.activitySnapshot', {
         placed: activity.sessionsPlaced,

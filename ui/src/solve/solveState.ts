@@ -103,12 +103,16 @@ export function isElsewhere(pathname: string): boolean {
   return !pathname.startsWith('/optimizer');
 }
 
-export type RunEndToast = { kind: 'success' | 'warn' | 'error'; key: 'optimizer.toastReady' | 'optimizer.toastIncomplete' | 'optimizer.toastNoRoster' | 'optimizer.toastFailed' };
+export type RunEndToast = {
+  kind: 'success' | 'warn' | 'error';
+  key: 'optimizer.toastReady' | 'optimizer.toastIncomplete' | 'optimizer.toastSolverFailed' | 'optimizer.toastNoRoster' | 'optimizer.toastFailed';
+};
 
 /** The one toast that announces the end of a run to a user on another page. */
 export function runEndToast(result: RosterSolution | null): RunEndToast {
   if (!result) return { kind: 'error', key: 'optimizer.toastFailed' };
   if (result.metadata.status === 'Incomplete') return { kind: 'warn', key: 'optimizer.toastIncomplete' };
+  if (result.solverFailure !== undefined) return { kind: 'warn', key: 'optimizer.toastSolverFailed' };
   if (result.assignments.length > 0) return { kind: 'success', key: 'optimizer.toastReady' };
   return { kind: 'warn', key: 'optimizer.toastNoRoster' };
 }

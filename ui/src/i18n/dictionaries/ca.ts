@@ -680,6 +680,7 @@ export const ca: Record<TextKey, string> = {
   "optimizer.beaconLabel": "S'està generant l'horari",
   "optimizer.toastReady": "Horari llest; mireu-lo en l'optimitzador",
   "optimizer.toastIncomplete": "Horari guardat i quasi complet; l'optimitzador indica els últims retocs",
+  "optimizer.toastSolverFailed": "Horari guardat, però l'optimitzador ha fallat durant l'execució; l'optimitzador indica per què",
   "optimizer.toastNoRoster": "No s'ha trobat cap horari dins del límit de temps",
   "optimizer.toastFailed": "La generació ha fallat; mireu-ho en l'optimitzador",
   "optimizer.proofEyebrow": "Demostrat, no suposat",
@@ -711,6 +712,7 @@ export const ca: Record<TextKey, string> = {
   "optimizer.activityInfeasibleExhausted": "No queden plans setmanals per provar",
   "optimizer.activityMoreItems": "+{count} més",
   "optimizer.activityRosterFound": "Horari trobat en la proposta núm. {iteration}",
+  "optimizer.activitySolverFailed": "L'optimitzador ha fallat: {message}",
   "optimizer.solving": "S'està generant…",
   "optimizer.openResults": "Obrir els resultats",
   "optimizer.sessionsPlaced": "Sessions col·locades",
@@ -750,6 +752,7 @@ export const ca: Record<TextKey, string> = {
   "optimizer.repairApplied": "Canvi aplicat; torneu a generar l'horari per a veure'n l'efecte",
   "optimizer.alternativesFailed": "La cerca d'altres correccions ha fallat: {error}",
   "optimizer.unsavedResult": "Este horari no s'ha pogut guardar, així que no es pot exportar ni editar a mà. Torneu a generar l'horari per a guardar-ne un.",
+  "optimizer.solverFailedDuringRun": "L'optimitzador ha fallat durant l'execució, així que este és el millor horari que havia trobat abans. Tornar a generar l'horari pot millorar-lo.",
 
   "results.desc": "L'últim horari generat.",
   "results.emptyTitle": "Encara no hi ha horari",

@@ -679,6 +679,7 @@ export const en = {
   "optimizer.beaconLabel": "Generating roster",
   "optimizer.toastReady": "Roster ready — see the optimizer",
   "optimizer.toastIncomplete": "Timetable saved, nearly complete — the optimizer lists the finishing touches",
+  "optimizer.toastSolverFailed": "Roster saved, but the solver failed during the run — the optimizer says why",
   "optimizer.toastNoRoster": "No roster found within the time cap",
   "optimizer.toastFailed": "The solve failed — see the optimizer",
   "optimizer.proofEyebrow": "Proven, not guessed",
@@ -710,6 +711,7 @@ export const en = {
   "optimizer.activityInfeasibleExhausted": "No remaining weekly plans to try",
   "optimizer.activityMoreItems": "+{count} more",
   "optimizer.activityRosterFound": "Roster found on proposal #{iteration}",
+  "optimizer.activitySolverFailed": "The solver failed: {message}",
   "optimizer.solving": "Solving…",
   "optimizer.openResults": "Open results",
   "optimizer.sessionsPlaced": "Sessions placed",
@@ -749,6 +751,7 @@ export const en = {
   "optimizer.repairApplied": "Repair applied — run the optimizer again to see the effect",
   "optimizer.alternativesFailed": "The search for other fixes failed: {error}",
   "optimizer.unsavedResult": "This roster could not be saved, so it cannot be exported or edited by hand. Run the optimizer again to store one.",
+  "optimizer.solverFailedDuringRun": "The solver failed during the run, so this is the best roster it found before that. Running the optimizer again may improve it.",
 
   "results.desc": "The latest generated roster.",
   "results.emptyTitle": "No roster yet",

@@ -680,6 +680,7 @@ export const es: Record<TextKey, string> = {
   "optimizer.beaconLabel": "Generando horario",
   "optimizer.toastReady": "Horario listo; míralo en el optimizador",
   "optimizer.toastIncomplete": "Horario guardado y casi completo; el optimizador indica los últimos retoques",
+  "optimizer.toastSolverFailed": "Horario guardado, pero el optimizador ha fallado durante la ejecución; el optimizador indica por qué",
   "optimizer.toastNoRoster": "No se ha encontrado ningún horario dentro del límite de tiempo",
   "optimizer.toastFailed": "La generación ha fallado; míralo en el optimizador",
   "optimizer.proofEyebrow": "Demostrado, no supuesto",
@@ -711,6 +712,7 @@ export const es: Record<TextKey, string> = {
   "optimizer.activityInfeasibleExhausted": "No quedan planes semanales por probar",
   "optimizer.activityMoreItems": "+{count} más",
   "optimizer.activityRosterFound": "Horario encontrado en la propuesta n.º {iteration}",
+  "optimizer.activitySolverFailed": "El optimizador ha fallado: {message}",
   "optimizer.solving": "Generando…",
   "optimizer.openResults": "Abrir resultados",
   "optimizer.sessionsPlaced": "Sesiones colocadas",
@@ -750,6 +752,7 @@ export const es: Record<TextKey, string> = {
   "optimizer.repairApplied": "Cambio aplicado; vuelve a generar el horario para ver el efecto",
   "optimizer.alternativesFailed": "La búsqueda de otras correcciones ha fallado: {error}",
   "optimizer.unsavedResult": "Este horario no se ha podido guardar, así que no se puede exportar ni editar a mano. Vuelve a generar el horario para guardar uno.",
+  "optimizer.solverFailedDuringRun": "El optimizador ha fallado durante la ejecución, así que este es el mejor horario que había encontrado antes. Volver a generar el horario puede mejorarlo.",
 
   "results.desc": "El último horario generado.",
   "results.emptyTitle": "Todavía no hay horario",
