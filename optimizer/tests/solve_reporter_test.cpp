@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "optimizer/src/elastic/elastic_solve.hpp"
+#include "optimizer/src/elastic/report_thread.hpp"
 #include "optimizer/tests/input_fixtures.hpp"
 
 namespace tessaryn::optimizer {
@@ -136,6 +143,53 @@ TEST(SolveReporterTest, AtMostSixtyRepairEventsPerSummary) {
   SolveReporter reporter(f.state, f.context(), std::nullopt);
   reporter.on_solution(response);
   EXPECT_EQ(std::ranges::count(f.recorder.events, std::string("repair")), 60);
+}
+
+TEST(SolveReporterTest, AReportThreadThatCannotStartIsTheSolvesFailure) {
+  Fixture f;
+  SolveReporter reporter(f.state, f.context(), std::nullopt);
+  const auto refused = [](std::function<void()>) -> std::thread {
+    throw std::system_error(EAGAIN, std::generic_category());
+  };
+  auto thread =
+      ReportThread::start(reporter, cp_sat::CpSatSession(), f.state.clock, std::nullopt, refused);
+  ASSERT_FALSE(thread.has_value());
+  EXPECT_EQ(thread.error().message,
+            "cannot start the report thread: Resource temporarily unavailable");
+}
+
+TEST(SolveReporterTest, WhatTheReportThreadThrowsIsTheFailureItEndsWith) {
+  Fixture f;
+  SolveReporter reporter(f.state, f.context(), std::nullopt);
+  std::mutex mutex;  // guards thrown
+  std::condition_variable thrown_changed;
+  bool thrown = false;
+  bool throwing = false;  // written before the thread starts
+  f.state.activity_sink = [&](const OptimizerActivityEvent&) {
+    if (!throwing) return;
+    {
+      std::lock_guard lock(mutex);
+      thrown = true;
+    }
+    thrown_changed.notify_all();
+    throw std::bad_alloc();
+  };
+  // The first solution is summarised at once; the second waits for the report thread.
+  reporter.on_solution(solution(0.0, 0, 0));
+  f.now = 1.0;
+  reporter.on_solution(solution(1.0, 0, 0));
+  f.now = 5.0;
+  throwing = true;
+
+  auto thread = ReportThread::start(reporter, cp_sat::CpSatSession(), f.state.clock, std::nullopt);
+  ASSERT_TRUE(thread.has_value()) << thread.error().message;
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(thrown_changed.wait_for(lock, std::chrono::minutes(1), [&] { return thrown; }));
+  }
+  const std::optional<OptimizerFailure> failure = (*thread)->finish();
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->message, "the report thread failed: std::bad_alloc");
 }
 
 }  // namespace

@@ -1,26 +1,16 @@
 #include "optimizer/src/elastic/elastic_solve.hpp"
 
-#include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <thread>
 #include <utility>
 
 #include "optimizer/src/elastic/relaxation_bookkeeping.hpp"
+#include "optimizer/src/elastic/report_thread.hpp"
 #include "optimizer/src/model/preference_cost.hpp"
 #include "optimizer/src/solve/solver_parameters.hpp"
 
 namespace tessaryn::optimizer {
-namespace {
-
-// How often the report thread sends a due summary.
-constexpr std::chrono::duration<double> kTickInterval = std::chrono::milliseconds(500);
-
-}  // namespace
 
 void SolveReporter::on_solution(const cp_sat::CpSolverResponse& response) {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(state_.mutex);
   ++state_.solution_count;
   const double elapsed = state_.clock();
   if (state_.progress_sink) {
@@ -46,7 +36,7 @@ void SolveReporter::on_solution(const cp_sat::CpSolverResponse& response) {
 }
 
 void SolveReporter::tick() {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(state_.mutex);
   if (!pending_) return;
   const double elapsed = state_.clock();
   if (elapsed - state_.last_snapshot_time < kSnapshotInterval) return;
@@ -56,7 +46,7 @@ void SolveReporter::tick() {
 }
 
 void SolveReporter::finish(const cp_sat::CpSolverResponse& response) {
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(state_.mutex);
   if (proof_threshold_) {
     apply_proof_test(state_, response.best_objective_bound(), *proof_threshold_, state_.clock());
   }
@@ -105,39 +95,8 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
                                        price_preferences ? &model : nullptr},
                          proof_threshold);
 
-  std::mutex done_mutex;  // guards solve_done and ticker_failure
-  std::condition_variable done_changed;
-  bool solve_done = false;
-  std::optional<OptimizerFailure> ticker_failure;
-  std::thread ticker([&] {
-    // A sink's failure on this thread becomes the solve's failure instead of ending the process.
-    try {
-      std::unique_lock lock(done_mutex);
-      bool stopped_at_deadline = false;
-      while (!solve_done) {
-        std::chrono::duration<double> wait = kTickInterval;
-        if (stop_at && !stopped_at_deadline) {
-          wait = std::clamp(std::chrono::duration<double>(*stop_at - state.clock()),
-                            std::chrono::duration<double>::zero(), wait);
-        }
-        done_changed.wait_for(lock, wait);
-        if (solve_done) break;
-        lock.unlock();
-        if (stop_at && !stopped_at_deadline && state.clock() >= *stop_at) {
-          session.stop();
-          stopped_at_deadline = true;
-        }
-        reporter.tick();
-        lock.lock();
-      }
-    } catch (const std::exception& error) {
-      std::lock_guard lock(done_mutex);
-      ticker_failure = OptimizerFailure{std::string("the report thread failed: ") + error.what()};
-    } catch (...) {
-      std::lock_guard lock(done_mutex);
-      ticker_failure = OptimizerFailure{"the report thread failed"};
-    }
-  });
+  auto report_thread = ReportThread::start(reporter, session, state.clock, stop_at);
+  if (!report_thread) return std::unexpected(std::move(report_thread.error()));
 
   cp_sat::SatParameters parameters = solver_parameters(time_limit);
   if (max_workers && parameters.num_workers() > *max_workers) {
@@ -146,14 +105,9 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
   auto answer = session.solve_with_callback(
       model.builder.take_model(), parameters,
       [&](const cp_sat::CpSolverResponse& solution) { reporter.on_solution(solution); });
-  {
-    std::lock_guard lock(done_mutex);
-    solve_done = true;
+  if (std::optional<OptimizerFailure> failure = (*report_thread)->finish()) {
+    return std::unexpected(std::move(*failure));
   }
-  done_changed.notify_all();
-  ticker.join();
-
-  if (ticker_failure) return std::unexpected(std::move(*ticker_failure));
   auto response = solver_answer(std::move(answer));
   if (response) reporter.finish(*response);
   return response;

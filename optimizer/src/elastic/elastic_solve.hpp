@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <expected>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,28 +39,27 @@ struct ReportContext {
 // The events of one solve: every solution's progress event, the proof test, and a summary
 // (snapshot and up to 60 repairs) at most every two seconds. Solutions arrive on the solver's
 // threads and ticks on the report thread; every event is stamped with the run's clock, read
-// under the one lock that orders them, so their times never decrease.
+// under the run state's lock that orders them, so their times never decrease.
 class SolveReporter {
  public:
   SolveReporter(RunProgressState& state, ReportContext context,
                 std::optional<std::int64_t> proof_threshold)
       : state_(state), context_(context), proof_threshold_(proof_threshold) {}
 
-  void on_solution(const cp_sat::CpSolverResponse& response);
+  void on_solution(const cp_sat::CpSolverResponse& response) EXCLUDES(state_.mutex);
   // One pass of the report thread: the pending solution's summary when one is due.
-  void tick();
+  void tick() EXCLUDES(state_.mutex);
   // The proof test on the final response; the pending solution is dropped unreported.
-  void finish(const cp_sat::CpSolverResponse& response);
+  void finish(const cp_sat::CpSolverResponse& response) EXCLUDES(state_.mutex);
 
  private:
-  void report_solution(const cp_sat::CpSolverResponse& response, double elapsed);
+  void report_solution(const cp_sat::CpSolverResponse& response, double elapsed)
+      REQUIRES(state_.mutex);
 
   RunProgressState& state_;
   ReportContext context_;
   std::optional<std::int64_t> proof_threshold_;
-  // Guards the run's progress state, the pending solution and the order of every event.
-  std::mutex mutex_;
-  std::optional<cp_sat::CpSolverResponse> pending_;
+  std::optional<cp_sat::CpSolverResponse> pending_ GUARDED_BY(state_.mutex);
 };
 
 // The response of a solve that ran, or the failure that kept it from running: the session's

@@ -120,7 +120,7 @@ class RunDriver {
                                                            const RosterSolution* hints);
   // A run that found nothing: its status, or the engine's first failure when it had one.
   std::expected<RosterSolution, OptimizerRunError> no_roster(cp_sat::CpSolverStatus status) const;
-  RosterSolution result(BestResult best) const;
+  RosterSolution result(BestResult best);
 
  private:
   void warm_up(std::int64_t max_rule_penalty);
@@ -128,9 +128,7 @@ class RunDriver {
   void engine_failed(OptimizerFailure failure);
   // The phase's limit now, none without a budget; too short to be useful: 0.
   std::optional<double> solve_limit(const PhasePlan& plan, const TimetableModel& model) const;
-  void send(const OptimizerActivityEvent& event) const {
-    if (state_.activity_sink) state_.activity_sink(event);
-  }
+  void send(const OptimizerActivityEvent& event) { state_.send(event); }
 
   // Learns from a solve how far the solver ran past the limit it was given.
   void learn_overshoot(double limit, const CpSolverResponse& response) {
@@ -173,7 +171,7 @@ void RunDriver::warm_up(std::int64_t max_rule_penalty) {
   learn_overshoot(limit, *bound);
   if (auto failure = kept_solution_failure(*bound)) engine_failed(std::move(*failure));
   if (has_solution(*bound)) {
-    apply_proof_test(state_, bound->best_objective_bound(), max_rule_penalty, engine_.elapsed());
+    state_.prove(bound->best_objective_bound(), max_rule_penalty, engine_.elapsed());
   }
 }
 
@@ -204,14 +202,14 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
   if (!overloaded.empty()) {
     const double bound =
         overloaded.lessons_must_drop() ? static_cast<double>(model.max_rule_penalty) + 1.0 : 1.0;
-    apply_proof_test(state_, bound, model.max_rule_penalty, engine_.elapsed());
+    state_.prove(bound, model.max_rule_penalty, engine_.elapsed());
   } else if (plan.warm_up) {
     warm_up(model.max_rule_penalty);
   }
   // A roster that keeps every rule is searched for only while none is proven impossible, or,
   // after an overload, one that keeps every rule but the overloaded one's.
   if (plan.strict &&
-      ((state_.proof_state && overloaded.empty()) || !hold_every_rule(model, input_, overloaded))) {
+      ((state_.proof_sent() && overloaded.empty()) || !hold_every_rule(model, input_, overloaded))) {
     return PhaseOutcome{};
   }
   if (hints) seed_hints_from_roster(model.builder, model.vars, *hints);
@@ -229,7 +227,7 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
   const std::optional<double> limit = solve_limit(plan, model);
   if (limit == 0.0) return PhaseOutcome{};
 
-  state_.last_snapshot_time = -std::numeric_limits<double>::infinity();
+  state_.begin_solve();
   const int constraints = model.builder.model().constraints_size();
   const double solve_start = engine_.elapsed();
   // Whatever the solver overruns, the run ends in its budget: the solve is stopped in time for
@@ -257,7 +255,7 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhaseP
   if (!has_solution(*response)) {
     // No roster keeps every rule: some rule must bend.
     if (plan.strict && response->status() == cp_sat::INFEASIBLE) {
-      apply_proof_test(state_, 1.0, model.max_rule_penalty, engine_.elapsed());
+      state_.prove(1.0, model.max_rule_penalty, engine_.elapsed());
     }
     return PhaseOutcome{std::nullopt, response->status(), solve_seconds};
   }
@@ -289,7 +287,7 @@ std::expected<RosterSolution, OptimizerRunError> RunDriver::no_roster(
   return empty;
 }
 
-RosterSolution RunDriver::result(BestResult best) const {
+RosterSolution RunDriver::result(BestResult best) {
   const double end = engine_.elapsed();
   best.snapshot.elapsed_secs = end;
   send(best.snapshot);
@@ -380,8 +378,8 @@ std::expected<RosterSolution, OptimizerRunError> optimize_roster(
 
   if (best.penalty >= 1 && !best.roster.elective_sessions.empty() && !run.stopped() &&
       run.remaining() > 10.0) {
-    auto pinned = run.run_phase(
-        {.pins = elective_pins(best.roster), .planned = pinned_limit}, &best.roster);
+    auto pinned =
+        run.run_phase({.pins = elective_pins(best.roster), .planned = pinned_limit}, &best.roster);
     if (!pinned) return std::unexpected(pinned.error());
     if (pinned->found && pinned->found->penalty < best.penalty) best = std::move(*pinned->found);
   }

@@ -17,7 +17,7 @@ std::shared_ptr<CancelToken> CancelToken::create() {
 void CancelToken::cancel() {
   StopHandle taken;
   {
-    std::lock_guard lock(mutex_);
+    concurrency::MutexLock lock(mutex_);
     cancelled_.store(true);
     taken = std::exchange(stop_, nullptr);
   }
@@ -27,7 +27,7 @@ void CancelToken::cancel() {
 StopRegistration CancelToken::register_stop(StopHandle handle) {
   StopHandle replaced;
   {
-    std::unique_lock lock(mutex_);
+    concurrency::MutexLock lock(mutex_);
     if (cancelled_.load()) {
       lock.unlock();
       if (handle) handle();
@@ -40,7 +40,7 @@ StopRegistration CancelToken::register_stop(StopHandle handle) {
 
 void CancelToken::unregister_stop() {
   StopHandle dropped;
-  std::lock_guard lock(mutex_);
+  concurrency::MutexLock lock(mutex_);
   dropped = std::exchange(stop_, nullptr);
 }
 

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 
+#include "concurrency/src/thread_safety.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 
 namespace tessaryn::optimizer {
@@ -42,18 +42,20 @@ class CancelToken : public std::enable_shared_from_this<CancelToken> {
 
   bool is_cancelled() const { return cancelled_.load(); }
   // Sets the flag and calls the registered handle, outside the lock.
-  void cancel();
+  void cancel() EXCLUDES(mutex_);
   // Stores the handle, replacing (without calling) an earlier one; on a cancelled token calls
   // it at once and returns a disarmed registration.
-  StopRegistration register_stop(StopHandle handle);
+  StopRegistration register_stop(StopHandle handle) EXCLUDES(mutex_);
 
  private:
   CancelToken() = default;
   friend class StopRegistration;
-  void unregister_stop();
+  void unregister_stop() EXCLUDES(mutex_);
 
-  std::mutex mutex_;
-  StopHandle stop_;
+  concurrency::Mutex mutex_;
+  StopHandle stop_ GUARDED_BY(mutex_);
+  // Set under the lock, so that a handle registered after the cancel is called at once; read
+  // without it between the steps of a run.
   std::atomic<bool> cancelled_{false};
 };
 
