@@ -1,16 +1,16 @@
 // Runs the whole optimizer on a stored school record file and writes every event as one JSON
-// line on standard output as it arrives, then a summary line.
+// line on standard output as it arrives, then a summary line. SIGINT or SIGTERM stops the run
+// as --stop-at does; the summary follows and the exit status is 128 + the signal.
 #include <stdlib.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "bench/run_stopper.hpp"
 #include "bench/school_file.hpp"
 #include "json/src/writer.hpp"
 #include "optimizer/src/input/build_optimizer_input.hpp"
@@ -132,28 +132,20 @@ int main(int argc, char** argv) {
   const auto since_start = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  // The stopper waits for the stop time or the run's end, whichever comes first.
-  std::mutex run_end_mutex;  // guards run_ended
-  std::condition_variable run_end_changed;
-  bool run_ended = false;
-  std::thread stopper;
+  std::optional<std::chrono::steady_clock::time_point> stop_time;
   if (stop_at) {
-    stopper = std::thread([&] {
-      std::unique_lock lock(run_end_mutex);
-      const auto deadline = start + std::chrono::duration<double>(*stop_at);
-      if (!run_end_changed.wait_until(lock, deadline, [&] { return run_ended; })) token->cancel();
-    });
+    stop_time = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(*stop_at));
   }
-  auto roster = optimizer.run(input, seconds, token, nullptr, write_progress, write_activity);
-  const double wall_secs = since_start();
-  if (stopper.joinable()) {
-    {
-      std::lock_guard lock(run_end_mutex);
-      run_ended = true;
-    }
-    run_end_changed.notify_all();
-    stopper.join();
-  }
+  int stopped_by = 0;
+  double wall_secs = 0.0;
+  auto roster = [&] {
+    const bench::RunStopper stopper(token, stop_time);
+    auto result = optimizer.run(input, seconds, token, nullptr, write_progress, write_activity);
+    wall_secs = since_start();
+    stopped_by = stopper.signal();
+    return result;
+  }();
   if (!roster) {
     std::fprintf(stderr, "%s\n", roster.error().message().c_str());
     return 1;
@@ -174,5 +166,6 @@ int main(int argc, char** argv) {
   writer.key("repairs").unsigned_integer(roster->repairs.size());
   writer.end_object().end_object();
   print_line(std::move(writer));
-  return 0;
+  // Stopped by a signal: its summary is the run's so far, and the status says how it ended.
+  return stopped_by != 0 ? 128 + stopped_by : 0;
 }
