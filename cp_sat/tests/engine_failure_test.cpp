@@ -101,6 +101,9 @@ TEST(EngineFailureTest, ClaspThatFailsIsAnInternalFailureNamingTheCause) {
   const Case cases[] = {
       {"cat > /dev/null; echo '*** ERROR: (clasp): std::bad_alloc' >&2; exit 127",
        "clasp failed: *** ERROR: (clasp): std::bad_alloc"},
+      // What clasp out of memory prints: an error, then a result of its own.
+      {"cat > /dev/null; echo '*** ERROR: (clasp): std::bad_alloc' >&2; echo UNKNOWN; exit 33",
+       "clasp failed: *** ERROR: (clasp): std::bad_alloc"},
       {"cat > /dev/null; kill -9 $$", "clasp ended without a result"},
       {"cat > /dev/null; echo 'Answer: 1'; echo 'not atoms'; echo SATISFIABLE",
        "clasp printed a model that does not read as a list of atoms"},

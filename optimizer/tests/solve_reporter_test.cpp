@@ -98,7 +98,7 @@ TEST(SolveReporterTest, IndicesRunOnAcrossSolvesAndTheFirstOfEachIsSummarised) {
     at(f, 0.5, [&] { reporter.on_solution(solution(0.5, 0, 0)); });
     at(f, 0.7, [&] { reporter.on_solution(solution(0.7, 0, 0)); });
   }
-  f.state.last_snapshot_time = -std::numeric_limits<double>::infinity();
+  f.state.begin_solve();
   SolveReporter second(f.state, f.context(), std::nullopt);
   // The solver's own clock starts again with each solve; the events keep the run's.
   at(f, 10.2, [&] { second.on_solution(solution(0.2, 0, 0)); });

@@ -1,6 +1,7 @@
 #include "cp_sat/src/engine/search_response.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include "cp_sat/src/engine/solution_decoding.hpp"
 #include "cp_sat/src/engine/solution_response.hpp"
@@ -8,17 +9,25 @@
 
 namespace tessaryn::cp_sat::engine {
 
+namespace {
+
+// How clasp begins the line of an error that ended it.
+constexpr std::string_view kClaspErrorMark = "*** ERROR";
+
+}  // namespace
+
 std::string SearchResponse::problem_text(const BestKnown& best, const SearchOutcome& outcome) {
   if (outcome.thread_failure) return *outcome.thread_failure;
   if (outcome.io_error) return *outcome.io_error;
   if (outcome.format_error) return *outcome.format_error;
   if (outcome.model_error) return *outcome.model_error;
   // A clasp ended because the best solution is known optimal has not failed.
-  if (outcome.interrupted || best.optimum_known || outcome.last_result != ClaspResult::kNone) {
-    return "";
-  }
+  if (outcome.interrupted || best.optimum_known) return "";
   std::string tail = outcome.error_tail;
   while (!tail.empty() && (tail.back() == '\n' || tail.back() == ' ')) tail.pop_back();
+  // Out of memory, clasp reports its error and then a result line (UNKNOWN) all the same.
+  const bool reported_error = tail.find(kClaspErrorMark) != std::string::npos;
+  if (outcome.last_result != ClaspResult::kNone && !reported_error) return "";
   return tail.empty() ? "clasp ended without a result" : "clasp failed: " + tail;
 }
 

@@ -93,34 +93,48 @@ TEST_F(ServeFailingSolver, AfterAFirstRosterTheAnswerKeepsItAndNamesTheFailure) 
 }
 
 TEST_F(ServeFailingSolver, ASolverBrokenByAMemoryLimitEndsTheRunWithItsCauseAndTheProgramGoesOn) {
-  // The solver under a limit of its address space too small for it to load its libraries.
-  const FakeSolverOnPath solver("ulimit -v 4000; exec /usr/bin/clasp \"$@\"");
-  ServedDemo served;
-  ASSERT_FALSE(served.school.empty()) << served.program.error_output();
-  RunningProgram& program = served.program;
-  // A copy of the demo has no roster to seed the run's hints.
-  const Answer copied =
-      call(program, "copy_school", R"({"sourceId":")" + served.school + R"(","newName":"Copia"})");
-  ASSERT_EQ(copied.status, 200) << copied.body;
-  const std::string copy = text_of(copied.value, "id");
+  struct Case {
+    const char* limit_kib;  // of the solver's address space
+    const char* cause;
+  };
+  const Case cases[] = {
+      // Too small for the solver to load its libraries.
+      {"4000", "failed to map segment"},
+      // Enough to load, too little for the demo's model: the solver reports its error and
+      // then a result of its own.
+      {"12000", "std::bad_alloc"},
+  };
+  for (const Case& limit : cases) {
+    SCOPED_TRACE(limit.limit_kib);
+    const FakeSolverOnPath solver(std::string("ulimit -v ") + limit.limit_kib +
+                                  "; exec /usr/bin/clasp \"$@\"");
+    ServedDemo served;
+    ASSERT_FALSE(served.school.empty()) << served.program.error_output();
+    RunningProgram& program = served.program;
+    // A copy of the demo has no roster to seed the run's hints.
+    const Answer copied = call(program, "copy_school",
+                               R"({"sourceId":")" + served.school + R"(","newName":"Copia"})");
+    ASSERT_EQ(copied.status, 200) << copied.body;
+    const std::string copy = text_of(copied.value, "id");
 
-  RunCall run = start_budgeted_run(program, copy, 30);
-  const Answer failed = run.answer.get();
-  ASSERT_EQ(failed.status, 400) << failed.body;
-  EXPECT_EQ(text_of(failed.value, "kind"), "setup") << failed.body;
-  const std::string detail = text_of(failed.value, "detail");
-  EXPECT_TRUE(detail.starts_with(kPrefix)) << failed.body;
-  EXPECT_NE(detail.find("clasp failed"), std::string::npos) << detail;
-  EXPECT_NE(detail.find("failed to map segment"), std::string::npos) << detail;
-  const std::vector<std::string> reported = failures_reported(served.events, run);
-  ASSERT_FALSE(reported.empty());
-  EXPECT_EQ(reported.front(), detail);
-  EXPECT_NE(program.error_output().find(detail), std::string::npos) << program.error_output();
+    RunCall run = start_budgeted_run(program, copy, 30);
+    const Answer failed = run.answer.get();
+    ASSERT_EQ(failed.status, 400) << failed.body;
+    EXPECT_EQ(text_of(failed.value, "kind"), "setup") << failed.body;
+    const std::string detail = text_of(failed.value, "detail");
+    EXPECT_TRUE(detail.starts_with(kPrefix)) << failed.body;
+    EXPECT_NE(detail.find("clasp failed"), std::string::npos) << detail;
+    EXPECT_NE(detail.find(limit.cause), std::string::npos) << detail;
+    const std::vector<std::string> reported = failures_reported(served.events, run);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.front(), detail);
+    EXPECT_NE(program.error_output().find(detail), std::string::npos) << program.error_output();
 
-  // The program is up and runs the next command.
-  const Answer schools = call(program, "list_schools", "{}");
-  EXPECT_EQ(schools.status, 200) << schools.body;
-  EXPECT_EQ(program.stop(), 0) << program.error_output();
+    // The program is up and runs the next command.
+    const Answer schools = call(program, "list_schools", "{}");
+    EXPECT_EQ(schools.status, 200) << schools.body;
+    EXPECT_EQ(program.stop(), 0) << program.error_output();
+  }
 }
 
 }  // namespace
