@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/generated_school.hpp"
-#include "optimizer/tests/fake_solver_on_path.hpp"
+#include "cp_sat/tests/fake_clasp.hpp"
 #include "persistence/src/platform/posix_file_system.hpp"
 #include "persistence/src/records/record_files.hpp"
 #include "persistence/src/records/school_memento_record.hpp"
@@ -62,7 +62,7 @@ TEST(OptimizeInterruptTest, ASignalStopsTheRunItsSolverChildEndsAndTheSummaryFol
                                                generated_school(4, 1, {}).to_memento())
                   .has_value());
   // A solver that takes its program and then runs until it is killed.
-  const optimizer::testing::FakeSolverOnPath solver("cat > /dev/null; exec sleep 600");
+  const cp_sat::testing::FakeClasp solver("cat > /dev/null; exec sleep 600");
 
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);

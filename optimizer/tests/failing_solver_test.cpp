@@ -8,16 +8,17 @@
 #include <variant>
 #include <vector>
 
+#include "cp_sat/tests/fake_clasp.hpp"
 #include "optimizer/src/run/roster_optimizer.hpp"
 #include "optimizer/src/solve/solver_parameters.hpp"
-#include "optimizer/tests/fake_solver_on_path.hpp"
+#include "optimizer/tests/failing_solvers.hpp"
 #include "optimizer/tests/small_schools.hpp"
 
 namespace tessaryn::optimizer {
 namespace {
 
+using cp_sat::testing::FakeClasp;
 using testing::FailingSolver;
-using testing::FakeSolverOnPath;
 using testing::kFailingSolvers;
 
 constexpr std::string_view kPrefix = "internal solver failure: ";
@@ -66,7 +67,7 @@ TEST_F(FailingSolverTest, AfterAFirstRosterTheRunKeepsItAndSaysWhyTheSolverFaile
 
   for (const FailingSolver& solver : kFailingSolvers) {
     SCOPED_TRACE(solver.name);
-    const FakeSolverOnPath fake(solver.script);
+    const FakeClasp fake(solver.script);
     const RunOutcome failed = run(input, &*sound.roster);
     ASSERT_TRUE(failed.roster.has_value()) << failed.roster.error().message();
     EXPECT_EQ(failed.roster->assignments.size(), sound.roster->assignments.size());
@@ -79,7 +80,7 @@ TEST_F(FailingSolverTest, AfterAFirstRosterTheRunKeepsItAndSaysWhyTheSolverFaile
 TEST_F(FailingSolverTest, WithoutARosterTheRunEndsWithTheSolversFailure) {
   for (const FailingSolver& solver : kFailingSolvers) {
     SCOPED_TRACE(solver.name);
-    const FakeSolverOnPath fake(solver.script);
+    const FakeClasp fake(solver.script);
     const RunOutcome failed = run(testing::small_school(3), nullptr);
     ASSERT_FALSE(failed.roster.has_value());
     EXPECT_EQ(failed.roster.error().setup_error(), nullptr);

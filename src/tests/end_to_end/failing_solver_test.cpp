@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "command_call.hpp"
+#include "cp_sat/tests/fake_clasp.hpp"
 #include "demo_run.hpp"
-#include "optimizer/tests/fake_solver_on_path.hpp"
 #include "running_program.hpp"
 
 namespace tessaryn::app::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using optimizer::testing::FakeSolverOnPath;
+using cp_sat::testing::FakeClasp;
 
 constexpr std::string_view kPrefix = "internal solver failure: ";
 
@@ -60,9 +60,8 @@ TEST_F(ServeFailingSolver, AfterAFirstRosterTheAnswerKeepsItAndNamesTheFailure) 
   // The solver works until the flag file exists, then ends at once as if it had been killed.
   const TemporaryFolder flags;
   const std::filesystem::path failing = flags.path() / "failing";
-  const FakeSolverOnPath solver(
-      "if [ -e '" + failing.string() +
-      "' ]; then cat > /dev/null; kill -9 $$; fi\nexec /usr/bin/clasp \"$@\"");
+  const FakeClasp solver("if [ -e '" + failing.string() +
+                         "' ]; then cat > /dev/null; kill -9 $$; fi\nexec /usr/bin/clasp \"$@\"");
   ServedDemo served;
   ASSERT_FALSE(served.school.empty()) << served.program.error_output();
   RunningProgram& program = served.program;
@@ -106,8 +105,8 @@ TEST_F(ServeFailingSolver, ASolverBrokenByAMemoryLimitEndsTheRunWithItsCauseAndT
   };
   for (const Case& limit : cases) {
     SCOPED_TRACE(limit.limit_kib);
-    const FakeSolverOnPath solver(std::string("ulimit -v ") + limit.limit_kib +
-                                  "; exec /usr/bin/clasp \"$@\"");
+    const FakeClasp solver(std::string("ulimit -v ") + limit.limit_kib +
+                           "; exec /usr/bin/clasp \"$@\"");
     ServedDemo served;
     ASSERT_FALSE(served.school.empty()) << served.program.error_output();
     RunningProgram& program = served.program;

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace tessaryn::optimizer::testing {
+
+// Solver programs that fail as a machine short of memory or processes makes them fail, each
+// with the words the failure it causes names.
+struct FailingSolver {
+  const char* name;
+  const char* script;
+  const char* cause;
+};
+inline constexpr FailingSolver kFailingSolvers[] = {
+    {"exits at once", "exit 1", "clasp ended without a result"},
+    {"kills itself", "cat > /dev/null; kill -9 $$", "clasp ended without a result"},
+    {"prints garbage", "cat > /dev/null; echo 'Answer: 1'; echo 'not atoms'; echo SATISFIABLE",
+     "clasp printed a model that does not read as a list of atoms"},
+    {"runs out of memory",
+     "cat > /dev/null; echo '*** ERROR: (clasp): std::bad_alloc' >&2; exit 127",
+     "clasp failed: *** ERROR: (clasp): std::bad_alloc"},
+    // As the real one does: its error, then a result line of its own.
+    {"runs out of memory and answers UNKNOWN",
+     "cat > /dev/null; echo '*** ERROR: (clasp): std::bad_alloc' >&2; echo UNKNOWN; exit 33",
+     "clasp failed: *** ERROR: (clasp): std::bad_alloc"},
+};
+
+}  // namespace tessaryn::optimizer::testing
