@@ -29,22 +29,10 @@ class OptimizerExportOperationsTest : public ServiceTest {
   const exporters::ExportLabels labels = exporters::english_export_labels();
 };
 
-TEST(OptimizerTimeLimit, TheBudgetLeftAtTheSolveLessTheAnswersReserve) {
-  using std::chrono::milliseconds;
-  const RunClock::time_point now = RunClock::now();
-  const double reserve = std::chrono::duration<double>(kRunAnswerReserve).count();
-  EXPECT_EQ(optimizer_time_limit(std::nullopt, now), std::nullopt);
-  for (const auto& [left, limit] :
-       {std::pair{milliseconds(10'000), 10.0 - reserve},
-        {milliseconds(500), 0.5 - reserve},
-        {std::chrono::duration_cast<milliseconds>(kRunAnswerReserve), 0.0},
-        {milliseconds(0), 0.0},
-        {milliseconds(-3'000), 0.0}}) {
-    SCOPED_TRACE(left.count());
-    const std::optional<double> got = optimizer_time_limit(now + left, now);
-    ASSERT_TRUE(got.has_value());
-    EXPECT_NEAR(*got, limit, 1e-9);
-  }
+TEST(OptimizerDeadline, TheAnswersDeadlineLessItsReserve) {
+  const RunClock::time_point answer = RunClock::now();
+  EXPECT_EQ(optimizer_deadline(std::nullopt), std::nullopt);
+  EXPECT_EQ(optimizer_deadline(answer), answer - kRunAnswerReserve);
 }
 
 // A school the optimizer rosters at once: one class group with one lesson of one subject.

@@ -18,8 +18,9 @@ namespace {
 
 using namespace testing;
 
-// A clock that moves only when a solve "takes" time, and a solver that really solves (briefly)
-// but reports the scripted status and objective, or fails as scripted.
+// A clock that moves when a solve "takes" time (and, if asked, a little on every reading), and
+// a solver that really solves (briefly) but reports the scripted status and objective, or
+// fails as scripted.
 class FakeEngine final : public RunEngine {
  public:
   struct Script {
@@ -29,42 +30,58 @@ class FakeEngine final : public RunEngine {
     std::optional<std::string> failure = std::nullopt;
     // The response's solution_info; none: the solver's own.
     std::optional<std::string> info = std::nullopt;
+    // From this solve on, the seconds every reading of the clock takes (a slow machine).
+    std::optional<double> seconds_per_reading_after = std::nullopt;
   };
+
+  static constexpr RunInstant kStart = RunInstant{} + std::chrono::hours(1);
 
   // One per reporting solve, in order: the solve that holds every rule comes first.
   std::vector<Script> scripts;
-  std::vector<std::optional<double>> limits;             // warm-up first
-  std::vector<std::optional<double>> stop_ats;           // of the reporting solves
+  // Every solve's deadline, the warm-up's first; none: no limit.
+  std::vector<std::optional<RunInstant>> deadlines;
+  // The seconds from the call to the deadline of every solve, the warm-up's first.
+  std::vector<std::optional<double>> limits;
   std::vector<std::optional<std::int32_t>> max_workers;  // of the reporting solves
   std::vector<int> constraints;                          // of the reporting solves' models
-  double outside_solver = 0.0;  // of each solve's seconds, beyond its own clock
-  double overshoot = 0.0;       // how far a solve's clock runs past its limit
+  // Seconds the clock moves on every reading (building models, reading answers).
+  double seconds_per_reading = 0.0;
   // The warm-up solve fails with this cause; none: it finds the bound.
   std::optional<std::string> warm_up_failure;
 
-  double elapsed() const override { return now_; }
+  // The deadline of a run with this budget from the start.
+  static std::optional<RunInstant> deadline_of(std::optional<double> budget) {
+    if (!budget) return std::nullopt;
+    return after(kStart, *budget);
+  }
+
+  RunInstant now() const override {
+    now_ = after(now_, seconds_per_reading);
+    return now_;
+  }
+  double elapsed() const { return Seconds(now_ - kStart).count(); }
 
   std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_warm_up(
-      const cp_sat::CpModelProto&, double limit, CancelToken&) override {
-    limits.push_back(limit);
-    now_ += limit + overshoot;
+      const cp_sat::CpModelProto&, RunInstant deadline, CancelToken&) override {
+    const double seconds = record(deadline).value();
+    now_ = after(now_, seconds);
     if (warm_up_failure) return std::unexpected(OptimizerFailure{*warm_up_failure});
     cp_sat::CpSolverResponse response;
     response.set_status(cp_sat::OPTIMAL);
-    response.set_wall_time(limit + overshoot);
+    response.set_wall_time(seconds);
     return response;
   }
 
   std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_elastic(
       const ElasticSolveRequest& request) override {
-    limits.push_back(request.time_limit);
-    stop_ats.push_back(request.stop_at);
+    const std::optional<double> limit = record(request.deadline);
     max_workers.push_back(request.max_workers);
     constraints.push_back(request.model.builder.model().constraints_size());
     const Script script = solves_ < scripts.size() ? scripts[solves_] : Script{};
     ++solves_;
-    const double seconds = script.seconds.value_or(request.time_limit.value_or(1.0) + overshoot);
-    now_ += seconds;
+    const double seconds = script.seconds.value_or(limit.value_or(1.0));
+    now_ = after(now_, seconds);
+    seconds_per_reading = script.seconds_per_reading_after.value_or(seconds_per_reading);
     if (script.failure) return std::unexpected(OptimizerFailure{*script.failure});
     cp_sat::CpSolverResponse response;
     if (script.status && *script.status != cp_sat::OPTIMAL && *script.status != cp_sat::FEASIBLE) {
@@ -80,12 +97,19 @@ class FakeEngine final : public RunEngine {
       }
     }
     if (script.info) response.set_solution_info(*script.info);
-    response.set_wall_time(seconds - outside_solver);
+    response.set_wall_time(seconds);
     return response;
   }
 
  private:
-  double now_ = 0.0;
+  std::optional<double> record(std::optional<RunInstant> deadline) {
+    deadlines.push_back(deadline);
+    limits.push_back(deadline ? std::optional(std::max(Seconds(*deadline - now_).count(), 0.0))
+                              : std::nullopt);
+    return limits.back();
+  }
+
+  mutable RunInstant now_ = kStart;
   std::size_t solves_ = 0;
 };
 
@@ -138,13 +162,14 @@ TEST(OptimizeRosterTest, TimePlanOfTheFourSolves) {
     FakeEngine engine;
     engine.scripts = plan.scripts;
     auto token = CancelToken::create();
-    auto roster = optimize_roster(engine, input, plan.budget, *token, nullptr, nullptr, nullptr);
+    auto roster = optimize_roster(engine, input, FakeEngine::deadline_of(plan.budget), *token,
+                                  nullptr, nullptr, nullptr);
     ASSERT_TRUE(roster.has_value()) << roster.error().message();
     ASSERT_EQ(engine.limits.size(), plan.limits.size());
     for (std::size_t i = 0; i < plan.limits.size(); ++i) {
       ASSERT_EQ(engine.limits[i].has_value(), plan.limits[i].has_value()) << i;
       if (plan.limits[i]) {
-        EXPECT_NEAR(*engine.limits[i], *plan.limits[i], 1e-9) << i;
+        EXPECT_NEAR(*engine.limits[i], *plan.limits[i], 1e-6) << i;
       }
     }
   }
@@ -156,40 +181,59 @@ std::expected<roster::RosterSolution, OptimizerRunError> run_with_penalty(
     FakeEngine& engine, std::optional<double> budget) {
   engine.scripts = {{cp_sat::UNKNOWN}, {cp_sat::FEASIBLE, 5000.0}};
   auto token = CancelToken::create();
-  return optimize_roster(engine, small_school(3), budget, *token, nullptr, nullptr, nullptr);
+  return optimize_roster(engine, small_school(3), FakeEngine::deadline_of(budget), *token, nullptr,
+                         nullptr, nullptr);
 }
 
-TEST(OptimizeRosterTest, TimeASolveSpendsOutsideTheSolverIsLeftFromTheLaterLimits) {
-  // Budget 30 with no pinned re-solve: without that time the preference solve gets 7.25 s.
-  FakeEngine engine;
-  engine.outside_solver = 2.0;
-  auto roster = run_with_penalty(engine, 30.0);
-  ASSERT_TRUE(roster.has_value());
-  ASSERT_EQ(engine.limits.size(), 4u);
-  // The preference model has at least the main model's rules, so at least those 2 s go.
-  EXPECT_GT(*engine.limits[3], 0.0);
-  EXPECT_LE(*engine.limits[3], 5.25 + 1e-9);
-}
-
-TEST(OptimizeRosterTest, HowFarTheSolverOverrunsItsLimitIsLeftFromTheLaterLimits) {
-  // Budget 30 with no pinned re-solve; every solve's clock runs half a second past its limit.
-  // The warm-up shows it, so the later solves leave it (the strict and main solves' planned
-  // 18 s still fit, the main one getting what the strict one did not take) and the preference
-  // solve gets 5.75 s instead of 7.25 s: the run ends a quarter second before the budget.
-  // Every reporting solve is also stopped at that point, whatever it overruns.
-  FakeEngine engine;
-  engine.overshoot = 0.5;
-  auto roster = run_with_penalty(engine, 30.0);
-  ASSERT_TRUE(roster.has_value());
-  const std::vector<double> limits = {4.5, 13.5, 4.0, 5.75};
-  ASSERT_EQ(engine.limits.size(), limits.size());
-  for (std::size_t i = 0; i < limits.size(); ++i) EXPECT_NEAR(*engine.limits[i], limits[i], 1e-9);
-  ASSERT_EQ(engine.stop_ats.size(), 3u);
-  for (const std::optional<double>& stop_at : engine.stop_ats) {
-    ASSERT_TRUE(stop_at.has_value());
-    EXPECT_NEAR(*stop_at, 29.75, 1e-9);
+TEST(OptimizeRosterTest, ARunGivenADeadlineNeverAsksASolveForTimeBeyondIt) {
+  // Budgets from below the shortest useful solve to beyond every floor of the plan, solves that
+  // take their whole limit or end at once, a clock that also moves while models are built and
+  // answers read: every solve has a deadline, and none is past the run's.
+  using cp_sat::FEASIBLE;
+  using cp_sat::INFEASIBLE;
+  using cp_sat::UNKNOWN;
+  const std::vector<std::pair<std::string, std::vector<FakeEngine::Script>>> runs = {
+      {"none keeps every rule in time", {{UNKNOWN}, {FEASIBLE, 5000.0}, {FEASIBLE, 4000.0}}},
+      {"none keeps every rule, at once",
+       {{INFEASIBLE, std::nullopt, 0.1}, {FEASIBLE, 5000.0}, {FEASIBLE, 4000.0}}},
+      {"every rule kept at once", {{FEASIBLE, std::nullopt, 0.1}}},
+  };
+  for (const double budget : {0.1, 0.3, 0.5, 1.0, 4.0, 5.0, 12.0, 20.0, 30.0, 100.0}) {
+    for (const auto& [name, scripts] : runs) {
+      for (const double per_reading : {0.0, 0.04}) {
+        SCOPED_TRACE(name + ", budget " + std::to_string(budget) + ", " +
+                     std::to_string(per_reading) + " s a reading");
+        FakeEngine engine;
+        engine.scripts = scripts;
+        engine.seconds_per_reading = per_reading;
+        const std::optional<RunInstant> deadline = FakeEngine::deadline_of(budget);
+        auto token = CancelToken::create();
+        auto roster =
+            optimize_roster(engine, small_school(3), deadline, *token, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(roster.has_value()) << roster.error().message();
+        ASSERT_FALSE(engine.deadlines.empty());
+        for (const std::optional<RunInstant>& solve_deadline : engine.deadlines) {
+          ASSERT_TRUE(solve_deadline.has_value());
+          EXPECT_LE(*solve_deadline, *deadline);
+        }
+      }
+    }
   }
-  EXPECT_LE(engine.elapsed(), 29.75 + 1e-9);
+}
+
+TEST(OptimizeRosterTest, ALaterModelStillBeingBuiltAtTheEndOfTheRunIsGivenUp) {
+  // The strict solve finds a roster at once; then the machine slows down so much that the
+  // preference model's build runs into the end of the run. Its build is given up, the run
+  // answers the main roster, and ends a few readings of the clock after the end of the run.
+  FakeEngine engine;
+  engine.scripts = {{.status = cp_sat::FEASIBLE, .seconds = 0.5, .seconds_per_reading_after = 1.0}};
+  auto token = CancelToken::create();
+  auto roster = optimize_roster(engine, small_school(3), FakeEngine::deadline_of(20.0), *token,
+                                nullptr, nullptr, nullptr);
+  ASSERT_TRUE(roster.has_value()) << roster.error().message();
+  EXPECT_FALSE(roster->assignments.empty());
+  EXPECT_EQ(engine.limits.size(), 2u);  // warm-up and strict
+  EXPECT_LE(engine.elapsed(), 20.0 + 3.0);
 }
 
 TEST(OptimizeRosterTest, OnlyTheSearchForARosterKeepingEveryRuleRunsOnTwoWorkers) {
@@ -211,21 +255,14 @@ TEST(OptimizeRosterTest, ThePreferenceSolveIsNotHeldToThePinnedElectiveSlots) {
   engine.scripts = {{cp_sat::UNKNOWN}, {cp_sat::FEASIBLE, 5000.0}, {cp_sat::FEASIBLE, 4000.0}};
   const OptimizerInput input = small_school(3);
   auto token = CancelToken::create();
-  auto roster = optimize_roster(engine, input, 100.0, *token, nullptr, nullptr, nullptr);
+  auto roster = optimize_roster(engine, input, FakeEngine::deadline_of(100.0), *token, nullptr,
+                                nullptr, nullptr);
   ASSERT_TRUE(roster.has_value());
   ASSERT_EQ(engine.constraints.size(), 4u);
   auto unpinned = build_model(input, true, {});
   ASSERT_TRUE(unpinned.has_value());
   EXPECT_GT(engine.constraints[2], engine.constraints[1]);  // the pinned re-solve's pins
   EXPECT_EQ(engine.constraints[3], unpinned->builder.model().constraints_size() + 1);
-}
-
-TEST(OptimizeRosterTest, WithoutABudgetNoSolveIsStopped) {
-  FakeEngine engine;
-  auto roster = run_with_penalty(engine, std::nullopt);
-  ASSERT_TRUE(roster.has_value());
-  ASSERT_FALSE(engine.stop_ats.empty());
-  for (const std::optional<double>& stop_at : engine.stop_ats) EXPECT_FALSE(stop_at.has_value());
 }
 
 TEST(OptimizeRosterTest, StatusOfTheResult) {
@@ -287,10 +324,11 @@ TEST(OptimizeRosterTest, StatusOfTheResult) {
     engine.scripts = status_case.scripts;
     std::vector<std::string> activity;
     auto token = CancelToken::create();
-    auto roster = optimize_roster(engine, status_case.input, status_case.budget, *token, nullptr,
-                                  nullptr, [&](const OptimizerActivityEvent& event) {
-                                    activity.emplace_back(kActivityEventTags[event.index()]);
-                                  });
+    auto roster =
+        optimize_roster(engine, status_case.input, FakeEngine::deadline_of(status_case.budget),
+                        *token, nullptr, nullptr, [&](const OptimizerActivityEvent& event) {
+                          activity.emplace_back(kActivityEventTags[event.index()]);
+                        });
     ASSERT_TRUE(roster.has_value());
     EXPECT_EQ(roster->metadata.status, status_case.expected);
     const bool found = status_case.expected != RosterStatus::Infeasible &&
@@ -313,7 +351,7 @@ TEST(OptimizeRosterTest, ARunCancelledBeforeItStartsSolvesNothing) {
   token->cancel();
   std::size_t events = 0;
   auto roster = optimize_roster(
-      engine, small_school(2), 100.0, *token, nullptr,
+      engine, small_school(2), FakeEngine::deadline_of(100.0), *token, nullptr,
       [&](const SolutionProgressEvent&) { ++events; },
       [&](const OptimizerActivityEvent&) { ++events; });
   ASSERT_TRUE(roster.has_value());
@@ -327,10 +365,10 @@ TEST(OptimizeRosterTest, AStopDuringTheMainSolveKeepsItsRosterAndSkipsTheLaterSo
   struct StoppingEngine final : RunEngine {
     FakeEngine inner;
     std::shared_ptr<CancelToken> token;
-    double elapsed() const override { return inner.elapsed(); }
+    RunInstant now() const override { return inner.now(); }
     std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_warm_up(
-        const cp_sat::CpModelProto& model, double limit, CancelToken& run_token) override {
-      return inner.solve_warm_up(model, limit, run_token);
+        const cp_sat::CpModelProto& model, RunInstant deadline, CancelToken& run_token) override {
+      return inner.solve_warm_up(model, deadline, run_token);
     }
     std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_elastic(
         const ElasticSolveRequest& request) override {
@@ -340,8 +378,8 @@ TEST(OptimizeRosterTest, AStopDuringTheMainSolveKeepsItsRosterAndSkipsTheLaterSo
   } engine;
   engine.token = CancelToken::create();
   engine.inner.scripts = {{cp_sat::FEASIBLE, 5000.0}};
-  auto roster =
-      optimize_roster(engine, small_school(3), 100.0, *engine.token, nullptr, nullptr, nullptr);
+  auto roster = optimize_roster(engine, small_school(3), FakeEngine::deadline_of(100.0),
+                                *engine.token, nullptr, nullptr, nullptr);
   ASSERT_TRUE(roster.has_value());
   EXPECT_EQ(engine.inner.limits.size(), 2u);  // warm-up and main
   EXPECT_FALSE(roster->assignments.empty());
@@ -396,8 +434,8 @@ TEST(OptimizeRosterTest, AnEngineFailureIsReportedAndEndsTheRunOnlyWithoutARoste
     std::vector<std::string> reported;
     std::vector<double> times;
     auto token = CancelToken::create();
-    auto roster = optimize_roster(engine, small_school(2), 100.0, *token, nullptr, nullptr,
-                                  [&](const OptimizerActivityEvent& event) {
+    auto roster = optimize_roster(engine, small_school(2), FakeEngine::deadline_of(100.0), *token,
+                                  nullptr, nullptr, [&](const OptimizerActivityEvent& event) {
                                     if (const auto* failed = std::get_if<SolverFailed>(&event)) {
                                       reported.push_back(failed->message);
                                       times.push_back(failed->elapsed_secs);

@@ -151,8 +151,7 @@ TEST(SolveReporterTest, AReportThreadThatCannotStartIsTheSolvesFailure) {
   const auto refused = [](std::function<void()>) -> std::thread {
     throw std::system_error(EAGAIN, std::generic_category());
   };
-  auto thread =
-      ReportThread::start(reporter, cp_sat::CpSatSession(), f.state.clock, std::nullopt, refused);
+  auto thread = ReportThread::start(reporter, refused);
   ASSERT_FALSE(thread.has_value());
   EXPECT_EQ(thread.error().message,
             "cannot start the report thread: Resource temporarily unavailable");
@@ -181,7 +180,7 @@ TEST(SolveReporterTest, WhatTheReportThreadThrowsIsTheFailureItEndsWith) {
   f.now = 5.0;
   throwing = true;
 
-  auto thread = ReportThread::start(reporter, cp_sat::CpSatSession(), f.state.clock, std::nullopt);
+  auto thread = ReportThread::start(reporter);
   ASSERT_TRUE(thread.has_value()) << thread.error().message;
   {
     std::unique_lock lock(mutex);

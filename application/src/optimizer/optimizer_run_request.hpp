@@ -57,9 +57,8 @@ struct OptimizerRunFailure : std::variant<ServiceError, optimizer::OptimizerRunE
 // stores' durable writes; the optimizer gets the rest of what loading left.
 inline constexpr RunClock::duration kRunAnswerReserve = std::chrono::milliseconds(150);
 
-// The optimizer's time limit in seconds once the run has read what it needs at `now`: what is
-// left before the deadline less the answer's reserve, never below 0. None without a deadline.
-std::optional<double> optimizer_time_limit(const std::optional<RunClock::time_point>& deadline,
-                                           RunClock::time_point now);
+// The optimizer's deadline: the answer's less its reserve. None without a deadline.
+std::optional<RunClock::time_point> optimizer_deadline(
+    const std::optional<RunClock::time_point>& answer_deadline);
 
 }  // namespace tessaryn::application

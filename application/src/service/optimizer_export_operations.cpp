@@ -60,8 +60,8 @@ std::expected<OptimizerRunResult, OptimizerRunFailure> SchoolService::run_optimi
     if (request.activity) request.activity(event);
   };
   auto outcome =
-      optimizer.run(prepared->input, optimizer_time_limit(request.deadline, RunClock::now()),
-                    request.token, previous ? &*previous : nullptr, request.progress, activity);
+      optimizer.run_until(prepared->input, optimizer_deadline(request.deadline), request.token,
+                          previous ? &*previous : nullptr, request.progress, activity);
   if (!outcome) return std::unexpected(std::move(outcome.error()));
   OptimizerRunResult result{.roster = std::move(*outcome),
                             .solver_failure = std::move(solver_failure)};

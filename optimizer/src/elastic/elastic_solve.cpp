@@ -85,9 +85,9 @@ std::optional<OptimizerFailure> kept_solution_failure(const cp_sat::CpSolverResp
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
     TimetableModel& model, const OptimizerInput& input,
     const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
-    std::optional<double> time_limit, CancelToken& token, RunProgressState& state,
-    std::optional<std::int64_t> proof_threshold, std::optional<double> stop_at,
-    bool price_preferences, std::optional<std::int32_t> max_workers) {
+    std::optional<cp_sat::SolveDeadline> deadline, CancelToken& token, RunProgressState& state,
+    std::optional<std::int64_t> proof_threshold, bool price_preferences,
+    std::optional<std::int32_t> max_workers) {
   cp_sat::CpSatSession session;
   const StopRegistration registration = token.register_stop(stop_handle_for(session));
   SolveReporter reporter(state,
@@ -95,16 +95,16 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
                                        price_preferences ? &model : nullptr},
                          proof_threshold);
 
-  auto report_thread = ReportThread::start(reporter, session, state.clock, stop_at);
+  auto report_thread = ReportThread::start(reporter);
   if (!report_thread) return std::unexpected(std::move(report_thread.error()));
 
-  cp_sat::SatParameters parameters = solver_parameters(time_limit);
+  cp_sat::SatParameters parameters = solver_parameters(std::nullopt);
   if (max_workers && parameters.num_workers() > *max_workers) {
     parameters.set_num_workers(*max_workers);
   }
   auto answer = session.solve_with_callback(
       model.builder.take_model(), parameters,
-      [&](const cp_sat::CpSolverResponse& solution) { reporter.on_solution(solution); });
+      [&](const cp_sat::CpSolverResponse& solution) { reporter.on_solution(solution); }, deadline);
   if (std::optional<OptimizerFailure> failure = (*report_thread)->finish()) {
     return std::unexpected(std::move(*failure));
   }

@@ -56,9 +56,10 @@ class SolveReporter {
   void report_solution(const cp_sat::CpSolverResponse& response, double elapsed)
       REQUIRES(state_.mutex);
 
+  // Set at construction and only read after; the state guards its own counters.
   RunProgressState& state_;
-  ReportContext context_;
-  std::optional<std::int64_t> proof_threshold_;
+  const ReportContext context_;
+  const std::optional<std::int64_t> proof_threshold_;
   std::optional<cp_sat::CpSolverResponse> pending_ GUARDED_BY(state_.mutex);
 };
 
@@ -72,16 +73,16 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solver_answer(
 std::optional<OptimizerFailure> kept_solution_failure(const cp_sat::CpSolverResponse& response);
 
 // Solves the model's builder with progress reporting, registered with the token for the
-// duration of the solve. The builder's model is handed to the solve and is empty after it.
-// At `stop_at` on the run's clock the solve is stopped (keeping its best solution), however
-// far the solver has run past its limit. With `price_preferences`, for a model built without
-// its preferences, every progress event's objective adds what they cost. `max_workers` caps
-// the solver's workers below what the parameters give.
+// duration of the solve, until `deadline` on the steady clock (none: no limit), which the
+// session hands to the engine. The builder's model is handed to the solve and is empty after
+// it. With `price_preferences`, for a model built without its preferences, every progress
+// event's objective adds what they cost. `max_workers` caps the solver's workers below what
+// the parameters give.
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
     TimetableModel& model, const OptimizerInput& input,
     const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
-    std::optional<double> time_limit, CancelToken& token, RunProgressState& state,
-    std::optional<std::int64_t> proof_threshold, std::optional<double> stop_at = std::nullopt,
-    bool price_preferences = false, std::optional<std::int32_t> max_workers = std::nullopt);
+    std::optional<cp_sat::SolveDeadline> deadline, CancelToken& token, RunProgressState& state,
+    std::optional<std::int64_t> proof_threshold, bool price_preferences = false,
+    std::optional<std::int32_t> max_workers = std::nullopt);
 
 }  // namespace tessaryn::optimizer

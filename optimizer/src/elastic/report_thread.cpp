@@ -1,6 +1,5 @@
 #include "optimizer/src/elastic/report_thread.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
@@ -27,10 +26,8 @@ std::string text_of(const std::exception_ptr& failure) {
 std::thread start_std_thread(std::function<void()> body) { return std::thread(std::move(body)); }
 
 std::expected<std::unique_ptr<ReportThread>, OptimizerFailure> ReportThread::start(
-    SolveReporter& reporter, cp_sat::CpSatSession session, RunClock clock,
-    std::optional<double> stop_at, const ThreadStarter& starter) {
-  std::unique_ptr<ReportThread> thread(
-      new ReportThread(reporter, std::move(session), std::move(clock), stop_at));
+    SolveReporter& reporter, const ThreadStarter& starter) {
+  std::unique_ptr<ReportThread> thread(new ReportThread(reporter));
   try {
     thread->thread_ = starter([raw = thread.get()] { raw->run(); });
   } catch (...) {
@@ -66,25 +63,15 @@ void ReportThread::run() {
 }
 
 void ReportThread::report_until_done() {
-  bool stopped_at_deadline = false;
   concurrency::MutexLock lock(mutex_);
   while (!done_) {
-    std::chrono::duration<double> wait = kTickInterval;
-    if (stop_at_ && !stopped_at_deadline) {
-      wait = std::clamp(std::chrono::duration<double>(*stop_at_ - clock_()),
-                        std::chrono::duration<double>::zero(), wait);
-    }
-    if (lock.wait_for(done_changed_, wait, [this] {
+    if (lock.wait_for(done_changed_, kTickInterval, [this] {
           mutex_.assert_held();
           return done_;
         })) {
       break;
     }
     lock.unlock();
-    if (stop_at_ && !stopped_at_deadline && clock_() >= *stop_at_) {
-      session_.stop();
-      stopped_at_deadline = true;
-    }
     reporter_.tick();
     lock.lock();
   }

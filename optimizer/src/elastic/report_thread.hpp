@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "concurrency/src/thread_safety.hpp"
-#include "cp_sat/src/ffi/cp_sat_session.hpp"
 #include "optimizer/src/elastic/elastic_solve.hpp"
 
 namespace tessaryn::optimizer {
@@ -18,15 +17,13 @@ using ThreadStarter = std::function<std::thread(std::function<void()>)>;
 
 std::thread start_std_thread(std::function<void()> body);
 
-// The report thread of one solve: every half second it sends the summary that is due, and at
-// `stop_at` on the run's clock it stops the solve (which keeps its best solution). Nothing it
-// throws leaves it: a failure of its body is the failure `finish` returns.
+// The report thread of one solve: every half second it sends the summary that is due. Nothing
+// it throws leaves it: a failure of its body is the failure `finish` returns.
 class ReportThread {
  public:
   // The thread started, or why it could not be.
   static std::expected<std::unique_ptr<ReportThread>, OptimizerFailure> start(
-      SolveReporter& reporter, cp_sat::CpSatSession session, RunClock clock,
-      std::optional<double> stop_at, const ThreadStarter& starter = start_std_thread);
+      SolveReporter& reporter, const ThreadStarter& starter = start_std_thread);
 
   ReportThread(const ReportThread&) = delete;
   ReportThread& operator=(const ReportThread&) = delete;
@@ -37,24 +34,19 @@ class ReportThread {
   std::optional<OptimizerFailure> finish() EXCLUDES(mutex_);
 
  private:
-  ReportThread(SolveReporter& reporter, cp_sat::CpSatSession session, RunClock clock,
-               std::optional<double> stop_at)
-      : reporter_(reporter),
-        session_(std::move(session)),
-        clock_(std::move(clock)),
-        stop_at_(stop_at) {}
+  explicit ReportThread(SolveReporter& reporter) : reporter_(reporter) {}
 
   void run() EXCLUDES(mutex_);
   void report_until_done() EXCLUDES(mutex_);
 
+  // Set at construction; the reporter guards its own state.
   SolveReporter& reporter_;
-  const cp_sat::CpSatSession session_;
-  const RunClock clock_;
-  const std::optional<double> stop_at_;
   concurrency::Mutex mutex_;
+  // Signalled once done_ is set, waited on with mutex_ held.
   std::condition_variable done_changed_;
   bool done_ GUARDED_BY(mutex_) = false;
   std::optional<OptimizerFailure> failure_ GUARDED_BY(mutex_);
+  // Started and joined by the solve's own thread only; the report thread never touches it.
   std::thread thread_;
 };
 

@@ -29,9 +29,10 @@ std::int32_t total_sessions(const OptimizerInput& input);
 // The objective value rounded half away from zero, saturated to 64 bits; NaN gives 0.
 std::int64_t rounded_penalty(double objective_value);
 
-// One optimizer run: warm-up bound, main, pinned and preference solves within the budget.
+// One optimizer run: the phases of the time plan (kTimePlan), each solve given its phase's
+// end as its deadline, none past the run's `deadline` on the engine's clock (none: no budget).
 std::expected<roster::RosterSolution, OptimizerRunError> optimize_roster(
-    RunEngine& engine, const OptimizerInput& input, std::optional<double> time_limit,
+    RunEngine& engine, const OptimizerInput& input, std::optional<RunInstant> deadline,
     CancelToken& token, const roster::RosterSolution* previous, const ProgressSink& progress_sink,
     const ActivitySink& activity_sink);
 

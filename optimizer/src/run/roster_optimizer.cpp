@@ -4,13 +4,13 @@
 
 namespace tessaryn::optimizer {
 
-std::expected<roster::RosterSolution, OptimizerRunError> CpSatOptimizer::run(
-    const OptimizerInput& input, std::optional<double> time_limit,
+std::expected<roster::RosterSolution, OptimizerRunError> CpSatOptimizer::run_until(
+    const OptimizerInput& input, std::optional<RunInstant> deadline,
     std::shared_ptr<CancelToken> token, const roster::RosterSolution* previous,
     ProgressSink progress_sink, ActivitySink activity_sink) const {
   SolverRunEngine engine;
   if (!token) token = CancelToken::create();
-  return optimize_roster(engine, input, time_limit, *token, previous, progress_sink, activity_sink);
+  return optimize_roster(engine, input, deadline, *token, previous, progress_sink, activity_sink);
 }
 
 }  // namespace tessaryn::optimizer

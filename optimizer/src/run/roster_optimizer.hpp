@@ -7,6 +7,7 @@
 #include "optimizer/src/elastic/optimizer_events.hpp"
 #include "optimizer/src/input/optimizer_input.hpp"
 #include "optimizer/src/run/optimizer_run_error.hpp"
+#include "optimizer/src/run/time_plan.hpp"
 #include "optimizer/src/solve/cancel_token.hpp"
 #include "roster/src/results/roster_solution.hpp"
 
@@ -17,19 +18,29 @@ class RosterOptimizer {
  public:
   virtual ~RosterOptimizer() = default;
 
-  // Blocks for the whole run. `time_limit` in seconds (none: no budget); `previous` seeds the
-  // hints; the sinks are called from the run's and the solver's threads, one call at a time.
-  virtual std::expected<roster::RosterSolution, OptimizerRunError> run(
-      const OptimizerInput& input, std::optional<double> time_limit,
+  // Blocks for the whole run, which ends by `deadline` on the steady clock (none: no budget);
+  // `previous` seeds the hints; the sinks are called from the run's and the solver's threads,
+  // one call at a time.
+  virtual std::expected<roster::RosterSolution, OptimizerRunError> run_until(
+      const OptimizerInput& input, std::optional<RunInstant> deadline,
       std::shared_ptr<CancelToken> token, const roster::RosterSolution* previous,
       ProgressSink progress_sink, ActivitySink activity_sink) const = 0;
+
+  // The same with a budget of `seconds` from the call (none: no budget).
+  std::expected<roster::RosterSolution, OptimizerRunError> run(
+      const OptimizerInput& input, std::optional<double> seconds,
+      std::shared_ptr<CancelToken> token, const roster::RosterSolution* previous,
+      ProgressSink progress_sink, ActivitySink activity_sink) const {
+    return run_until(input, deadline_in(seconds), std::move(token), previous,
+                     std::move(progress_sink), std::move(activity_sink));
+  }
 };
 
 // The optimizer on the CP-SAT solver bridge; stateless, so runs may share it.
 class CpSatOptimizer final : public RosterOptimizer {
  public:
-  std::expected<roster::RosterSolution, OptimizerRunError> run(
-      const OptimizerInput& input, std::optional<double> time_limit,
+  std::expected<roster::RosterSolution, OptimizerRunError> run_until(
+      const OptimizerInput& input, std::optional<RunInstant> deadline,
       std::shared_ptr<CancelToken> token, const roster::RosterSolution* previous,
       ProgressSink progress_sink, ActivitySink activity_sink) const override;
 };

@@ -4,23 +4,18 @@
 
 namespace tessaryn::optimizer {
 
-double SolverRunEngine::elapsed() const {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-}
-
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> SolverRunEngine::solve_warm_up(
-    const cp_sat::CpModelProto& model, double time_limit, CancelToken& token) {
+    const cp_sat::CpModelProto& model, RunInstant deadline, CancelToken& token) {
   cp_sat::CpSatSession session;
   const StopRegistration registration = token.register_stop(stop_handle_for(session));
-  return solver_answer(session.solve(model, solver_parameters(time_limit)));
+  return solver_answer(session.solve(model, solver_parameters(std::nullopt), deadline));
 }
 
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> SolverRunEngine::solve_elastic(
     const ElasticSolveRequest& request) {
   return elastic_solve(request.model, request.input, request.avoidance_lists,
-                       request.total_sessions, request.time_limit, request.token, request.state,
-                       request.proof_threshold, request.stop_at, request.price_preferences,
-                       request.max_workers);
+                       request.total_sessions, request.deadline, request.token, request.state,
+                       request.proof_threshold, request.price_preferences, request.max_workers);
 }
 
 }  // namespace tessaryn::optimizer

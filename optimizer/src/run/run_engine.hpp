@@ -8,6 +8,7 @@
 
 #include "cp_sat/proto/cp_model.pb.h"
 #include "optimizer/src/elastic/elastic_solve.hpp"
+#include "optimizer/src/run/time_plan.hpp"
 
 namespace tessaryn::optimizer {
 
@@ -18,12 +19,11 @@ struct ElasticSolveRequest {
   const OptimizerInput& input;
   const std::vector<std::vector<Literal>>& avoidance_lists;
   std::int32_t total_sessions = 0;
-  std::optional<double> time_limit;
+  // When the solve is to end (its phase's end); none: no limit.
+  std::optional<RunInstant> deadline;
   CancelToken& token;
   RunProgressState& state;
   std::optional<std::int64_t> proof_threshold;
-  // The run's clock reading at which the solve is stopped whatever its limit; none: never.
-  std::optional<double> stop_at = std::nullopt;
   // A model without its preferences: the progress events price them on each solution.
   bool price_preferences = false;
   // At most this many solver workers; none: the run's own number.
@@ -34,11 +34,11 @@ struct ElasticSolveRequest {
 class RunEngine {
  public:
   virtual ~RunEngine() = default;
-  // Monotonic seconds since the run started.
-  virtual double elapsed() const = 0;
+  // The steady clock, which the run's deadline is on.
+  virtual RunInstant now() const = 0;
   // The warm-up bound solve, registered with the token; no callback.
   virtual std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_warm_up(
-      const cp_sat::CpModelProto& model, double time_limit, CancelToken& token) = 0;
+      const cp_sat::CpModelProto& model, RunInstant deadline, CancelToken& token) = 0;
   virtual std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_elastic(
       const ElasticSolveRequest& request) = 0;
 };
@@ -46,15 +46,11 @@ class RunEngine {
 // The steady clock and the solver bridge.
 class SolverRunEngine final : public RunEngine {
  public:
-  SolverRunEngine() : start_(std::chrono::steady_clock::now()) {}
-  double elapsed() const override;
+  RunInstant now() const override { return std::chrono::steady_clock::now(); }
   std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_warm_up(
-      const cp_sat::CpModelProto& model, double time_limit, CancelToken& token) override;
+      const cp_sat::CpModelProto& model, RunInstant deadline, CancelToken& token) override;
   std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_elastic(
       const ElasticSolveRequest& request) override;
-
- private:
-  std::chrono::steady_clock::time_point start_;
 };
 
 }  // namespace tessaryn::optimizer
