@@ -334,8 +334,9 @@ TEST(OptimizeRosterTest, StatusOfTheResult) {
     const bool found = status_case.expected != RosterStatus::Infeasible &&
                        status_case.expected != RosterStatus::Unknown;
     EXPECT_EQ(roster->assignments.empty(), !found);
+    // The run's seconds, also when its last solve took only part of them.
+    EXPECT_EQ(roster->metadata.elapsed_secs, engine.elapsed());
     if (!found) {
-      EXPECT_EQ(roster->metadata.elapsed_secs, engine.elapsed());
       EXPECT_TRUE(activity.empty() || activity == std::vector<std::string>{"proofFound"});
     } else {
       ASSERT_FALSE(activity.empty());

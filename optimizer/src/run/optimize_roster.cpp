@@ -267,6 +267,8 @@ RosterSolution RunDriver::result(BestResult best) {
   best.snapshot.elapsed_secs = end;
   send(best.snapshot);
   RosterSolution& roster = best.roster;
+  // The run's time, not its last solve's.
+  roster.metadata.elapsed_secs = end;
   // The user sees penalties and preferences together: a penalty proof alone is no optimum.
   if (!best.preferences_worked && roster.metadata.status == roster::RosterStatus::Optimal) {
     roster.metadata.status = roster::RosterStatus::Feasible;
