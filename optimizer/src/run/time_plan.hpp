@@ -67,7 +67,7 @@ struct PhaseRow {
   std::optional<double> without_budget = std::nullopt;
   // The phase starts only while more than this is left to the run's deadline.
   double least_time_left = 0.0;
-  // A phase whose limit is below this is skipped (none is given no time at all).
+  // A phase whose limit is below this, or no time at all, is skipped.
   double shortest = kShortestUsefulSolve;
   // A main solve runs however little time is left, at least kShortestUsefulSolve as far as
   // the run's deadline allows.
@@ -103,6 +103,11 @@ inline constexpr std::array<PhaseRow, 5> kTimePlan = {{
 constexpr const PhaseRow& phase_row(Phase phase) {
   return kTimePlan[static_cast<std::size_t>(phase)];
 }
+static_assert(phase_row(Phase::WarmUp).phase == Phase::WarmUp &&
+              phase_row(Phase::StrictMain).phase == Phase::StrictMain &&
+              phase_row(Phase::ElasticMain).phase == Phase::ElasticMain &&
+              phase_row(Phase::Pinned).phase == Phase::Pinned &&
+              phase_row(Phase::Preference).phase == Phase::Preference);
 
 // The run's budget: its deadline and how long it is, counted from the run's start.
 struct RunBudget {
