@@ -107,13 +107,17 @@ void add_elective_lesson_counts(TimetableModel& model, const OptimizerInput& inp
     for (const BlockSlotLiteral& entry : block_vars.slot_literals) sits.add_literal(entry.literal);
     add_lesson_count(model, std::move(sits), non_negative(block.weekly_slots), weights.lessons,
                      {LessonKind::ElectiveBlock, block.id, {}, 0});
+    // Each subject's placements per slot, in the order they were made.
+    SlotIdMap<std::vector<Literal>> by_slot_and_subject;
+    for (const ElectivePlacement& placement : block_vars.placements) {
+      by_slot_and_subject[{placement.slot, placement.subject_id}].push_back(placement.literal);
+    }
     for (const domain::ElectiveSubjectAssignment& assignment : block.subject_assignments) {
       for (const BlockSlotLiteral& entry : block_vars.slot_literals) {
         LinearExpr taught;
-        for (const ElectivePlacement& placement : block_vars.placements) {
-          if (placement.subject_id == assignment.subject_id && placement.slot == entry.slot) {
-            taught.add_literal(placement.literal);
-          }
+        const auto placed = by_slot_and_subject.find({entry.slot, assignment.subject_id});
+        if (placed != by_slot_and_subject.end()) {
+          for (const Literal literal : placed->second) taught.add_literal(literal);
         }
         taught.add_expr(LinearExpr::from_weighted_literal(entry.literal, -1));
         model.builder.add_linear_constraint(std::move(taught), 0, 0);
