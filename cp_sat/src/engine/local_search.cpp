@@ -24,6 +24,11 @@ constexpr std::int32_t kRowsBetweenHaltChecks = 4096;
 constexpr std::int32_t kSampledTerms = 64;
 constexpr int kShortestRest = 3;
 constexpr int kRestSpread = 8;
+// Until the first solution a moved variable rests at most one move: with the longer rest the
+// tightest real schools took 1.5-20 times more moves to their first solution (over ten seeds),
+// and two of them found none in 4 s where they now take about 0.1 M moves.
+constexpr int kShortestRestBeforeSolution = 0;
+constexpr int kRestSpreadBeforeSolution = 2;
 
 Int128 magnitude_of(Int128 value) { return value < 0 ? -value : value; }
 
@@ -305,8 +310,11 @@ bool LocalSearch::step() {
   if (choice.var < 0) return false;  // no variable of the row can move
   if (choice.gain <= 0) weight_[index] += 1;
   move(choice.var, choice.value);
+  const bool solved = best_objective_.has_value();
   rest_until_[static_cast<std::size_t>(choice.var)] =
-      moves_ + kShortestRest + std::uniform_int_distribution<int>(0, kRestSpread)(random_);
+      moves_ + (solved ? kShortestRest : kShortestRestBeforeSolution) +
+      std::uniform_int_distribution<int>(0,
+                                         solved ? kRestSpread : kRestSpreadBeforeSolution)(random_);
   ++moves_;
   return true;
 }
