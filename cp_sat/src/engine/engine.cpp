@@ -77,13 +77,15 @@ CpSolverResponse Engine::solve(const CpModelProto& model,
       std::make_shared<const LinearRows>(model, &stop_requested_, ObjectiveRow::kLast);
   // Every solution is compared and reported at its own cost: its measures at their least.
   const auto least = std::make_shared<const LeastMeasures>(model, *rows);
-  // With a second worker the local search is half of them (at least one), from before the
-  // hint's completion and the narrowing; one worker keeps the run deterministic.
+  // With a second worker the local search is half of them, the larger half of an odd number
+  // (searches from their own seeds race: on a tight model the moves one needs to its first
+  // solution spread over 1:6 between seeds), from before the hint's completion and the
+  // narrowing; one worker keeps the run deterministic.
   std::unique_ptr<LocalSearchRace> local_search;
   std::optional<std::string> race_failure;  // answered once the hint is known
   if (settings.threads >= 2 && !stop_requested_.load()) {
     auto race = LocalSearchRace::start(model, rows, least, model_domains(model), **wake,
-                                       start_thread_, step_hook_, settings.threads / 2);
+                                       start_thread_, step_hook_, (settings.threads + 1) / 2);
     if (race) {
       local_search = std::move(*race);
     } else {
