@@ -236,12 +236,12 @@ TEST(OptimizeRosterTest, ALaterModelStillBeingBuiltAtTheEndOfTheRunIsGivenUp) {
   EXPECT_LE(engine.elapsed(), 20.0 + 3.0);
 }
 
-TEST(OptimizeRosterTest, OnlyTheSearchForARosterKeepingEveryRuleRunsOnTwoWorkers) {
+TEST(OptimizeRosterTest, OnlyTheSearchForARosterKeepingEveryRuleRunsOnThreeWorkers) {
   FakeEngine engine;
   auto roster = run_with_penalty(engine, 100.0);
   ASSERT_TRUE(roster.has_value());
   ASSERT_GE(engine.max_workers.size(), 3u);
-  EXPECT_EQ(engine.max_workers[0], 2);
+  EXPECT_EQ(engine.max_workers[0], 3);
   for (std::size_t i = 1; i < engine.max_workers.size(); ++i) {
     EXPECT_FALSE(engine.max_workers[i].has_value()) << i;
   }

@@ -21,11 +21,11 @@ namespace {
 using cp_sat::CpSolverResponse;
 using roster::RosterSolution;
 
-// The search for a roster keeping every rule looks for one solution of a tight puzzle: one
-// local search and a clasp of one thread find it soonest (a clasp of several threads, in one
-// process, took 2-5 times longer on the tightest real schools, and more local searches found
-// no more).
-constexpr std::int32_t kStrictSearchWorkers = 2;
+// The search for a roster keeping every rule looks for one solution of a tight puzzle: two
+// local searches and a clasp of one thread find it soonest (a clasp of several threads, in one
+// process, took 2-5 times longer on the tightest real schools; the moves a local search needs
+// spread over 1:6 between seeds, so two of them race).
+constexpr std::int32_t kStrictSearchWorkers = 3;
 
 bool has_solution(const CpSolverResponse& response) {
   return response.status() == cp_sat::OPTIMAL || response.status() == cp_sat::FEASIBLE;
