@@ -6,12 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "bench/run_stopper.hpp"
 #include "bench/school_file.hpp"
+#include "concurrency/src/thread_safety.hpp"
 #include "json/src/writer.hpp"
 #include "optimizer/src/input/build_optimizer_input.hpp"
 #include "optimizer/src/run/optimize_roster.hpp"
@@ -24,16 +24,21 @@ using namespace tessaryn;
 using optimizer::OptimizerActivityEvent;
 using optimizer::SolutionProgressEvent;
 
-std::mutex output_mutex;
+// Standard output, one JSON line at a time: the run's sinks are called from the solver's threads.
+class LinePrinter {
+ public:
+  void print(json::Writer writer) EXCLUDES(mutex_) {
+    auto text = std::move(writer).finish();
+    const concurrency::MutexLock lock(mutex_);
+    std::printf("%s\n", text ? text->c_str() : "{\"error\":\"unwritable event\"}");
+    std::fflush(stdout);
+  }
 
-void print_line(json::Writer writer) {
-  auto text = std::move(writer).finish();
-  std::lock_guard lock(output_mutex);
-  std::printf("%s\n", text ? text->c_str() : "{\"error\":\"unwritable event\"}");
-  std::fflush(stdout);
-}
+ private:
+  concurrency::Mutex mutex_;
+};
 
-void write_progress(const SolutionProgressEvent& event) {
+void write_progress(LinePrinter& lines, const SolutionProgressEvent& event) {
   json::Writer writer = json::Writer::ipc();
   writer.begin_object().key("event").string("solution");
   writer.key("solutionIndex").unsigned_integer(event.solution_index);
@@ -43,10 +48,10 @@ void write_progress(const SolutionProgressEvent& event) {
   writer.key("idealObjective").number(event.ideal_objective);
   writer.key("worstObjective").number(event.worst_objective);
   writer.end_object();
-  print_line(std::move(writer));
+  lines.print(std::move(writer));
 }
 
-void write_activity(const OptimizerActivityEvent& event) {
+void write_activity(LinePrinter& lines, const OptimizerActivityEvent& event) {
   json::Writer writer = json::Writer::ipc();
   writer.begin_object().key("event").string(optimizer::kActivityEventTags[event.index()]);
   std::visit(
@@ -87,7 +92,7 @@ void write_activity(const OptimizerActivityEvent& event) {
       },
       static_cast<const OptimizerActivityEvent::variant&>(event));
   writer.end_object();
-  print_line(std::move(writer));
+  lines.print(std::move(writer));
 }
 
 int usage(const char* program) {
@@ -127,6 +132,7 @@ int main(int argc, char** argv) {
   const optimizer::OptimizerInput input = optimizer::build_optimizer_input(*school);
 
   const optimizer::CpSatOptimizer optimizer;
+  LinePrinter lines;
   const auto token = optimizer::CancelToken::create();
   const auto start = std::chrono::steady_clock::now();
   const auto since_start = [&] {
@@ -141,7 +147,10 @@ int main(int argc, char** argv) {
   double wall_secs = 0.0;
   auto roster = [&] {
     const bench::RunStopper stopper(token, stop_time);
-    auto result = optimizer.run(input, seconds, token, nullptr, write_progress, write_activity);
+    auto result = optimizer.run(
+        input, seconds, token, nullptr,
+        [&lines](const SolutionProgressEvent& event) { write_progress(lines, event); },
+        [&lines](const OptimizerActivityEvent& event) { write_activity(lines, event); });
     wall_secs = since_start();
     stopped_by = stopper.signal();
     return result;
@@ -165,7 +174,7 @@ int main(int argc, char** argv) {
   writer.key("lessonsMissing").unsigned_integer(placed >= total ? 0 : total - placed);
   writer.key("repairs").unsigned_integer(roster->repairs.size());
   writer.end_object().end_object();
-  print_line(std::move(writer));
+  lines.print(std::move(writer));
   // Stopped by a signal: its summary is the run's so far, and the status says how it ended.
   return stopped_by != 0 ? 128 + stopped_by : 0;
 }
