@@ -15,6 +15,12 @@ if(TESSARYN_SANITIZE)
   target_compile_options(tessaryn_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                     -fno-sanitize-recover=undefined)
   target_link_options(tessaryn_options INTERFACE -fsanitize=address,undefined)
+  # A sanitized executable holds millions of the sanitizers' check records, each with an address
+  # that a position-independent executable relocates at every start: linked position-dependent,
+  # a test process starts in half the time. Sections of their own let the linker drop the code
+  # and data that nothing uses.
+  target_compile_options(tessaryn_options INTERFACE -ffunction-sections -fdata-sections)
+  target_link_options(tessaryn_options INTERFACE -Wl,--gc-sections -no-pie)
 endif()
 # Includes are written from the repository root: "domain/src/school/school.hpp".
 target_include_directories(tessaryn_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
@@ -27,15 +33,36 @@ function(tessaryn_library name)
   target_link_libraries(${name} PUBLIC tessaryn_options ${ARG_DEPS})
 endfunction()
 
-# tessaryn_tests(NAME DEPS dep...): one GoogleTest executable of every .cpp below ./tests.
+# Test executables compile their files in batches, one translation unit of up to
+# TESSARYN_TEST_BATCH_SIZE files each (a unity build): the files of a batch share GoogleTest's and
+# the project's templates and inline functions, which the compiler then instantiates, instruments
+# and emits once per batch instead of once per file. A file whose file-local names clash with
+# another file's is named after ALONE and compiles by itself. Library sources compile one by one,
+# so that each still shows that its own header, included first, includes all it needs.
+option(TESSARYN_BATCH_TESTS "Compile the test executables' files in batches (unity build)" ON)
+set(TESSARYN_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled as one translation unit")
+function(tessaryn_batch_tests target)
+  cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
+  if(TESSARYN_BATCH_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                               UNITY_BUILD_BATCH_SIZE ${TESSARYN_TEST_BATCH_SIZE})
+    if(ARG_ALONE)
+      set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endif()
+endfunction()
+
+# tessaryn_tests(NAME DEPS dep... ALONE file...): one GoogleTest executable of every .cpp below
+# ./tests, compiled in batches but for the files named after ALONE.
 function(tessaryn_tests name)
   if(NOT TESSARYN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ALONE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE tessaryn_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TESSARYN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  tessaryn_batch_tests(${name} ALONE ${ARG_ALONE})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
