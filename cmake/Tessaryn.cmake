@@ -25,31 +25,45 @@ endif()
 # Includes are written from the repository root: "domain/src/school/school.hpp".
 target_include_directories(tessaryn_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
 
-# tessaryn_library(NAME DEPS dep...): a static library of every .cpp below ./src.
+
+# Files compile in batches, one translation unit of up to TESSARYN_BATCH_SIZE files each (a
+# unity build): the files of a batch share the headers' templates and inline functions (the
+# school event variant, GoogleTest, the json tables), which the compiler then instantiates,
+# instruments and emits once per batch instead of once per file. A file whose file-local names
+# clash with another file's is named after ALONE and compiles by itself.
+# Test executables are batched by default; libraries only where TESSARYN_BATCH_LIBRARIES is set
+# (the dev preset): a library file compiled by itself shows that its own header, included first,
+# includes all it needs, which the release build keeps checking.
+option(TESSARYN_BATCH_TESTS "Compile the test executables' files in batches (unity build)" ON)
+option(TESSARYN_BATCH_LIBRARIES "Compile the libraries' files in batches (unity build)" OFF)
+set(TESSARYN_BATCH_SIZE 8 CACHE STRING "Files compiled as one translation unit")
+function(tessaryn_batch_sources target)
+  cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                             UNITY_BUILD_BATCH_SIZE ${TESSARYN_BATCH_SIZE})
+  if(ARG_ALONE)
+    set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+function(tessaryn_batch_tests target)
+  if(TESSARYN_BATCH_TESTS)
+    tessaryn_batch_sources(${target} ${ARGN})
+  endif()
+endfunction()
+function(tessaryn_batch_library target)
+  if(TESSARYN_BATCH_LIBRARIES)
+    tessaryn_batch_sources(${target} ${ARGN})
+  endif()
+endfunction()
+
+# tessaryn_library(NAME DEPS dep... ALONE file...): a static library of every .cpp below ./src,
+# compiled in batches (see above) but for the files named after ALONE.
 function(tessaryn_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_SOURCES;ALONE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   add_library(${name} STATIC ${sources} ${ARG_EXTRA_SOURCES})
   target_link_libraries(${name} PUBLIC tessaryn_options ${ARG_DEPS})
-endfunction()
-
-# Test executables compile their files in batches, one translation unit of up to
-# TESSARYN_TEST_BATCH_SIZE files each (a unity build): the files of a batch share GoogleTest's and
-# the project's templates and inline functions, which the compiler then instantiates, instruments
-# and emits once per batch instead of once per file. A file whose file-local names clash with
-# another file's is named after ALONE and compiles by itself. Library sources compile one by one,
-# so that each still shows that its own header, included first, includes all it needs.
-option(TESSARYN_BATCH_TESTS "Compile the test executables' files in batches (unity build)" ON)
-set(TESSARYN_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled as one translation unit")
-function(tessaryn_batch_tests target)
-  cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
-  if(TESSARYN_BATCH_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-                                               UNITY_BUILD_BATCH_SIZE ${TESSARYN_TEST_BATCH_SIZE})
-    if(ARG_ALONE)
-      set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
-  endif()
+  tessaryn_batch_library(${name} ALONE ${ARG_ALONE})
 endfunction()
 
 # tessaryn_tests(NAME DEPS dep... ALONE file...): one GoogleTest executable of every .cpp below

@@ -19,8 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kReadChunk = 16 * 1024;
-
 int milliseconds_until(Clock::time_point until) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
   return static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 24 * 3600 * 1000));
@@ -89,7 +87,7 @@ LoopbackConnection::LoopbackConnection(int socket, int stop_fd, int abandon_fd,
       buffer_(std::move(received)),
       buffer_end_(buffer_.size()),
       first_byte_(first_byte) {
-  buffer_.resize(std::max(buffer_.size(), kReadChunk));
+  buffer_.resize(std::max(buffer_.size(), kSocketReadChunk));
 }
 
 LoopbackConnection::~LoopbackConnection() {

@@ -16,7 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr std::string_view kHeadEnd = "\r\n\r\n";
 // Connections accepted at most before the reception looks at those it has.
 constexpr int kAcceptBurst = 64;
@@ -180,7 +179,7 @@ void LoopbackReception::accept_waiting(Clock::time_point now) {
 }
 
 bool LoopbackReception::read_head(Waiting& waiting, const std::function<void(Arrival)>& arrived) {
-  std::array<char, kReadChunk> buffer;
+  std::array<char, kSocketReadChunk> buffer;
   for (;;) {
     const ssize_t got = ::recv(waiting.socket, buffer.data(), buffer.size(), MSG_DONTWAIT);
     if (got < 0 && errno == EINTR) continue;
@@ -211,7 +210,7 @@ bool LoopbackReception::read_head(Waiting& waiting, const std::function<void(Arr
 }
 
 bool LoopbackReception::drain(Draining& draining) const {
-  std::array<char, kReadChunk> discard;
+  std::array<char, kSocketReadChunk> discard;
   for (;;) {
     const ssize_t got = ::recv(draining.socket, discard.data(), discard.size(), MSG_DONTWAIT);
     if (got < 0 && errno == EINTR) continue;

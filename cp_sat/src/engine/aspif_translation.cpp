@@ -25,9 +25,6 @@ namespace {
 constexpr Int128 kMaxClaspWeight = INT32_MAX;
 // Sign modifiers of a hint win over the objective's.
 constexpr Int128 kHintPriority = 1;
-// Constraints between two looks at the stop request.
-constexpr int kConstraintsBetweenStopChecks = 1024;
-
 Int128 gcd(Int128 a, Int128 b) {
   while (b != 0) {
     const Int128 rest = a % b;

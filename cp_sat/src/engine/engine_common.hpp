@@ -23,6 +23,9 @@ inline Int128 ceil_div(Int128 a, Int128 b) {
   return (a % b != 0 && ((a < 0) == (b < 0))) ? q + 1 : q;
 }
 
+// Constraints a translation or check goes through between two looks at the stop request.
+inline constexpr int kConstraintsBetweenStopChecks = 1024;
+
 template <class T>
 std::span<const T> as_span(const google::protobuf::RepeatedField<T>& field) {
   return {field.data(), static_cast<std::size_t>(field.size())};

@@ -6,13 +6,6 @@
 
 namespace tessaryn::cp_sat::engine {
 
-namespace {
-
-// Constraints between two looks at the stop request.
-constexpr int kConstraintsBetweenStopChecks = 1024;
-
-}  // namespace
-
 LinearRows::LinearRows(const CpModelProto& model, const std::atomic<bool>* stop,
                        ObjectiveRow objective)
     : variables_(model.variables_size()) {

@@ -50,9 +50,6 @@ const char* model_field_name(int number) {
   }
 }
 
-// Constraints between two looks at the stop request.
-constexpr int kConstraintsBetweenStopChecks = 1024;
-
 Int128 magnitude_of(std::int64_t value) { return value < 0 ? -Int128{value} : Int128{value}; }
 
 class ModelChecker {

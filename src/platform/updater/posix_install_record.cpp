@@ -7,6 +7,7 @@
 
 #include "src/platform/updater/folder_trust.hpp"
 #include "src/platform/updater/install_record.hpp"
+#include "src/platform/updater/path_checks.hpp"
 #include "src/platform/updater/program_folder.hpp"
 
 namespace tessaryn::app {
@@ -16,10 +17,6 @@ namespace fs = std::filesystem;
 
 // A record longer than this is not one of ours.
 constexpr off_t kMaxRecordBytes = 64 * 1024;
-
-std::string system_error(std::string_view what, const fs::path& path) {
-  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-}
 
 class Descriptor {
  public:
@@ -43,10 +40,10 @@ std::expected<std::optional<InstallRecord>, std::string> read_install_record(
   Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) {
     if (errno == ENOENT) return std::nullopt;
-    return std::unexpected(system_error("cannot read", path));
+    return std::unexpected(errno_text("cannot read", path));
   }
   struct stat status {};
-  if (::fstat(file.get(), &status) != 0) return std::unexpected(system_error("cannot read", path));
+  if (::fstat(file.get(), &status) != 0) return std::unexpected(errno_text("cannot read", path));
   const PathStatus read{
       .kind = S_ISREG(status.st_mode) ? PathStatus::Kind::file : PathStatus::Kind::other,
       .owner = status.st_uid,
@@ -62,7 +59,7 @@ std::expected<std::optional<InstallRecord>, std::string> read_install_record(
   while (done < text.size()) {
     const ssize_t got = ::read(file.get(), text.data() + done, text.size() - done);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::unexpected(system_error("cannot read", path));
+    if (got < 0) return std::unexpected(errno_text("cannot read", path));
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
@@ -80,19 +77,19 @@ std::expected<void, std::string> write_install_record(const fs::path& folder,
     ::unlink(draft.c_str());
     Descriptor file(
         ::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (file.get() < 0) return std::unexpected(system_error("cannot write", draft));
+    if (file.get() < 0) return std::unexpected(errno_text("cannot write", draft));
     std::size_t done = 0;
     while (done < text.size()) {
       const ssize_t wrote = ::write(file.get(), text.data() + done, text.size() - done);
       if (wrote < 0 && errno == EINTR) continue;
-      if (wrote < 0) return std::unexpected(system_error("cannot write", draft));
+      if (wrote < 0) return std::unexpected(errno_text("cannot write", draft));
       done += static_cast<std::size_t>(wrote);
     }
-    if (::fsync(file.get()) != 0) return std::unexpected(system_error("cannot flush", draft));
+    if (::fsync(file.get()) != 0) return std::unexpected(errno_text("cannot flush", draft));
   }
   const fs::path path = folder / kInstallRecord;
   if (::rename(draft.c_str(), path.c_str()) != 0) {
-    return std::unexpected(system_error("cannot write", path));
+    return std::unexpected(errno_text("cannot write", path));
   }
   flush_folder_entries(folder);
   return {};
@@ -102,7 +99,7 @@ std::expected<void, std::string> remove_install_record(const fs::path& folder) {
   ::unlink((folder / kInstallRecordDraft).c_str());
   const fs::path path = folder / kInstallRecord;
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-    return std::unexpected(system_error("cannot remove", path));
+    return std::unexpected(errno_text("cannot remove", path));
   }
   flush_folder_entries(folder);
   return {};

@@ -12,6 +12,7 @@
 
 #include "src/platform/updater/install_record.hpp"
 #include "src/platform/updater/package_file_list.hpp"
+#include "src/platform/updater/path_checks.hpp"
 #include "src/platform/updater/program_folder.hpp"
 #include "src/system/random_token.hpp"
 
@@ -20,16 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string system_error(std::string_view what, const fs::path& path) {
-  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-}
-
 std::error_code last_error() { return {errno, std::system_category()}; }
-
-bool present(const fs::path& path) {
-  std::error_code ignored;
-  return fs::exists(fs::symlink_status(path, ignored));
-}
 
 // A folder that its owner may not write cannot move to another folder (its ".." changes) nor
 // be emptied: an earlier version may have unpacked one so.
@@ -110,21 +102,21 @@ std::expected<fs::path, std::string> new_sibling_name(const fs::path& folder,
 
 std::expected<void, std::string> make_folder_like(const fs::path& made, const fs::path& like) {
   struct stat status {};
-  if (::stat(like.c_str(), &status) != 0) return std::unexpected(system_error("cannot read", like));
-  if (::mkdir(made.c_str(), 0700) != 0) return std::unexpected(system_error("cannot create", made));
+  if (::stat(like.c_str(), &status) != 0) return std::unexpected(errno_text("cannot read", like));
+  if (::mkdir(made.c_str(), 0700) != 0) return std::unexpected(errno_text("cannot create", made));
   if (::chmod(made.c_str(), status.st_mode & 07777) != 0) {
-    return std::unexpected(system_error("cannot set the permissions of", made));
+    return std::unexpected(errno_text("cannot set the permissions of", made));
   }
   return {};
 }
 
 std::expected<void, std::string> flush_folder_tree(const fs::path& folder) {
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return std::unexpected(system_error("cannot open", folder));
+  if (descriptor < 0) return std::unexpected(errno_text("cannot open", folder));
   // The whole file system at once: cheaper than one fsync per unpacked file.
   const int flushed = ::syncfs(descriptor);
   ::close(descriptor);
-  if (flushed != 0) return std::unexpected(system_error("cannot flush", folder));
+  if (flushed != 0) return std::unexpected(errno_text("cannot flush", folder));
   return {};
 }
 
@@ -171,14 +163,14 @@ std::expected<ProgramFolderLock, std::string> ProgramFolderLock::acquire(const f
   // An exchange puts another folder at the path: the lock must be on the one there now.
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return std::unexpected(system_error("cannot open", folder));
+    if (descriptor < 0) return std::unexpected(errno_text("cannot open", folder));
     ProgramFolderLock lock(descriptor);
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK) {
         return std::unexpected("another Tessaryn is changing " + folder.string() +
                                " just now; try again once it is done");
       }
-      return std::unexpected(system_error("cannot lock", folder));
+      return std::unexpected(errno_text("cannot lock", folder));
     }
     struct stat locked {};
     struct stat there {};

@@ -3,16 +3,12 @@
 #include <system_error>
 
 #include "src/platform/updater/folder_trust.hpp"
+#include "src/platform/updater/path_checks.hpp"
 
 namespace tessaryn::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool present(const fs::path& path) {
-  std::error_code ignored;
-  return fs::exists(fs::symlink_status(path, ignored));
-}
 
 InstallRecord staged(InstallRecord::Stage stage, const InstallRecord& of) {
   return InstallRecord{.stage = stage, .version = of.version, .package = of.package};

@@ -10,6 +10,7 @@
 #include "src/platform/updater/minisign.hpp"
 #include "src/platform/updater/package_archive.hpp"
 #include "src/platform/updater/package_file_list.hpp"
+#include "src/platform/updater/path_checks.hpp"
 #include "src/platform/updater/program_folder.hpp"
 #include "src/platform/updater/signed_release.hpp"
 
@@ -20,11 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kNotConfigured =
     "updates are not available: this build has no release endpoint and key";
-
-bool present(const fs::path& path) {
-  std::error_code ignored;
-  return fs::exists(fs::symlink_status(path, ignored));
-}
 
 // What the program folder may hold beside what its file list names.
 constexpr std::array<std::string_view, 2> kInstallerFiles = {kInstallRecord, kInstallRecordDraft};
