@@ -19,13 +19,16 @@
 #include "cp_sat/src/engine/engine.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/model_validation.hpp"
+#include "cp_sat/tests/failing_clasps.hpp"
 #include "cp_sat/tests/fake_clasp.hpp"
 #include "cp_sat/tests/test_models.hpp"
 
 namespace tessaryn::cp_sat {
 namespace {
 
+using testing::FailingClasp;
 using testing::FakeClasp;
+using testing::kFailingClasps;
 using testing::long_running_model;
 using testing::workers;
 
@@ -94,24 +97,8 @@ TEST(EngineFailureTest, ExceptionOnAThreadOfTheSearchEndsTheSolveAsAnInternalFai
 }
 
 TEST(EngineFailureTest, ClaspThatFailsIsAnInternalFailureNamingTheCause) {
-  struct Case {
-    const char* script;
-    const char* cause;
-  };
-  const Case cases[] = {
-      {"cat > /dev/null; echo '*** ERROR: (clasp): std::bad_alloc' >&2; exit 127",
-       "clasp failed: *** ERROR: (clasp): std::bad_alloc"},
-      // What clasp out of memory prints: an error, then a result of its own.
-      {"cat > /dev/null; echo '*** ERROR: (clasp): std::bad_alloc' >&2; echo UNKNOWN; exit 33",
-       "clasp failed: *** ERROR: (clasp): std::bad_alloc"},
-      {"cat > /dev/null; kill -9 $$", "clasp ended without a result"},
-      {"cat > /dev/null; echo 'Answer: 1'; echo 'not atoms'; echo SATISFIABLE",
-       "clasp printed a model that does not read as a list of atoms"},
-      {"cat > /dev/null; echo 'Answer: 1'; echo '999999'; echo SATISFIABLE",
-       "clasp printed a model with atoms the program does not have"},
-  };
-  for (const Case& failure : cases) {
-    SCOPED_TRACE(failure.script);
+  for (const FailingClasp& failure : kFailingClasps) {
+    SCOPED_TRACE(failure.name);
     const FakeClasp clasp(failure.script);
     auto engine = engine::Engine::create();
 

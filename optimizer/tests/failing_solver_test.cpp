@@ -8,18 +8,18 @@
 #include <variant>
 #include <vector>
 
+#include "cp_sat/tests/failing_clasps.hpp"
 #include "cp_sat/tests/fake_clasp.hpp"
 #include "optimizer/src/run/roster_optimizer.hpp"
 #include "optimizer/src/solve/solver_parameters.hpp"
-#include "optimizer/tests/failing_solvers.hpp"
 #include "optimizer/tests/small_schools.hpp"
 
 namespace tessaryn::optimizer {
 namespace {
 
+using cp_sat::testing::FailingClasp;
 using cp_sat::testing::FakeClasp;
-using testing::FailingSolver;
-using testing::kFailingSolvers;
+using cp_sat::testing::kFailingClasps;
 
 constexpr std::string_view kPrefix = "internal solver failure: ";
 
@@ -53,7 +53,7 @@ RunOutcome run(const OptimizerInput& input, const roster::RosterSolution* previo
   return outcome;
 }
 
-void expect_names(const std::string& message, const FailingSolver& solver) {
+void expect_names(const std::string& message, const FailingClasp& solver) {
   EXPECT_TRUE(message.starts_with(kPrefix)) << message;
   EXPECT_NE(message.find(solver.cause), std::string::npos) << message;
 }
@@ -65,7 +65,7 @@ TEST_F(FailingSolverTest, AfterAFirstRosterTheRunKeepsItAndSaysWhyTheSolverFaile
   ASSERT_TRUE(sound.roster.has_value()) << sound.roster.error().message();
   EXPECT_TRUE(sound.failures.empty());
 
-  for (const FailingSolver& solver : kFailingSolvers) {
+  for (const FailingClasp& solver : kFailingClasps) {
     SCOPED_TRACE(solver.name);
     const FakeClasp fake(solver.script);
     const RunOutcome failed = run(input, &*sound.roster);
@@ -78,7 +78,7 @@ TEST_F(FailingSolverTest, AfterAFirstRosterTheRunKeepsItAndSaysWhyTheSolverFaile
 }
 
 TEST_F(FailingSolverTest, WithoutARosterTheRunEndsWithTheSolversFailure) {
-  for (const FailingSolver& solver : kFailingSolvers) {
+  for (const FailingClasp& solver : kFailingClasps) {
     SCOPED_TRACE(solver.name);
     const FakeClasp fake(solver.script);
     const RunOutcome failed = run(testing::small_school(3), nullptr);

@@ -1,19 +1,22 @@
 #pragma once
 
-namespace tessaryn::optimizer::testing {
+namespace tessaryn::cp_sat::testing {
 
-// Solver programs that fail as a machine short of memory or processes makes them fail, each
-// with the words the failure it causes names.
-struct FailingSolver {
+// Scripts for a FakeClasp that fail as a machine short of memory or processes makes clasp
+// fail, each with the words that the failure it causes names.
+struct FailingClasp {
   const char* name;
   const char* script;
   const char* cause;
 };
-inline constexpr FailingSolver kFailingSolvers[] = {
+inline constexpr FailingClasp kFailingClasps[] = {
     {"exits at once", "exit 1", "clasp ended without a result"},
     {"kills itself", "cat > /dev/null; kill -9 $$", "clasp ended without a result"},
     {"prints garbage", "cat > /dev/null; echo 'Answer: 1'; echo 'not atoms'; echo SATISFIABLE",
      "clasp printed a model that does not read as a list of atoms"},
+    {"prints atoms the program does not have",
+     "cat > /dev/null; echo 'Answer: 1'; echo '999999'; echo SATISFIABLE",
+     "clasp printed a model with atoms the program does not have"},
     {"runs out of memory",
      "cat > /dev/null; echo '*** ERROR: (clasp): std::bad_alloc' >&2; exit 127",
      "clasp failed: *** ERROR: (clasp): std::bad_alloc"},
@@ -23,4 +26,4 @@ inline constexpr FailingSolver kFailingSolvers[] = {
      "clasp failed: *** ERROR: (clasp): std::bad_alloc"},
 };
 
-}  // namespace tessaryn::optimizer::testing
+}  // namespace tessaryn::cp_sat::testing
