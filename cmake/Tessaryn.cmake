@@ -17,10 +17,8 @@ if(TESSARYN_SANITIZE)
   target_link_options(tessaryn_options INTERFACE -fsanitize=address,undefined)
   # A sanitized executable holds millions of the sanitizers' check records, each with an address
   # that a position-independent executable relocates at every start: linked position-dependent,
-  # a test process starts in half the time. Sections of their own let the linker drop the code
-  # and data that nothing uses.
-  target_compile_options(tessaryn_options INTERFACE -ffunction-sections -fdata-sections)
-  target_link_options(tessaryn_options INTERFACE -Wl,--gc-sections -no-pie)
+  # a test process starts in half the time.
+  target_link_options(tessaryn_options INTERFACE -no-pie)
 endif()
 # Includes are written from the repository root: "domain/src/school/school.hpp".
 target_include_directories(tessaryn_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
