@@ -23,12 +23,6 @@ LinearExpr occupancy(const std::vector<Literal>& literals) {
   return sum;
 }
 
-LinearExpr one_literal(Literal literal) {
-  LinearExpr expr;
-  expr.add_literal(literal);
-  return expr;
-}
-
 std::vector<domain::DayOfWeek> class_days(const OptimizerInput& input) {
   std::vector<domain::DayOfWeek> days;
   for (const InputSlot& slot : input.time_slots) {
@@ -99,11 +93,11 @@ void add_fixed_block_runs(ModelBuilder& model, const DayIndex& days, const Serie
     std::vector<Literal> starts;
     for (std::size_t p = 0; p < periods.size(); ++p) {
       const Literal start = model.new_bool_var();
-      LinearExpr taught_here = one_literal(start);
+      LinearExpr taught_here = LinearExpr::from_weighted_literal(start, 1);
       taught_here.add_expr(LinearExpr::neg(periods[p]));
       model.add_linear_constraint(std::move(taught_here), ModelBuilder::kNoLowerBound, 0);
       if (p > 0) {
-        LinearExpr free_before = one_literal(start);
+        LinearExpr free_before = LinearExpr::from_weighted_literal(start, 1);
         free_before.add_expr(periods[p - 1]);
         model.add_linear_constraint(std::move(free_before), ModelBuilder::kNoLowerBound, 1);
       }

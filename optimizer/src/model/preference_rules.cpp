@@ -10,14 +10,8 @@ namespace {
 using cp_sat::LinearExpr;
 using cp_sat::ModelBuilder;
 
-LinearExpr one_literal(Literal literal) {
-  LinearExpr expr;
-  expr.add_literal(literal);
-  return expr;
-}
-
 void add_at_least(ModelBuilder& model, Literal indicator, const LinearExpr& busy) {
-  LinearExpr rule = one_literal(indicator);
+  LinearExpr rule = LinearExpr::from_weighted_literal(indicator, 1);
   rule.add_expr(LinearExpr::neg(busy));
   model.add_linear_constraint(std::move(rule), 0, ModelBuilder::kNoUpperBound);
 }
@@ -74,9 +68,9 @@ void add_gap_penalty(ModelBuilder& model, const std::vector<LinearExpr>& busy, s
   for (std::size_t i = 1; i + 1 < n; ++i) {
     const Literal gap = model.new_bool_var();
     // gap >= before + after - busy - 1
-    LinearExpr rule = one_literal(gap);
-    rule.add_expr(LinearExpr::neg(one_literal(before[i])));
-    rule.add_expr(LinearExpr::neg(one_literal(after[i])));
+    LinearExpr rule = LinearExpr::from_weighted_literal(gap, 1);
+    rule.add_expr(LinearExpr::neg(LinearExpr::from_weighted_literal(before[i], 1)));
+    rule.add_expr(LinearExpr::neg(LinearExpr::from_weighted_literal(after[i], 1)));
     rule.add_expr(busy[i]);
     model.add_linear_constraint(std::move(rule), -1, ModelBuilder::kNoUpperBound);
     objective.add_expr(LinearExpr::from_weighted_literal(gap, weight));
