@@ -23,7 +23,6 @@ endif()
 # Includes are written from the repository root: "domain/src/school/school.hpp".
 target_include_directories(tessaryn_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
 
-
 # Files compile in batches, one translation unit of up to TESSARYN_BATCH_SIZE files each (a
 # unity build): the files of a batch share the headers' templates and inline functions (the
 # school event variant, GoogleTest, the json tables), which the compiler then instantiates,
@@ -48,20 +47,21 @@ function(tessaryn_batch_tests target)
     tessaryn_batch_sources(${target} ${ARGN})
   endif()
 endfunction()
+# Library files share names through headers instead, so a library batches every file.
 function(tessaryn_batch_library target)
   if(TESSARYN_BATCH_LIBRARIES)
-    tessaryn_batch_sources(${target} ${ARGN})
+    tessaryn_batch_sources(${target})
   endif()
 endfunction()
 
-# tessaryn_library(NAME DEPS dep... ALONE file...): a static library of every .cpp below ./src,
-# compiled in batches (see above) but for the files named after ALONE.
+# tessaryn_library(NAME DEPS dep...): a static library of every .cpp below ./src, compiled in
+# batches (see above).
 function(tessaryn_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_SOURCES;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_SOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   add_library(${name} STATIC ${sources} ${ARG_EXTRA_SOURCES})
   target_link_libraries(${name} PUBLIC tessaryn_options ${ARG_DEPS})
-  tessaryn_batch_library(${name} ALONE ${ARG_ALONE})
+  tessaryn_batch_library(${name})
 endfunction()
 
 # tessaryn_tests(NAME DEPS dep... ALONE file...): one GoogleTest executable of every .cpp below
