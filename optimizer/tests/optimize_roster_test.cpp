@@ -169,7 +169,8 @@ TEST(OptimizeRosterTest, TimePlanOfTheFourSolves) {
     for (std::size_t i = 0; i < plan.limits.size(); ++i) {
       ASSERT_EQ(engine.limits[i].has_value(), plan.limits[i].has_value()) << i;
       if (plan.limits[i]) {
-        EXPECT_NEAR(*engine.limits[i], *plan.limits[i], 1e-6) << i;
+        // Deadlines are whole nanoseconds of the steady clock.
+        EXPECT_NEAR(*engine.limits[i], *plan.limits[i], 1e-8) << i;
       }
     }
   }
