@@ -34,6 +34,21 @@ TEST(UpdaterInstallRecord, EveryStageReadsBackAsWritten) {
        .version = "2.3.0",
        .package = package,
        .kept = ".program.previous-ba9876543210"},
+      {.stage = Stage::moving_back,
+       .version = "2.3.0",
+       .package = package,
+       .incoming = ".program.previous-ba9876543210",
+       .outgoing = ".program.update-0123456789ab",
+       .failure = "version 2.3.0 could not start: it ended with status 127"},
+      {.stage = Stage::discard,
+       .version = "2.3.0",
+       .package = package,
+       .discard = {".program.update-0123456789ab"},
+       .failure = "version 2.3.0 could not start"},
+      {.stage = Stage::failed,
+       .version = "2.3.0",
+       .package = package,
+       .failure = "version 2.3.0 could not start"},
   };
   for (const InstallRecord& record : records) {
     const std::string text = install_record_text(record);
@@ -41,6 +56,18 @@ TEST(UpdaterInstallRecord, EveryStageReadsBackAsWritten) {
     ASSERT_TRUE(read) << text << read.error();
     EXPECT_EQ(*read, record) << text;
   }
+}
+
+TEST(UpdaterInstallRecord, AFailureIsWrittenOnOneLine) {
+  const InstallRecord failed{.stage = Stage::failed,
+                             .version = "2.3.0",
+                             .package = "sha256:00",
+                             .failure = "it printed\nstage discard\r\ndiscard .program.x"};
+  auto read = parse_install_record(install_record_text(failed), "program");
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read->stage, Stage::failed);
+  EXPECT_EQ(read->failure, "it printed stage discard  discard .program.x");
+  EXPECT_TRUE(read->discard.empty());
 }
 
 TEST(UpdaterInstallRecord, ARecordThatNamesAnythingButAnInstallationsOwnFoldersIsRefused) {
@@ -66,6 +93,12 @@ TEST(UpdaterInstallRecord, ARecordThatNamesAnythingButAnInstallationsOwnFoldersI
        "its folders do not fit its stage"},
       {head + "stage moving-in\nincoming .program.a\n", "its folders do not fit its stage"},
       {head + "stage unknown\n", "it has an unknown stage \"unknown\""},
+      {head + "stage failed\n", "its failure does not fit its stage"},
+      {head + "stage failed\nkept .program.a\nfailure it crashed\n",
+       "its folders do not fit its stage"},
+      {head + "stage started\nkept .program.a\nfailure it crashed\n",
+       "its failure does not fit its stage"},
+      {head + "stage failed\nfailure a\nfailure b\n", "it names \"failure\" twice"},
       {head + "stage discard\ndiscard .program.a\nrun /bin/sh\n", "it has an unknown line \"run\""},
       {head + "stage discard\ndiscard .program.a", "its last line is cut short"},
       {"tessaryn installation record\nstage discard\ndiscard .program.a\n",

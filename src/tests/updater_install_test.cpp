@@ -44,6 +44,7 @@ struct Interrupted {};
 struct StartedChild final : ChildProgram {
   explicit StartedChild(std::optional<int> status) : status(status) {}
   std::optional<int> exit_status() override { return status; }
+  int stop(std::chrono::milliseconds) override { return *(status = 143); }
   std::optional<int> status;
 };
 
@@ -67,6 +68,16 @@ class UpdaterInstallTest : public UpdaterServiceTest {
   }
   std::unique_ptr<UpdaterService> downloaded(const std::string& package) {
     return downloaded(package, settings(host_.url("/latest.json")));
+  }
+  // Why an installation of version 2.3.0 with `package` fails, in its download or after it
+  // (empty when it goes through).
+  std::string installation_error(const std::string& package, UpdaterService::Settings with) {
+    publish("2.3.0", package);
+    UpdaterService service(std::move(with), make_https_downloader(true));
+    EXPECT_TRUE(service.check());
+    if (auto fetched = service.download({}); !fetched) return fetched.error();
+    auto installed = service.install();
+    return installed ? "" : installed.error();
   }
 
   // The program of `version` as it starts from the program folder.
@@ -101,6 +112,15 @@ class UpdaterInstallTest : public UpdaterServiceTest {
     EXPECT_EQ(tree(root_ / "program"), tree_of(listed(new_program_)));
     EXPECT_EQ(beside_program(), std::vector<std::string>{});
   }
+  // The earlier version is back alone, with the record that tells its next start why.
+  void expect_earlier_version_back(const std::string& failure) {
+    EXPECT_EQ(without_record(tree(root_ / "program")), tree_of(old_program()));
+    EXPECT_EQ(beside_program(), std::vector<std::string>{});
+    auto record = read_install_record(root_ / "program");
+    ASSERT_TRUE(record && *record) << (record ? "no record" : record.error());
+    EXPECT_EQ((*record)->stage, InstallRecord::Stage::failed);
+    EXPECT_EQ((*record)->failure, failure);
+  }
 
   // Settings whose installations without an exchange stop at their `stop_at`th rename, as a
   // crash there would.
@@ -131,14 +151,17 @@ TEST_F(UpdaterInstallTest, APackageThatCannotTakeTheFoldersPlaceIsRefusedWithNot
   const std::vector<Case> cases = {
       {package_of({{"tessaryn", "new"}, {"../outside", "escaped"}}),
        "the update package holds an entry it may not hold: ../outside"},
-      {package_of({{"readme.txt", "no program"}}), "the update package holds no tessaryn"},
+      {package_of({{"readme.txt", "no program"}}),
+       "the update package was refused: it holds no tessaryn"},
+      {package_of({{"tessaryn", "new"}, {"tessaryn.files", "tessaryn\nlicenses/OFL.txt\n"}}),
+       "the update package was refused: it lacks licenses, which its tessaryn.files lists"},
       {package_of({{"tessaryn", "new"}}, /*listed=*/false),
        "the update package was refused: it has no tessaryn.files"},
       {package_of({{"tessaryn", "new"}, {"extra.txt", "x"}, {"tessaryn.files", "tessaryn\n"}}),
        "the update package was refused: it holds extra.txt, which its tessaryn.files does not "
        "list"},
       {package_of({{"tessaryn", "new"}}, /*listed=*/true, /*program_mode=*/0644),
-       "the update package's tessaryn is not an executable program"},
+       "the update package was refused: it has a tessaryn that is not an executable program"},
       // A record of its own would tell the next start what to move.
       {package_of({{"tessaryn", "new"}, {"tessaryn.install", "tessaryn installation record\n"}}),
        "the update package was refused: it holds tessaryn.install, which only an installation "
@@ -179,12 +202,10 @@ TEST_F(UpdaterInstallTest, OnlyAFolderOfTheProgramsOwnIsReplaced) {
     write_folder(root_ / ".probe.previous", {{"keep.txt", "theirs"}});
     auto with = settings(host_.url("/latest.json"));
     with.program_folder = folder;
-    auto service = downloaded(package_of(new_program_), with);
-    auto installed = service->install();
-    ASSERT_FALSE(installed) << c.reason;
-    EXPECT_EQ(installed.error(), "the update cannot be installed: " + folder.string() +
-                                     " is not a folder of Tessaryn's own: " + c.reason +
-                                     "; install the new version by hand");
+    EXPECT_EQ(installation_error(package_of(new_program_), with),
+              "the update cannot be installed: " + folder.string() +
+                  " is not a folder of Tessaryn's own: " + c.reason +
+                  "; install the new version by hand");
     ASSERT_TRUE(UpdaterService(with, make_https_downloader(true)).finish_earlier_install());
     EXPECT_EQ(tree(folder), tree_of(c.folder));
     EXPECT_EQ(read_file(root_ / ".probe.previous" / "keep.txt"), "theirs");
@@ -309,15 +330,43 @@ TEST_F(UpdaterInstallTest, WhatAnotherUserCouldHaveWrittenIsNeverUsed) {
     const auto before = tree(root_);
     auto finished = start_of("2.2.0")->finish_earlier_install();
     ASSERT_FALSE(finished);
+    EXPECT_TRUE(finished.error().starts_with("the installation record in " +
+                                             (root_ / "program").string() + " is not used: "))
+        << finished.error();
     EXPECT_TRUE(finished.error().ends_with(c.reason)) << finished.error();
     EXPECT_EQ(tree(root_), before);
-    auto service = downloaded(package_of(new_program_));
-    auto installed = service->install();
-    ASSERT_FALSE(installed);
-    EXPECT_TRUE(installed.error().ends_with(c.reason)) << installed.error();
+    const std::string refused =
+        installation_error(package_of(new_program_), settings(host_.url("/latest.json")));
+    EXPECT_NE(refused.find(c.reason), std::string::npos) << refused;
     EXPECT_EQ(tree(root_), before);
     chmod(root_, 0755);
   }
+}
+
+TEST_F(UpdaterInstallTest, ARecordThatCannotBeReadNamesItsRemedy) {
+  const fs::path record = root_ / "program" / kInstallRecord;
+  std::ofstream(record) << "not a record\n";
+  const auto before = tree(root_);
+  auto finished = start_of("2.2.0")->finish_earlier_install();
+  ASSERT_FALSE(finished);
+  EXPECT_EQ(finished.error(), "the installation record in " + (root_ / "program").string() +
+                                  " is not used: the installation record is not valid: it has "
+                                  "no header line (" +
+                                  record.string() + ")");
+  auto service = downloaded(package_of(new_program_));
+  auto installed = service->install();
+  ASSERT_FALSE(installed);
+  EXPECT_TRUE(installed.error().starts_with("the update cannot be installed: " + finished.error()))
+      << installed.error();
+  EXPECT_TRUE(installed.error().ends_with("; once no other Tessaryn runs from there, remove " +
+                                          record.string() + " and try again"))
+      << installed.error();
+  EXPECT_EQ(tree(root_), before);
+  // The remedy works.
+  fs::remove(record);
+  auto retried = service->install();
+  ASSERT_TRUE(retried) << retried.error();
+  expect_new_version_waiting(old_program());
 }
 
 TEST_F(UpdaterInstallTest, AFolderOfAnotherUsersIsNeitherMovedNorRemoved) {
@@ -387,6 +436,8 @@ TEST_F(UpdaterInstallTest, AFailedStepPutsTheEarlierVersionBack) {
       SCOPED_TRACE("rename " + std::to_string(fail_at) + " fails" +
                    (undo_fails ? ", and so does every later one" : ""));
       SetUp();
+      // A read-only folder of the earlier version moves too.
+      fs::permissions(root_ / "program" / "licenses", fs::perms(0555));
       auto with = settings_with(without_exchange());
       auto renames = std::make_shared<int>(0);
       auto failing = std::make_shared<bool>(true);
@@ -409,6 +460,7 @@ TEST_F(UpdaterInstallTest, AFailedStepPutsTheEarlierVersionBack) {
         EXPECT_NE(installed.error().find("Permission denied"), std::string::npos)
             << installed.error();
         expect_program_unchanged();
+        EXPECT_EQ(fs::status(root_ / "program" / "licenses").permissions(), fs::perms(0555));
       } else {
         // Undoing it needed a rename too.
         EXPECT_TRUE(undo_fails) << installed.error();
@@ -536,14 +588,23 @@ TEST_F(UpdaterInstallTest, AStartThatNeverGetsThroughItsStartUpIsUndoneByTheNext
     }
     // The next start finds it never confirmed: the earlier version goes back, to start again.
     EXPECT_EQ(start("2.3.0", moves_with(exchange)), StartAfterInstall::start_again);
-    expect_program_unchanged();
+    expect_earlier_version_back(
+        "version 2.3.0 did not get through its start-up last time, so the earlier version is "
+        "back in place");
     EXPECT_EQ(start("2.2.0", moves_with(exchange)), StartAfterInstall::go_on);
     expect_program_unchanged();
   }
 }
 
 TEST_F(UpdaterInstallTest, ARestartWaitsForTheNewVersionToGetThroughItsStartUp) {
-  enum class Child { cannot_start, exits_at_once, ends_during_start_up, starts, starts_and_ends };
+  enum class Child {
+    cannot_start,
+    exits_at_once,
+    ends_during_start_up,
+    never_confirms,
+    starts,
+    starts_and_ends
+  };
   struct Case {
     std::string name;
     Child child;
@@ -553,6 +614,8 @@ TEST_F(UpdaterInstallTest, ARestartWaitsForTheNewVersionToGetThroughItsStartUp) 
       {"it cannot be started", Child::cannot_start},
       {"it exits at once with status 127, as for a missing library", Child::exits_at_once},
       {"it ends during its start-up", Child::ends_during_start_up},
+      {"it never gets through its start-up, as when it serves without a display",
+       Child::never_confirms},
       {"it gets through its start-up", Child::starts},
       {"it gets through its start-up and has ended by the first look", Child::starts_and_ends},
       {"it cannot replace this process", Child::cannot_start,
@@ -566,6 +629,7 @@ TEST_F(UpdaterInstallTest, ARestartWaitsForTheNewVersionToGetThroughItsStartUp) 
       SetUp();
       std::vector<std::string> started;
       auto with = settings_with(moves_with(exchange));
+      with.confirmation_deadline = std::chrono::milliseconds(200);
       with.start_program = [&started](const fs::path& path, std::span<const std::string> args) {
         started.push_back(read_file(path) + " " + args[0]);
         return "could not restart " + path.string() + ": Exec format error";
@@ -582,6 +646,9 @@ TEST_F(UpdaterInstallTest, ARestartWaitsForTheNewVersionToGetThroughItsStartUp) 
           case Child::ends_during_start_up:
             EXPECT_TRUE(start_of("2.3.0", moves_with(exchange))->finish_earlier_install());
             return std::make_unique<StartedChild>(1);
+          case Child::never_confirms:
+            EXPECT_TRUE(start_of("2.3.0", moves_with(exchange))->finish_earlier_install());
+            return std::make_unique<StartedChild>(std::nullopt);
           case Child::starts:
             EXPECT_EQ(start("2.3.0", moves_with(exchange)), StartAfterInstall::go_on);
             return std::make_unique<StartedChild>(std::nullopt);
@@ -608,6 +675,9 @@ TEST_F(UpdaterInstallTest, ARestartWaitsForTheNewVersionToGetThroughItsStartUp) 
           c.mode == UpdaterService::RestartMode::in_place ? exec_failed
           : c.child == Child::cannot_start
               ? "could not start " + program.string() + ": Exec format error"
+          : c.child == Child::never_confirms
+              ? program.string() +
+                    " had not got through its start-up after 200 ms and was stopped (status 143)"
               : program.string() + " ended with status " +
                     (c.child == Child::exits_at_once ? "127" : "1") +
                     " before its start-up had gone through";
@@ -617,7 +687,8 @@ TEST_F(UpdaterInstallTest, ARestartWaitsForTheNewVersionToGetThroughItsStartUp) 
                                                        ? "new program --data-dir"
                                                        : "child: new program --data-dir",
                                                    "old program --data-dir"}));
-      expect_program_unchanged();
+      expect_earlier_version_back(
+          "version 2.3.0 could not start, so the earlier version is back in place: " + failure);
       EXPECT_EQ(start("2.2.0", moves_with(exchange)), StartAfterInstall::go_on);
       expect_program_unchanged();
     }
@@ -635,26 +706,185 @@ TEST_F(UpdaterInstallTest, ARestartWaitsForTheNewVersionToGetThroughItsStartUp) 
   EXPECT_EQ(started, std::vector<std::string>{"old program --data-dir"});
 }
 
-TEST_F(UpdaterInstallTest, ARealNewProgramThatEndsAtOnceGetsTheEarlierVersionBack) {
-  // A real program that ends at once, as one whose library is missing does.
-  const Files failing = {{"tessaryn", "#!/bin/sh\nexit 127\n"}};
-  std::vector<std::string> started;
-  auto with = settings(host_.url("/latest.json"));
-  with.start_program = [&started](const fs::path& path, std::span<const std::string>) {
-    started.push_back(read_file(path));
-    return std::string("not restarted");
+TEST_F(UpdaterInstallTest, ARealNewProgramThatFailsItsStartGetsTheEarlierVersionBack) {
+  const std::string program = (root_ / "program" / "tessaryn").string();
+  struct Case {
+    std::string script;
+    std::string failure;
   };
-  auto service = downloaded(package_of(failing), with);
-  ASSERT_TRUE(service->install());
-  const std::vector<std::string> arguments = {"--data-dir", (root_ / "data").string()};
-  auto restarted = service->restart(arguments);
-  ASSERT_FALSE(restarted);
-  EXPECT_EQ(restarted.error(), (root_ / "program" / "tessaryn").string() +
-                                   " ended with status 127 before its start-up had gone "
-                                   "through; the earlier version is back in place, but not "
-                                   "restarted");
-  EXPECT_EQ(started, std::vector<std::string>{"old program"});
-  expect_program_unchanged();
+  const std::vector<Case> cases = {
+      // As one whose library is missing.
+      {"#!/bin/sh\nexit 127\n",
+       program + " ended with status 127 before its start-up had gone through"},
+      // As one that serves without a display instead of opening its window.
+      {"#!/bin/sh\nexec sleep 600\n",
+       program + " had not got through its start-up after 300 ms and was stopped (status 143)"},
+      {"#!/bin/sh\ntrap '' TERM\nwhile :; do sleep 1; done\n",
+       program + " had not got through its start-up after 300 ms and was stopped (status 137)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    SetUp();
+    std::vector<std::string> started;
+    auto with = settings(host_.url("/latest.json"));
+    with.confirmation_deadline = std::chrono::milliseconds(300);
+    with.stop_grace = std::chrono::milliseconds(300);
+    with.start_program = [&started](const fs::path& path, std::span<const std::string>) {
+      started.push_back(read_file(path));
+      return std::string("not restarted");
+    };
+    auto service = downloaded(package_of({{"tessaryn", c.script}}), with);
+    ASSERT_TRUE(service->install());
+    const std::vector<std::string> arguments = {"--data-dir", (root_ / "data").string()};
+    auto restarted = service->restart(arguments);
+    ASSERT_FALSE(restarted);
+    EXPECT_EQ(restarted.error(),
+              c.failure + "; the earlier version is back in place, but not restarted");
+    EXPECT_EQ(started, std::vector<std::string>{"old program"});
+    expect_earlier_version_back(
+        "version 2.3.0 could not start, so the earlier version is back in place: " + c.failure);
+  }
+}
+
+TEST_F(UpdaterInstallTest, OnlyAWholeEarlierVersionIsPutBackElseTheNewOneStays) {
+  struct Breakage {
+    std::string name;
+    std::function<void(const fs::path& kept)> apply;
+    std::string reason;
+  };
+  const std::vector<Breakage> breakages = {
+      {"its program is missing", [](const fs::path& kept) { fs::remove(kept / "tessaryn"); },
+       "holds no tessaryn"},
+      {"its program may not be run",
+       [](const fs::path& kept) { fs::permissions(kept / "tessaryn", fs::perms(0644)); },
+       "has a tessaryn that is not an executable program"},
+      {"a file its list names is missing",
+       [](const fs::path& kept) { fs::remove(kept / "licenses" / "OFL.txt"); },
+       "lacks licenses/OFL.txt, which its tessaryn.files lists"},
+      {"it holds what its list does not name",
+       [](const fs::path& kept) { std::ofstream(kept / "stray.txt") << "stray"; },
+       "holds stray.txt, which its tessaryn.files does not list"},
+      {"it is gone", [](const fs::path& kept) { fs::remove_all(kept); }, "is missing"},
+  };
+  for (const bool exchange : {true, false}) {
+    for (const bool restarting : {true, false}) {
+      for (const Breakage& b : breakages) {
+        SCOPED_TRACE(std::string(way(exchange)) + (restarting ? ", a restart" : ", a start") +
+                     ": " + b.name);
+        SetUp();
+        auto with = settings_with(moves_with(exchange));
+        with.start_program = [](const fs::path&, std::span<const std::string>) {
+          return std::string("not restarted");
+        };
+        // The new version ends during its start-up.
+        with.launch_program = [&](const fs::path&, std::span<const std::string>)
+            -> std::expected<std::unique_ptr<ChildProgram>, std::string> {
+          EXPECT_TRUE(start_of("2.3.0", moves_with(exchange))->finish_earlier_install());
+          b.apply(root_ / beside_program().at(0));
+          return std::make_unique<StartedChild>(1);
+        };
+        auto service = downloaded(package_of(new_program_), with);
+        ASSERT_TRUE(service->install());
+        std::string error;
+        if (restarting) {
+          auto restarted = service->restart(std::vector<std::string>{"--data-dir"});
+          ASSERT_FALSE(restarted);
+          error = restarted.error();
+        } else {
+          ASSERT_TRUE(start_of("2.3.0", moves_with(exchange))->finish_earlier_install());
+          b.apply(root_ / beside_program().at(0));
+          auto finished = start_of("2.3.0", moves_with(exchange))->finish_earlier_install();
+          ASSERT_FALSE(finished);
+          error = finished.error();
+        }
+        EXPECT_NE(error.find(restarting ? "; the earlier version could not be put back: "
+                                        : "last time, but the earlier version cannot be put "
+                                          "back: "),
+                  std::string::npos)
+            << error;
+        EXPECT_TRUE(error.ends_with(" " + b.reason + "; version 2.3.0 stays")) << error;
+        expect_new_version_alone();
+        // Nothing is left to resolve: its starts go on, and a later installation goes through.
+        EXPECT_EQ(start("2.3.0", moves_with(exchange)), StartAfterInstall::go_on);
+        expect_new_version_alone();
+        auto later = downloaded(package_of(new_program_));
+        auto installed = later->install();
+        EXPECT_TRUE(installed) << installed.error();
+      }
+    }
+  }
+}
+
+TEST_F(UpdaterInstallTest, TheEarlierVersionSaysOnceWhyTheNewOneWasTakenBack) {
+  const std::string why =
+      "version 2.3.0 could not start, so the earlier version is back in place: " +
+      (root_ / "program" / "tessaryn").string() +
+      " ended with status 127 before its start-up had gone through";
+  for (const std::string offered : {"2.3.0", "2.4.0"}) {
+    SCOPED_TRACE("then " + offered + " is offered");
+    SetUp();
+    auto with = settings(host_.url("/latest.json"));
+    with.start_program = [](const fs::path&, std::span<const std::string>) {
+      return std::string("not restarted");
+    };
+    with.launch_program = [](const fs::path&, std::span<const std::string>)
+        -> std::expected<std::unique_ptr<ChildProgram>, std::string> {
+      return std::make_unique<StartedChild>(127);
+    };
+    auto service = downloaded(package_of(new_program_), with);
+    ASSERT_TRUE(service->install());
+    ASSERT_FALSE(service->restart(std::vector<std::string>{"--data-dir"}));
+    publish(offered, package_of(new_program_));
+
+    auto earlier = start_of("2.2.0");
+    auto finished = earlier->finish_earlier_install();
+    ASSERT_TRUE(finished) << finished.error();
+    EXPECT_EQ(*finished, StartAfterInstall::go_on);
+    expect_program_unchanged();
+    auto first = earlier->check();
+    ASSERT_TRUE(first && *first) << (first ? "no offer" : first.error());
+    EXPECT_EQ((*first)->version_text, offered);
+    EXPECT_EQ((*first)->failed_start,
+              offered == "2.3.0" ? std::optional<std::string>(why) : std::nullopt);
+    auto second = earlier->check();
+    ASSERT_TRUE(second && *second);
+    EXPECT_EQ((*second)->failed_start, std::nullopt);
+    // Nor does a later start tell it again.
+    auto later = start_of("2.2.0");
+    ASSERT_TRUE(later->finish_earlier_install());
+    auto again = later->check();
+    ASSERT_TRUE(again && *again);
+    EXPECT_EQ((*again)->failed_start, std::nullopt);
+  }
+}
+
+TEST_F(UpdaterInstallTest, APutBackCutShortIsFinishedAndTheEarlierVersionStarts) {
+  bool completed = false;
+  for (int stop_at = 1; !completed; ++stop_at) {
+    SCOPED_TRACE("interrupted at rename " + std::to_string(stop_at) + " of the put-back");
+    ASSERT_LT(stop_at, 30);
+    SetUp();
+    ASSERT_TRUE(downloaded(package_of(new_program_), settings_with(without_exchange()))->install());
+    // A start of the new version that never got through its start-up.
+    ASSERT_TRUE(start_of("2.3.0", without_exchange())->finish_earlier_install());
+    auto with = interrupted_at(stop_at);
+    with.current_version = parse_semantic_version("2.3.0").value();
+    try {
+      UpdaterService putting_back(with, make_https_downloader(true));
+      auto finished = putting_back.finish_earlier_install();
+      ASSERT_TRUE(finished) << finished.error();
+      EXPECT_EQ(*finished, StartAfterInstall::start_again);
+      completed = true;
+    } catch (const Interrupted&) {
+    }
+    // Whichever program is at the path starts next; the new one hands over to the earlier.
+    if (version_there() == "2.3.0" && !completed) {
+      EXPECT_EQ(start("2.3.0", without_exchange()), StartAfterInstall::start_again);
+    }
+    EXPECT_EQ(version_there(), "2.2.0");
+    EXPECT_EQ(start("2.2.0", without_exchange()), StartAfterInstall::go_on);
+    expect_program_unchanged();
+  }
 }
 
 }  // namespace

@@ -243,6 +243,25 @@ TEST_F(UpdaterServiceTest, APackageAnnouncedAboveTheCapIsRefusedBeforeItsBody) {
   expect_program_unchanged();
 }
 
+TEST_F(UpdaterServiceTest, AFolderAnInstallationWouldRefuseIsRefusedBeforeTheDownload) {
+  // As when started from /usr/local/bin: the folder holds more than the program's own files.
+  std::ofstream(root_ / "program" / "other-tool") << "tool";
+  const std::string package = package_of({{"tessaryn", "new program"}});
+  publish("2.3.0", package);
+  auto service = updater(host_.url("/latest.json"));
+  ASSERT_TRUE(service.check());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto downloaded = service.download({});
+    ASSERT_FALSE(downloaded);
+    EXPECT_EQ(downloaded.error(),
+              "the update cannot be installed: " + (root_ / "program").string() +
+                  " is not a folder of Tessaryn's own: it holds other-tool, "
+                  "which its tessaryn.files does not list; install the new "
+                  "version by hand");
+  }
+  EXPECT_EQ(host_.package_requests(), 0);
+}
+
 TEST_F(UpdaterServiceTest, ChecksFailWithAClearErrorWithoutAReachableHttpsEndpoint) {
   host_.publish("2.3.0", "", "");
   struct Case {
@@ -313,7 +332,7 @@ TEST_F(UpdaterServiceTest, ThePageChecksThenDownloadsAndInstallsWithEventsInOrde
   EXPECT_EQ(checked[0].second,
             "1,"
             R"({"version":"2.3.0","currentVersion":"2.2.0","notes":"Faster rosters.\n",)"
-            R"("date":"2026-12-01T09:00:00Z"})");
+            R"("date":"2026-12-01T09:00:00Z","failedStart":null})");
 
   run(R"({"id":2,"cmd":"shell:updater_download_and_install","args":{"onEvent":{"channel":7}}})");
   const auto calls = page_calls(page);

@@ -203,12 +203,14 @@ class UpdaterServiceTest : public ::testing::Test {
     return listed;
   }
 
+  // Writes `files` into `folder`; "tessaryn" is executable, as an installation leaves it.
   static void write_folder(const fs::path& folder,
                            const std::map<std::string, std::string>& files) {
     fs::create_directories(folder);
     for (const auto& [path, contents] : files) {
       fs::create_directories((folder / path).parent_path());
       std::ofstream(folder / path, std::ios::binary) << contents;
+      if (path == "tessaryn") fs::permissions(folder / path, fs::perms(0755));
     }
   }
 

@@ -90,6 +90,20 @@ describe('the updater', () => {
     expect(log.warn.mock.calls[0][0]).toBe('[updater] could not reach the update endpoint (background=true):');
   });
 
+  it('a version taken back at its start shows why in the prompt and is installed again only on "Try again"', async () => {
+    const failedStart = 'version 2.3.0 could not start, so the earlier version is back in place: it ended with status 127';
+    const { service, calls } = fakeService({ check: async () => ({ ...offer, failedStart }) });
+    const { machine, notices, log } = machineWith(service);
+    expect(await machine.check({ background: true })).toBe('error');
+    expect(machine.state).toMatchObject({ phase: 'error', error: failedStart, newVersion: '2.3.0', promptOpen: true });
+    expect(notices).toEqual([]);
+    expect(log.warn).not.toHaveBeenCalled();
+    expect(calls).toEqual([]);
+    await machine.installAndRestart();
+    expect(calls).toEqual(['downloadAndInstall', 'restart']);
+    expect(machine.state).toMatchObject({ phase: 'installing', error: null });
+  });
+
   it('install and restart downloads, installs and restarts, counting the bytes', async () => {
     const { service, calls } = fakeService();
     const { machine, phases } = machineWith(service);

@@ -7,14 +7,14 @@ import { UpdatePrompt } from '../src/updater/UpdatePrompt';
 import { UpdaterProvider } from '../src/updater/UpdaterProvider';
 import type { DownloadListener, UpdaterService } from '../src/updater/updaterService';
 
-function service(background: boolean): UpdaterService & { finishDownload: () => void } {
+function service(background: boolean, failedStart: string | null = null): UpdaterService & { finishDownload: () => void } {
   let listener: DownloadListener | null = null;
   let finish: () => void = () => {};
   let checks = 0;
   return {
     version: async () => '2.2.0',
     // The start-up check finds nothing unless the test wants a background offer.
-    check: async () => (checks++ === 0 && !background ? null : { version: '2.3.0', notes: 'Notes', date: null, handle: 1 }),
+    check: async () => (checks++ === 0 && !background ? null : { version: '2.3.0', notes: 'Notes', date: null, handle: 1, failedStart }),
     download: async () => {},
     downloadAndInstall: (_, onEvent) =>
       new Promise<void>((resolve) => {
@@ -57,6 +57,15 @@ describe('the updater screens', { timeout: 30_000 }, () => {
     const dialog = document.querySelector('dialog.update-prompt')!;
     fireEvent(dialog, new Event('cancel', { cancelable: true }));
     expect(dialog.hasAttribute('open')).toBe(true);
+  });
+
+  it('a version taken back at its start opens the prompt with why, "Try again" and "Close"', async () => {
+    renderScreens(service(true, 'version 2.3.0 could not start, so the earlier version is back in place'));
+    expect(await screen.findByText("Couldn't install the update")).toBeTruthy();
+    expect(screen.getByText('version 2.3.0 could not start, so the earlier version is back in place')).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Try again' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Close' })).toBeTruthy();
+    expect(screen.queryByRole('button', { name: 'Download & restart now' })).toBeNull();
   });
 
   it('a check from the settings panel offers both choices; downloading shows only the status and the bar', async () => {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,8 @@ class ChildProgram {
   // Its exit status once it has ended (128 + the signal's number when a signal ended it);
   // none while it runs. Does not wait.
   virtual std::optional<int> exit_status() = 0;
+  // Asks it to end (SIGTERM), ends it after `grace` (SIGKILL) and waits for it; its status.
+  virtual int stop(std::chrono::milliseconds grace) = 0;
 };
 
 // Starts `program` on `arguments` (without the program name) as a child of this process.

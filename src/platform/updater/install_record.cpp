@@ -8,12 +8,16 @@ namespace {
 
 constexpr std::string_view kHeader = "tessaryn installation record";
 
-constexpr std::array<std::pair<InstallRecord::Stage, std::string_view>, 5> kStages = {{
+// A failure longer than this is cut: the record stays small.
+constexpr std::size_t kMaxFailureBytes = 2000;
+
+constexpr std::array<std::pair<InstallRecord::Stage, std::string_view>, 6> kStages = {{
     {InstallRecord::Stage::discard, "discard"},
     {InstallRecord::Stage::moving_in, "moving-in"},
     {InstallRecord::Stage::moving_back, "moving-back"},
     {InstallRecord::Stage::installed, "installed"},
     {InstallRecord::Stage::started, "started"},
+    {InstallRecord::Stage::failed, "failed"},
 }};
 
 std::string_view stage_name(InstallRecord::Stage stage) {
@@ -39,6 +43,13 @@ std::string install_record_text(const InstallRecord& record) {
   if (!record.incoming.empty()) text += "incoming " + record.incoming + "\n";
   if (!record.outgoing.empty()) text += "outgoing " + record.outgoing + "\n";
   if (!record.kept.empty()) text += "kept " + record.kept + "\n";
+  if (!record.failure.empty()) {
+    std::string failure = record.failure.substr(0, kMaxFailureBytes);
+    for (char& c : failure) {
+      if (c == '\n' || c == '\r' || c == '\0') c = ' ';
+    }
+    text += "failure " + failure + "\n";
+  }
   return text;
 }
 
@@ -76,7 +87,8 @@ std::expected<InstallRecord, std::string> parse_install_record(std::string_view 
     };
     std::expected<void, std::string> read;
     if ((key == "stage" && staged) || (key == "version" && !record.version.empty()) ||
-        (key == "package" && !record.package.empty())) {
+        (key == "package" && !record.package.empty()) ||
+        (key == "failure" && !record.failure.empty())) {
       return invalid("it names \"" + std::string(key) + "\" twice");
     }
     if (key == "stage") {
@@ -101,6 +113,8 @@ std::expected<InstallRecord, std::string> parse_install_record(std::string_view 
       read = folder(record.outgoing);
     } else if (key == "kept") {
       read = folder(record.kept);
+    } else if (key == "failure") {
+      record.failure = value;
     } else {
       return invalid("it has an unknown line \"" + std::string(key) + "\"");
     }
@@ -117,6 +131,10 @@ std::expected<InstallRecord, std::string> parse_install_record(std::string_view 
       moving != !record.incoming.empty() || moving != !record.outgoing.empty() ||
       waiting != !record.kept.empty()) {
     return invalid("its folders do not fit its stage");
+  }
+  if ((record.stage == Stage::failed && record.failure.empty()) ||
+      (!record.failure.empty() && waiting)) {
+    return invalid("its failure does not fit its stage");
   }
   return record;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -26,6 +27,9 @@ struct InstallRecord {
     installed,
     // The new version has started once but has not confirmed that its start-up went through.
     started,
+    // Version `version` did not get through its start-up and the earlier one is back in
+    // place; `failure` says why. The next start of the earlier version reports it once.
+    failed,
   };
   Stage stage = Stage::discard;
   // The version being installed, and "sha256:" with the hexadecimal digest of its package.
@@ -35,6 +39,8 @@ struct InstallRecord {
   std::string incoming{};
   std::string outgoing{};
   std::string kept{};
+  // Why the new version is being or was taken back (discard, moving_back, failed); one line.
+  std::string failure{};
 
   friend bool operator==(const InstallRecord&, const InstallRecord&) = default;
 };
@@ -42,6 +48,9 @@ struct InstallRecord {
 // The record's file in the program folder, and the draft it is written to first.
 inline constexpr std::string_view kInstallRecord = "tessaryn.install";
 inline constexpr std::string_view kInstallRecordDraft = "tessaryn.install.new";
+// What a program folder may hold beside what its file list names.
+inline constexpr std::array<std::string_view, 2> kInstallRecordFiles = {kInstallRecord,
+                                                                        kInstallRecordDraft};
 
 std::string install_record_text(const InstallRecord& record);
 

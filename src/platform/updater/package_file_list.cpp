@@ -59,4 +59,17 @@ std::expected<void, std::string> check_listed_folder(
   return {};
 }
 
+std::expected<void, std::string> check_listed_paths_present(const fs::path& folder) {
+  auto listed = listed_paths(folder / kPackageFileList);
+  if (!listed) return std::unexpected(listed.error());
+  for (const fs::path& path : *listed) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(folder / path, error))) {
+      return std::unexpected("lacks " + path.generic_string() + ", which its " +
+                             std::string(kPackageFileList) + " lists");
+    }
+  }
+  return {};
+}
+
 }  // namespace tessaryn::app

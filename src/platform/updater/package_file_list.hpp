@@ -20,4 +20,8 @@ inline constexpr std::string_view kPackageFileList = "tessaryn.files";
 std::expected<void, std::string> check_listed_folder(
     const std::filesystem::path& folder, std::span<const std::string_view> also_allowed = {});
 
+// Nothing when everything the file list of `folder` names is there; else what is missing, as a
+// phrase to follow "it": "lacks licenses/OFL.txt, which its tessaryn.files lists".
+std::expected<void, std::string> check_listed_paths_present(const std::filesystem::path& folder);
+
 }  // namespace tessaryn::app

@@ -1,9 +1,11 @@
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "src/platform/updater/child_program.hpp"
@@ -17,12 +19,28 @@ class SpawnedProgram final : public ChildProgram {
  public:
   explicit SpawnedProgram(pid_t pid) : pid_(pid) {}
 
-  std::optional<int> exit_status() override {
+  std::optional<int> exit_status() override { return wait(WNOHANG); }
+
+  int stop(std::chrono::milliseconds grace) override {
+    if (auto ended = exit_status()) return *ended;
+    ::kill(pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + grace;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (auto ended = exit_status()) return *ended;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid_, SIGKILL);
+    return wait(0).value_or(127);
+  }
+
+ private:
+  // waitpid with `options`; none while it runs.
+  std::optional<int> wait(int options) {
     if (status_) return status_;
     int status = 0;
     pid_t ended = 0;
     do {
-      ended = ::waitpid(pid_, &status, WNOHANG);
+      ended = ::waitpid(pid_, &status, options);
     } while (ended < 0 && errno == EINTR);
     if (ended == 0) return std::nullopt;
     if (ended < 0) {
@@ -35,7 +53,6 @@ class SpawnedProgram final : public ChildProgram {
     return status_;
   }
 
- private:
   pid_t pid_;
   std::optional<int> status_;
 };

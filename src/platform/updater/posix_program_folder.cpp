@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,19 +25,25 @@ namespace fs = std::filesystem;
 std::error_code last_error() { return {errno, std::system_category()}; }
 
 // A folder that its owner may not write cannot move to another folder (its ".." changes) nor
-// be emptied: an earlier version may have unpacked one so.
-void make_folder_writable(const fs::path& path) {
+// be emptied: an earlier version may have unpacked one so. Answers the mode it had, when it
+// changed it.
+std::optional<mode_t> make_folder_writable(const fs::path& path) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-      (status.st_mode & S_IRWXU) != S_IRWXU) {
-    ::chmod(path.c_str(), (status.st_mode & 07777) | S_IRWXU);
+      (status.st_mode & S_IRWXU) != S_IRWXU &&
+      ::chmod(path.c_str(), (status.st_mode & 07777) | S_IRWXU) == 0) {
+    return status.st_mode & 07777;
   }
+  return std::nullopt;
 }
 
+// A folder made writable to move gets its mode back where it lands (or stays).
 std::expected<void, std::string> move(const FolderMoves& moves, const fs::path& from,
                                       const fs::path& to) {
-  make_folder_writable(from);
-  if (const std::error_code error = moves.rename(from, to)) {
+  const std::optional<mode_t> mode = make_folder_writable(from);
+  const std::error_code error = moves.rename(from, to);
+  if (mode) ::chmod((error ? from : to).c_str(), *mode);
+  if (error) {
     return std::unexpected("cannot move " + from.string() + " to " + to.string() + ": " +
                            error.message());
   }

@@ -4,6 +4,7 @@
 
 #include "src/platform/updater/folder_trust.hpp"
 #include "src/platform/updater/path_checks.hpp"
+#include "src/platform/updater/whole_version.hpp"
 
 namespace tessaryn::app {
 namespace {
@@ -49,37 +50,54 @@ std::expected<void, std::string> ProgramInstallation::check_sibling(const std::s
   return {};
 }
 
-std::expected<void, std::string> ProgramInstallation::discard(const InstallRecord& record) const {
+std::expected<std::optional<InstallRecord>, std::string> ProgramInstallation::discard(
+    const InstallRecord& record) const {
   for (const std::string& name : record.discard) {
     // A folder that is not this user's own was not made by an installation: it stays.
     if (!check_sibling(name, /*may_be_missing=*/false)) continue;
-    if (auto removed = remove_folder_tree(beside(name)); !removed) return removed;
+    if (auto removed = remove_folder_tree(beside(name)); !removed) {
+      return std::unexpected(removed.error());
+    }
   }
   flush_folder_entries(folder_.parent_path());
-  return remove_install_record(folder_);
+  if (record.failure.empty()) {
+    if (auto removed = remove_install_record(folder_); !removed) {
+      return std::unexpected(removed.error());
+    }
+    return std::nullopt;
+  }
+  InstallRecord failed = staged(InstallRecord::Stage::failed, record);
+  failed.failure = record.failure;
+  if (auto written = write_install_record(folder_, failed); !written) {
+    return std::unexpected(written.error());
+  }
+  return failed;
 }
 
-std::expected<std::optional<InstallRecord>, std::string> ProgramInstallation::recover() const {
+std::expected<ProgramInstallation::Recovered, std::string> ProgramInstallation::recover() const {
   auto record = read_install_record(folder_);
   if (!record) return std::unexpected(record.error());
-  if (!*record) return std::nullopt;
+  if (!*record) return Recovered{};
   switch ((*record)->stage) {
-    case InstallRecord::Stage::discard:
-      if (auto discarded = discard(**record); !discarded) {
-        return std::unexpected(discarded.error());
-      }
-      return std::nullopt;
+    case InstallRecord::Stage::discard: {
+      auto discarded = discard(**record);
+      if (!discarded) return std::unexpected(discarded.error());
+      return Recovered{.failed = std::move(*discarded)};
+    }
     case InstallRecord::Stage::moving_in:
     case InstallRecord::Stage::moving_back: {
       auto settled = finish_move(**record);
       if (!settled) return std::unexpected(settled.error());
-      return std::move(settled->waiting);
+      return Recovered{.waiting = std::move(settled->waiting),
+                       .failed = std::move(settled->failed)};
     }
     case InstallRecord::Stage::installed:
     case InstallRecord::Stage::started:
-      break;
+      return Recovered{.waiting = std::move(*record)};
+    case InstallRecord::Stage::failed:
+      return Recovered{.failed = std::move(*record)};
   }
-  return std::move(*record);
+  return Recovered{};
 }
 
 std::expected<ProgramInstallation::Settled, std::string> ProgramInstallation::finish_move(
@@ -110,14 +128,19 @@ std::expected<ProgramInstallation::Settled, std::string> ProgramInstallation::fi
       }
       return Settled{.waiting = std::move(installed)};
     }
-    // The earlier version is back: the new one and the emptied folder go.
+    // The earlier version is back: the new one and the emptied folder go. A record from
+    // before failures were written down says none.
     InstallRecord spent = staged(InstallRecord::Stage::discard, record);
     spent.discard = {record.outgoing, record.incoming};
+    spent.failure = record.failure.empty()
+                        ? "version " + record.version + " did not get through its start-up"
+                        : record.failure;
     if (auto written = write_install_record(folder_, spent); !written) {
       return std::unexpected(written.error());
     }
-    if (auto discarded = discard(spent); !discarded) return std::unexpected(discarded.error());
-    return Settled{};
+    auto discarded = discard(spent);
+    if (!discarded) return std::unexpected(discarded.error());
+    return Settled{.failed = std::move(*discarded)};
   }
   if (program_moved_in(incoming, program_)) return std::unexpected(forward.error());
   auto back = move_entries_back(folder_, incoming, outgoing, program_, moves_);
@@ -157,20 +180,28 @@ std::expected<fs::path, std::string> ProgramInstallation::begin(const std::strin
     return std::unexpected(written.error());
   }
   if (auto made = make_folder_like(*staging, folder_); !made) {
-    (void)remove_install_record(folder_);
+    // The record names only a folder that is not there: the next start drops it.
+    if (auto removed = remove_install_record(folder_); !removed) {
+      return std::unexpected(made.error() + "; " + removed.error());
+    }
     return std::unexpected(made.error());
   }
   return std::move(*staging);
 }
 
-void ProgramInstallation::abandon(const fs::path& staging) const {
-  (void)discard(InstallRecord{.discard = {staging.filename().string()}});
+std::expected<void, std::string> ProgramInstallation::abandon(const fs::path& staging) const {
+  auto discarded = discard(InstallRecord{.discard = {staging.filename().string()}});
+  if (!discarded) {
+    return std::unexpected("what was unpacked stays in " + staging.string() +
+                           " until the next start: " + discarded.error());
+  }
+  return {};
 }
 
 std::expected<InstallRecord, std::string> ProgramInstallation::put_in_place(
     const fs::path& staging, const std::string& version, const std::string& package) const {
   auto give_up = [&](std::string why) {
-    abandon(staging);
+    if (auto abandoned = abandon(staging); !abandoned) why += "; " + abandoned.error();
     return std::unexpected(std::move(why));
   };
   // Written into the new folder, so that the exchange puts it in place with the folder; the
@@ -221,22 +252,35 @@ std::expected<void, std::string> ProgramInstallation::confirm(const InstallRecor
   InstallRecord spent = staged(InstallRecord::Stage::discard, started);
   spent.discard = {started.kept};
   if (auto written = write_install_record(folder_, spent); !written) return written;
-  return discard(spent);
+  if (auto discarded = discard(spent); !discarded) return std::unexpected(discarded.error());
+  return {};
 }
 
-std::expected<void, std::string> ProgramInstallation::put_back(const InstallRecord& waiting) const {
-  if (auto checked = check_sibling(waiting.kept, /*may_be_missing=*/false); !checked) {
-    return std::unexpected("cannot put the earlier version back: " + checked.error());
-  }
+std::expected<ProgramInstallation::PutBack, std::string> ProgramInstallation::put_back(
+    const InstallRecord& waiting, const std::string& failure) const {
   const fs::path kept = beside(waiting.kept);
+  std::expected<void, std::string> whole = check_sibling(waiting.kept, /*may_be_missing=*/false);
+  if (whole) {
+    whole = check_whole_version(kept, program_, kInstallRecordFiles);
+    if (!whole) whole = std::unexpected(kept.string() + " " + whole.error());
+  }
+  if (!whole) {
+    // Nothing to go back to: the new version is all there is, and its record goes.
+    if (auto confirmed = confirm(waiting); !confirmed) return std::unexpected(confirmed.error());
+    return PutBack{.new_version_kept_because = whole.error()};
+  }
   // After an exchange this is the program folder's record: it removes the new version.
   InstallRecord spent = staged(InstallRecord::Stage::discard, waiting);
   spent.discard = {waiting.kept};
-  if (auto written = write_install_record(kept, spent); !written) return written;
+  spent.failure = failure;
+  if (auto written = write_install_record(kept, spent); !written) {
+    return std::unexpected(written.error());
+  }
   const std::error_code exchanged = moves_.exchange(kept, folder_);
   if (!exchanged) {
     flush_folder_entries(folder_.parent_path());
-    return discard(spent);
+    if (auto discarded = discard(spent); !discarded) return std::unexpected(discarded.error());
+    return PutBack{};
   }
   if (!exchange_unsupported(exchanged)) {
     return std::unexpected("cannot put the earlier version back in " + folder_.string() + ": " +
@@ -247,13 +291,21 @@ std::expected<void, std::string> ProgramInstallation::put_back(const InstallReco
   InstallRecord moving = staged(InstallRecord::Stage::moving_back, waiting);
   moving.incoming = waiting.kept;
   moving.outgoing = leaving->filename().string();
-  if (auto written = write_install_record(folder_, moving); !written) return written;
+  moving.failure = failure;
+  if (auto written = write_install_record(folder_, moving); !written) {
+    return std::unexpected(written.error());
+  }
   auto settled = finish_move(moving);
   if (!settled) return std::unexpected(settled.error());
   if (!settled->undone.empty()) {
     return std::unexpected("cannot put the earlier version back: " + settled->undone);
   }
-  return {};
+  return PutBack{};
+}
+
+std::expected<void, std::string> ProgramInstallation::dismiss(const InstallRecord& failed) const {
+  if (failed.stage != InstallRecord::Stage::failed) return {};
+  return remove_install_record(folder_);
 }
 
 std::expected<std::optional<InstallRecord>, std::string> ProgramInstallation::record() const {

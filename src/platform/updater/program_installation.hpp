@@ -22,10 +22,17 @@ class ProgramInstallation {
   // Nothing when the folder's record may be trusted; else why not.
   std::expected<void, std::string> check_trusted() const;
 
+  // What recover() found.
+  struct Recovered {
+    // The installation waiting for its new version's first start or confirmation, if one is.
+    std::optional<InstallRecord> waiting{};
+    // The version that did not get through its start-up, with the earlier one back in place.
+    std::optional<InstallRecord> failed{};
+  };
+
   // Removes what an earlier try left unused and completes (or else undoes) a move it cut
-  // short. The record of an installation waiting for its new version's first start or
-  // confirmation, if one is.
-  std::expected<std::optional<InstallRecord>, std::string> recover() const;
+  // short.
+  std::expected<Recovered, std::string> recover() const;
 
   // Records an installation of `version` with the package of digest `package`, and makes the
   // empty folder beside the program folder that the package is unpacked into. Until
@@ -34,7 +41,7 @@ class ProgramInstallation {
                                                           const std::string& package) const;
 
   // Removes what begin() made (the package could not be unpacked or was refused).
-  void abandon(const std::filesystem::path& staging) const;
+  std::expected<void, std::string> abandon(const std::filesystem::path& staging) const;
 
   // Puts the unpacked package in the program folder's place, in one exchange where the file
   // system allows it, else entry by entry; the former contents are kept beside it. Answers
@@ -51,9 +58,20 @@ class ProgramInstallation {
   // The new version's start-up went through: the earlier version is removed.
   std::expected<void, std::string> confirm(const InstallRecord& started) const;
 
-  // Puts the earlier version of `waiting` (installed or started) back in place and removes
-  // the new one.
-  std::expected<void, std::string> put_back(const InstallRecord& waiting) const;
+  struct PutBack {
+    // Empty when the earlier version is back (and the record says `failure`); else why it
+    // was not whole, and the new version stays with no record left.
+    std::string new_version_kept_because{};
+  };
+
+  // Puts the earlier version of `waiting` (installed or started) back in place, removes the
+  // new one and leaves a failed record that says `failure`. Only an earlier version that is
+  // whole goes back (see whole_version.hpp); else the new one stays.
+  std::expected<PutBack, std::string> put_back(const InstallRecord& waiting,
+                                               const std::string& failure) const;
+
+  // Removes the failed record `failed` once its failure has been read.
+  std::expected<void, std::string> dismiss(const InstallRecord& failed) const;
 
   // The record as it is now (none once the new version has confirmed its start).
   std::expected<std::optional<InstallRecord>, std::string> record() const;
@@ -64,11 +82,15 @@ class ProgramInstallation {
   // `may_be_missing`).
   std::expected<void, std::string> check_sibling(const std::string& name,
                                                  bool may_be_missing) const;
-  // Removes the folders `record` discards that are this user's own, then the record.
-  std::expected<void, std::string> discard(const InstallRecord& record) const;
+  // Removes the folders `record` discards that are this user's own, then the record; a record
+  // with a failure is replaced by the failed record that says it. Answers that one, if any.
+  std::expected<std::optional<InstallRecord>, std::string> discard(
+      const InstallRecord& record) const;
   struct Settled {
     // The installation that then waits for its first start or confirmation, if any.
     std::optional<InstallRecord> waiting{};
+    // The failed record left once an earlier version is back.
+    std::optional<InstallRecord> failed{};
     // Why the move was undone; empty when it went through.
     std::string undone{};
   };

@@ -27,6 +27,9 @@ struct ReleaseOffer {
   std::string package_url;
   std::string signature;
   std::optional<std::uint64_t> package_size{};
+  // Not the manifest's: set by the updater when this version did not get through its
+  // start-up last time, with why.
+  std::optional<std::string> failed_start{};
 };
 
 std::expected<ReleaseOffer, std::string> parse_release_manifest(std::string_view text,

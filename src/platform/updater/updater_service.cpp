@@ -1,11 +1,11 @@
 #include "src/platform/updater/updater_service.hpp"
 
 #include <openssl/evp.h>
-#include <unistd.h>
 
-#include <array>
+#include <chrono>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "src/platform/updater/minisign.hpp"
 #include "src/platform/updater/package_archive.hpp"
@@ -13,6 +13,7 @@
 #include "src/platform/updater/path_checks.hpp"
 #include "src/platform/updater/program_folder.hpp"
 #include "src/platform/updater/signed_release.hpp"
+#include "src/platform/updater/whole_version.hpp"
 
 namespace tessaryn::app {
 namespace {
@@ -22,8 +23,15 @@ namespace fs = std::filesystem;
 constexpr std::string_view kNotConfigured =
     "updates are not available: this build has no release endpoint and key";
 
-// What the program folder may hold beside what its file list names.
-constexpr std::array<std::string_view, 2> kInstallerFiles = {kInstallRecord, kInstallRecordDraft};
+// What a start or an installation answers when the folder's record cannot be used.
+std::string record_not_used(const fs::path& folder, const std::string& why) {
+  return "the installation record in " + folder.string() + " is not used: " + why;
+}
+
+std::string duration_text(std::chrono::milliseconds duration) {
+  if (duration.count() % 1000 == 0) return std::to_string(duration.count() / 1000) + " s";
+  return std::to_string(duration.count()) + " ms";
+}
 
 // "sha256:" and the hexadecimal digest of `bytes`.
 std::string package_digest(std::string_view bytes) {
@@ -61,7 +69,12 @@ std::expected<std::optional<ReleaseOffer>, std::string> UpdaterService::check() 
   if (!manifest) return std::unexpected(manifest.error());
   auto offer = parse_release_manifest(*manifest, update_platform_key());
   if (!offer) return std::unexpected(offer.error());
+  // Told once; a newer offer, or none, makes it moot.
+  const std::optional<InstallRecord> failed = std::exchange(failed_start_, std::nullopt);
   if (offer->version <= settings_.current_version) return std::nullopt;
+  if (failed && parse_semantic_version(failed->version) == offer->version) {
+    offer->failed_start = failed->failure;
+  }
   offer_ = *offer;
   return std::move(*offer);
 }
@@ -71,6 +84,7 @@ std::expected<void, std::string> UpdaterService::download(const DownloadObserver
   if (!offer_) return std::unexpected(std::string("no update is on offer; check for one first"));
   auto key = parse_minisign_public_key(settings_.channel.public_key);
   if (!key) return std::unexpected(key.error());
+  if (auto installable = check_installable(); !installable) return installable;
   DownloadLimits limits = settings_.limits.package;
   if (offer_->package_size) {
     if (*offer_->package_size == 0) {
@@ -115,34 +129,47 @@ ProgramInstallation UpdaterService::installation() const {
                              settings_.folder_moves);
 }
 
+std::expected<void, std::string> UpdaterService::check_installable() const {
+  const fs::path& folder = settings_.program_folder;
+  if (auto writable = check_folder_replaceable(folder); !writable) return writable;
+  if (auto own = check_listed_folder(folder, kInstallRecordFiles); !own) {
+    return std::unexpected("the update cannot be installed: " + folder.string() +
+                           " is not a folder of Tessaryn's own: it " + own.error() +
+                           "; install the new version by hand");
+  }
+  if (auto trusted = installation().check_trusted(); !trusted) {
+    return std::unexpected("the update cannot be installed: " + trusted.error());
+  }
+  return {};
+}
+
 std::expected<void, std::string> UpdaterService::install() {
   concurrency::MutexLock lock(running_);
   if (!verified_package_) {
     return std::unexpected(std::string("no update has been downloaded; download it first"));
   }
   const fs::path& folder = settings_.program_folder;
-  if (auto writable = check_folder_replaceable(folder); !writable) return writable;
-  if (auto own = check_listed_folder(folder, kInstallerFiles); !own) {
-    return std::unexpected("the update cannot be installed: " + folder.string() +
-                           " is not a folder of Tessaryn's own: it " + own.error() +
-                           "; install the new version by hand");
-  }
+  if (auto installable = check_installable(); !installable) return installable;
   const ProgramInstallation installing = installation();
-  if (auto trusted = installing.check_trusted(); !trusted) {
-    return std::unexpected("the update cannot be installed: " + trusted.error());
-  }
   auto folder_lock = ProgramFolderLock::acquire(folder);
   if (!folder_lock) {
     return std::unexpected("the update cannot be installed: " + folder_lock.error());
   }
-  auto waiting = installing.recover();
-  if (!waiting) {
+  if (auto record = installing.record(); !record) {
+    return std::unexpected(
+        "the update cannot be installed: " + record_not_used(folder, record.error()) +
+        "; once no other Tessaryn runs from there, remove " + (folder / kInstallRecord).string() +
+        " and try again");
+  }
+  auto recovered = installing.recover();
+  if (!recovered) {
     return std::unexpected(
         "the update cannot be installed: an earlier installation could not be finished: " +
-        waiting.error());
+        recovered.error());
   }
-  if (*waiting) {
-    return std::unexpected("the update cannot be installed: version " + (*waiting)->version +
+  if (recovered->waiting) {
+    return std::unexpected("the update cannot be installed: version " +
+                           recovered->waiting->version +
                            " is installed already and has not started yet; restart Tessaryn "
                            "to start it");
   }
@@ -151,7 +178,9 @@ std::expected<void, std::string> UpdaterService::install() {
   auto staging = installing.begin(version, package);
   if (!staging) return std::unexpected("the update cannot be installed: " + staging.error());
   if (auto ready = prepare(*staging); !ready) {
-    installing.abandon(*staging);
+    if (auto abandoned = installing.abandon(*staging); !abandoned) {
+      return std::unexpected(ready.error() + "; " + abandoned.error());
+    }
     return ready;
   }
   if (auto placed = installing.put_in_place(*staging, version, package); !placed) {
@@ -165,23 +194,14 @@ std::expected<void, std::string> UpdaterService::install() {
 
 std::expected<void, std::string> UpdaterService::prepare(const fs::path& staging) const {
   if (auto unpacked = unpack_package(*verified_package_, staging); !unpacked) return unpacked;
-  if (auto listed = check_listed_folder(staging); !listed) {
-    return std::unexpected("the update package was refused: it " + listed.error());
+  if (auto whole = check_whole_version(staging, settings_.program_name); !whole) {
+    return std::unexpected("the update package was refused: it " + whole.error());
   }
-  for (const std::string_view name : kInstallerFiles) {
+  for (const std::string_view name : kInstallRecordFiles) {
     if (present(staging / name)) {
       return std::unexpected("the update package was refused: it holds " + std::string(name) +
                              ", which only an installation writes");
     }
-  }
-  const fs::path program = staging / settings_.program_name;
-  std::error_code error;
-  if (!fs::is_regular_file(fs::symlink_status(program, error))) {
-    return std::unexpected("the update package holds no " + settings_.program_name);
-  }
-  if (::access(program.c_str(), X_OK) != 0) {
-    return std::unexpected("the update package's " + settings_.program_name +
-                           " is not an executable program");
   }
   // The new program is on the device before it takes the old one's place.
   return settings_.folder_moves.flush(staging);
@@ -196,19 +216,32 @@ UpdaterService::finish_earlier_install() {
   if (!present(folder / kInstallRecord)) return StartAfterInstall::go_on;
   const ProgramInstallation installing = installation();
   if (auto trusted = installing.check_trusted(); !trusted) {
-    return std::unexpected("the installation record in " + folder.string() +
-                           " is not used: " + trusted.error());
+    return std::unexpected(record_not_used(folder, trusted.error()));
   }
   // Held by another start until its start-up has gone through, or by an installation.
   auto folder_lock = ProgramFolderLock::acquire(folder);
   if (!folder_lock) return StartAfterInstall::go_on;
-  auto waiting = installing.recover();
-  if (!waiting) {
-    return std::unexpected("an installation that was cut short could not be finished: " +
-                           waiting.error());
+  if (auto record = installing.record(); !record) {
+    return std::unexpected(record_not_used(folder, record.error()));
   }
-  if (!*waiting) return StartAfterInstall::go_on;
-  const InstallRecord& record = **waiting;
+  auto recovered = installing.recover();
+  if (!recovered) {
+    return std::unexpected("an installation that was cut short could not be finished: " +
+                           recovered.error());
+  }
+  if (recovered->failed) {
+    // This is the version that was being taken back: the earlier one starts, and tells.
+    if (parse_semantic_version(recovered->failed->version) == settings_.current_version) {
+      return StartAfterInstall::start_again;
+    }
+    failed_start_ = recovered->failed;
+    if (auto dismissed = installing.dismiss(*recovered->failed); !dismissed) {
+      return std::unexpected(dismissed.error());
+    }
+    return StartAfterInstall::go_on;
+  }
+  if (!recovered->waiting) return StartAfterInstall::go_on;
+  const InstallRecord& record = *recovered->waiting;
   const auto version = parse_semantic_version(record.version);
   if (!version || *version != settings_.current_version) {
     // The program that runs is still the earlier one: the new one starts next time.
@@ -223,9 +256,14 @@ UpdaterService::finish_earlier_install() {
     return StartAfterInstall::go_on;
   }
   // An earlier start of this version never got through its start-up.
-  if (auto back = installing.put_back(record); !back) {
-    return std::unexpected("version " + record.version +
-                           " did not get through its start-up last time, and " + back.error());
+  const std::string failed =
+      "version " + record.version + " did not get through its start-up last time";
+  auto back = installing.put_back(record, failed + ", so the earlier version is back in place");
+  if (!back) return std::unexpected(failed + ", and " + back.error());
+  if (!back->new_version_kept_because.empty()) {
+    return std::unexpected(
+        failed + ", but the earlier version cannot be put back: " + back->new_version_kept_because +
+        "; version " + record.version + " stays");
   }
   return StartAfterInstall::start_again;
 }
@@ -256,11 +294,20 @@ std::string UpdaterService::start_earlier_version(std::span<const std::string> a
       return failure + "; the earlier version could not be put back: " +
              (record ? std::string("the installation record no longer names it") : record.error());
     }
-    if (auto back = installing.put_back(**record); !back) {
-      return failure + "; the earlier version could not be put back: " + back.error();
+    const std::string version = (*record)->version;
+    auto back =
+        installing.put_back(**record, "version " + version +
+                                          " could not start, so the earlier version is back in "
+                                          "place: " +
+                                          failure);
+    if (!back) return failure + "; the earlier version could not be put back: " + back.error();
+    installed_ = false;
+    if (!back->new_version_kept_because.empty()) {
+      return failure +
+             "; the earlier version could not be put back: " + back->new_version_kept_because +
+             "; version " + version + " stays";
     }
   }
-  installed_ = false;
   return failure + "; the earlier version is back in place, but " +
          settings_.start_program(program, arguments);
 }
@@ -279,11 +326,15 @@ std::expected<int, std::string> UpdaterService::restart(std::span<const std::str
   auto child = settings_.launch_program(program, arguments);
   if (!child) return std::unexpected(start_earlier_version(arguments, child.error()));
   const ProgramInstallation installing = installation();
+  auto confirmed = [&installing] {
+    auto record = installing.record();
+    return record && (!*record || !waits_for_start(**record));
+  };
+  const auto deadline = std::chrono::steady_clock::now() + settings_.confirmation_deadline;
   while (true) {
     const std::optional<int> ended = (*child)->exit_status();
     // Read after the exit: a confirmation just before it counts.
-    auto record = installing.record();
-    if (record && (!*record || !waits_for_start(**record))) {
+    if (confirmed()) {
       installed_ = false;
       return ended.value_or(0);
     }
@@ -292,8 +343,19 @@ std::expected<int, std::string> UpdaterService::restart(std::span<const std::str
           arguments, program.string() + " ended with status " + std::to_string(*ended) +
                          " before its start-up had gone through"));
     }
+    if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(settings_.confirmation_poll);
   }
+  const int stopped = (*child)->stop(settings_.stop_grace);
+  if (confirmed()) {
+    // It got through just before it was stopped: it is whole, and starts again.
+    installed_ = false;
+    return std::unexpected(settings_.start_program(program, arguments));
+  }
+  return std::unexpected(start_earlier_version(
+      arguments, program.string() + " had not got through its start-up after " +
+                     duration_text(settings_.confirmation_deadline) + " and was stopped (status " +
+                     std::to_string(stopped) + ")"));
 }
 
 }  // namespace tessaryn::app

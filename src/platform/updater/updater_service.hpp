@@ -49,8 +49,11 @@ class UpdaterService {
     FolderMoves folder_moves = system_folder_moves();
     StartProgram start_program = restart_program;
     LaunchProgram launch_program = launch_child_program;
-    // How often a restart looks whether the new version has confirmed its start.
+    // How often a restart looks whether the new version has confirmed its start, how long
+    // it waits for that, and how long a new version that has not may take to end once asked.
     std::chrono::milliseconds confirmation_poll = std::chrono::milliseconds(50);
+    std::chrono::milliseconds confirmation_deadline = std::chrono::minutes(2);
+    std::chrono::milliseconds stop_grace = std::chrono::seconds(10);
   };
 
   // What a start does once finish_earlier_install is done.
@@ -72,12 +75,14 @@ class UpdaterService {
   UpdaterService(Settings settings, std::unique_ptr<HttpDownloader> downloader);
 
   // The offered release when it is newer than the running program, else none. The offer is
-  // kept for the download; every check first drops the earlier offer and its download.
+  // kept for the download; every check first drops the earlier offer and its download. The
+  // first check after a version was taken back at its start answers its offer with why
+  // (failed_start), once.
   std::expected<std::optional<ReleaseOffer>, std::string> check();
 
   // Downloads the offered package and verifies it; nothing is written to disk. The package is
   // kept only when its signature names the offered version, above the running one, and this
-  // platform.
+  // platform. A program folder that install() would refuse is refused first.
   std::expected<void, std::string> download(const DownloadObserver& observer);
 
   // Installs the downloaded package: unpacked beside the program folder, checked, then put in
@@ -90,6 +95,8 @@ class UpdaterService {
   // version into account; when an earlier start of this version never confirmed, puts the
   // earlier version back. Only what this program wrote down in the program folder's
   // installation record is touched, and nothing at all in a build without a release channel.
+  // An earlier version that is not whole is not put back: the new one stays (and so the
+  // answer is an error that says so, after which the start goes on).
   std::expected<StartAfterInstall, std::string> finish_earlier_install();
 
   // Once the program's own start-up has gone through: the new version that is starting keeps
@@ -98,8 +105,9 @@ class UpdaterService {
 
   // Starts the program again from its folder. Answers the exit status for this process once
   // the new version an installation of this run put there has confirmed its start, else only
-  // on failure. When that new version cannot start, or ends before it has confirmed, the
-  // earlier version is put back and started instead.
+  // on failure. When that new version cannot start, ends before it has confirmed, or has not
+  // confirmed by the deadline (it is then stopped), the earlier version is put back and
+  // started instead, and its first check says why.
   std::expected<int, std::string> restart(std::span<const std::string> arguments,
                                           RestartMode mode = RestartMode::supervised);
 
@@ -108,6 +116,8 @@ class UpdaterService {
   // folder's place.
   std::expected<void, std::string> prepare(const std::filesystem::path& staging) const
       REQUIRES(running_);
+  // Nothing when an installation may replace the program folder; else why not.
+  std::expected<void, std::string> check_installable() const;
   ProgramInstallation installation() const;
   // Whether the package's verified trusted comment names `offer` for this platform.
   std::expected<void, std::string> signed_for(std::string_view trusted_comment,
@@ -131,6 +141,8 @@ class UpdaterService {
   std::optional<InstallRecord> starting_ GUARDED_BY(running_);
   // Held from then until it is: another start then leaves the folder alone.
   std::optional<ProgramFolderLock> starting_lock_ GUARDED_BY(running_);
+  // The version taken back before this start, with why, until a check has told of it.
+  std::optional<InstallRecord> failed_start_ GUARDED_BY(running_);
 };
 
 }  // namespace tessaryn::app

@@ -17,6 +17,8 @@ std::string offer_json(const std::optional<ReleaseOffer>& offer, const std::stri
   offer->notes ? writer.string(*offer->notes) : writer.null();
   writer.key("date");
   offer->date ? writer.string(*offer->date) : writer.null();
+  writer.key("failedStart");
+  offer->failed_start ? writer.string(*offer->failed_start) : writer.null();
   writer.end_object();
   return ipc_text(std::move(writer));
 }

@@ -10,7 +10,8 @@ namespace tessaryn::app {
 
 // The updater's operations for the page, each run on a worker of `runtime`:
 //   "shell:updater_check" {}: null when up to date, else
-//     {"version", "currentVersion", "notes" (or null), "date" (or null)};
+//     {"version", "currentVersion", "notes" (or null), "date" (or null), "failedStart" (why
+//     this version was taken back at its start, the first time after; else null)};
 //   "shell:updater_download" {"onEvent": {"channel": N}}, "shell:updater_install" {},
 //   "shell:updater_download_and_install" {"onEvent": {"channel": N}}: null once done.
 // Download events on the channel, in order: {"event":"Started","data":{"contentLength":N|null}},

@@ -2,7 +2,7 @@ import type { Transport } from '../ipc/transport';
 import type { DownloadEvent, DownloadListener, UpdaterService } from './updaterService';
 
 // The shell's updater keeps the update it offered: "shell:updater_check" answers null or
-// {version, currentVersion, notes, date}; "shell:updater_download" and
+// {version, currentVersion, notes, date, failedStart}; "shell:updater_download" and
 // "shell:updater_download_and_install" take {onEvent: channel} and send
 // {"event", "data"} on it; "shell:updater_install" installs what was downloaded.
 // "shell:window_intercept_close" {onCloseRequested: channel} makes every close of the
@@ -12,6 +12,7 @@ interface CheckAnswer {
   version: string;
   notes?: string | null;
   date?: string | null;
+  failedStart?: string | null;
 }
 
 interface ShellDownloadEvent {
@@ -53,7 +54,7 @@ export function desktopUpdaterService(transport: Transport): UpdaterService {
     check: async () => {
       const answer = (await call('shell:updater_check')) as CheckAnswer | null;
       if (!answer) return null;
-      return { version: answer.version, notes: answer.notes ?? null, date: answer.date ?? null, handle: null };
+      return { version: answer.version, notes: answer.notes ?? null, date: answer.date ?? null, handle: null, failedStart: answer.failedStart ?? null };
     },
     download: (_, onEvent) => withEvents('shell:updater_download', onEvent),
     downloadAndInstall: (_, onEvent) => withEvents('shell:updater_download_and_install', onEvent),

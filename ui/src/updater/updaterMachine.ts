@@ -120,7 +120,13 @@ export class UpdaterMachine {
       if (offer) {
         this.offer = offer;
         this.downloadedForClose = false;
-        this.set({ newVersion: offer.version, notes: trimmedNotes(offer.notes), phase: 'available', ...(background ? { promptOpen: true } : {}) });
+        const opened = background ? { promptOpen: true } : {};
+        if (offer.failedStart) {
+          // Taken back at its start: not offered again at once; "Try again" installs it anew.
+          this.set({ newVersion: offer.version, notes: trimmedNotes(offer.notes), error: offer.failedStart, phase: 'error', ...opened });
+          return 'error';
+        }
+        this.set({ newVersion: offer.version, notes: trimmedNotes(offer.notes), phase: 'available', ...opened });
         return 'available';
       }
       this.offer = null;

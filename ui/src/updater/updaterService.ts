@@ -1,9 +1,14 @@
-/** An update the desktop shell's updater offers; `handle` is whatever the shell needs back to fetch it. */
+/**
+ * An update the desktop shell's updater offers; `handle` is whatever the shell needs back to
+ * fetch it. `failedStart` says why this version was taken back at its start, the first time
+ * it is offered after.
+ */
 export interface UpdateOffer {
   version: string;
   notes: string | null;
   date: string | null;
   handle: unknown;
+  failedStart?: string | null;
 }
 
 export type DownloadEvent =
