@@ -859,31 +859,51 @@ TEST_F(UpdaterInstallTest, TheEarlierVersionSaysOnceWhyTheNewOneWasTakenBack) {
 }
 
 TEST_F(UpdaterInstallTest, APutBackCutShortIsFinishedAndTheEarlierVersionStarts) {
-  bool completed = false;
-  for (int stop_at = 1; !completed; ++stop_at) {
-    SCOPED_TRACE("interrupted at rename " + std::to_string(stop_at) + " of the put-back");
-    ASSERT_LT(stop_at, 30);
-    SetUp();
-    ASSERT_TRUE(downloaded(package_of(new_program_), settings_with(without_exchange()))->install());
-    // A start of the new version that never got through its start-up.
-    ASSERT_TRUE(start_of("2.3.0", without_exchange())->finish_earlier_install());
-    auto with = interrupted_at(stop_at);
-    with.current_version = parse_semantic_version("2.3.0").value();
-    try {
-      UpdaterService putting_back(with, make_https_downloader(true));
-      auto finished = putting_back.finish_earlier_install();
-      ASSERT_TRUE(finished) << finished.error();
-      EXPECT_EQ(*finished, StartAfterInstall::start_again);
-      completed = true;
-    } catch (const Interrupted&) {
+  const std::string told =
+      "version 2.3.0 did not get through its start-up last time, so the earlier version is back "
+      "in place";
+  // A record as written before failures were: the next start still finishes it.
+  for (const bool without_failure : {false, true}) {
+    bool completed = false;
+    for (int stop_at = 1; !completed; ++stop_at) {
+      SCOPED_TRACE("interrupted at rename " + std::to_string(stop_at) + " of the put-back" +
+                   (without_failure ? ", its record without a failure" : ""));
+      ASSERT_LT(stop_at, 30);
+      SetUp();
+      ASSERT_TRUE(
+          downloaded(package_of(new_program_), settings_with(without_exchange()))->install());
+      // A start of the new version that never got through its start-up.
+      ASSERT_TRUE(start_of("2.3.0", without_exchange())->finish_earlier_install());
+      auto with = interrupted_at(stop_at);
+      with.current_version = parse_semantic_version("2.3.0").value();
+      try {
+        UpdaterService putting_back(with, make_https_downloader(true));
+        auto finished = putting_back.finish_earlier_install();
+        ASSERT_TRUE(finished) << finished.error();
+        EXPECT_EQ(*finished, StartAfterInstall::start_again);
+        completed = true;
+      } catch (const Interrupted&) {
+      }
+      if (!completed) {
+        auto record = read_install_record(root_ / "program");
+        ASSERT_TRUE(record && *record);
+        ASSERT_EQ((*record)->stage, InstallRecord::Stage::moving_back);
+        EXPECT_EQ((*record)->failure, told);
+        if (without_failure) {
+          (*record)->failure.clear();
+          ASSERT_TRUE(write_install_record(root_ / "program", **record));
+        }
+        // The new program is at the path until the last rename: it starts next, finishes
+        // the put-back and hands over to the earlier version.
+        EXPECT_EQ(version_there(), "2.3.0");
+        EXPECT_EQ(start("2.3.0", without_exchange()), StartAfterInstall::start_again);
+      }
+      EXPECT_EQ(version_there(), "2.2.0");
+      expect_earlier_version_back(
+          without_failure && !completed ? "version 2.3.0 did not get through its start-up" : told);
+      EXPECT_EQ(start("2.2.0", without_exchange()), StartAfterInstall::go_on);
+      expect_program_unchanged();
     }
-    // Whichever program is at the path starts next; the new one hands over to the earlier.
-    if (version_there() == "2.3.0" && !completed) {
-      EXPECT_EQ(start("2.3.0", without_exchange()), StartAfterInstall::start_again);
-    }
-    EXPECT_EQ(version_there(), "2.2.0");
-    EXPECT_EQ(start("2.2.0", without_exchange()), StartAfterInstall::go_on);
-    expect_program_unchanged();
   }
 }
 
