@@ -44,6 +44,7 @@ struct RelaxationKey {
           } else if constexpr (std::is_same_v<Record, RoomDoubleBookingRelaxation>) {
             return left.room_id == right.room_id && left.slot == right.slot;
           } else {
+            static_assert(std::is_same_v<Record, PinRelaxation>);
             return left.pin == right.pin;
           }
         },
