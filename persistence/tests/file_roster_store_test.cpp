@@ -212,6 +212,21 @@ TEST_F(FileRosterStoreTest, DeleteSchoolRemovesEverythingOfThatSchoolOnly) {
   EXPECT_EQ(store_->list_results(other).value().size(), 1u);
 }
 
+// A run's record is its saved version and its run log line; only the latest result replaces
+// the latest roster as well.
+TEST_F(FileRosterStoreTest, ARunRecordLeavesTheLatestRosterToTheLatestResult) {
+  ASSERT_TRUE(store_run_record(*store_, kSchool, edited_roster(1, 0), summary_for(3)));
+  EXPECT_EQ(store_->load_version(kSchool, 3).value(), edited_roster(1, 0));
+  EXPECT_EQ(store_->list_results(kSchool).value(), std::vector{summary_for(3)});
+  EXPECT_EQ(store_->load_latest(kSchool).value(), std::nullopt);
+
+  ASSERT_TRUE(store_optimizer_result(*store_, kSchool, edited_roster(2, 0), summary_for(5)));
+  EXPECT_EQ(store_->load_version(kSchool, 5).value(), edited_roster(2, 0));
+  EXPECT_EQ(store_->list_results(kSchool).value(),
+            (std::vector<RosterResultSummary>{summary_for(3), summary_for(5)}));
+  EXPECT_EQ(store_->load_latest(kSchool).value(), edited_roster(2, 0));
+}
+
 TEST_F(FileRosterStoreTest, ARosterWithoutJsonFormWritesNothing) {
   RosterSolution unwritable = edited_roster(1, 0);
   unwritable.metadata.objective_value = std::numeric_limits<double>::infinity();

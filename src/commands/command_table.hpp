@@ -7,7 +7,8 @@
 
 namespace tessaryn::app {
 
-// The 114 commands the page may call, each name once.
+// The commands the page may call, each name once (src/tests/commands/dispatcher_test.cpp holds
+// their count).
 std::span<const CommandEntry> command_table();
 
 // The command of exactly this name (bytes compared, case included), or nullptr. Names are 8

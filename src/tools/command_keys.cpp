@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "exporters/src/schedule/export_labels.hpp"
 #include "json/src/parser.hpp"
 #include "src/commands/command_table.hpp"
 #include "src/state/setup_app.hpp"
@@ -47,7 +48,9 @@ constexpr const char* kId = "\"7d3b1f36-5c2a-4c1e-9e4f-2a6b8c0d1e2f\"";
 std::vector<std::string> accepted_values() {
   const std::string id = kId;
   std::string labels = "[";
-  for (int i = 0; i < 18; ++i) labels += (i == 0 ? "\"x\"" : ",\"x\"");
+  for (std::size_t i = 0; i < tessaryn::exporters::kExportLabelKeys.size(); ++i) {
+    labels += (i == 0 ? "\"x\"" : ",\"x\"");
+  }
   labels += "]";
   return {
       id,

@@ -3,7 +3,7 @@ import { createRoot } from 'react-dom/client';
 import { BrowserRouter } from 'react-router';
 import './styles/fonts';
 import './styles/index.css';
-import { applyTextSize, applyTheme, storedTextSize, storedTheme } from './i18n/preferences';
+import { applyTextSize, applyTheme, storedTextSize, storedTheme } from './appearance/preferences';
 import { pageTransport } from './ipc/api';
 import { App } from './shell/App';
 import { showMainWindow } from './shell/showMainWindow';

@@ -5,10 +5,21 @@ import ts from 'typescript';
 import { beforeAll, describe, expect, it } from 'vitest';
 
 // The core's own table, read from the program: `tessaryn_command_keys` calls each handler and
-// prints the command names with the argument keys they read (build/dev, as `scripts/test` builds it).
-const tool = resolve(process.env.TESSARYN_COMMAND_KEYS ?? join(__dirname, '../../build/dev/src/tessaryn_command_keys'));
-const toolPresent = existsSync(tool);
-if (!toolPresent) console.warn(`command table check skipped: ${tool} is not built`);
+// prints the command names with the argument keys they read. It is the dev build's
+// (build/dev, as `scripts/test` builds it), built here when it is not there yet;
+// TESSARYN_COMMAND_KEYS names another build of it.
+const repository = resolve(__dirname, '../..');
+const devBuild = join(repository, 'build/dev');
+const tool = resolve(process.env.TESSARYN_COMMAND_KEYS ?? join(devBuild, 'src/tessaryn_command_keys'));
+
+/** Builds the tool in the dev build (configured first when it is not), or throws with the build's failure. */
+function ensureTool() {
+  if (existsSync(tool)) return;
+  if (process.env.TESSARYN_COMMAND_KEYS) throw new Error(`TESSARYN_COMMAND_KEYS names no file: ${tool}`);
+  const run = (args: string[]) => execFileSync('cmake', args, { cwd: repository, stdio: ['ignore', 'ignore', 'inherit'] });
+  if (!existsSync(join(devBuild, 'CMakeCache.txt'))) run(['--preset', 'dev']);
+  run(['--build', '--preset', 'dev', '-j', '3', '--target', 'tessaryn_command_keys']);
+}
 
 interface Keys {
   required: string[];
@@ -50,17 +61,19 @@ function interfaceTable(): { commands: Map<string, Keys>; exportLabels: string[]
   return { commands, exportLabels };
 }
 
-describe.skipIf(!toolPresent)("the interface's command table against the core's", () => {
+describe("the interface's command table against the core's", () => {
   const ui = interfaceTable();
   let core = new Map<string, CoreCommand>();
 
-  // The program calls every handler on a fresh data directory: seconds, more on a loaded machine.
+  // Building the tool takes minutes; the program then calls every handler on a fresh data
+  // directory: seconds, more on a loaded machine.
   beforeAll(() => {
+    ensureTool();
     // Each key the interface sends is looked for among the command's optional keys.
     const offered = [...ui.commands].flatMap(([name, keys]) => [...keys.required, ...keys.optional].map((key) => `${name}:${key}`));
     const output = execFileSync(tool, offered, { encoding: 'utf8', maxBuffer: 16 << 20 });
     core = new Map((JSON.parse(output) as { commands: CoreCommand[] }).commands.map((command) => [command.name, command]));
-  }, 300_000);
+  }, 3_600_000);
 
   it('names the same commands', () => {
     expect(core.size).toBeGreaterThan(100);

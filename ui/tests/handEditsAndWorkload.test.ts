@@ -3,7 +3,7 @@ import { buildInSchoolInput } from '../src/helpers/inSchool';
 import { schoolLookups } from '../src/helpers/useSchoolLookups';
 import type { RosterSessionRef } from '../src/ipc/types';
 import { assignmentRef, electiveSubjectRef, freeRooms, sameSessionRef, slotRef, swapCandidates } from '../src/results/handEdits';
-import { initials, orderWorkload, segmentValue, teacherWorkload } from '../src/results/workload';
+import { initials, orderWorkload, segmentValue, rosterWorkloadPerTeacher } from '../src/results/workload';
 import { classGroup, elective, objectives, school, subject, teacher } from './fixtures';
 import { electiveSession, lesson, roster, slot } from './rosterFixtures';
 
@@ -66,7 +66,7 @@ describe('teacher workload', () => {
     complementarySessions: slots.slice(13, 15).map((at) => ({ activityId: 'lib', slot: at, teacherIds: ['t1'] })),
     electiveSessions: [electiveSession('b1', mon8, ['g1'], [{ subjectId: 'e1', teacherId: 't2', roomId: 'r1', coTeacherId: 't10' }])],
   });
-  const workload = teacherWorkload(buildInSchoolInput(week, lookups, demo));
+  const workload = rosterWorkloadPerTeacher(buildInSchoolInput(week, lookups, demo));
 
   it('counts lessons, on-call and each complementary activity per teacher', () => {
     const ana = workload.rows.find((r) => r.teacherId === 't1')!;
@@ -80,7 +80,7 @@ describe('teacher workload', () => {
   it('orders by load (ties by name) or by name naturally', () => {
     expect(orderWorkload(workload.rows, 'load').map((r) => r.name)).toEqual(['Ana Ruiz', 'Teacher 2', 'Teacher 10']);
     expect(orderWorkload(workload.rows, 'name').map((r) => r.name)).toEqual(['Ana Ruiz', 'Teacher 2', 'Teacher 10']);
-    expect(teacherWorkload(buildInSchoolInput(roster(), lookups, { ...demo, rosteringObjectives: objectives })).rows).toEqual([]);
+    expect(rosterWorkloadPerTeacher(buildInSchoolInput(roster(), lookups, { ...demo, rosteringObjectives: objectives })).rows).toEqual([]);
   });
 
   it.each([

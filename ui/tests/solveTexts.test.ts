@@ -73,17 +73,17 @@ describe('repairs', () => {
   });
 
   it('keys repairs by the ids they carry, so two teachers of one name stay apart', () => {
-    const a = { kind: 'unblockTeacherSlot', teacher: 'Ana Ruiz', day: 1, start: '09:00', teacherId: 't1' };
+    const a = { kind: 'unblockTeacherSlot' as const, teacher: 'Ana Ruiz', day: 1, start: '09:00', teacherId: 't1' };
     const b = { ...a, teacherId: 't2' };
     expect(repairKey(a)).not.toBe(repairKey(b));
     expect(repairKey(a)).toBe(repairKey({ ...a, teacher: 'Renamed' }));
     expect(repairKey(a)).not.toBe(repairKey({ ...a, day: 2 }));
     expect(repairKey(a)).not.toBe(repairKey({ ...a, start: '10:00' }));
-    const dropA = { kind: 'dropSessions', item: 'Maths', count: 1, classGroupId: 'g1', subjectId: 's1', electiveBlockId: null };
+    const dropA = { kind: 'dropSessions' as const, item: 'Maths', count: 1, classGroupId: 'g1', subjectId: 's1', electiveBlockId: null };
     expect(repairKey(dropA)).not.toBe(repairKey({ ...dropA, classGroupId: 'g2' }));
     // Without ids the names are all there is.
     expect(repairKey(repairs.cap)).toBe(repairKey({ ...repairs.cap }));
-    expect(repairKey(repairs.cap)).not.toBe(repairKey({ ...repairs.cap, teacher: 'Bea' }));
+    expect(repairKey(repairs.cap)).not.toBe(repairKey({ ...repairs.cap, teacher: 'Bea' } as RosterRepair));
   });
 });
 

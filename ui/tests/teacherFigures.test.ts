@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { complementaryEntriesByTeacher, idCardProblem, lessonSlotsByTeacher, onCallSignature, teachingLoad, totalLoad } from '../src/pages/teachers/teacherFigures';
-import { teacherWorkload } from '../src/pages/teachers/workload';
+import { assignedTeacherWorkload } from '../src/pages/teachers/workload';
 import { coordinatorTooltip } from '../src/pages/teachers/TeacherWorkloadDialog';
 import { translate } from '../src/i18n/language';
 import type { ComplementaryActivityView } from '../src/ipc/types';
@@ -62,7 +62,7 @@ describe('teacher load figures', () => {
   });
 });
 
-describe('teacherWorkload', () => {
+describe('assignedTeacherWorkload', () => {
   const view = school({
     subjects: [subject('maths', 'Maths', 'MAT'), subject('o1', 'Option 1', 'O1'), subject('o2', 'Option 2', 'O2'), subject('o3', 'Option 3', 'O3')],
     teachers: [{ ...teacher('me', 'Me'), weeklyOnCall: 2 }, teacher('x', 'Xavi'), teacher('a', 'Alba'), teacher('b', 'Bea'), teacher('c', 'Carl')],
@@ -84,7 +84,7 @@ describe('teacherWorkload', () => {
       activity('duo', { weeklyHours: 0, participants: { kind: 'specific', teacherIds: ['me', 'x'] }, scheduling: 'together' }),
     ],
   });
-  const w = teacherWorkload(view, 'me')!;
+  const w = assignedTeacherWorkload(view, 'me')!;
 
   it('lists class items with their co-teaching links and fallbacks for a missing subject', () => {
     expect(w.classAssignments.map((i) => [i.subjectName, i.subjectCode, i.subjectColor, i.role])).toEqual([
@@ -119,6 +119,6 @@ describe('teacherWorkload', () => {
   });
 
   it('is none for a teacher not in the view', () => {
-    expect(teacherWorkload(view, 'nobody')).toBeNull();
+    expect(assignedTeacherWorkload(view, 'nobody')).toBeNull();
   });
 });

@@ -4,6 +4,7 @@
 #include "application/src/demo/demo_ids.hpp"
 #include "application/src/demo/demo_school.hpp"
 #include "application/src/service/recorded_change.hpp"
+#include "persistence/src/stores/stored_optimizer_result.hpp"
 
 namespace tessaryn::application {
 
@@ -47,12 +48,11 @@ std::expected<DemoSeeding, std::string> ensure_demo_school(persistence::SchoolEv
                              " refused: " + recorded.error().text());
     }
   }
+  // Earlier runs: none of them is the latest roster.
   for (const DemoRosterResult& result : history.results) {
-    if (auto saved = rosters.save_version(id, result.version, result.solution); !saved) {
-      return store_failure(saved.error());
-    }
-    if (auto logged = rosters.append_result(id, result.summary); !logged) {
-      return store_failure(logged.error());
+    if (auto stored = persistence::store_run_record(rosters, id, result.solution, result.summary);
+        !stored) {
+      return store_failure(stored.error());
     }
   }
   return DemoSeeding::Created;

@@ -9,6 +9,7 @@
 #include "application/src/validation/validate_input.hpp"
 #include "exporters/src/export_roster_pdfs.hpp"
 #include "optimizer/src/input/build_optimizer_input.hpp"
+#include "optimizer/src/run/explore_alternatives.hpp"
 
 namespace tessaryn::application {
 
@@ -87,6 +88,16 @@ ServiceResult<optimizer::OptimizerInput> SchoolService::prepare_alternatives_run
   ServiceResult<PreparedOptimizerRun> prepared = prepare_optimizer_run(school);
   if (!prepared) return std::unexpected(prepared.error());
   return std::move(prepared->input);
+}
+
+std::expected<AlternativeRepairLists, OptimizerRunFailure> SchoolService::explore_alternatives(
+    const AlternativesRequest& request) const {
+  ServiceResult<optimizer::OptimizerInput> input = prepare_alternatives_run(request.school);
+  if (!input) return std::unexpected(input.error());
+  auto explored = optimizer::explore_alternatives(*input, optimizer::kExplorationPlan,
+                                                  request.max_seconds, *request.token);
+  if (!explored) return std::unexpected(std::move(explored.error()));
+  return std::move(*explored);
 }
 
 ServiceResult<ValidationReport> SchoolService::validate_roster(const EntityId& school) const {

@@ -8,7 +8,8 @@
 
 #include "application/src/history/history_entry.hpp"
 #include "application/src/history/school_event_entry.hpp"
-#include "application/src/optimizer/optimizer_run_request.hpp"
+#include "application/src/service/alternatives_request.hpp"
+#include "application/src/service/optimizer_run_request.hpp"
 #include "application/src/service/service_environment.hpp"
 #include "application/src/service/service_error.hpp"
 #include "application/src/validation/validation_report.hpp"
@@ -425,6 +426,10 @@ class SchoolService {
   std::expected<OptimizerRunResult, OptimizerRunFailure> run_optimizer(
       const optimizer::RosterOptimizer& optimizer, const OptimizerRunRequest& request) const;
   ServiceResult<PreparedOptimizerRun> prepare_optimizer_run(const domain::EntityId& school) const;
+  // An exploration of alternatives: loads the school and runs the rounds of the optimizer's
+  // exploration plan on it; stores nothing.
+  std::expected<AlternativeRepairLists, OptimizerRunFailure> explore_alternatives(
+      const AlternativesRequest& request) const;
   ServiceResult<optimizer::OptimizerInput> prepare_alternatives_run(
       const domain::EntityId& school) const;
   // The validation rules over the school as the optimizer would receive it; reads no roster.

@@ -7,26 +7,7 @@
 #include <vector>
 
 #include "domain/src/school/school.hpp"
-
-namespace tessaryn::domain {
-
-// Lets the tests lay out a school's contents directly, dangling references included.
-struct SchoolTestAccess {
-  static auto& subjects(School& s) { return s.subjects_; }
-  static auto& teachers(School& s) { return s.teachers_; }
-  static auto& class_groups(School& s) { return s.class_groups_; }
-  static auto& rooms(School& s) { return s.rooms_; }
-  static auto& slots(School& s) { return s.schedule_.slots_by_id; }
-  static auto& electives(School& s) { return s.electives_; }
-  static auto& simultaneous_groups(School& s) { return s.simultaneous_groups_; }
-  static auto& follows_groups(School& s) { return s.follows_groups_; }
-  static auto& avoidances(School& s) { return s.teacher_slot_avoidances_; }
-  static auto& slot_blocks(School& s) { return s.class_group_slot_blocks_; }
-  static auto& activities(School& s) { return s.complementary_activities_; }
-  static auto& objectives(School& s) { return s.rostering_objectives_; }
-};
-
-}  // namespace tessaryn::domain
+#include "domain/tests/support/school_test_access.hpp"
 
 namespace tessaryn::application::testing {
 

@@ -25,8 +25,8 @@ constexpr std::int32_t kSampledTerms = 64;
 constexpr int kShortestRest = 3;
 constexpr int kRestSpread = 8;
 // Until the first solution a moved variable rests at most one move: with the longer rest the
-// tightest real schools took 1.5-20 times more moves to their first solution (over ten seeds),
-// and two of them found none in 4 s where they now take about 0.1 M moves.
+// tightest real schools took several times more moves to their first solution, and some found
+// none (docs/solver.md has the measurements).
 constexpr int kShortestRestBeforeSolution = 0;
 constexpr int kRestSpreadBeforeSolution = 2;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "domain/src/school/block_pattern/cover_test.hpp"
+#include "domain/src/school/block_pattern_pins.hpp"
 #include "domain/src/school/collection_views.hpp"
 
 namespace tessaryn::domain {

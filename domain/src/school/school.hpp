@@ -173,9 +173,10 @@ class School {
   friend bool operator==(const School&, const School&) = default;
 
  private:
-  // Lets tests build a school's contents directly.
+  // Test seams, defined only in the test trees: SchoolTestAccess lays out a school's contents
+  // directly (domain/tests/support/school_test_access.hpp, shared by every test program),
+  // SchoolUnderTest lets the domain's own tests call the change methods one by one.
   friend struct SchoolTestAccess;
-  // Lets the domain's own tests call the change methods one by one.
   friend class SchoolUnderTest;
   // The change of one event kind at a time.
   friend struct SchoolEventChange;

@@ -2,7 +2,7 @@
 #include <map>
 #include <utility>
 
-#include "domain/src/school/block_pattern/cover_test.hpp"
+#include "domain/src/school/block_pattern_pins.hpp"
 #include "domain/src/school/school.hpp"
 
 namespace tessaryn::domain {

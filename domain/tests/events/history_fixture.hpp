@@ -6,7 +6,7 @@
 
 #include "domain/src/events/school_event.hpp"
 #include "domain/src/school/school.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/src/school/school.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 namespace {

@@ -6,7 +6,7 @@
 #include "domain/src/memento/legacy_on_call_turn.hpp"
 #include "domain/src/memento/school_memento.hpp"
 #include "domain/src/school/school.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 namespace {
@@ -129,8 +129,8 @@ TEST(RestoreLegacyOnCall, NoTurnWhenEveryTotalIsZero) {
 
 TEST(EnsureLegacyOnCallTurn, AddsAfterTheLastPositionOnce) {
   SchoolUnderTest with_turns = school_with_week(1, 1);
-  SchoolTestAccess::put_turn(with_turns, test_id(0x71, 1), 0);
-  SchoolTestAccess::put_turn(with_turns, test_id(0x71, 2), 4);
+  put_turn(with_turns, test_id(0x71, 1), 0);
+  put_turn(with_turns, test_id(0x71, 2), 4);
   const EntityId legacy = with_turns.ensure_legacy_on_call_turn();
   EXPECT_EQ(with_turns.find_turn(legacy)->position, 5);
   EXPECT_EQ(with_turns.find_time_slot(slot_id(Monday, 0))->turn_id, std::nullopt);

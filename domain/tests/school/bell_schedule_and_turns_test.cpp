@@ -6,12 +6,11 @@
 #include "domain/src/school/school.hpp"
 #include "domain/src/values/parse_hh_mm.hpp"
 #include "domain/tests/school/result_kind.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 namespace {
 
-using Access = SchoolTestAccess;
 using Kind = DomainError::Kind;
 using enum DayOfWeek;
 
@@ -112,8 +111,8 @@ TEST(AddSlotsToDays, RunningOutOfIdsAddsNothing) {
 class CopyDayTest : public testing::Test {
  protected:
   CopyDayTest() : school_(school_with_week(2, 2)) {
-    Access::put_class_group(school_, class_group_id(1));
-    Access::put_teacher(school_, teacher_id(1));
+    put_class_group(school_, class_group_id(1));
+    put_teacher(school_, teacher_id(1));
     EXPECT_TRUE(school_.add_turn(turn(1), "Morning"));
     EXPECT_TRUE(school_.set_time_slot_turn(slot_id(Monday, 0), turn(1)));
     EXPECT_TRUE(school_.set_time_slot_on_call_teachers_required(slot_id(Monday, 0), 2));
@@ -155,10 +154,10 @@ TEST_F(CopyDayTest, EmptySourceEmptiesTheTargets) {
 
 TEST(RemoveTimeSlot, DropsAvoidancesBlocksAndPins) {
   SchoolUnderTest school = school_with_week(1, 2);
-  Access::put_subject(school, subject_id(1));
-  Access::put_teacher(school, teacher_id(1));
-  Access::put_class_group(school, class_group_id(1));
-  Access::put_requirement(school, class_group_id(1), subject_id(1), 1);
+  put_subject(school, subject_id(1));
+  put_teacher(school, teacher_id(1));
+  put_class_group(school, class_group_id(1));
+  put_requirement(school, class_group_id(1), subject_id(1), 1);
   ASSERT_TRUE(school.pin_roster_slot(
       RosterPin::session(class_group_id(1), subject_id(1), slot_id(Monday, 0))));
   ASSERT_TRUE(school.set_teacher_slot_avoidance(teacher_id(1), slot_id(Monday, 0),
@@ -199,8 +198,8 @@ TEST(SlotTurns, ClearingTheTurnResetsTheOnCallCount) {
 
 TEST(Turns, NamesPositionsAndRemoval) {
   SchoolUnderTest school = school_with_week(1, 1);
-  Access::put_teacher(school, teacher_id(1));
-  Access::put_teacher(school, teacher_id(2));
+  put_teacher(school, teacher_id(1));
+  put_teacher(school, teacher_id(2));
   ASSERT_TRUE(school.add_turn(turn(1), "  Morning "));
   EXPECT_EQ(school.find_turn(turn(1))->name, "Morning");
   EXPECT_EQ(school.find_turn(turn(1))->position, 0);
@@ -252,9 +251,9 @@ TEST(Turns, Reorder) {
 
 TEST(SlotBlocks, ChecksAndPins) {
   SchoolUnderTest school = school_with_week(1, 2);
-  Access::put_subject(school, subject_id(1));
-  Access::put_class_group(school, class_group_id(1));
-  Access::put_requirement(school, class_group_id(1), subject_id(1), 1);
+  put_subject(school, subject_id(1));
+  put_class_group(school, class_group_id(1));
+  put_requirement(school, class_group_id(1), subject_id(1), 1);
   ASSERT_TRUE(school.pin_roster_slot(
       RosterPin::session(class_group_id(1), subject_id(1), slot_id(Monday, 0))));
   const SchoolUnderTest before = school;

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "domain/src/school/school.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 #include "domain/tests/support/block_pattern_totals.hpp"
 
 namespace tessaryn::domain {
 namespace {
 
-using Access = SchoolTestAccess;
 using Kind = DomainError::Kind;
 using enum DayOfWeek;
 
@@ -81,9 +80,9 @@ TEST(BlockPatternTest, FixedTotalSumsTheGaps) {
 class PatternSetterTest : public testing::Test {
  protected:
   PatternSetterTest() : school_(school_with_week(4, 6)) {
-    Access::put_class_group(school_, class_group_id(1));
-    Access::put_requirement(school_, class_group_id(1), subject_id(1), 4);
-    Access::put_elective_block(school_, block_id(1), {class_group_id(1)}, 4);
+    put_class_group(school_, class_group_id(1));
+    put_requirement(school_, class_group_id(1), subject_id(1), 4);
+    put_elective_block(school_, block_id(1), {class_group_id(1)}, 4);
   }
   SchoolUnderTest school_;
 };
@@ -113,11 +112,10 @@ TEST_F(PatternSetterTest, LooksUpTheOwnerBeforeThePattern) {
 
 TEST_F(PatternSetterTest, StoresThePatternAndPrunesPins) {
   for (const std::uint16_t position : {0, 1}) {
-    Access::put_pin(
-        school_, RosterPin::session(class_group_id(1), subject_id(1), slot_id(Monday, position)));
+    put_pin(school_,
+            RosterPin::session(class_group_id(1), subject_id(1), slot_id(Monday, position)));
   }
-  Access::put_pin(school_,
-                  RosterPin::session(class_group_id(1), subject_id(1), slot_id(Tuesday, 0)));
+  put_pin(school_, RosterPin::session(class_group_id(1), subject_id(1), slot_id(Tuesday, 0)));
   ASSERT_TRUE(school_
                   .set_subject_requirement_block_pattern(class_group_id(1), subject_id(1),
                                                          BlockPattern::spread())

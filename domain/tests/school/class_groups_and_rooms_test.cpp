@@ -4,12 +4,11 @@
 
 #include "domain/src/school/school.hpp"
 #include "domain/tests/school/result_kind.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 namespace {
 
-using Access = SchoolTestAccess;
 using Kind = DomainError::Kind;
 using enum DayOfWeek;
 
@@ -22,7 +21,7 @@ class ClassGroupsTest : public testing::Test {
  protected:
   ClassGroupsTest() : school_(school_with_week(5, 6)) {
     for (const DayOfWeek day : {Monday, Tuesday, Wednesday, Thursday, Friday}) {
-      Access::put_time_slot(school_, slot_id(day, 10), day, 20, SlotKind::Break);
+      put_time_slot(school_, slot_id(day, 10), day, 20, SlotKind::Break);
     }
     for (const std::uint16_t n : {1, 2, 3}) {
       EXPECT_TRUE(school_.add_subject(subject_id(n), "Subject " + std::to_string(n)));

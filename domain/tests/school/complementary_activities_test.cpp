@@ -2,7 +2,7 @@
 
 #include "domain/src/school/school.hpp"
 #include "domain/tests/school/result_kind.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 namespace {

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "domain/src/school/school.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 namespace {
 
-using Access = SchoolTestAccess;
 using Kind = DomainError::Kind;
 using enum DayOfWeek;
 
@@ -26,9 +25,9 @@ class ElectiveBlocksTest : public testing::Test {
  protected:
   ElectiveBlocksTest() : school_(school_with_week(5, 6)) {
     for (const std::uint16_t n : {1, 2, 3}) {
-      Access::put_subject(school_, subject_id(n));
-      Access::put_teacher(school_, teacher_id(n));
-      Access::put_class_group(school_, class_group_id(n));
+      put_subject(school_, subject_id(n));
+      put_teacher(school_, teacher_id(n));
+      put_class_group(school_, class_group_id(n));
     }
   }
 
@@ -43,7 +42,7 @@ class ElectiveBlocksTest : public testing::Test {
   // Block 1 (class group 1, 3 a week) in the simultaneous group "Lock" with class group 2's
   // subject 1.
   void add_block_locked_with_class_group_2() {
-    Access::put_requirement(school_, class_group_id(2), subject_id(1), 3);
+    put_requirement(school_, class_group_id(2), subject_id(1), 3);
     ASSERT_EQ(add(1, "Band", {assignment(1)}, {class_group_id(1)}, 3), std::nullopt);
     ASSERT_TRUE(school_
                     .add_simultaneous_group(group_id(1), "Lock",
@@ -101,8 +100,8 @@ TEST_F(ElectiveBlocksTest, AddChecksInOrder) {
 
 TEST_F(ElectiveBlocksTest, WithoutClassSlotsWeeklySlotsAreUnlimited) {
   SchoolUnderTest school(test_id(1, 1), "No schedule");
-  Access::put_subject(school, subject_id(1));
-  Access::put_class_group(school, class_group_id(1));
+  put_subject(school, subject_id(1));
+  put_class_group(school, class_group_id(1));
   ASSERT_TRUE(
       school.add_elective_block(block_id(1), "Band", {assignment(1)}, {class_group_id(1)}, 40)
           .has_value());
@@ -221,7 +220,7 @@ TEST_F(ElectiveBlocksTest, ParticipantsAgainstTheSimultaneousGroup) {
             Kind::SimultaneousMembersShareClassGroup);
 
   // A new participant drops the block's pins where it already has a session pin.
-  Access::put_requirement(school_, class_group_id(3), subject_id(2), 3);
+  put_requirement(school_, class_group_id(3), subject_id(2), 3);
   ASSERT_TRUE(
       school_.pin_roster_slot(RosterPin::elective_block_slot(block_id(1), slot_id(Monday, 0)))
           .has_value());
@@ -240,8 +239,8 @@ TEST_F(ElectiveBlocksTest, ParticipantsAgainstTheSimultaneousGroup) {
 }
 
 TEST_F(ElectiveBlocksTest, RemovalCascades) {
-  Access::put_requirement(school_, class_group_id(2), subject_id(1), 3);
-  Access::put_requirement(school_, class_group_id(1), subject_id(2), 3);
+  put_requirement(school_, class_group_id(2), subject_id(1), 3);
+  put_requirement(school_, class_group_id(1), subject_id(2), 3);
   ASSERT_EQ(add(1, "Band", {assignment(1)}, {class_group_id(1)}, 3), std::nullopt);
   ASSERT_TRUE(
       school_

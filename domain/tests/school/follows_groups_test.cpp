@@ -1,25 +1,23 @@
 #include <gtest/gtest.h>
 
 #include "domain/src/school/school.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 namespace {
 
-using Access = SchoolTestAccess;
 using Kind = DomainError::Kind;
 
 // Class groups 1 and 2 take subjects 1 and 2; block 1 has class groups 1 and 3.
 class FollowsGroupsTest : public testing::Test {
  protected:
   FollowsGroupsTest() : school_(school_with_week(5, 4)) {
-    for (const std::uint16_t group : {1, 2, 3})
-      Access::put_class_group(school_, class_group_id(group));
+    for (const std::uint16_t group : {1, 2, 3}) put_class_group(school_, class_group_id(group));
     for (const std::uint16_t group : {1, 2}) {
-      Access::put_requirement(school_, class_group_id(group), subject_id(1), 2);
-      Access::put_requirement(school_, class_group_id(group), subject_id(2), 2);
+      put_requirement(school_, class_group_id(group), subject_id(1), 2);
+      put_requirement(school_, class_group_id(group), subject_id(2), 2);
     }
-    Access::put_elective_block(school_, block_id(1), {class_group_id(1), class_group_id(3)}, 2);
+    put_elective_block(school_, block_id(1), {class_group_id(1), class_group_id(3)}, 2);
   }
 
   std::optional<Kind> add(std::uint16_t id, std::string name, const GroupMember& before,
@@ -94,7 +92,7 @@ TEST_F(FollowsGroupsTest, CleanUpDeletesGroupsWithAMemberGone) {
             std::nullopt);
   ASSERT_EQ(add(2, "After gone", requirement_member(1, 2), block_member(1)), std::nullopt);
   ASSERT_EQ(add(3, "Stays", requirement_member(1, 1), requirement_member(1, 2)), std::nullopt);
-  Access::put_class_group(school_, class_group_id(2));
+  put_class_group(school_, class_group_id(2));
   ASSERT_TRUE(school_.remove_elective_block(block_id(1)).has_value());
   EXPECT_EQ(school_.follows_groups().size(), 1u);
   EXPECT_EQ(school_.follows_groups().front()->name, "Stays");

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "domain/src/school/school.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 namespace {
 
-using Access = SchoolTestAccess;
 using Kind = DomainError::Kind;
 using enum DayOfWeek;
 
@@ -15,16 +14,16 @@ using enum DayOfWeek;
 class RosterPinsTest : public testing::Test {
  protected:
   RosterPinsTest() : school_(school_with_week(5, 6)) {
-    Access::put_time_slot(school_, slot_id(Monday, 15), Monday, 20, SlotKind::Break);
+    put_time_slot(school_, slot_id(Monday, 15), Monday, 20, SlotKind::Break);
     for (const std::uint16_t group : {1, 2, 3}) {
-      Access::put_class_group(school_, class_group_id(group));
+      put_class_group(school_, class_group_id(group));
     }
     for (const std::uint16_t group : {1, 2}) {
-      Access::put_requirement(school_, class_group_id(group), subject_id(1), 3);
-      Access::put_requirement(school_, class_group_id(group), subject_id(2), 3,
-                              BlockPattern::fixed_blocks({2, 1}));
+      put_requirement(school_, class_group_id(group), subject_id(1), 3);
+      put_requirement(school_, class_group_id(group), subject_id(2), 3,
+                      BlockPattern::fixed_blocks({2, 1}));
     }
-    Access::put_elective_block(school_, block_id(1), {class_group_id(1), class_group_id(3)}, 2);
+    put_elective_block(school_, block_id(1), {class_group_id(1), class_group_id(3)}, 2);
   }
 
   static RosterPin session(std::uint16_t group, std::uint16_t subject, DayOfWeek day,
@@ -68,7 +67,7 @@ TEST_F(RosterPinsTest, RefusesPinsBeyondTheWeeklySlotsBeforeBlockedSlots) {
   for (const DayOfWeek day : {Monday, Tuesday, Wednesday}) {
     ASSERT_EQ(pin(session(1, 1, day, 0)), std::nullopt);
   }
-  Access::block_slot(school_, class_group_id(1), slot_id(Thursday, 0));
+  block_slot(school_, class_group_id(1), slot_id(Thursday, 0));
   EXPECT_EQ(pin(session(1, 1, Thursday, 0)), Kind::RosterPinConflict);
   EXPECT_EQ(pin(session(1, 2, Thursday, 0)), Kind::RosterPinSlotUnavailable);
   // Pinning what is already pinned changes nothing, whatever the rules say now.
@@ -91,16 +90,16 @@ TEST_F(RosterPinsTest, FollowsTheBlockPattern) {
 }
 
 TEST_F(RosterPinsTest, SpreadBlockBeyondClassDaysAcceptsTwoPinsADay) {
-  Access::elective_block(school_, block_id(1)).weekly_slots_required = 6;
+  elective_block(school_, block_id(1)).weekly_slots_required = 6;
   EXPECT_EQ(pin(elective(1, Monday, 0)), std::nullopt);
   EXPECT_EQ(pin(elective(1, Monday, 1)), std::nullopt);
-  Access::put_requirement(school_, class_group_id(3), subject_id(3), 6);
+  put_requirement(school_, class_group_id(3), subject_id(3), 6);
   EXPECT_EQ(pin(session(3, 3, Tuesday, 0)), std::nullopt);
   EXPECT_EQ(pin(session(3, 3, Tuesday, 1)), Kind::RosterPinBlockPatternMismatch);
 }
 
 TEST_F(RosterPinsTest, RefusesDoubleBookedClassGroups) {
-  Access::block_slot(school_, class_group_id(3), slot_id(Friday, 0));
+  block_slot(school_, class_group_id(3), slot_id(Friday, 0));
   EXPECT_EQ(pin(elective(1, Friday, 0)), Kind::RosterPinSlotUnavailable);
 
   ASSERT_EQ(pin(elective(1, Monday, 0)), std::nullopt);
@@ -122,17 +121,16 @@ TEST_F(RosterPinsTest, UnpinAndClear) {
 TEST_F(RosterPinsTest, PruneDropsInPinOrder) {
   // Stored pins that break every rule: too many, wrong pattern, double-booked, dangling.
   for (const DayOfWeek day : {Monday, Tuesday, Wednesday, Thursday}) {
-    Access::put_pin(school_, session(1, 1, day, 1));
+    put_pin(school_, session(1, 1, day, 1));
   }
-  Access::put_pin(school_, session(2, 1, Friday, 0));
-  Access::put_pin(school_, session(2, 1, Friday, 1));
-  Access::put_pin(school_, elective(1, Monday, 1));  // class group 1 is busy there
-  Access::put_pin(school_, elective(1, Tuesday, 2));
-  Access::put_pin(school_, session(2, 1, Monday, 15));  // a break slot
-  Access::put_pin(school_,
-                  RosterPin::session(class_group_id(3), subject_id(1), slot_id(Monday, 0)));
-  Access::put_pin(school_, elective(7, Monday, 0));
-  Access::put_pin(school_, session(1, 2, Monday, 9));  // no such slot
+  put_pin(school_, session(2, 1, Friday, 0));
+  put_pin(school_, session(2, 1, Friday, 1));
+  put_pin(school_, elective(1, Monday, 1));  // class group 1 is busy there
+  put_pin(school_, elective(1, Tuesday, 2));
+  put_pin(school_, session(2, 1, Monday, 15));  // a break slot
+  put_pin(school_, RosterPin::session(class_group_id(3), subject_id(1), slot_id(Monday, 0)));
+  put_pin(school_, elective(7, Monday, 0));
+  put_pin(school_, session(1, 2, Monday, 9));  // no such slot
 
   school_.prune_roster_pins();
   EXPECT_EQ(school_.roster_pins(),
@@ -145,9 +143,9 @@ TEST_F(RosterPinsTest, PruneFollowsBlockedSlotsAndRemovedSlots) {
   ASSERT_EQ(pin(session(1, 1, Monday, 0)), std::nullopt);
   ASSERT_EQ(pin(session(1, 1, Tuesday, 0)), std::nullopt);
   ASSERT_EQ(pin(elective(1, Wednesday, 0)), std::nullopt);
-  Access::block_slot(school_, class_group_id(3), slot_id(Wednesday, 0));
-  Access::block_slot(school_, class_group_id(1), slot_id(Monday, 0));
-  Access::remove_time_slot(school_, slot_id(Tuesday, 1));
+  block_slot(school_, class_group_id(3), slot_id(Wednesday, 0));
+  block_slot(school_, class_group_id(1), slot_id(Monday, 0));
+  remove_time_slot(school_, slot_id(Tuesday, 1));
   school_.prune_roster_pins();
   EXPECT_EQ(school_.roster_pins(), std::vector<RosterPin>{session(1, 1, Tuesday, 0)});
 }

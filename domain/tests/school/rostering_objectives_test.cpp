@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "domain/src/school/school.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 namespace {

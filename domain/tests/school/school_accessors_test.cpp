@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "domain/src/school/school.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 namespace {
-
-using Access = SchoolTestAccess;
 
 EntityId id(std::string_view text) { return EntityId::parse(text).value(); }
 
@@ -38,7 +36,7 @@ TEST(SchoolAccessorsTest, ListsFollowUnsignedIdOrder) {
   const EntityId same_prefix_high = id("00000000-0000-0001-8000-000000000000");
   const EntityId same_prefix_low = id("00000000-0000-0001-0000-000000000001");
   for (const EntityId& subject : {high, low, same_prefix_high, same_prefix_low}) {
-    Access::put_subject(school, subject);
+    put_subject(school, subject);
   }
   std::vector<EntityId> listed;
   for (const Subject* subject : school.subjects()) listed.push_back(subject->id);
@@ -47,10 +45,10 @@ TEST(SchoolAccessorsTest, ListsFollowUnsignedIdOrder) {
 
 TEST(SchoolAccessorsTest, TurnsByPositionThenId) {
   SchoolUnderTest school(test_id(1, 1), "School");
-  Access::put_turn(school, test_id(2, 3), 0);
-  Access::put_turn(school, test_id(2, 1), 1);
-  Access::put_turn(school, test_id(2, 2), 0);
-  Access::put_turn(school, test_id(2, 4), -1);
+  put_turn(school, test_id(2, 3), 0);
+  put_turn(school, test_id(2, 1), 1);
+  put_turn(school, test_id(2, 2), 0);
+  put_turn(school, test_id(2, 4), -1);
   std::vector<EntityId> listed;
   for (const Turn* turn : school.turns()) listed.push_back(turn->id);
   EXPECT_EQ(listed,
@@ -64,12 +62,12 @@ TEST(SchoolAccessorsTest, PinsAvoidancesAndBlocksInKeyOrder) {
       RosterPin::session(test_id(0xF0, 1), test_id(0x00, 1), test_id(0x00, 1));
   const RosterPin session_early =
       RosterPin::session(test_id(0xF0, 1), test_id(0x00, 1), test_id(0x00, 0));
-  for (const RosterPin& pin : {elective, session_late, session_early}) Access::put_pin(school, pin);
+  for (const RosterPin& pin : {elective, session_late, session_early}) put_pin(school, pin);
   EXPECT_EQ(school.roster_pins(), (std::vector<RosterPin>{session_early, session_late, elective}));
 
-  Access::put_avoidance(school, test_id(2, 2), test_id(3, 1), TeacherSlotAvoidanceLevel::Soft);
-  Access::put_avoidance(school, test_id(2, 1), test_id(3, 2), TeacherSlotAvoidanceLevel::Blocked);
-  Access::put_avoidance(school, test_id(2, 1), test_id(3, 1), TeacherSlotAvoidanceLevel::Strong);
+  put_avoidance(school, test_id(2, 2), test_id(3, 1), TeacherSlotAvoidanceLevel::Soft);
+  put_avoidance(school, test_id(2, 1), test_id(3, 2), TeacherSlotAvoidanceLevel::Blocked);
+  put_avoidance(school, test_id(2, 1), test_id(3, 1), TeacherSlotAvoidanceLevel::Strong);
   const std::vector<TeacherSlotAvoidance> avoidances = school.teacher_slot_avoidances();
   ASSERT_EQ(avoidances.size(), 3u);
   EXPECT_EQ(avoidances[0], (TeacherSlotAvoidance{test_id(2, 1), test_id(3, 1),
@@ -77,8 +75,8 @@ TEST(SchoolAccessorsTest, PinsAvoidancesAndBlocksInKeyOrder) {
   EXPECT_EQ(avoidances[1].time_slot_id, test_id(3, 2));
   EXPECT_EQ(avoidances[2].teacher_id, test_id(2, 2));
 
-  Access::block_slot(school, test_id(4, 2), test_id(3, 1));
-  Access::block_slot(school, test_id(4, 1), test_id(3, 9));
+  block_slot(school, test_id(4, 2), test_id(3, 1));
+  block_slot(school, test_id(4, 1), test_id(3, 9));
   EXPECT_EQ(school.class_group_slot_blocks().front(),
             (ClassGroupSlotBlock{test_id(4, 1), test_id(3, 9)}));
   EXPECT_TRUE(school.is_slot_blocked(test_id(4, 2), test_id(3, 1)));

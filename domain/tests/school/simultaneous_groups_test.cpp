@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "domain/src/school/school.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 namespace {
 
-using Access = SchoolTestAccess;
 using Kind = DomainError::Kind;
 using enum DayOfWeek;
 
@@ -17,12 +16,12 @@ class GroupsTest : public testing::Test {
  protected:
   GroupsTest() : school_(school_with_week(5, 4)) {
     for (const std::uint16_t group : {1, 2, 3, 4}) {
-      Access::put_class_group(school_, class_group_id(group));
-      Access::put_requirement(school_, class_group_id(group), subject_id(1), 3);
+      put_class_group(school_, class_group_id(group));
+      put_requirement(school_, class_group_id(group), subject_id(1), 3);
     }
-    Access::put_requirement(school_, class_group_id(1), subject_id(2), 4);
-    Access::put_elective_block(school_, block_id(1), {class_group_id(3), class_group_id(4)}, 3);
-    Access::put_elective_block(school_, block_id(2), {class_group_id(4)}, 3);
+    put_requirement(school_, class_group_id(1), subject_id(2), 4);
+    put_elective_block(school_, block_id(1), {class_group_id(3), class_group_id(4)}, 3);
+    put_elective_block(school_, block_id(2), {class_group_id(4)}, 3);
   }
 
   std::optional<Kind> add(std::uint16_t id, std::string name, std::vector<GroupMember> members) {
@@ -122,15 +121,15 @@ TEST_F(GroupsTest, PatternGoesToEveryMemberUntilOneFails) {
 
   // The block's slots changed behind the group's back: the requirements take the pattern, the
   // block refuses it.
-  Access::elective_block(school_, block_id(2)).weekly_slots_required = 4;
+  elective_block(school_, block_id(2)).weekly_slots_required = 4;
   const BlockPattern three = BlockPattern::fixed_blocks({1, 1, 1});
   EXPECT_EQ(school_.set_simultaneous_group_pattern(group_id(1), three).error().kind(),
             Kind::FixedBlocksSumMismatch);
   EXPECT_EQ(school_.find_requirement(class_group_id(1), subject_id(1))->block_pattern, three);
   EXPECT_EQ(school_.find_elective_block(block_id(2))->block_pattern, blocks);
 
-  Access::put_requirement(school_, class_group_id(2), subject_id(3), 6);
-  Access::put_requirement(school_, class_group_id(3), subject_id(3), 6);
+  put_requirement(school_, class_group_id(2), subject_id(3), 6);
+  put_requirement(school_, class_group_id(3), subject_id(3), 6);
   ASSERT_EQ(add(2, "Six", {requirement_member(2, 3), requirement_member(3, 3)}), std::nullopt);
   const SchoolUnderTest with_six = school_;
   EXPECT_EQ(
@@ -143,13 +142,13 @@ TEST_F(GroupsTest, PatternGoesToEveryMemberUntilOneFails) {
 
 TEST_F(GroupsTest, PruneDropsUnresolvedMembersAndSmallGroups) {
   ASSERT_EQ(add(1, "Two", {requirement_member(1, 1), requirement_member(2, 1)}), std::nullopt);
-  Access::put_class_group(school_, class_group_id(5));
-  Access::put_requirement(school_, class_group_id(5), subject_id(1), 3);
+  put_class_group(school_, class_group_id(5));
+  put_requirement(school_, class_group_id(5), subject_id(1), 3);
   ASSERT_EQ(add(2, "Three", {requirement_member(3, 1), block_member(2), requirement_member(5, 1)}),
             std::nullopt);
 
-  Access::put_class_group(school_, class_group_id(2));  // loses its requirements
-  Access::put_class_group(school_, class_group_id(3));
+  put_class_group(school_, class_group_id(2));  // loses its requirements
+  put_class_group(school_, class_group_id(3));
   school_.prune_simultaneous_groups();
   EXPECT_EQ(school_.find_simultaneous_group(group_id(1)), nullptr);
   EXPECT_EQ(school_.find_simultaneous_group(group_id(2))->members,

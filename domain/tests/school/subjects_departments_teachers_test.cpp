@@ -5,12 +5,11 @@
 
 #include "domain/src/school/school.hpp"
 #include "domain/tests/school/result_kind.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 namespace {
 
-using Access = SchoolTestAccess;
 using Kind = DomainError::Kind;
 using enum DayOfWeek;
 
@@ -45,7 +44,7 @@ SchoolUnderTest base_school() {
   EXPECT_TRUE(school.add_teacher(teacher_id(1), "111", "Ana"));
   EXPECT_TRUE(school.add_teacher(teacher_id(2), "222", "Luis"));
   EXPECT_TRUE(school.add_turn(kTurn, "Morning"));
-  Access::put_time_slot(school, slot_id(Monday, 0), Monday, 8);
+  put_time_slot(school, slot_id(Monday, 0), Monday, 8);
   return school;
 }
 
@@ -369,7 +368,7 @@ TEST(TeacherSlotAvoidances, ChecksAndBulkChanges) {
                });
 
   SchoolUnderTest school = base_school();
-  Access::put_time_slot(school, slot_id(Monday, 1), Monday, 9);
+  put_time_slot(school, slot_id(Monday, 1), Monday, 9);
   ASSERT_TRUE(school.set_teacher_slot_avoidances(
       teacher_id(1), {slot_id(Monday, 0), slot_id(Monday, 1)}, TeacherSlotAvoidanceLevel::Strong));
   ASSERT_TRUE(

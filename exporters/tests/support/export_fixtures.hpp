@@ -8,7 +8,7 @@
 #include "domain/src/school/school.hpp"
 #include "domain/src/values/entity_id.hpp"
 #include "domain/src/values/time_of_day.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 #include "roster/src/results/roster_solution.hpp"
 
 namespace tessaryn::exporters::testing {

@@ -1,7 +1,7 @@
 #include "optimizer/src/run/explore_alternatives.hpp"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "optimizer/src/elastic/relaxation_bookkeeping.hpp"
@@ -15,8 +15,6 @@ using cp_sat::LinearExpr;
 using cp_sat::ModelBuilder;
 
 constexpr std::int64_t kBreakScale = 1000;
-constexpr double kShortestRound = 0.1;
-constexpr double kLongestRound = 86400.0;
 
 // What identifies one rule instance across models: the record without its variable.
 struct RelaxationKey {
@@ -46,6 +44,7 @@ struct RelaxationKey {
           } else if constexpr (std::is_same_v<Record, RoomDoubleBookingRelaxation>) {
             return left.room_id == right.room_id && left.slot == right.slot;
           } else {
+            static_assert(std::is_same_v<Record, PinRelaxation>);
             return left.pin == right.pin;
           }
         },
@@ -94,14 +93,11 @@ void add_no_good(TimetableModel& model, const std::vector<RelaxationKey>& earlie
 }  // namespace
 
 std::expected<std::vector<std::vector<roster::RosterRepair>>, OptimizerRunError>
-explore_alternatives(const OptimizerInput& input, std::uint32_t last_round,
-                     double seconds_per_round, CancelToken& token) {
-  const double limit = std::isnan(seconds_per_round)
-                           ? kShortestRound
-                           : std::clamp(seconds_per_round, kShortestRound, kLongestRound);
+explore_alternatives(const OptimizerInput& input, std::span<const ExplorationRoundRow> rounds,
+                     double budget_seconds, CancelToken& token) {
   std::vector<std::vector<roster::RosterRepair>> result;
   std::vector<std::vector<RelaxationKey>> earlier_keys;
-  for (std::uint64_t round = 0; round <= last_round; ++round) {
+  for (const ExplorationRoundRow& round : rounds) {
     if (token.is_cancelled()) break;
     auto model = build_model(input, false, {});
     if (!model) return std::unexpected(model.error());
@@ -110,7 +106,9 @@ explore_alternatives(const OptimizerInput& input, std::uint32_t last_round,
 
     cp_sat::CpSatSession session;
     const StopRegistration registration = token.register_stop(stop_handle_for(session));
-    auto answer = solver_answer(session.solve(model->builder.model(), solver_parameters(limit)));
+    auto answer = solver_answer(
+        session.solve(model->builder.model(),
+                      solver_parameters(exploration_round_seconds(round, budget_seconds))));
     if (!answer) return std::unexpected(answer.error());
     const cp_sat::CpSolverResponse& response = *answer;
     if (response.status() != cp_sat::OPTIMAL && response.status() != cp_sat::FEASIBLE) break;

@@ -23,8 +23,8 @@ using roster::RosterSolution;
 
 // The search for a roster keeping every rule looks for one solution of a tight puzzle: two
 // local searches and a clasp of one thread find it soonest (a clasp of several threads, in one
-// process, took 2-5 times longer on the tightest real schools; the moves a local search needs
-// spread over 1:6 between seeds, so two of them race).
+// process, is slower to it on the tightest real schools, and the moves a local search needs
+// vary widely between seeds, so two of them race; docs/solver.md has the measurements).
 constexpr std::int32_t kStrictSearchWorkers = 3;
 
 bool has_solution(const CpSolverResponse& response) {

@@ -1,6 +1,7 @@
 #include "optimizer/src/run/time_plan.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessaryn::optimizer {
 
@@ -39,6 +40,12 @@ PhaseWindow phase_window(const PhaseRow& row, const std::optional<RunBudget>& bu
   }
   if (limit <= 0.0 || limit < row.shortest) return {};
   return {.runs = true, .deadline = after(now, limit)};
+}
+
+double exploration_round_seconds(const ExplorationRoundRow& row, double budget_seconds) {
+  const double share = budget_seconds / row.rounds_sharing_budget;
+  if (std::isnan(share) || share <= row.at_least) return row.at_least;
+  return std::min(share, row.at_most);
 }
 
 }  // namespace tessaryn::optimizer

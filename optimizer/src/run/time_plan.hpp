@@ -40,8 +40,8 @@ inline constexpr double kMainAtLeast = 5.0;
 // The share of the main solve's time that the search for a roster keeping every rule may take
 // before the elastic model (which can bend rules and name the repairs) gets the rest. Most of
 // it: on a tight school the elastic model started afresh ends far from a roster that keeps
-// every rule (15-30 lessons missing on fgps after 9 s), while the preference solve after it
-// still lowers the penalty.
+// every rule, while the preference solve after it still lowers the penalty (docs/solver.md has
+// the measurements).
 inline constexpr double kStrictShareOfMain = 0.75;
 // Without a budget, the search for a roster keeping every rule still gives way to the
 // elastic model after this long.
@@ -108,6 +108,29 @@ static_assert(phase_row(Phase::WarmUp).phase == Phase::WarmUp &&
               phase_row(Phase::ElasticMain).phase == Phase::ElasticMain &&
               phase_row(Phase::Pinned).phase == Phase::Pinned &&
               phase_row(Phase::Preference).phase == Phase::Preference);
+
+// One round of the exploration of alternatives (each round a solve of the elastic model that
+// must break other rules than the rounds before it). A round's limit is the exploration's
+// budget divided by `rounds_sharing_budget`, at least `at_least` (also for a budget of 0 or
+// below), at most `at_most`.
+struct ExplorationRoundRow {
+  double rounds_sharing_budget = 1.0;
+  double at_least = 0.0;
+  double at_most = std::numeric_limits<double>::infinity();
+};
+
+// The exploration's time plan: three rounds, each a third of the budget, at least 10 s and
+// at most a day.
+inline constexpr double kExplorationRoundAtLeast = 10.0;
+inline constexpr double kExplorationRoundAtMost = 24.0 * 3600.0;
+inline constexpr ExplorationRoundRow kExplorationRound = {.rounds_sharing_budget = 3.0,
+                                                          .at_least = kExplorationRoundAtLeast,
+                                                          .at_most = kExplorationRoundAtMost};
+inline constexpr std::array<ExplorationRoundRow, 3> kExplorationPlan = {
+    {kExplorationRound, kExplorationRound, kExplorationRound}};
+
+// The limit of a round of an exploration of `budget_seconds` (not a number: `at_least`).
+double exploration_round_seconds(const ExplorationRoundRow& row, double budget_seconds);
 
 // The run's budget: its deadline and how long it is, counted from the run's start.
 struct RunBudget {

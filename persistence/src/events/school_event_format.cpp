@@ -11,7 +11,7 @@ const json::TaggedUnion<domain::SchoolEventKind>& school_event_kinds() {
     SchoolEventKinds all("SchoolEvent", "type");
     add_school_event_kinds<SchoolSubjectEventKinds>(all);
     add_school_event_kinds<TeacherEventKinds>(all);
-    add_school_event_kinds<ClassGroupEventKinds>(all);
+    add_school_event_kinds<ClassGroupAndRoomEventKinds>(all);
     add_school_event_kinds<TimeSlotEventKinds>(all);
     add_school_event_kinds<ElectiveGroupEventKinds>(all);
     return all;

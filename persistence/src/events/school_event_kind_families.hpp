@@ -25,7 +25,8 @@ struct SchoolEventKindFamily {
 using SchoolSubjectEventKinds =
     SchoolEventKindFamily<domain::SchoolRenamed, domain::ComplementaryActivityRemoved>;
 using TeacherEventKinds = SchoolEventKindFamily<domain::TeacherAdded, domain::TurnsReordered>;
-using ClassGroupEventKinds = SchoolEventKindFamily<domain::ClassGroupAdded, domain::RoomRemoved>;
+using ClassGroupAndRoomEventKinds =
+    SchoolEventKindFamily<domain::ClassGroupAdded, domain::RoomRemoved>;
 using TimeSlotEventKinds =
     SchoolEventKindFamily<domain::TimeSlotAdded, domain::ClassGroupSlotBlocksSet>;
 using ElectiveGroupEventKinds =
@@ -33,8 +34,8 @@ using ElectiveGroupEventKinds =
 
 static_assert(SchoolSubjectEventKinds::kBegin == 0 &&
               TeacherEventKinds::kBegin == SchoolSubjectEventKinds::kEnd &&
-              ClassGroupEventKinds::kBegin == TeacherEventKinds::kEnd &&
-              TimeSlotEventKinds::kBegin == ClassGroupEventKinds::kEnd &&
+              ClassGroupAndRoomEventKinds::kBegin == TeacherEventKinds::kEnd &&
+              TimeSlotEventKinds::kBegin == ClassGroupAndRoomEventKinds::kEnd &&
               ElectiveGroupEventKinds::kBegin == TimeSlotEventKinds::kEnd &&
               ElectiveGroupEventKinds::kEnd == domain::kSchoolEventKindCount);
 
@@ -61,7 +62,7 @@ void add_school_event_kinds(SchoolEventKinds& kinds) {
 
 extern template void add_school_event_kinds<SchoolSubjectEventKinds>(SchoolEventKinds&);
 extern template void add_school_event_kinds<TeacherEventKinds>(SchoolEventKinds&);
-extern template void add_school_event_kinds<ClassGroupEventKinds>(SchoolEventKinds&);
+extern template void add_school_event_kinds<ClassGroupAndRoomEventKinds>(SchoolEventKinds&);
 extern template void add_school_event_kinds<TimeSlotEventKinds>(SchoolEventKinds&);
 extern template void add_school_event_kinds<ElectiveGroupEventKinds>(SchoolEventKinds&);
 

@@ -4,30 +4,9 @@
 #include <set>
 
 #include "domain/src/school/school.hpp"
+#include "domain/tests/support/school_test_access.hpp"
 #include "roster/src/results/roster_solution.hpp"
 #include "roster/tests/support/roster_fixtures.hpp"
-
-namespace tessaryn::domain {
-
-// The domain's hook for building a school's contents in tests, defined for this test program:
-// it reaches the collections directly, without the change methods' rules.
-struct SchoolTestAccess {
-  static std::map<EntityId, Room>& rooms(School& school) { return school.rooms_; }
-  static std::map<EntityId, Teacher>& teachers(School& school) { return school.teachers_; }
-  static std::map<EntityId, ClassGroup>& class_groups(School& school) {
-    return school.class_groups_;
-  }
-  static std::map<EntityId, ComplementaryActivity>& activities(School& school) {
-    return school.complementary_activities_;
-  }
-  static std::map<EntityId, ElectiveBlock>& electives(School& school) { return school.electives_; }
-  static BellSchedule& schedule(School& school) { return school.schedule_; }
-  static std::map<School::AvoidanceKey, TeacherSlotAvoidanceLevel>& avoidances(School& school) {
-    return school.teacher_slot_avoidances_;
-  }
-};
-
-}  // namespace tessaryn::domain
 
 namespace tessaryn::roster::testing {
 

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "optimizer/src/run/explore_alternatives.hpp"
 #include "optimizer/src/run/roster_optimizer.hpp"
 #include "src/commands/families/command_families.hpp"
 #include "src/commands/optimizer_budgets.hpp"
@@ -114,16 +113,9 @@ void stop_optimizer(const AppState& state, Invocation& call) {
 
 void explore_admitted_alternatives(const AppState& state, Invocation& call, domain::EntityId school,
                                    double max_seconds, std::shared_ptr<RunSlotClaim> claim) {
-  auto input = state.service->prepare_alternatives_run(school);
-  if (!input) {
-    reject_optimizer_error(call, OptimizerError{input.error()});
-    return;
-  }
-  constexpr std::uint32_t kLastRound = 2;
-  auto outcome = run_blocking_task([&] {
-    return optimizer::explore_alternatives(*input, kLastRound,
-                                           exploration_round_seconds(max_seconds), *claim->token());
-  });
+  const application::AlternativesRequest request{
+      .school = school, .max_seconds = max_seconds, .token = claim->token()};
+  auto outcome = run_blocking_task([&] { return state.service->explore_alternatives(request); });
   claim.reset();
 
   if (!outcome) {
@@ -131,7 +123,12 @@ void explore_admitted_alternatives(const AppState& state, Invocation& call, doma
     return;
   }
   if (!*outcome) {
-    reject_optimizer_error(call, setup_error(outcome->error().message()));
+    const application::OptimizerRunFailure& failure = outcome->error();
+    if (const application::ServiceError* service = failure.service_error()) {
+      reject_optimizer_error(call, OptimizerError{*service});
+    } else {
+      reject_optimizer_error(call, setup_error(failure.optimizer_message()));
+    }
     return;
   }
   call.reply.resolve(payloads::repair_lists(**outcome));

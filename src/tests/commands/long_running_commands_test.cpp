@@ -33,16 +33,6 @@ std::string member_text(const json::Value& value, std::string_view key) {
   return member != nullptr && member->kind() == json::Kind::string ? member->as_string() : "";
 }
 
-TEST(OptimizerBudgets, TheExplorationGrantsEachRoundAThirdAndAtLeastTenSeconds) {
-  const std::vector<std::pair<double, double>> cases = {
-      {120, 40}, {45, 15}, {30, 10},     {31, 31.0 / 3},
-      {0, 10},   {-5, 10}, {-1e308, 10}, {1e308, kMaxBudgetSeconds},
-  };
-  for (const auto& [total, round] : cases) {
-    EXPECT_EQ(exploration_round_seconds(total), round) << total;
-  }
-}
-
 TEST(OptimizerBudgets, ARunBudgetIsFiniteAndNeverBelowZero) {
   EXPECT_EQ(run_budget_seconds(std::nullopt), std::nullopt);
   EXPECT_EQ(run_budget_seconds(12.5), 12.5);

@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { useI18n } from '../i18n/I18nProvider';
-import { Icon } from '../shell/Icon';
+import { Icon } from './Icon';
 import type { TooltipBind } from './CursorTooltip';
 import './cards.css';
 

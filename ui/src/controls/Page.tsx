@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { useI18n } from '../i18n/I18nProvider';
-import { Icon, type IconName } from '../shell/Icon';
+import { Icon, type IconName } from './Icon';
 import './page.css';
 
 export interface PageProps {

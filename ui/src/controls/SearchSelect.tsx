@@ -1,6 +1,6 @@
 import { useMemo, useRef, useState } from 'react';
 import { useI18n } from '../i18n/I18nProvider';
-import { Icon, type IconName } from '../shell/Icon';
+import { Icon, type IconName } from './Icon';
 import { searchSelectEntries, type Option } from './options';
 import { OptionRow, PopoverList, popoverListKeys } from './PopoverList';
 import { popoverHost, usePopover } from './usePopover';

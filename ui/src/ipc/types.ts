@@ -218,8 +218,36 @@ export interface RosteredComplementarySession {
   teacherIds: EntityId[];
 }
 
-/** A repair suggestion, sent back unchanged to apply it. */
-export type RosterRepair = { kind: string } & Record<string, unknown>;
+/**
+ * A repair suggestion, sent back unchanged to apply it: one member per kind of the core's table
+ * (roster/src/repairs/roster_repair.cpp). `day` is the day's index, 0 for Monday; an id absent or
+ * null leaves the repair without one-click apply.
+ */
+export type RosterRepair =
+  | { kind: 'unblockTeacherSlot'; teacher: string; day: number; start: string; teacherId?: EntityId | null }
+  | { kind: 'raiseWeeklyCap'; teacher: string; extra: number }
+  | { kind: 'easeDailyMinimum'; teacher: string; day: number; shortfall: number }
+  | {
+      kind: 'dropSessions';
+      item: string;
+      count: number;
+      classGroupId?: EntityId | null;
+      subjectId?: EntityId | null;
+      electiveBlockId?: EntityId | null;
+    }
+  | { kind: 'addOnCallCover'; day: number; start: string; missing: number }
+  | { kind: 'completeActivity'; activity: string; missing: number; activityId?: EntityId | null }
+  | { kind: 'addRooms'; day: number; start: string; missing: number }
+  | { kind: 'addRoomCapacity'; room: string; missing: number; roomId?: EntityId | null }
+  | {
+      kind: 'unpinSlot';
+      label: string;
+      day: number;
+      start: string;
+      classGroupId?: EntityId | null;
+      subjectId?: EntityId | null;
+      electiveBlockId?: EntityId | null;
+    };
 
 export interface RosterSolution {
   metadata: {

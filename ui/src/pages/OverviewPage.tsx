@@ -6,7 +6,7 @@ import { countText } from '../i18n/language';
 import type { SchoolView } from '../ipc/types';
 import { PreflightIssueGroups } from '../optimizer/PreflightPanels';
 import { useSchool } from '../school/SchoolProvider';
-import { Icon } from '../shell/Icon';
+import { Icon } from '../controls/Icon';
 import { usePreflight, type Preflight } from '../solve/preflight';
 import { readinessBlockers } from '../solve/readiness';
 import { useSolve } from '../solve/SolveProvider';

@@ -11,7 +11,7 @@ import { useApi } from '../ipc/useApi';
 import type { RosterPin, TimeSlotView } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { naturalCompare } from '../search/naturalCompare';
-import { Icon } from '../shell/Icon';
+import { Icon } from '../controls/Icon';
 import { groupPins, pinContext, pinOptions, pinRows, pinnedRun } from './pins/pinPlan';
 import './pins/pins.css';
 

@@ -2,7 +2,7 @@ import type { ReactNode } from 'react';
 import { Page } from '../controls/Page';
 import { useI18n } from '../i18n/I18nProvider';
 import { languageOptions } from '../i18n/language';
-import { textSizeOptions, themeOptions, useTextSize, useTheme, type TextSize, type ThemeChoice } from '../i18n/preferences';
+import { textSizeOptions, themeOptions, useTextSize, useTheme, type TextSize, type ThemeChoice } from '../appearance/preferences';
 import { OptionCards } from './settings/OptionCards';
 import { SoftwareUpdatePanel } from './settings/SoftwareUpdatePanel';
 import './settings/settings.css';

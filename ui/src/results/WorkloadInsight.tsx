@@ -3,7 +3,7 @@ import { useCursorTooltip } from '../controls/CursorTooltip';
 import { countInSchoolSlots, type InSchoolInput } from '../helpers/inSchool';
 import { useI18n } from '../i18n/I18nProvider';
 import { countText } from '../i18n/language';
-import { initials, orderWorkload, segmentValue, teacherWorkload, type WorkloadOrder, type WorkloadSegment } from './workload';
+import { initials, orderWorkload, segmentValue, rosterWorkloadPerTeacher, type WorkloadOrder, type WorkloadSegment } from './workload';
 
 /**
  * Teaching and on-call are solid; an activity is hatched in its own colour, so that it stays apart
@@ -20,7 +20,7 @@ export function WorkloadInsight({ context }: { context: InSchoolInput }) {
   const { t } = useI18n();
   const { bind, tooltip } = useCursorTooltip();
   const [order, setOrder] = useState<WorkloadOrder>('load');
-  const workload = useMemo(() => teacherWorkload(context), [context]);
+  const workload = useMemo(() => rosterWorkloadPerTeacher(context), [context]);
   const inSchool = useMemo(() => countInSchoolSlots(context), [context]);
   const rows = useMemo(() => orderWorkload(workload.rows, order), [workload, order]);
   const scale = Math.max(1, ...workload.rows.map((row) => row.total));

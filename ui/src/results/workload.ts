@@ -27,7 +27,7 @@ export interface Workload {
 export type WorkloadOrder = 'load' | 'name';
 
 /** Every busy slot of a teacher counts one: lessons and co-taught lessons, on-call duties, complementary sessions. */
-export function teacherWorkload(input: InSchoolInput): Workload {
+export function rosterWorkloadPerTeacher(input: InSchoolInput): Workload {
   const rows = new Map<string, WorkloadRow>();
   const row = (teacherId: string) => {
     let found = rows.get(teacherId);

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { useI18n } from '../i18n/I18nProvider';
 import { useConfirm } from '../feedback/ConfirmProvider';
-import { Icon } from '../shell/Icon';
+import { Icon } from '../controls/Icon';
 import type { EntityId, SchoolSummary } from '../ipc/types';
 import { useSchool } from './SchoolProvider';
 import './topbar.css';

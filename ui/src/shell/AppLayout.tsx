@@ -1,5 +1,5 @@
 import { Suspense, useEffect, useState } from 'react';
-import { CommandPalette } from '../search/CommandPalette';
+import { CommandPalette } from './CommandPalette';
 import { TopBar } from '../school/TopBar';
 import { PageStage } from './PageStage';
 import { pagePreloads, pages } from './routes';

@@ -2,7 +2,7 @@ import { NavLink } from 'react-router';
 import { useI18n } from '../i18n/I18nProvider';
 import { useSchool } from '../school/SchoolProvider';
 import { BrandMark } from './BrandMark';
-import { Icon } from './Icon';
+import { Icon } from '../controls/Icon';
 import { pagePreloads, pageRoutes, type PageRoute, type SidebarGroup } from './routes';
 import { sidebarCount } from './sidebarCounts';
 import './sidebar.css';

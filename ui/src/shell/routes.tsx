@@ -1,5 +1,5 @@
 import type { TextKey } from '../i18n/language';
-import type { IconName } from './Icon';
+import type { IconName } from '../controls/Icon';
 import { lazyPage, type LazyPage } from './lazyPage';
 
 export const pages = {

@@ -34,7 +34,8 @@ export function repairText(repair: RosterRepair, t: Translate): string {
     case 'unpinSlot':
       return t('optimizer.repairUnpin', { label: text(r.label), day: day(), start: text(r.start) });
     default:
-      return repair.kind;
+      // A kind of a newer core reads as its tag.
+      return (repair as { kind: string }).kind;
   }
 }
 

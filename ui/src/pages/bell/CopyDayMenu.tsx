@@ -5,7 +5,7 @@ import { useDismiss } from '../../controls/useDismiss';
 import { useI18n } from '../../i18n/I18nProvider';
 import type { TextKey } from '../../i18n/language';
 import type { DayOfWeek } from '../../ipc/types';
-import { Icon } from '../../shell/Icon';
+import { Icon } from '../../controls/Icon';
 import { copyMenuLeft } from './weekSlots';
 
 export function CopyDayMenu({

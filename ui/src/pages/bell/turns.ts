@@ -1,3 +1,4 @@
+import type { CSSProperties } from 'react';
 import type { SchoolView, TimeSlotView } from '../../ipc/types';
 
 export const TURN_COLORS = ['#2f4ea8', '#b5762a', '#3f7d55', '#8a3f7d', '#a83f3f', '#3f7d8a', '#6a5acd', '#8a7d2a'] as const;
@@ -92,3 +93,6 @@ export function turnDuties(school: SchoolView, turnId: string): { teachers: numb
   }
   return { teachers, duties };
 }
+
+/** The style that gives a turn's swatch (and what it marks) the turn's colour. */
+export const turnSwatch = (color: string) => ({ '--turn-color': color }) as CSSProperties;

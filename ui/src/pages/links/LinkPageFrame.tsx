@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { EmptyState } from '../../controls/Page';
-import type { IconName } from '../../shell/Icon';
+import type { IconName } from '../../controls/Icon';
 
 /** The body both link pages share: the empty state, or the panels followed by the creation card or its button. */
 export function LinkList({

@@ -1,6 +1,6 @@
 import type { TextKey } from '../../i18n/language';
 import type { RosterStatus, SchoolView } from '../../ipc/types';
-import type { IconName } from '../../shell/Icon';
+import type { IconName } from '../../controls/Icon';
 
 export interface ChecklistItem {
   labelKey: TextKey;

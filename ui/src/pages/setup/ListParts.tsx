@@ -5,7 +5,7 @@ import { TrashIcon } from '../../controls/TrashIcon';
 import { useI18n } from '../../i18n/I18nProvider';
 import type { TextKey } from '../../i18n/language';
 import type { ListView } from '../../search/useListView';
-import type { IconName } from '../../shell/Icon';
+import type { IconName } from '../../controls/Icon';
 import './setup.css';
 
 export function ListPanelHead<Row>({ view, placeholder, visible, total }: { view: ListView<Row>; placeholder: string; visible: number; total: number }) {

@@ -8,7 +8,7 @@ import type { SchoolView, TeacherView } from '../../ipc/types';
 import { DetailDialogHead } from '../DetailDialogHead';
 import {
   distinctTeachers,
-  teacherWorkload,
+  assignedTeacherWorkload,
   type ClassWorkloadItem,
   type ComplementaryWorkloadItem,
   type CoordinationLink,
@@ -109,7 +109,7 @@ function WorkloadContent({
 }) {
   const { t } = useI18n();
   const { bind, tooltip } = useCursorTooltip();
-  const workload = useMemo(() => teacherWorkload(school, teacherId), [school, teacherId]);
+  const workload = useMemo(() => assignedTeacherWorkload(school, teacherId), [school, teacherId]);
   if (!workload) return null;
   const w = workload;
   const weekly = (count: number) => t('teachers.loadDetailWeeklyValue', { count });

@@ -86,7 +86,7 @@ function uniqueLinks(links: CoordinationLink[]): CoordinationLink[] {
   });
 }
 
-export function teacherWorkload(school: SchoolView, teacherId: string): TeacherWorkload | null {
+export function assignedTeacherWorkload(school: SchoolView, teacherId: string): TeacherWorkload | null {
   const teacher = school.teachers.find((t) => t.id === teacherId);
   if (!teacher) return null;
   const teacherNames = new Map(school.teachers.map((t) => [t.id, t.fullName]));

@@ -1,4 +1,4 @@
-#include "domain/src/school/block_pattern/cover_test.hpp"
+#include "domain/src/school/block_pattern_pins.hpp"
 
 #include <algorithm>
 #include <array>

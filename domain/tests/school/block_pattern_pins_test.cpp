@@ -1,24 +1,23 @@
-#include "domain/src/school/block_pattern/cover_test.hpp"
+#include "domain/src/school/block_pattern_pins.hpp"
 
 #include <gtest/gtest.h>
 
 #include "domain/src/school/school.hpp"
-#include "domain/tests/school/school_test_access.hpp"
+#include "domain/tests/school/school_builders.hpp"
 
 namespace tessaryn::domain {
 namespace {
 
-using Access = SchoolTestAccess;
 using enum DayOfWeek;
 
 TEST(ClassDaysTest, CountsDaysWithAClassSlot) {
   SchoolUnderTest school = school_with_week(5, 2);
-  Access::put_time_slot(school, slot_id(Saturday, 0), Saturday, 9, SlotKind::Break);
+  put_time_slot(school, slot_id(Saturday, 0), Saturday, 9, SlotKind::Break);
   EXPECT_EQ(school.class_days(), 5u);
   EXPECT_EQ(school.class_slot_count(), 10u);
 
   SchoolUnderTest breaks_only(test_id(1, 1), "Breaks");
-  Access::put_time_slot(breaks_only, slot_id(Monday, 0), Monday, 10, SlotKind::Break);
+  put_time_slot(breaks_only, slot_id(Monday, 0), Monday, 10, SlotKind::Break);
   EXPECT_EQ(breaks_only.class_days(), 0u);
 }
 
@@ -47,9 +46,9 @@ TEST_F(CoverTest, FixedBlocksNeedRunsThatFitTheirBlocks) {
 
 TEST_F(CoverTest, BreaksDoNotInterruptPositions) {
   SchoolUnderTest school = school_with_week(0, 0);
-  Access::put_time_slot(school, test_id(kSlotTag, 1), Monday, 8);
-  Access::put_time_slot(school, test_id(kSlotTag, 2), Monday, 9, SlotKind::Break);
-  Access::put_time_slot(school, test_id(kSlotTag, 3), Monday, 10);
+  put_time_slot(school, test_id(kSlotTag, 1), Monday, 8);
+  put_time_slot(school, test_id(kSlotTag, 2), Monday, 9, SlotKind::Break);
+  put_time_slot(school, test_id(kSlotTag, 3), Monday, 10);
   const std::vector<EntityId> pins = {test_id(kSlotTag, 1), test_id(kSlotTag, 3)};
   EXPECT_TRUE(
       pins_fit_block_pattern(school.schedule(), pins, BlockPattern::fixed_blocks({2}), true));

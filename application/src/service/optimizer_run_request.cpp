@@ -1,4 +1,4 @@
-#include "application/src/optimizer/optimizer_run_request.hpp"
+#include "application/src/service/optimizer_run_request.hpp"
 
 namespace tessaryn::application {
 

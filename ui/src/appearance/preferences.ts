@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useState } from 'react';
-import type { TextKey } from './language';
+import type { TextKey } from '../i18n/language';
 import { pageTransport } from '../ipc/api';
 import type { ShellServices } from '../ipc/transport';
 

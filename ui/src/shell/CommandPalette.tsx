@@ -2,8 +2,8 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEve
 import { useNavigate } from 'react-router';
 import { useI18n } from '../i18n/I18nProvider';
 import { useSchool } from '../school/SchoolProvider';
-import { Icon } from '../shell/Icon';
-import { groupPaletteEntries, paletteEntries, type PaletteEntry, type PaletteIconName } from './paletteEntries';
+import { Icon } from '../controls/Icon';
+import { groupPaletteEntries, paletteEntries, type PaletteEntry, type PaletteIconName } from '../search/paletteEntries';
 import './commandPalette.css';
 
 function PaletteIcon({ name }: { name: PaletteIconName }) {

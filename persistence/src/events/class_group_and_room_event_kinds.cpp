@@ -2,6 +2,6 @@
 
 namespace tessaryn::persistence {
 
-template void add_school_event_kinds<ClassGroupEventKinds>(SchoolEventKinds&);
+template void add_school_event_kinds<ClassGroupAndRoomEventKinds>(SchoolEventKinds&);
 
 }  // namespace tessaryn::persistence
