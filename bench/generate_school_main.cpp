@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/full_week_school.hpp"
 #include "bench/generated_school.hpp"
 #include "persistence/src/platform/posix_file_system.hpp"
 #include "persistence/src/records/record_files.hpp"
@@ -10,7 +11,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s CLASS_GROUPS FILE [--seed N] [--families]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s CLASS_GROUPS FILE [--seed N] [--families | --full-week]\n",
+                 argv[0]);
     return 2;
   }
   const int class_groups = std::atoi(argv[1]);
@@ -20,19 +22,23 @@ int main(int argc, char** argv) {
   }
   std::uint32_t seed = 1;
   tessaryn::bench::SchoolFamilies families;
+  bool full_week = false;
   for (int i = 3; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--seed" && i + 1 < argc) {
       seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     } else if (option == "--families") {
       families = {true, true, true};
+    } else if (option == "--full-week") {
+      full_week = true;
     } else {
       std::fprintf(stderr, "unknown option %s\n", option.c_str());
       return 2;
     }
   }
   const tessaryn::domain::School school =
-      tessaryn::bench::generated_school(class_groups, seed, families);
+      full_week ? tessaryn::bench::full_week_school(class_groups, seed)
+                : tessaryn::bench::generated_school(class_groups, seed, families);
   tessaryn::persistence::PosixFileSystem files;
   const auto written = tessaryn::persistence::write_record_atomic(
       files, argv[2], tessaryn::persistence::school_memento_record(), school.to_memento());

@@ -1,35 +1,18 @@
 #include "bench/generated_school.hpp"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "bench/school_changes.hpp"
 #include "domain/src/events/school_event.hpp"
+
 namespace tessaryn::bench {
 namespace {
 
 using domain::DayOfWeek;
 using domain::EntityId;
-
-// Makes one change as a recorded event would; a refusal ends the benchmark.
-void change(domain::School& school, domain::SchoolEventKind kind, const char* what) {
-  const domain::DomainResult result = school.apply_checked(domain::SchoolEvent{std::move(kind)});
-  if (result) return;
-  std::fprintf(stderr, "generated school: %s refused: %s\n", what,
-               result.error().message().c_str());
-  std::exit(2);
-}
-
-EntityId numbered_id(std::uint32_t kind, std::uint32_t number) {
-  EntityId::Bytes bytes{};
-  bytes[0] = static_cast<std::uint8_t>(kind);
-  for (int i = 0; i < 4; ++i) bytes[15 - i] = static_cast<std::uint8_t>(number >> (8 * i));
-  return EntityId(bytes);
-}
 
 constexpr int kDays = 5;
 constexpr int kPeriods = 7;
@@ -49,17 +32,7 @@ domain::School generated_school(int class_groups, std::uint32_t seed, SchoolFami
   for (int day = 0; day < kDays; ++day) {
     for (int period = 0; period < kPeriods; ++period) {
       const std::uint32_t start_minutes = 8 * 60 + period * 55 + (period >= 3 ? 20 : 0);
-      const EntityId slot = numbered_id(3, static_cast<std::uint32_t>(day * 10 + period));
-      change(school,
-             domain::TimeSlotAdded{
-                 .time_slot_id = slot,
-                 .day_of_week = static_cast<DayOfWeek>(day),
-                 .start_time = *domain::TimeOfDay::from_hms(start_minutes / 60, start_minutes % 60),
-                 .end_time = *domain::TimeOfDay::from_hms((start_minutes + 50) / 60,
-                                                          (start_minutes + 50) % 60),
-                 .on_call_teachers_required = 0,
-                 .kind = domain::SlotKind::Class},
-             "class slot");
+      const EntityId slot = add_class_slot(school, day, period, start_minutes);
       slots.push_back(slot);
       if (period == 2) {
         change(school, domain::TimeSlotTurnSet{.time_slot_id = slot, .turn_id = turn}, "slot turn");
@@ -79,23 +52,11 @@ domain::School generated_school(int class_groups, std::uint32_t seed, SchoolFami
                .kind = domain::SlotKind::Break},
            "break slot");
   }
-  std::vector<EntityId> subjects;
-  for (int s = 0; s < kSubjects; ++s) {
-    subjects.push_back(numbered_id(4, static_cast<std::uint32_t>(s)));
-    change(school,
-           domain::SubjectAdded{.subject_id = subjects.back(),
-                                .name = "Subject " + std::to_string(s + 1)},
-           "subject");
-  }
+  const std::vector<EntityId> subjects = add_subjects(school, kSubjects);
   const int teacher_count = 2 * class_groups;
   std::vector<EntityId> teachers;
   for (int t = 0; t < teacher_count; ++t) {
-    teachers.push_back(numbered_id(5, static_cast<std::uint32_t>(t)));
-    change(school,
-           domain::TeacherAdded{.teacher_id = teachers.back(),
-                                .id_card = "T" + std::to_string(t),
-                                .full_name = "Teacher " + std::to_string(t + 1)},
-           "teacher");
+    teachers.push_back(add_teacher(school, t));
     if (t % 4 == 0) {
       change(
           school,
@@ -103,14 +64,7 @@ domain::School generated_school(int class_groups, std::uint32_t seed, SchoolFami
           "on-call duty");
     }
   }
-  for (int r = 0; r < class_groups; ++r) {
-    change(school,
-           domain::RoomAdded{.room_id = numbered_id(6, static_cast<std::uint32_t>(r)),
-                             .name = "Room " + std::to_string(r + 1),
-                             .capacity = 30,
-                             .subject_ids = {}},
-           "room");
-  }
+  add_general_rooms(school, class_groups);
   // Science has three lessons a week per class group and only labs take it: one lab per five
   // class groups (at least two) leaves room for every lesson.
   const int labs = std::max(2, class_groups / 5);
@@ -124,25 +78,10 @@ domain::School generated_school(int class_groups, std::uint32_t seed, SchoolFami
   }
   std::vector<EntityId> groups;
   for (int g = 0; g < class_groups; ++g) {
-    groups.push_back(numbered_id(7, static_cast<std::uint32_t>(g)));
-    change(
-        school,
-        domain::ClassGroupAdded{.class_group_id = groups.back(),
-                                .name = "Class " + std::to_string(g + 1),
-                                .number_of_students = 20 + static_cast<std::int32_t>(random() % 9)},
-        "class group");
+    groups.push_back(add_class_group(school, g, random));
     for (int s = 0; s < kSubjects; ++s) {
-      change(school,
-             domain::WeeklySubjectRequirementAssigned{.class_group_id = groups.back(),
-                                                      .subject_id = subjects[s],
-                                                      .weekly_slots = kLessons[s]},
-             "requirement");
-      const EntityId& teacher =
-          teachers[static_cast<std::size_t>((g * kSubjects + s) % teacher_count)];
-      change(school,
-             domain::TeacherAssignedToClassGroup{
-                 .class_group_id = groups.back(), .subject_id = subjects[s], .teacher_id = teacher},
-             "teacher assignment");
+      assign_requirement(school, groups.back(), subjects[s], kLessons[s],
+                         teachers[static_cast<std::size_t>((g * kSubjects + s) % teacher_count)]);
       if (families.block_patterns && s == 0) {
         change(school,
                domain::SubjectRequirementBlockPatternSet{

@@ -3,14 +3,16 @@
 # and on generated schools, one table row per run: time to the first complete roster and to
 # the first with every rule kept, objective at 5, 30 and 60 s, the final status, how far the
 # run went past its budget, and the peak resident memory of the optimizer's process and of it
-# with its solver children. Then the stop latency: runs of 20 s on the 150 class groups stopped
+# with its solver children; then, per school, its fastest and slowest run to every rule kept and
+# the highest peak. Then the stop latency: runs of 20 s on the 150 class groups stopped
 # at points of the run's time plan, each with the time from the stop to the run's return.
 # Release build; prints Markdown.
 #   bench/optimizer_runs.sh [SECONDS [WORKERS [RUNS [SCHOOL...]]]]
 # WORKERS "default" leaves the optimizer's own default. SCHOOL is a real school's name (putss,
-# pbs, fgps, dgspro, isj, wths), gN or gN-plain (the generated school of N class groups with or
-# without the rule families), or "stops" for the stop latency; the default is every real
-# school, g10, g30, g60, g72 and g150, then the stops. RUNS repeats each school's run.
+# pbs, fgps, dgspro, isj, wths, maps, concoly13t1a), gN or gN-plain (the generated school of N
+# class groups with or without the rule families), fN (the generated full-week school of N
+# class groups), or "stops" for the stop latency; the default is every real school, g10, g30,
+# g60, g72, g150 and f40, then the stops. RUNS repeats each school's run.
 # The real schools are read from TESSARYN_BENCH_SCHOOLS (default ../shared/benchmarks/schools
 # beside the repository); they are another project's data and are never copied here.
 set -euo pipefail
@@ -22,7 +24,7 @@ runs="${3:-1}"
 shift $(($# < 3 ? $# : 3))
 schools=("$@")
 if [[ ${#schools[@]} -eq 0 ]]; then
-  schools=(putss pbs fgps dgspro isj wths g10 g30 g60 g72 g150 stops)
+  schools=(putss pbs fgps dgspro isj wths maps concoly13t1a g10 g30 g60 g72 g150 f40 stops)
 fi
 real_schools="${TESSARYN_BENCH_SCHOOLS:-$root/../shared/benchmarks/schools}"
 # TESSARYN_BENCH_BIN: a folder with built tessaryn_generate_school and tessaryn_optimize to
@@ -84,7 +86,7 @@ PY
 row() {
   python3 - "$work/events.jsonl" "$@" <<'PY'
 import json, sys
-path, school, budget, own_peak, tree_peak = sys.argv[1:6]
+path, school, run, budget, own_peak, tree_peak, runs_file = sys.argv[1:8]
 complete = kept = None
 at, summary = {5: None, 30: None, 60: None}, {}
 counts = ("sessions", "teacherBlocks", "weeklyCap", "dailyMinimum", "onCall", "activityHours",
@@ -113,6 +115,9 @@ print("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s MB | %s MB |" % (
     cell(at[60]), cell(summary.get("objective")), summary.get("status", "-"),
     summary.get("lessonsMissing", "-"), "-" if over is None else "%+.2f s" % over,
     own_peak, tree_peak))
+with open(runs_file, "a") as runs:
+    runs.write("%s %s %s %s %s\n" % (school, run, "never" if kept is None else kept,
+                                     summary.get("status", "-"), tree_peak))
 PY
 }
 
@@ -124,6 +129,8 @@ school_file() {
       "$bin/tessaryn_generate_school" "$groups" "$work/$name.json" >/dev/null
       echo "$work/$name.json" ;;
     g*) "$bin/tessaryn_generate_school" "${name#g}" "$work/$name.json" --families >/dev/null
+      echo "$work/$name.json" ;;
+    f[0-9]*) "$bin/tessaryn_generate_school" "${name#f}" "$work/$name.json" --full-week >/dev/null
       echo "$work/$name.json" ;;
     *) echo "$real_schools/$name.json" ;;
   esac
@@ -139,9 +146,29 @@ for name in "${schools[@]}"; do
   for ((run = 0; run < runs; ++run)); do
     read -r own tree < <(measure "$bin/tessaryn_optimize" "$file" --seconds "$seconds" \
       "${worker_flag[@]}")
-    row "$name" "$seconds" "$own" "$tree"
+    row "$name" "$((run + 1))" "$seconds" "$own" "$tree" "$work/runs.txt"
   done
 done
+
+# Per school over its runs: the fastest and the slowest to every rule kept (a run that never
+# kept every rule is the slowest), with their numbers, and the highest peak.
+echo
+echo "| school | runs | every rule kept, fastest (run) | slowest (run) | status of the slowest | highest peak with solvers |"
+echo "|---|---|---|---|---|---|"
+python3 - "$work/runs.txt" <<'PY'
+import sys
+by_school = {}
+for line in open(sys.argv[1]):
+    school, run, kept, status, peak = line.split()
+    by_school.setdefault(school, []).append(
+        (float("inf") if kept == "never" else float(kept), int(run), status, int(peak)))
+for school, runs in by_school.items():
+    runs.sort()
+    text = lambda r: "never (%d)" % r[1] if r[0] == float("inf") else "%.2f s (%d)" % r[:2]
+    print("| %s | %d | %s | %s | %s | %d MB |" % (school, len(runs), text(runs[0]),
+                                                 text(runs[-1]), runs[-1][2],
+                                                 max(r[3] for r in runs)))
+PY
 
 [[ " ${schools[*]} " == *" stops "* ]] || exit 0
 echo

@@ -133,24 +133,27 @@ TEST(OptimizeRosterTest, TimePlanOfTheFourSolves) {
       {UNKNOWN}, {FEASIBLE, 5000.0}, {FEASIBLE, 4000.0}};
   const std::vector<PlanCase> cases = {
       {"budget 4: warm-up and the strict solve fill it", 4.0, {{FEASIBLE}}, {1.2, 2.55}},
-      {"budget 100, none keeps every rule in time",
-       100.0,
+      {"budget 200, none keeps every rule in time",
+       200.0,
        none_in_time,
-       {12.0, 45.0, 15.0, 14.0, 13.75}},
-      {"budget 100, none keeps every rule: the main solve has the rest of its time",
-       100.0,
+       {12.0, 120.0, 40.0, 14.0, 13.75}},
+      {"budget 200, none keeps every rule: the main solve has the rest of its time",
+       200.0,
        {{INFEASIBLE, std::nullopt, 1.0}, {FEASIBLE, 5000.0}, {FEASIBLE, 4000.0}},
-       {12.0, 45.0, 59.0, 14.0, 13.75}},
+       {12.0, 120.0, 159.0, 14.0, 13.75}},
       {"budget 100, every rule kept at once: preferences get the rest",
        100.0,
        {{FEASIBLE, std::nullopt, 0.2}},
-       {12.0, 45.0, 87.55}},
+       {12.0, 60.0, 87.55}},
       {"no budget",
        std::nullopt,
        none_in_time,
        {12.0, 30.0, std::nullopt, std::nullopt, std::nullopt}},
-      {"7.5 s left: no pinned re-solve", 30.0, none_in_time, {4.5, 13.5, 4.5, 7.25}},
-      {"5 s left: the preference solve has them", 20.0, none_in_time, {3.0, 9.0, 3.0, 4.75}},
+      {"budget 100, 8 s left: no pinned re-solve", 100.0, none_in_time, {12.0, 60.0, 20.0, 7.75}},
+      {"budget 30, 1.5 s left: the preference solve has them",
+       30.0,
+       none_in_time,
+       {4.5, 18.0, 6.0, 1.25}},
       {"budget 5, main done at once: preferences get the rest",
        5.0,
        {{UNKNOWN, std::nullopt, 0.2}, {FEASIBLE, 5000.0, 0.2}},
@@ -256,7 +259,7 @@ TEST(OptimizeRosterTest, ThePreferenceSolveIsNotHeldToThePinnedElectiveSlots) {
   engine.scripts = {{cp_sat::UNKNOWN}, {cp_sat::FEASIBLE, 5000.0}, {cp_sat::FEASIBLE, 4000.0}};
   const OptimizerInput input = small_school(3);
   auto token = CancelToken::create();
-  auto roster = optimize_roster(engine, input, FakeEngine::deadline_of(100.0), *token, nullptr,
+  auto roster = optimize_roster(engine, input, FakeEngine::deadline_of(200.0), *token, nullptr,
                                 nullptr, nullptr);
   ASSERT_TRUE(roster.has_value());
   ASSERT_EQ(engine.constraints.size(), 4u);

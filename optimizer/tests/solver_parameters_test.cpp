@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -16,15 +17,20 @@ TEST(SolverParametersTest, WorkerVariableGrammar) {
     std::optional<std::string> text;
     std::int32_t workers;
   };
-  // Six threads available: the default is 6, the cap 24.
+  // Six threads available: the default is kDefaultWorkersAtMost, the cap 24.
+  constexpr std::int32_t kDefault = kDefaultWorkersAtMost;
   for (const Case& c :
        {Case{"8", 8}, Case{"+8", 8}, Case{"24", 24}, Case{"25", 24}, Case{"2147483647", 24},
-        Case{"0", 6}, Case{"-3", 6}, Case{" 8", 6}, Case{"8 ", 6}, Case{"", 6}, Case{"eight", 6},
-        Case{"+-8", 6}, Case{"++8", 6}, Case{"1_000", 6}, Case{"2147483648", 6},
-        Case{"-2147483649", 6}, Case{"+", 6}, Case{"٣", 6}, Case{std::nullopt, 6}}) {
+        Case{"0", kDefault}, Case{"-3", kDefault}, Case{" 8", kDefault}, Case{"8 ", kDefault},
+        Case{"", kDefault}, Case{"eight", kDefault}, Case{"+-8", kDefault},
+        Case{"++8", kDefault}, Case{"1_000", kDefault}, Case{"2147483648", kDefault},
+        Case{"-2147483649", kDefault}, Case{"+", kDefault}, Case{"٣", kDefault},
+        Case{std::nullopt, kDefault}}) {
     SCOPED_TRACE(c.text.value_or("(unset)"));
     EXPECT_EQ(worker_count(c.text, 6), c.workers);
   }
+  // Fewer threads than the default's cap: the threads there are.
+  EXPECT_EQ(worker_count(std::nullopt, 2), 2);
   EXPECT_EQ(parse_i32("-2147483648"), INT32_MIN);
   EXPECT_EQ(parse_i32("-0"), 0);
   EXPECT_EQ(worker_count(std::nullopt, 0), 1);
@@ -52,7 +58,7 @@ TEST(SolverParametersTest, FieldsSetFromLimitAndEnvironment) {
   EXPECT_FALSE(plain.log_search_progress());
   EXPECT_FALSE(plain.has_optimize_with_core());
   EXPECT_EQ(plain.linearization_level(), 2);
-  EXPECT_EQ(plain.num_workers(), platform::available_threads());
+  EXPECT_EQ(plain.num_workers(), std::min(platform::available_threads(), kDefaultWorkersAtMost));
 
   setenv(kWorkersVariable, "3", 1);
   setenv(kSearchLogVariable, "0", 1);

@@ -15,16 +15,9 @@
 
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/variable_encoding.hpp"
 
 namespace tessaryn::cp_sat::engine {
-
-// Variable k takes the value `lower` plus the number of its true atoms; its atoms are the
-// order atoms [x >= lower + 1], ..., [x >= upper], numbered first_atom, first_atom + 1, ...
-struct VariableEncoding {
-  std::int64_t lower = 0;
-  std::int32_t first_atom = 0;
-  std::int32_t atom_count = 0;
-};
 
 // The inner objective (sum of coeffs * vars) equals cost_unit * clasp's cost + cost_constant.
 struct ObjectiveEncoding {

@@ -18,7 +18,7 @@
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/linear_rows.hpp"
 #include "cp_sat/src/engine/search_round.hpp"
-#include "cp_sat/src/engine/search_run.hpp"
+#include "cp_sat/src/engine/search_context.hpp"
 #include "cp_sat/src/engine/wake_signal.hpp"
 
 namespace tessaryn::cp_sat::engine {

@@ -10,7 +10,7 @@
 #include "cp_sat/src/engine/clasp_exchange.hpp"
 #include "cp_sat/src/engine/local_search_race.hpp"
 #include "cp_sat/src/engine/search_round.hpp"
-#include "cp_sat/src/engine/search_run.hpp"
+#include "cp_sat/src/engine/search_context.hpp"
 #include "cp_sat/src/engine/solution_decoding.hpp"
 #include "cp_sat/src/engine/text.hpp"
 

@@ -6,7 +6,7 @@
 #include "cp_sat/src/engine/aspif_translation.hpp"
 #include "cp_sat/src/engine/least_measures.hpp"
 #include "cp_sat/src/engine/local_search_race.hpp"
-#include "cp_sat/src/engine/search_run.hpp"
+#include "cp_sat/src/engine/search_context.hpp"
 #include "cp_sat/src/engine/solution_callback.hpp"
 #include "cp_sat/src/engine/solution_decoding.hpp"
 

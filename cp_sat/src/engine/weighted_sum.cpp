@@ -1,6 +1,6 @@
 #include "cp_sat/src/engine/weighted_sum.hpp"
-#include "cp_sat/src/engine/aspif_translation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/variable_encoding.hpp"
 
 namespace tessaryn::cp_sat::engine {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "cp_sat/src/engine/aspif_translation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/variable_encoding.hpp"
 
 namespace tessaryn::cp_sat::engine {
 

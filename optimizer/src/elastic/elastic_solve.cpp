@@ -83,28 +83,27 @@ std::optional<OptimizerFailure> kept_solution_failure(const cp_sat::CpSolverResp
 }
 
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
-    TimetableModel& model, const OptimizerInput& input,
-    const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
-    std::optional<cp_sat::SolveDeadline> deadline, CancelToken& token, RunProgressState& state,
-    std::optional<std::int64_t> proof_threshold, bool price_preferences,
-    std::optional<std::int32_t> max_workers) {
+    const ElasticSolveRequest& request) {
+  TimetableModel& model = request.model;
   cp_sat::CpSatSession session;
-  const StopRegistration registration = token.register_stop(stop_handle_for(session));
-  SolveReporter reporter(state,
-                         ReportContext{model.relaxations, input, avoidance_lists, total_sessions,
-                                       price_preferences ? &model : nullptr},
-                         proof_threshold);
+  const StopRegistration registration = request.token.register_stop(stop_handle_for(session));
+  SolveReporter reporter(
+      request.state,
+      ReportContext{model.relaxations, request.input, request.avoidance_lists,
+                    request.total_sessions, request.price_preferences ? &model : nullptr},
+      request.proof_threshold);
 
   auto report_thread = ReportThread::start(reporter);
   if (!report_thread) return std::unexpected(std::move(report_thread.error()));
 
   cp_sat::SatParameters parameters = solver_parameters(std::nullopt);
-  if (max_workers && parameters.num_workers() > *max_workers) {
-    parameters.set_num_workers(*max_workers);
+  if (request.max_workers && parameters.num_workers() > *request.max_workers) {
+    parameters.set_num_workers(*request.max_workers);
   }
   auto answer = session.solve_with_callback(
       model.builder.take_model(), parameters,
-      [&](const cp_sat::CpSolverResponse& solution) { reporter.on_solution(solution); }, deadline);
+      [&](const cp_sat::CpSolverResponse& solution) { reporter.on_solution(solution); },
+      request.deadline);
   if (std::optional<OptimizerFailure> failure = (*report_thread)->finish()) {
     return std::unexpected(std::move(*failure));
   }

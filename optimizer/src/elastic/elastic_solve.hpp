@@ -72,17 +72,30 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solver_answer(
 // the failure; none for a sound solve.
 std::optional<OptimizerFailure> kept_solution_failure(const cp_sat::CpSolverResponse& response);
 
-// Solves the model's builder with progress reporting, registered with the token for the
-// duration of the solve, until `deadline` on the steady clock (none: no limit), which the
-// session hands to the engine. The builder's model is handed to the solve and is empty after
-// it. With `price_preferences`, for a model built without its preferences, every progress
-// event's objective adds what they cost. `max_workers` caps the solver's workers below what
-// the parameters give.
+// One reporting solve of the run.
+// The model's builder is handed to the solve and is empty after it.
+struct ElasticSolveRequest {
+  TimetableModel& model;
+  const OptimizerInput& input;
+  const std::vector<std::vector<Literal>>& avoidance_lists;
+  std::int32_t total_sessions = 0;
+  // When the solve is to end (its phase's end); none: no limit.
+  std::optional<cp_sat::SolveDeadline> deadline;
+  CancelToken& token;
+  RunProgressState& state;
+  std::optional<std::int64_t> proof_threshold;
+  // A model without its preferences: the progress events price them on each solution.
+  bool price_preferences = false;
+  // At most this many solver workers; none: the run's own number.
+  std::optional<std::int32_t> max_workers = std::nullopt;
+};
+
+// Solves the request's model with progress reporting, registered with its token for the
+// duration of the solve, until its deadline on the steady clock (none: no limit), which the
+// session hands to the engine. With `price_preferences`, for a model built without its
+// preferences, every progress event's objective adds what they cost. `max_workers` caps the
+// solver's workers below what the parameters give.
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
-    TimetableModel& model, const OptimizerInput& input,
-    const std::vector<std::vector<Literal>>& avoidance_lists, std::int32_t total_sessions,
-    std::optional<cp_sat::SolveDeadline> deadline, CancelToken& token, RunProgressState& state,
-    std::optional<std::int64_t> proof_threshold, bool price_preferences = false,
-    std::optional<std::int32_t> max_workers = std::nullopt);
+    const ElasticSolveRequest& request);
 
 }  // namespace tessaryn::optimizer

@@ -108,19 +108,24 @@ std::vector<SlotLiteral> new_slot_literals(cp_sat::ModelBuilder& model,
   return literals;
 }
 
-}  // namespace
+// True once the kind's variables are made; false when `stopped` said so first.
+using Made = std::expected<bool, OptimizerSetupError>;
 
-std::expected<std::optional<TimetableVars>, OptimizerSetupError> create_timetable_vars(
-    cp_sat::ModelBuilder& model, const OptimizerInput& input, const BuildStop& stopped) {
-  TimetableVars vars;
-  SlotIdSet blocked;
-  for (const InputSlotBlock& block : input.class_group_slot_blocks) {
-    blocked.insert({block.slot, block.class_group_id});
+// One placement per room choice and usable class slot, the choices outermost.
+template <typename Usable, typename Place>
+void add_placements(const std::vector<RoomChoice>& choices, const OptimizerInput& input,
+                    const Usable& usable, const Place& place) {
+  for (const RoomChoice& choice : choices) {
+    for (const InputSlot& slot : input.time_slots) {
+      if (slot.kind == SlotKind::Class && usable(slot)) place(slot, choice);
+    }
   }
-  vars.rooms_by_capacity = general_rooms_by_capacity(input);
+}
 
+Made add_lesson_vars(cp_sat::ModelBuilder& model, const OptimizerInput& input,
+                     const SlotIdSet& blocked, TimetableVars& vars, const BuildStop& stopped) {
   for (const InputClassGroup& group : input.class_groups) {
-    if (stopped()) return std::nullopt;
+    if (stopped()) return false;
     for (const domain::WeeklySubjectRequirement& requirement : group.weekly_subject_requirements) {
       if (!requirement.teacher_id) {
         return std::unexpected(RequirementWithoutTeacher{group.id, requirement.subject_id});
@@ -133,19 +138,25 @@ std::expected<std::optional<TimetableVars>, OptimizerSetupError> create_timetabl
       if (choices.empty()) {
         return std::unexpected(NoRoomForRequirement{group.id, requirement.subject_id});
       }
-      for (const RoomChoice& choice : choices) {
-        for (const InputSlot& slot : input.time_slots) {
-          if (slot.kind != SlotKind::Class || blocked.contains({slot, group.id})) continue;
-          vars.lesson_placements.push_back(LessonPlacement{
-              slot, choice, group.id, requirement.subject_id, *requirement.teacher_id,
-              model.new_bool_var(), requirement.co_teacher_id});
-        }
-      }
+      add_placements(
+          choices, input,
+          [&](const InputSlot& slot) {
+            return !blocked.contains({slot, group.id});
+          },
+          [&](const InputSlot& slot, const RoomChoice& choice) {
+            vars.lesson_placements.push_back(LessonPlacement{
+                slot, choice, group.id, requirement.subject_id, *requirement.teacher_id,
+                model.new_bool_var(), requirement.co_teacher_id});
+          });
     }
   }
+  return true;
+}
 
+Made add_elective_vars(cp_sat::ModelBuilder& model, const OptimizerInput& input,
+                       const SlotIdSet& blocked, TimetableVars& vars, const BuildStop& stopped) {
   for (const InputElectiveBlock& block : input.elective_blocks) {
-    if (stopped()) return std::nullopt;
+    if (stopped()) return false;
     ElectiveBlockVars block_vars;
     block_vars.block_id = block.id;
     SlotMap<bool> block_slots;
@@ -170,21 +181,25 @@ std::expected<std::optional<TimetableVars>, OptimizerSetupError> create_timetabl
       if (choices.empty()) {
         return std::unexpected(NoRoomForElectiveSubject{block.id, assignment.subject_id});
       }
-      for (const RoomChoice& choice : choices) {
-        for (const InputSlot& slot : input.time_slots) {
-          if (slot.kind != SlotKind::Class || !block_slots.contains(slot)) continue;
-          block_vars.placements.push_back(
-              ElectivePlacement{slot, choice, assignment.subject_id, *assignment.teacher_id,
-                                model.new_bool_var(), assignment.co_teacher_id});
-        }
-      }
+      add_placements(
+          choices, input, [&](const InputSlot& slot) { return block_slots.contains(slot); },
+          [&](const InputSlot& slot, const RoomChoice& choice) {
+            block_vars.placements.push_back(
+                ElectivePlacement{slot, choice, assignment.subject_id, *assignment.teacher_id,
+                                  model.new_bool_var(), assignment.co_teacher_id});
+          });
     }
     block_vars.participant_ids.assign(block.participant_ids.begin(), block.participant_ids.end());
     vars.elective_block_vars.push_back(std::move(block_vars));
   }
+  return true;
+}
 
+// False when `stopped` said so first.
+bool add_on_call_vars(cp_sat::ModelBuilder& model, const OptimizerInput& input, TimetableVars& vars,
+                      const BuildStop& stopped) {
   for (const InputTeacher& teacher : input.teachers) {
-    if (stopped()) return std::nullopt;
+    if (stopped()) return false;
     const auto positive = [&](const EntityId& turn) {
       const auto count = teacher.on_call_by_turn.find(turn);
       return count != teacher.on_call_by_turn.end() && count->second > 0;
@@ -195,7 +210,11 @@ std::expected<std::optional<TimetableVars>, OptimizerSetupError> create_timetabl
       }
     }
   }
+  return true;
+}
 
+void add_activity_vars(cp_sat::ModelBuilder& model, const OptimizerInput& input,
+                       TimetableVars& vars) {
   std::vector<InputSlot> class_slots;
   std::ranges::copy_if(input.time_slots, std::back_inserter(class_slots),
                        [](const InputSlot& slot) { return slot.kind == SlotKind::Class; });
@@ -214,6 +233,27 @@ std::expected<std::optional<TimetableVars>, OptimizerSetupError> create_timetabl
     }
     vars.activity_vars.push_back(std::move(activity_vars));
   }
+}
+
+}  // namespace
+
+std::expected<std::optional<TimetableVars>, OptimizerSetupError> create_timetable_vars(
+    cp_sat::ModelBuilder& model, const OptimizerInput& input, const BuildStop& stopped) {
+  TimetableVars vars;
+  SlotIdSet blocked;
+  for (const InputSlotBlock& block : input.class_group_slot_blocks) {
+    blocked.insert({block.slot, block.class_group_id});
+  }
+  vars.rooms_by_capacity = general_rooms_by_capacity(input);
+
+  // The kinds in this order: the model's variables are numbered as they are made.
+  for (const auto& add : {add_lesson_vars, add_elective_vars}) {
+    const Made made = add(model, input, blocked, vars, stopped);
+    if (!made) return std::unexpected(made.error());
+    if (!*made) return std::nullopt;
+  }
+  if (!add_on_call_vars(model, input, vars, stopped)) return std::nullopt;
+  add_activity_vars(model, input, vars);
 
   if (!fill_slot_maps(vars, stopped)) return std::nullopt;
   for (const InputClassGroup& group : input.class_groups) {

@@ -13,9 +13,7 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> SolverRunEngine::solve
 
 std::expected<cp_sat::CpSolverResponse, OptimizerFailure> SolverRunEngine::solve_elastic(
     const ElasticSolveRequest& request) {
-  return elastic_solve(request.model, request.input, request.avoidance_lists,
-                       request.total_sessions, request.deadline, request.token, request.state,
-                       request.proof_threshold, request.price_preferences, request.max_workers);
+  return elastic_solve(request);
 }
 
 }  // namespace tessaryn::optimizer

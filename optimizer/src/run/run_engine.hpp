@@ -12,24 +12,6 @@
 
 namespace tessaryn::optimizer {
 
-// One reporting solve of the run.
-// The model's builder is handed to the solve and is empty after it.
-struct ElasticSolveRequest {
-  TimetableModel& model;
-  const OptimizerInput& input;
-  const std::vector<std::vector<Literal>>& avoidance_lists;
-  std::int32_t total_sessions = 0;
-  // When the solve is to end (its phase's end); none: no limit.
-  std::optional<RunInstant> deadline;
-  CancelToken& token;
-  RunProgressState& state;
-  std::optional<std::int64_t> proof_threshold;
-  // A model without its preferences: the progress events price them on each solution.
-  bool price_preferences = false;
-  // At most this many solver workers; none: the run's own number.
-  std::optional<std::int32_t> max_workers = std::nullopt;
-};
-
 // The clock and the solver of a run.
 class RunEngine {
  public:

@@ -34,14 +34,15 @@ inline constexpr double kWarmUpAtLeast = 2.0;
 inline constexpr double kWarmUpAtMost = 12.0;
 // It leaves most of a small budget to the main solve.
 inline constexpr double kWarmUpShareOfLeft = 0.3;
-// The main solve's time, strict and elastic together.
-inline constexpr double kMainShareOfBudget = 0.6;
+// The main solve's time, strict and elastic together: most of the run, since repairs are
+// offered only once the search for a roster keeping every rule has had its time.
+inline constexpr double kMainShareOfBudget = 0.8;
 inline constexpr double kMainAtLeast = 5.0;
 // The share of the main solve's time that the search for a roster keeping every rule may take
 // before the elastic model (which can bend rules and name the repairs) gets the rest. Most of
-// it: on a tight school the elastic model started afresh ends far from a roster that keeps
-// every rule, while the preference solve after it still lowers the penalty (docs/solver.md has
-// the measurements).
+// it: while nothing proves that a rule must bend a roster may still exist, and the tightest
+// schools that have one need most of a short budget to reach it; the elastic model started
+// afresh ends far from such a roster (docs/solver.md has the measurements).
 inline constexpr double kStrictShareOfMain = 0.75;
 // Without a budget, the search for a roster keeping every rule still gives way to the
 // elastic model after this long.

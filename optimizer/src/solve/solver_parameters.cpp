@@ -1,5 +1,6 @@
 #include "optimizer/src/solve/solver_parameters.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "optimizer/src/platform/available_threads.hpp"
@@ -24,7 +25,7 @@ std::optional<std::int32_t> parse_i32(std::string_view text) {
 std::int32_t worker_count(std::optional<std::string_view> text, std::int32_t available_threads) {
   const std::int32_t available = available_threads > 0 ? available_threads : 1;
   const std::optional<std::int32_t> parsed = text ? parse_i32(*text) : std::nullopt;
-  if (!parsed || *parsed <= 0) return available;
+  if (!parsed || *parsed <= 0) return std::min(available, kDefaultWorkersAtMost);
   const std::int64_t cap = std::int64_t{4} * available;
   return *parsed > cap ? static_cast<std::int32_t>(cap) : *parsed;
 }

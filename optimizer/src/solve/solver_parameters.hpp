@@ -15,8 +15,14 @@ inline constexpr const char* kCoreOptimisationVariable = "TESSARYN_OPT_CORE";
 // A decimal 32-bit signed integer: an optional single sign and ASCII digits, nothing else.
 std::optional<std::int32_t> parse_i32(std::string_view text);
 
+// The default workers: the available threads, at most this many. Each worker beyond it adds a
+// local search's state or a clasp thread's copy of the program to the memory a run takes, and
+// measured no better descent.
+inline constexpr std::int32_t kDefaultWorkersAtMost = 4;
+
 // The worker count for the variable's text (none: unset): the parsed value when it is above
-// 0, capped at 4 x the available threads; the available threads otherwise.
+// 0, capped at 4 x the available threads; otherwise the available threads, at most
+// kDefaultWorkersAtMost.
 std::int32_t worker_count(std::optional<std::string_view> text, std::int32_t available_threads);
 
 // The parameters of one solve, read from the environment on every call: the time limit when
