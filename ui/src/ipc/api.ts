@@ -473,6 +473,19 @@ export class ApiClient {
     return this.call('stop_optimizer', {});
   }
 
+  getOptimizerRun() {
+    return this.call('get_optimizer_run', {});
+  }
+
+  /** Follows the run in progress that another page started: its messages from now on and its answer; null when none runs. */
+  followOptimizerRun(onProgress?: (event: SolutionProgressEvent) => void, onActivity?: (event: OptimizerActivityEvent) => void) {
+    return withChannels(this.transport, 2, ([progress, activity]) => {
+      if (onProgress) progress.onmessage = (m) => onProgress(m as SolutionProgressEvent);
+      if (onActivity) activity.onmessage = (m) => onActivity(m as OptimizerActivityEvent);
+      return this.call('follow_optimizer_run', { onProgress: progress, onActivity: activity });
+    });
+  }
+
   getSavedRoster(schoolId: EntityId) {
     return this.call('get_saved_roster', { schoolId });
   }

@@ -221,6 +221,15 @@ export interface RosteredComplementarySession {
 /** A repair suggestion, sent back unchanged to apply it. */
 export type RosterRepair = { kind: string } & Record<string, unknown>;
 
+/** The optimizer run in progress, as a page that did not start it learns of it. */
+export interface OptimizerRunInProgress {
+  schoolId: EntityId;
+  /** The run's budget; null when it has none. */
+  maxSeconds: number | null;
+  /** Seconds since the run was admitted. */
+  elapsedSecs: number;
+}
+
 export interface RosterSolution {
   metadata: {
     status: RosterStatus;
