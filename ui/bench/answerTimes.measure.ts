@@ -34,6 +34,28 @@ describe.skipIf(!binaryPresent)(`answer times of ${binary}`, { timeout: 600_000 
       return entries.length > 0 ? entries[entries.length - 1].duration / 1000 : null;
     }, command);
 
+  // Records, in the page's own clock, when `selector` first matches.
+  const watchFor = (selector: string) =>
+    page().evaluate((wanted) => {
+      const record = window as unknown as { shownAt?: number };
+      delete record.shownAt;
+      const observer = new MutationObserver(() => {
+        if (document.querySelector(wanted)) {
+          record.shownAt = performance.now();
+          observer.disconnect();
+        }
+      });
+      observer.observe(document.body, { childList: true, subtree: true });
+    }, selector);
+
+  // Seconds from the end of the command's answer to the moment the watched element showed.
+  const shownAfterAnswer = (command: string) =>
+    page().evaluate((name) => {
+      const entries = performance.getEntriesByType('resource').filter((entry) => entry.name.endsWith(`/ipc/${name}`)) as PerformanceResourceTiming[];
+      const shownAt = (window as unknown as { shownAt?: number }).shownAt;
+      return entries.length > 0 && shownAt !== undefined ? (shownAt - entries[entries.length - 1].responseEnd) / 1000 : null;
+    }, command);
+
   it('a run with a 5 s cap, from Run to its card', async () => {
     for (let round = 1; round <= rounds; round++) {
       await session.open(demo, '/optimizer');
@@ -41,11 +63,14 @@ describe.skipIf(!binaryPresent)(`answer times of ${binary}`, { timeout: 600_000 
       const start = layer().getByRole('button', { name: 'Run optimizer', exact: true });
       await page().waitForFunction((button) => button instanceof HTMLButtonElement && !button.disabled, await start.elementHandle(), { timeout: 60_000 });
       await page().evaluate(() => performance.clearResourceTimings());
+      await watchFor('.page-layer.is-incoming .solve-card-foot button:not(.outline)');
       const pressed = Date.now();
       await start.click();
       await layer().getByRole('button', { name: 'View results' }).waitFor({ timeout: 120_000 });
       const card = (Date.now() - pressed) / 1000;
-      console.log(`run 5 s #${round}: card after ${card.toFixed(2)} s, answer in the page ${(await answerTime('run_optimizer'))?.toFixed(2)} s`);
+      console.log(
+        `run 5 s #${round}: card after ${card.toFixed(2)} s, answer in the page ${(await answerTime('run_optimizer'))?.toFixed(2)} s, card ${(await shownAfterAnswer('run_optimizer'))?.toFixed(3)} s after the answer`,
+      );
     }
   });
 
@@ -62,13 +87,17 @@ describe.skipIf(!binaryPresent)(`answer times of ${binary}`, { timeout: 600_000 
       if ((await back.count()) > 0) await back.click();
       const row = layer().locator('.roster-list-row').filter({ hasText: `#${latest.version}` }).locator('.roster-list-open');
       await row.waitFor();
+      // The list reads each listed roster once to tell those stored without placements; those
+      // reads are done first.
+      await page().waitForTimeout(2_000);
       await page().evaluate(() => performance.clearResourceTimings());
+      await watchFor('.page-layer.is-incoming table.roster-grid');
       const pressed = Date.now();
       await row.click();
       await layer().locator('table.roster-grid').waitFor({ timeout: 60_000 });
       const grid = (Date.now() - pressed) / 1000;
       console.log(
-        `open roster #${latest.version} #${round}: grid after ${grid.toFixed(2)} s, answer in the page ${(await answerTime('open_roster_version'))?.toFixed(3)} s, command from Node ${ownSecs.toFixed(3)} s`,
+        `open roster #${latest.version} #${round}: grid after ${grid.toFixed(2)} s, answer in the page ${(await answerTime('open_roster_version'))?.toFixed(3)} s, grid ${(await shownAfterAnswer('open_roster_version'))?.toFixed(3)} s after the answer, command from Node ${ownSecs.toFixed(3)} s`,
       );
     }
   });
