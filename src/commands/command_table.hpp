@@ -7,7 +7,7 @@
 
 namespace tessaryn::app {
 
-// The 114 commands the page may call, each name once.
+// The 116 commands the page may call, each name once.
 std::span<const CommandEntry> command_table();
 
 // The command of exactly this name (bytes compared, case included), or nullptr. Names are 8
