@@ -213,11 +213,16 @@ describe.skipIf(!binaryPresent)('the school pages against tessaryn --serve', () 
     await page().mouse.move(0, 0);
     const bar = layer().locator('.collapsible-bar', { hasText: '1A' });
     const copy = bar.getByRole('button', { name: 'Copy assignments to…' });
-    expect(await bar.locator('.collapsible-actions').evaluate((element) => getComputedStyle(element).opacity)).toBe('0');
+    const actionsShown = () =>
+      bar.locator('.collapsible-actions').evaluate((element) => {
+        const style = getComputedStyle(element);
+        return style.visibility !== 'hidden' && style.opacity === '1';
+      });
+    expect(await actionsShown()).toBe(false);
     await bar.locator('button.collapsible-head').focus();
     await page().keyboard.press('Tab');
     await expect.poll(() => focused(copy)).toBe(true);
-    expect(await bar.locator('.collapsible-actions').evaluate((element) => getComputedStyle(element).opacity)).toBe('1');
+    expect(await actionsShown()).toBe(true);
     await page().keyboard.press('Enter');
     await session.popover().waitFor();
     await page().keyboard.press('Escape');
