@@ -257,6 +257,27 @@ TEST(BuildScheduleExport, PagesSpanTheirFirstToLastOccupiedRowWithBreaksBetween)
               ElementsAre("08:00-08:55", "08:55-09:50", "09:50-10:20", "10:20-11:15"));
 }
 
+// A break that a roster entry uses (on-call duty in the break, here) is a teaching row on every
+// page: no "Break" label, and the class pages show it as an empty row between their lessons.
+TEST(BuildScheduleExport, ABreakHoldingOnCallDutyIsNoBreakRow) {
+  SmallSchool fixture;
+  for (auto [start, end] : {std::pair{at(8, 55), at(9, 50)}, {at(10, 20), at(11, 15)}}) {
+    fixture.roster.assignments.push_back(lesson(class_group_id(1), subject_id(1), teacher_id(1),
+                                                room_id(1), slot(DayOfWeek::Monday, start, end)));
+  }
+  fixture.roster.on_call_sessions.push_back(
+      {slot(DayOfWeek::Tuesday, at(9, 50), at(10, 20)), {teacher_id(2)}});
+  const ScheduleExport built = fixture.build();
+
+  const SchedulePage& group = built.class_pages[0];
+  ASSERT_THAT(row_times(group), ElementsAre("08:55-09:50", "09:50-10:20", "10:20-11:15"));
+  EXPECT_FALSE(group.rows[1].break_label.has_value());
+  for (const auto& cells : group.rows[1].cells) EXPECT_THAT(cells, IsEmpty());
+  ASSERT_TRUE(built.on_call_page.has_value());
+  ASSERT_THAT(row_times(*built.on_call_page), ElementsAre("09:50-10:20"));
+  EXPECT_FALSE(built.on_call_page->rows[0].break_label.has_value());
+}
+
 TEST(BuildScheduleExport, RowsComeFromEveryDistinctTimeOfScheduleAndRoster) {
   domain::School school(test_id(0x01, 1), "S");
   ASSERT_TRUE(change(school, domain::SubjectAdded{subject_id(1), "M"}).has_value());

@@ -115,4 +115,20 @@ std::string optimizer_activity(const optimizer::OptimizerActivityEvent& event) {
   return ipc_text(std::move(writer));
 }
 
+std::string run_in_progress(const domain::EntityId& school, std::optional<double> budget_seconds,
+                            double elapsed_secs) {
+  json::Writer writer = json::Writer::ipc();
+  writer.begin_object();
+  writer.key("schoolId").string(school.to_string());
+  writer.key("maxSeconds");
+  if (budget_seconds) {
+    writer.number(*budget_seconds);
+  } else {
+    writer.null();
+  }
+  writer.key("elapsedSecs").number(elapsed_secs);
+  writer.end_object();
+  return ipc_text(std::move(writer));
+}
+
 }  // namespace tessaryn::app::payloads

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "domain/src/values/entity_id.hpp"
 
 #include "optimizer/src/elastic/optimizer_events.hpp"
 
@@ -13,5 +16,8 @@ namespace tessaryn::app::payloads {
 std::string solution_progress(const optimizer::SolutionProgressEvent& event);
 // {"kind": the event's name, then its own keys}.
 std::string optimizer_activity(const optimizer::OptimizerActivityEvent& event);
+// {"schoolId", "maxSeconds" (null for no budget), "elapsedSecs"}: the run in progress.
+std::string run_in_progress(const domain::EntityId& school, std::optional<double> budget_seconds,
+                            double elapsed_secs);
 
 }  // namespace tessaryn::app::payloads

@@ -254,6 +254,8 @@ bool LoopbackServer::serve_connection(LoopbackConnection& connection, bool shows
     const bool answered =
         routes_->process_request(connection, last, close_asked, [&](httplib::Request& request) {
           serving = &request;
+          // Over the loopback interface compressing an answer costs time and saves nothing.
+          request.headers.erase("Accept-Encoding");
           Serving judged{.connection = &connection, .refusal = std::nullopt};
           HeadVerdict verdict = judge_head(request, *access_);
           judged.refusal = std::move(verdict.refusal);

@@ -282,7 +282,29 @@ describe.skipIf(!binaryPresent)('the pages\' layout against tessaryn --serve', {
     }
     const scrolls = await page().locator('.app-content').evaluate((content) => content.scrollWidth > content.clientWidth + 1);
     if (scrolls) faults.push(`${what}: the page scrolls sideways`);
+    faults.push(...(await spillingCells(table)).map((spill) => `${what}: ${spill}`));
     return [...faults, ...(await cutWithoutEllipsis(table.locator('*'))).map((text) => `${what}: "${text}" is cut without an ellipsis`)];
+  }
+
+  /** What a header or a cell holds beyond its own edges: a label cut at the column's edge, a control that reaches into the next column. */
+  function spillingCells(table: Locator): Promise<string[]> {
+    return table.locator('thead th, tbody td').evaluateAll((cells) =>
+      cells.flatMap((cell) => {
+        const box = cell.getBoundingClientRect();
+        const left = box.left - 0.5;
+        const right = box.right + 0.5;
+        return [...cell.children]
+          .filter((child) => {
+            const own = child.getBoundingClientRect();
+            return own.width > 0 && getComputedStyle(child).position !== 'absolute' && (own.left < left || own.right > right);
+          })
+          .map((child) => {
+            const own = child.getBoundingClientRect();
+            const header = cell.closest('table')!.querySelectorAll('thead th')[(cell as HTMLTableCellElement).cellIndex]?.textContent ?? '';
+            return `"${child.textContent}" (${Math.round(own.width)} px) in ${cell.tagName === 'TH' ? 'the header' : 'a cell'} of column "${header}" (${Math.round(box.width)} px)`;
+          });
+      }),
+    );
   }
 
   /** The texts among `elements` that overflow their box where no ellipsis can draw (a flex or grid box never draws one). */

@@ -138,6 +138,44 @@ describe.skipIf(!binaryPresent)('optimizer runs against tessaryn --serve', { tim
     await stage().locator('.solve-card-close').click();
   });
 
+  it('finds the run in progress after a reload and in a second window, shows its Stop and stops it there', async () => {
+    await start('20 m');
+    await expect.poll(() => cardTitle().textContent(), { timeout: 90_000 }).toBe('Shaping the schedule');
+    const stopIn = (layer: ReturnType<typeof stage>) => layer.getByRole('button', { name: 'Stop & keep best' });
+
+    await page().reload();
+    await page().waitForURL(/\/optimizer$/);
+    await expect.poll(() => stopIn(stage()).count()).toBe(1);
+    expect(await stage().locator('.solve-card-clock').textContent()).toMatch(/^\d+ s \/ 20 min$/);
+    expect(await startButton().count()).toBe(0);
+    // On other pages the beacon says a run is going on.
+    await page().locator('a.sidebar-link[href="/teachers"]').click();
+    const beacon = page().getByRole('button', { name: 'The roster is being generated — open the optimizer' });
+    await expect.poll(() => beacon.count()).toBe(1);
+    await beacon.click();
+    await page().waitForURL(/\/optimizer$/);
+
+    const second = await browser.context.newPage();
+    try {
+      await second.goto(served.url);
+      await waitForSchool(second, demo.name);
+      await second.locator('a.sidebar-link[href="/optimizer"]').click();
+      const secondStage = second.locator('.page-layer.is-incoming');
+      await expect.poll(() => stopIn(secondStage).count()).toBe(1);
+      await stopIn(secondStage).click();
+      // Both windows see the run end with the roster it kept.
+      await expect.poll(() => secondStage.locator('.solve-card .solve-card-title').textContent(), { timeout: 90_000 }).toMatch(DONE_TITLES);
+      await expect.poll(() => cardTitle().textContent(), { timeout: 90_000 }).toMatch(DONE_TITLES);
+    } finally {
+      await second.close();
+    }
+    expect(await command(served, 'get_optimizer_run')).toBeNull();
+    const saved = await command<RosterSolution | null>(served, 'get_saved_roster', { schoolId: demo.id });
+    expect(saved?.metadata.elapsedSecs).toBeLessThan(1200);
+    await stage().locator('.solve-card-close').click();
+    await expect.poll(() => startButton().count()).toBe(1);
+  });
+
   it('applies a one-click repair of an impossible school, explores other fixes, and the school changes', async () => {
     // A small school whose only Maths teacher may teach in no slot at all.
     const made = await session.newSchool('Repair Test School');

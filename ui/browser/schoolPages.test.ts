@@ -193,6 +193,62 @@ describe.skipIf(!binaryPresent)('the school pages against tessaryn --serve', () 
     await expect.poll(copied).toEqual([expect.objectContaining({ subjectId: maths.id, weeklySlotsRequired: 3, teacherId: ada.id, coTeacherId: blaise.id })]);
   });
 
+  it('reaches the card actions by Tab, gives focus back on Escape and rings the focused inline fields', async () => {
+    const view = await newSchool('Keyboard School');
+    const schoolId = view.id;
+    const maths = view.subjects.find((s) => s.name === 'Maths')!;
+    await command('add_class_group', { schoolId, name: '1B', numberOfStudents: 20 });
+    await command('assign_weekly_subject_requirement', { schoolId, classGroupId: view.classGroups[0].id, subjectId: maths.id, weeklySlots: 3 });
+    await command('add_room', { schoolId, name: 'Room 1', capacity: 30, subjectIds: [] });
+    await command('add_complementary_activity', { schoolId, name: 'Library' });
+    const focused = (locator: ReturnType<typeof layer>) => locator.evaluate((element) => element === document.activeElement);
+    const ring = (locator: ReturnType<typeof layer>) =>
+      locator.evaluate((element) => {
+        const style = getComputedStyle(element);
+        return style.outlineStyle !== 'none' || style.boxShadow !== 'none';
+      });
+
+    // The copy action shows on keyboard focus as on hover, and Escape in its popover returns to it.
+    await open(view, '/assignments');
+    await page().mouse.move(0, 0);
+    const bar = layer().locator('.collapsible-bar', { hasText: '1A' });
+    const copy = bar.getByRole('button', { name: 'Copy assignments to…' });
+    const actionsShown = () =>
+      bar.locator('.collapsible-actions').evaluate((element) => {
+        const style = getComputedStyle(element);
+        return style.visibility !== 'hidden' && style.opacity === '1';
+      });
+    expect(await actionsShown()).toBe(false);
+    await bar.locator('button.collapsible-head').focus();
+    await page().keyboard.press('Tab');
+    await expect.poll(() => focused(copy)).toBe(true);
+    expect(await actionsShown()).toBe(true);
+    await page().keyboard.press('Enter');
+    await session.popover().waitFor();
+    await page().keyboard.press('Escape');
+    await expect.poll(() => session.popover().count()).toBe(0);
+    await expect.poll(() => focused(copy)).toBe(true);
+
+    // An inline editor left with Escape gives focus back to the text it edits; both show a ring.
+    await open(view, '/rooms');
+    const name = layer().locator('.editable-display', { hasText: 'Room 1' });
+    await name.focus();
+    await page().keyboard.press('Enter');
+    const input = layer().locator('input.editable-input');
+    await input.waitFor();
+    expect(await ring(input)).toBe(true);
+    await page().keyboard.press('Escape');
+    await expect.poll(() => focused(name)).toBe(true);
+    expect(await name.evaluate((element) => element.matches(':focus-visible'))).toBe(true);
+    expect(await ring(name)).toBe(true);
+
+    // The stepper shows the focus of its field.
+    await open(view, '/complementaries');
+    const hours = layer().getByRole('spinbutton', { name: 'Hours/week' }).or(layer().locator('input.stepper-input')).first();
+    await hours.focus();
+    expect(await ring(layer().locator('.stepper').first())).toBe(true);
+  });
+
   it('pins a lesson from the week grid and shows the pin after a reload', async () => {
     const view = await newSchool('Pins School');
     const maths = view.subjects.find((s) => s.name === 'Maths')!;

@@ -1,4 +1,4 @@
-import { act, render } from '@testing-library/react';
+import { act, cleanup, render } from '@testing-library/react';
 import { useEffect } from 'react';
 import { MemoryRouter, useNavigate } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -133,6 +133,40 @@ describe('solve state', () => {
     expect(solve()).toMatchObject({ phase: 'success', result: roster });
     expect(store().roster).toBe(roster);
     expect(toasts()).toEqual([]);
+  });
+
+  it('shows the run another page started, on load or when its own run is refused, and follows it to its end', async () => {
+    for (const refused of [false, true]) {
+      const followed = deferred<RosterSolution | null>();
+      let running = !refused;
+      const { solve, store, commands } = await mount({
+        get_optimizer_run: () => (running ? { schoolId: 'north', maxSeconds: null, elapsedSecs: 12 } : null),
+        follow_optimizer_run: () => followed.promise,
+        run_optimizer: () => {
+          running = true;
+          return Promise.reject({ kind: 'setup', detail: 'the optimizer is already running' });
+        },
+      });
+      // The refused run goes on as the followed one, until that ends.
+      let started: Promise<void> = Promise.resolve();
+      if (refused) {
+        expect(solve().phase).toBe('idle');
+        await act(async () => {
+          started = solve().run('north');
+        });
+      }
+      expect(solve()).toMatchObject({ phase: 'solving', schoolId: 'north', runBudgetSecs: null, error: null });
+      expect(Date.now() - solve().startedAt!).toBeGreaterThanOrEqual(12_000);
+      const roster = result('Optimal', 2);
+      await act(async () => {
+        followed.resolve(roster);
+        await started;
+      });
+      expect(solve()).toMatchObject({ phase: 'success', result: roster });
+      expect(store().roster).toBe(roster);
+      expect(commands().filter((c) => c === 'follow_optimizer_run')).toHaveLength(1);
+      cleanup();
+    }
   });
 
   it('sends no cap as null and keeps the chosen cap for the next run', async () => {

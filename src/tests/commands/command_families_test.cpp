@@ -29,7 +29,10 @@ Reply dispatch_with_empty_payload(std::string_view name) {
 // without any is refused with the missing-key text of its first argument.
 TEST(CommandFamilies, ACallWithoutArgumentsIsRefusedByItsFirstKey) {
   for (const CommandEntry& entry : command_table()) {
-    if (entry.name == "list_schools" || entry.name == "stop_optimizer") continue;
+    if (entry.name == "list_schools" || entry.name == "stop_optimizer" ||
+        entry.name == "get_optimizer_run") {
+      continue;
+    }
     const Reply reply = dispatch_with_empty_payload(entry.name);
     EXPECT_EQ(reply.outcome, Reply::Outcome::rejected) << entry.name;
     EXPECT_TRUE(reply.json.starts_with("\"invalid args `") &&

@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(CommandTable, HoldsTheHundredAndFourteenNamesOnce) {
+TEST(CommandTable, HoldsTheHundredAndSixteenNamesOnce) {
   const auto table = command_table();
   std::set<std::string_view> names;
   std::size_t long_running = 0;
@@ -26,10 +26,10 @@ TEST(CommandTable, HoldsTheHundredAndFourteenNamesOnce) {
     EXPECT_NE(entry.handler == nullptr, entry.admit == nullptr) << entry.name;
     if (entry.mode() == CommandMode::long_running) ++long_running;
   }
-  EXPECT_EQ(table.size(), 114u);
-  EXPECT_EQ(long_running, 3u);
-  for (std::string_view name :
-       {"run_optimizer", "explore_roster_alternatives", "export_roster_pdfs"}) {
+  EXPECT_EQ(table.size(), 116u);
+  EXPECT_EQ(long_running, 4u);
+  for (std::string_view name : {"run_optimizer", "follow_optimizer_run",
+                                "explore_roster_alternatives", "export_roster_pdfs"}) {
     ASSERT_NE(find_command(name), nullptr) << name;
     EXPECT_EQ(find_command(name)->mode(), CommandMode::long_running) << name;
   }

@@ -16,6 +16,8 @@ TEST_F(EveryCommandTest, OptimizerAndFileCommandsAnswerValidCallsThroughTheRealS
           {"run_optimizer",
            R"({"schoolId":{school=Vacío},"maxSeconds":0,"onProgress":{"channel":1},"onActivity":{"channel":2}})"},
           {"stop_optimizer", "{}"},
+          {"get_optimizer_run", "{}"},
+          {"follow_optimizer_run", R"({"onProgress":{"channel":3},"onActivity":{"channel":4}})"},
           {"explore_roster_alternatives", R"({"schoolId":{school=Vacío},"maxSeconds":0})"},
       });
 }

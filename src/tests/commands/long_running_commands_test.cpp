@@ -108,6 +108,41 @@ TEST_F(OptimizerCommandsTest, ASecondRunWhileOneRunsIsRefusedAndTheFirstStaysSto
   EXPECT_EQ(first.get().outcome, Reply::Outcome::resolved);
 }
 
+// Another page (a reload, a second window) learns of the run, follows its messages from when it
+// joins and gets the run's own answer.
+TEST_F(OptimizerCommandsTest, APageThatDidNotStartTheRunFollowsItToItsAnswer) {
+  const std::string follow = R"({"onProgress":{"channel":7},"onActivity":{"channel":8}})";
+  EXPECT_EQ(call("get_optimizer_run").json, "null");
+  EXPECT_EQ(call("follow_optimizer_run", follow).json, "null");
+
+  auto channels = std::make_shared<RecordingChannels>();
+  PendingCall run = start("run_optimizer", run_payload("3600"), channels);
+  ASSERT_TRUE(channels->wait_for_attempts(1, 60s));
+  const json::Value found = parsed(call("get_optimizer_run"));
+  EXPECT_EQ(member_text(found, "schoolId"), kDemo);
+  EXPECT_EQ(found.find("maxSeconds")->as_double(), 3600.0);
+  EXPECT_GE(found.find("elapsedSecs")->as_double(), 0.0);
+
+  auto followed = std::make_shared<RecordingChannels>();
+  PendingCall follower = start("follow_optimizer_run", follow, followed);
+  // What the run reports from now on reaches both pages.
+  ASSERT_TRUE(followed->wait_for_attempts(1, 60s));
+  call("stop_optimizer");
+  const Reply own = run.get();
+  const Reply theirs = follower.get();
+  ASSERT_EQ(own.outcome, Reply::Outcome::resolved) << own.json;
+  EXPECT_EQ(theirs, own);
+  // Each of the follower's channels got the last messages of the run's own.
+  for (const auto& [run_channel, follower_channel] : {std::pair{1, 7}, {2, 8}}) {
+    const std::vector<std::string> all = channels->messages(run_channel);
+    const std::vector<std::string> seen = followed->messages(follower_channel);
+    ASSERT_LE(seen.size(), all.size());
+    EXPECT_TRUE(std::equal(seen.rbegin(), seen.rend(), all.rbegin())) << follower_channel;
+  }
+  EXPECT_EQ(call("get_optimizer_run").json, "null");
+  EXPECT_EQ(call("follow_optimizer_run", follow).json, "null");
+}
+
 TEST_F(OptimizerCommandsTest, ABudgetAtOrBelowZeroStopsTheRunAtOnce) {
   for (const std::string budget : {"0", "-5"}) {
     auto channels = std::make_shared<RecordingChannels>();

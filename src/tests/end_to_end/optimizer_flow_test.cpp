@@ -68,5 +68,47 @@ TEST(ServeOptimizer, RunsStreamProgressStopOnRequestAndTheRosterExports) {
   EXPECT_EQ(program.stop(), 0) << program.error_output();
 }
 
+std::string follow_payload(std::uint64_t progress, std::uint64_t activity) {
+  return R"({"onProgress":{"channel":)" + std::to_string(progress) +
+         R"(},"onActivity":{"channel":)" + std::to_string(activity) + "}}";
+}
+
+// A page that did not start the run (the same page after a reload, a second window) finds it,
+// follows it from then on and is answered as its own caller is.
+TEST(ServeOptimizer, APageThatDidNotStartARunFindsAndFollowsIt) {
+  ServedDemo served;
+  ASSERT_FALSE(served.school.empty()) << served.program.error_output();
+  RunningProgram& program = served.program;
+  EventStreamReader& events = served.events;
+  const std::uint64_t progress = new_channel(program);
+  const std::uint64_t activity = new_channel(program);
+
+  EXPECT_EQ(call(program, "get_optimizer_run", "{}").body, "null");
+  EXPECT_EQ(call(program, "follow_optimizer_run", follow_payload(progress, activity)).body, "null");
+
+  RunCall run = start_run(program, served.school);
+  ASSERT_FALSE(events.messages(run.activity, 1, 90s).empty());
+  const Answer found = call(program, "get_optimizer_run", "{}");
+  ASSERT_EQ(found.status, 200) << found.body;
+  EXPECT_EQ(text_of(found.value, "schoolId"), served.school);
+  EXPECT_TRUE(found.value.find("maxSeconds")->is_null()) << found.body;
+  EXPECT_GT(found.value.find("elapsedSecs")->as_double(), 0.0) << found.body;
+
+  std::future<Answer> followed = std::async(std::launch::async, [&] {
+    return call(program, "follow_optimizer_run", follow_payload(progress, activity));
+  });
+  // The follower's messages start with the next event after it joined.
+  events.messages(activity, 1, 20s);
+  EXPECT_EQ(call(program, "stop_optimizer", "{}").body, "null");
+  const Answer own = run.answer.get();
+  ASSERT_EQ(own.status, 200) << own.body;
+  ASSERT_EQ(followed.wait_for(60s), std::future_status::ready);
+  const Answer follower = followed.get();
+  EXPECT_EQ(follower.status, 200);
+  EXPECT_EQ(follower.body, own.body);
+  EXPECT_EQ(call(program, "get_optimizer_run", "{}").body, "null");
+  EXPECT_EQ(program.stop(), 0) << program.error_output();
+}
+
 }  // namespace
 }  // namespace tessaryn::app::testing

@@ -8,11 +8,13 @@ export function SortableHeader<Row>({
   sortId,
   children,
   style,
+  className,
 }: {
   view: ListView<Row>;
   sortId: string;
   children: ReactNode;
   style?: CSSProperties;
+  className?: string;
 }) {
   const { t } = useI18n();
   const label = view.sortOptions.find((option) => option.id === sortId)?.label ?? '';
@@ -22,9 +24,9 @@ export function SortableHeader<Row>({
     ? t('sort.sortedBy', { label, direction: t(view.direction === 'asc' ? 'sort.ascending' : 'sort.descending') })
     : t('sort.sortBy', { label });
   return (
-    <th style={style} aria-sort={sorted ? (view.direction === 'asc' ? 'ascending' : 'descending') : undefined}>
+    <th style={style} className={className} aria-sort={sorted ? (view.direction === 'asc' ? 'ascending' : 'descending') : undefined}>
       <button type="button" className={sorted ? 'sortable-header is-sorted' : 'sortable-header'} title={name} aria-label={name} onClick={() => view.cycleSort(sortId)}>
-        {children}
+        <span className="sortable-header-label">{children}</span>
         <span className="sortable-header-arrow" aria-hidden="true">
           {arrow}
         </span>

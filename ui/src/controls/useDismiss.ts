@@ -3,7 +3,8 @@ import { useEffect, useRef, type RefObject } from 'react';
 /**
  * While `open`, closes a popover on a press outside `parts` (its trigger and its own box), a
  * scroll outside them, a resize of the window, and Escape. Escape goes no further: a dialog
- * that holds the popover stays open, with what was typed in it.
+ * that holds the popover stays open, with what was typed in it, and focus goes back to the
+ * first part (the trigger) rather than to the page's body.
  */
 export function useDismiss(open: boolean, parts: readonly RefObject<HTMLElement | null>[], close: () => void) {
   const latest = useRef({ parts, close });
@@ -25,6 +26,7 @@ export function useDismiss(open: boolean, parts: readonly RefObject<HTMLElement 
       event.preventDefault();
       event.stopPropagation();
       shut();
+      latest.current.parts[0]?.current?.focus();
     };
     document.addEventListener('mousedown', onPress);
     document.addEventListener('scroll', onScroll, true);

@@ -4,7 +4,8 @@ import { formatServiceError } from '../ipc/formatServiceError';
 /**
  * The edit cycle shared by the inline editors: click to edit, Enter or blur to
  * commit, Escape to cancel; a failed save keeps the text, marks the field and
- * ignores further commits until the next keystroke.
+ * ignores further commits until the next keystroke. Ended from the keyboard, the edit gives focus
+ * back to the display it started from.
  */
 export function useInlineEdit<T>(
   value: T,
@@ -17,6 +18,8 @@ export function useInlineEdit<T>(
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
   const input = useRef<HTMLInputElement>(null);
+  const display = useRef<HTMLElement | null>(null);
+  const refocus = useRef(false);
 
   useEffect(() => {
     if (!editing) setText(shown(value));
@@ -24,6 +27,8 @@ export function useInlineEdit<T>(
 
   useEffect(() => {
     if (editing) input.current?.select();
+    else if (refocus.current) display.current?.focus();
+    refocus.current = false;
   }, [editing]);
 
   const stop = () => {
@@ -44,6 +49,7 @@ export function useInlineEdit<T>(
       await onSave(next);
       setEditing(false);
     } catch (failure) {
+      refocus.current = false;
       setError(formatServiceError(failure));
       requestAnimationFrame(() => input.current?.focus());
     } finally {
@@ -65,15 +71,20 @@ export function useInlineEdit<T>(
     onKeyDown: (event: KeyboardEvent<HTMLInputElement>) => {
       if (event.key === 'Escape') {
         event.preventDefault();
+        refocus.current = true;
         stop();
       } else if (event.key === 'Enter') {
         event.preventDefault();
+        refocus.current = true;
         void commit();
       }
     },
   };
 
   const displayProps = {
+    ref: (element: HTMLElement | null) => {
+      display.current = element;
+    },
     role: 'button' as const,
     tabIndex: 0,
     onClick: () => setEditing(true),

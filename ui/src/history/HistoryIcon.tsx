@@ -41,10 +41,10 @@ export function HistoryKindIcon({ kind, count }: { kind: string; count?: number 
   );
 }
 
-/** A calendar sheet on a solid disc coloured by the roster's status. */
-export function HistoryRosterIcon({ status }: { status: string }) {
+/** A calendar sheet on a solid disc coloured by the roster's status; muted for a roster stored without its placements. */
+export function HistoryRosterIcon({ status, withoutPlacements }: { status: string; withoutPlacements: boolean }) {
   return (
-    <span className={`history-icon is-roster ${rosterStatusClass(status)}`}>
+    <span className={`history-icon is-roster ${withoutPlacements ? 'status-other' : rosterStatusClass(status)}`}>
       <Glyph>
         <path d="M3 4.5h10v8.5H3zM3 7h10M5.5 3v3M10.5 3v3" />
       </Glyph>

@@ -11,10 +11,26 @@ export interface HistoryItemActions {
   devDetails: boolean;
   onRestore: (version: number) => void;
   onOpenRoster: (roster: HistoryRosterSummary) => void;
+  /** The versions whose stored run kept only its figures. */
+  withoutPlacements: ReadonlySet<number>;
 }
 
-function RosterChip({ roster, onOpen }: { roster: HistoryRosterSummary; onOpen: () => void }) {
+function RosterChip({ roster, withoutPlacements, onOpen }: { roster: HistoryRosterSummary; withoutPlacements: boolean; onOpen: () => void }) {
   const { t } = useI18n();
+  if (withoutPlacements) {
+    return (
+      <button
+        type="button"
+        className="history-roster-chip status-other"
+        title={t('results.listNoPlacementsTitle', { placed: roster.sessionsPlaced, total: roster.sessionsTotal })}
+        aria-label={t('history.openRoster')}
+        onClick={onOpen}
+      >
+        <span className="roster-status-dot" aria-hidden="true" />
+        {t('results.listNoPlacements')}
+      </button>
+    );
+  }
   return (
     <button type="button" className={`history-roster-chip ${rosterStatusClass(roster.status)}`} title={t('history.openRoster')} aria-label={t('history.openRoster')} onClick={onOpen}>
       <span className="roster-status-dot" aria-hidden="true" />
@@ -45,7 +61,11 @@ function Sentence({ item, actions }: { item: HistoryEntry; actions: HistoryItemA
       {item.roster && (
         <>
           {' '}
-          <RosterChip roster={item.roster} onOpen={() => actions.onOpenRoster(item.roster!)} />
+          <RosterChip
+            roster={item.roster}
+            withoutPlacements={actions.withoutPlacements.has(item.roster.version)}
+            onOpen={() => actions.onOpenRoster(item.roster!)}
+          />
         </>
       )}
     </div>
@@ -87,7 +107,11 @@ export function FullItem({ item, actions }: { item: HistoryEntry; actions: Histo
   const restored = item.kind === 'restored';
   return (
     <li className={restored ? 'history-item is-restored' : 'history-item'}>
-      {item.roster ? <HistoryRosterIcon status={item.roster.status} /> : <HistoryKindIcon kind={item.kind} />}
+      {item.roster ? (
+        <HistoryRosterIcon status={item.roster.status} withoutPlacements={actions.withoutPlacements.has(item.roster.version)} />
+      ) : (
+        <HistoryKindIcon kind={item.kind} />
+      )}
       <div className="history-body">
         {restored && <span className="history-restore-tag">{t('history.restoreTag')}</span>}
         <Sentence item={item} actions={actions} />

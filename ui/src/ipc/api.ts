@@ -33,7 +33,7 @@ type PositionalArguments<Args, Keys extends readonly unknown[]> = Keys extends r
   : [];
 
 /** The commands whose methods the client writes itself: the reply read on, or the channels opened. */
-type OwnMethods = 'validate_roster' | 'run_optimizer';
+type OwnMethods = 'validate_roster' | 'run_optimizer' | 'follow_optimizer_run';
 
 /** One method per command, named by the command in camelCase and taking its arguments in order. */
 type CommandMethods = {
@@ -80,6 +80,15 @@ export class ApiClient {
       const reply = this.call('run_optimizer', { schoolId, maxSeconds, onProgress: progress, onActivity: activity });
       onSent?.();
       return reply;
+    });
+  }
+
+  /** Follows the run in progress that another page started: its messages from now on and its answer; null when none runs. */
+  followOptimizerRun(onProgress?: (event: SolutionProgressEvent) => void, onActivity?: (event: OptimizerActivityEvent) => void) {
+    return withChannels(this.transport, 2, ([progress, activity]) => {
+      if (onProgress) progress.onmessage = (m) => onProgress(m as SolutionProgressEvent);
+      if (onActivity) activity.onmessage = (m) => onActivity(m as OptimizerActivityEvent);
+      return this.call('follow_optimizer_run', { onProgress: progress, onActivity: activity });
     });
   }
 }

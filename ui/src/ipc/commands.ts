@@ -9,6 +9,7 @@ import type {
   FollowsMember,
   HistoryEventList,
   HistoryPage,
+  OptimizerRunInProgress,
   RosterAlternatives,
   RosterEditCommand,
   RosterEditOutcome,
@@ -190,6 +191,8 @@ export interface Commands {
   };
   explore_roster_alternatives: { args: { schoolId: EntityId; maxSeconds: number }; reply: RosterAlternatives };
   stop_optimizer: { args: Record<string, never>; reply: null };
+  get_optimizer_run: { args: Record<string, never>; reply: OptimizerRunInProgress | null };
+  follow_optimizer_run: { args: { onProgress: Channel; onActivity: Channel }; reply: RosterSolution | null };
   get_saved_roster: { args: { schoolId: EntityId }; reply: RosterSolution | null };
   get_roster_at_version: { args: { schoolId: EntityId; version: number }; reply: RosterSolution | null };
   list_roster_results: { args: { schoolId: EntityId }; reply: RosterResultEntry[] };
@@ -316,6 +319,8 @@ export const COMMAND_ARGUMENT_ORDER = {
   run_optimizer: ['schoolId', 'maxSeconds', 'onProgress', 'onActivity'],
   explore_roster_alternatives: ['schoolId', 'maxSeconds'],
   stop_optimizer: [],
+  get_optimizer_run: [],
+  follow_optimizer_run: ['onProgress', 'onActivity'],
   get_saved_roster: ['schoolId'],
   get_roster_at_version: ['schoolId', 'version'],
   list_roster_results: ['schoolId'],

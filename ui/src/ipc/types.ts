@@ -249,6 +249,15 @@ export type RosterRepair =
       electiveBlockId?: EntityId | null;
     };
 
+/** The optimizer run in progress, as a page that did not start it learns of it. */
+export interface OptimizerRunInProgress {
+  schoolId: EntityId;
+  /** The run's budget; null when it has none. */
+  maxSeconds: number | null;
+  /** Seconds since the run was admitted. */
+  elapsedSecs: number;
+}
+
 export interface RosterSolution {
   metadata: {
     status: RosterStatus;

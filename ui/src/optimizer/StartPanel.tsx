@@ -1,8 +1,9 @@
 import { useConfirm } from '../feedback/ConfirmProvider';
-import { placedSessionCount } from '../helpers/domain';
 import { countText, type TextKey } from '../i18n/language';
 import { useI18n } from '../i18n/I18nProvider';
 import type { RosterSolution } from '../ipc/types';
+import { PlacedSessions } from '../results/PlacedSessions';
+import { hasPlacements } from '../results/storedPlacements';
 import { formatDuration } from '../solve/formatDuration';
 import { useSolve } from '../solve/SolveProvider';
 
@@ -57,10 +58,10 @@ export function TimeCapPills() {
 export function LastRosterSummary({ roster }: { roster: RosterSolution }) {
   const { t } = useI18n();
   return (
-    <dl className={`optimizer-last optimizer-status-${roster.metadata.status.toLowerCase()}`}>
+    <dl className={`optimizer-last optimizer-status-${hasPlacements(roster) ? roster.metadata.status.toLowerCase() : 'other'}`}>
       <div>
         <dt>{t('optimizer.sessionsPlaced')}</dt>
-        <dd className="mono">{placedSessionCount(roster)}</dd>
+        <PlacedSessions roster={roster} className="mono" />
       </div>
       <div>
         <dt>{t('common.wallTime')}</dt>

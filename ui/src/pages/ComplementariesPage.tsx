@@ -101,7 +101,7 @@ export default function ComplementariesPage() {
                   <SortableHeader view={view} sortId="name">
                     {t('common.name')}
                   </SortableHeader>
-                  <SortableHeader view={view} sortId="hours" style={{ width: 96 }}>
+                  <SortableHeader view={view} sortId="hours" className="complementaries-hours-col">
                     {t('complementaries.weeklyHours')}
                   </SortableHeader>
                   <th style={{ width: 150 }}>{t('complementaries.scheduling')}</th>

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { EmptyState, NoSchool, Page } from '../controls/Page';
 import { Switch } from '../controls/Switch';
@@ -8,6 +8,7 @@ import { FoldedItem, FullItem, type HistoryItemActions } from '../history/Histor
 import { FIRST_HISTORY_PAGE, HISTORY_PAGE_SIZE, feedRows, pageAfterReply, type HistoryPageState } from '../history/historyFeed';
 import { dayHeading } from '../history/historyTime';
 import { useI18n } from '../i18n/I18nProvider';
+import { useRunsWithoutPlacements } from '../results/storedPlacements';
 import { useApi } from '../ipc/useApi';
 import { formatServiceError } from '../ipc/formatServiceError';
 import type { HistoryEntry, HistoryRosterSummary, SchoolView } from '../ipc/types';
@@ -94,8 +95,12 @@ function HistoryForSchool({ school }: { school: SchoolView }) {
     }
   };
 
+  const runs = useMemo(() => items.flatMap((item) => (item.roster ? [item.roster] : [])), [items]);
+  const withoutPlacements = useRunsWithoutPlacements(api, schoolId, runs);
+
   const actions: HistoryItemActions = {
     devDetails,
+    withoutPlacements,
     onRestore: (version) => void restore(version),
     onOpenRoster: (roster) => void openRoster(roster),
   };

@@ -1,10 +1,11 @@
 import { useNavigate } from 'react-router';
 import { NoSchool, Page } from '../controls/Page';
-import { placedSessionCount } from '../helpers/domain';
 import { useI18n } from '../i18n/I18nProvider';
 import { countText } from '../i18n/language';
 import type { SchoolView } from '../ipc/types';
 import { PreflightIssueGroups } from '../optimizer/PreflightPanels';
+import { PlacedSessions } from '../results/PlacedSessions';
+import { hasPlacements } from '../results/storedPlacements';
 import { useSchool } from '../school/SchoolProvider';
 import { Icon } from '../controls/Icon';
 import { usePreflight, type Preflight } from '../solve/preflight';
@@ -87,7 +88,7 @@ export default function OverviewPage() {
           </div>
         )}
         {roster && (
-          <div className={`panel overview-roster ${rosterStatusClass(roster.metadata.status)}`}>
+          <div className={`panel overview-roster ${hasPlacements(roster) ? rosterStatusClass(roster.metadata.status) : 'overview-roster-without-placements'}`}>
             <div className="panel-head">
               <span className="panel-title">{t('overview.latestRoster')}</span>
               <button type="button" className="outline size-sm" onClick={() => navigate('/results')}>
@@ -97,7 +98,7 @@ export default function OverviewPage() {
             <dl className="overview-figures">
               <div>
                 <dt>{t('optimizer.sessionsPlaced')}</dt>
-                <dd>{placedSessionCount(roster)}</dd>
+                <PlacedSessions roster={roster} />
               </div>
               <div>
                 <dt>{t('common.wallTime')}</dt>

@@ -192,7 +192,7 @@ function RosterView({ school, roster, onBack, onEdited }: { school: SchoolView; 
     setRoster,
     onApplied: onEdited,
   });
-  const exporter = useRosterExport({ client: api, shell: pageTransport.shell, schoolId: school.id });
+  const exporter = useRosterExport({ client: api, shell: pageTransport.shell, schoolId: school.id, placed });
 
   const keyState = useRef({ options, entity, detailOpen: detail.open });
   keyState.current = { options, entity, detailOpen: detail.open };

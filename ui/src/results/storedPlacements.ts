@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import type { ApiClient } from '../ipc/api';
-import type { EntityId, RosterResultEntry, RosterSolution } from '../ipc/types';
+import type { EntityId, RosterSolution } from '../ipc/types';
 
 /** Whether a stored roster holds any lesson to draw; the demo school's earlier runs keep only their figures. */
 export function hasPlacements(roster: RosterSolution): boolean {
@@ -12,16 +12,23 @@ export function hasPlacements(roster: RosterSolution): boolean {
   );
 }
 
+/** A stored run as the Results list and the history name it. */
+export interface StoredRun {
+  version: number;
+  sessionsPlaced: number;
+  solvedAt?: string | null;
+}
+
 // By school, version and the run stored there: a later run at the same version replaces the roster.
 const known = new Map<string, boolean>();
-const entryKey = (schoolId: EntityId, entry: RosterResultEntry) => `${schoolId}|${entry.version}|${entry.solvedAt ?? ''}`;
+const entryKey = (schoolId: EntityId, entry: StoredRun) => `${schoolId}|${entry.version}|${entry.solvedAt ?? ''}`;
 
 /**
  * The listed runs whose stored roster holds no placement although the run placed sessions, read
  * one roster at a time and remembered for the page's life. A roster that cannot be read counts as
  * holding its placements: the list then says what it always said.
  */
-export function useRunsWithoutPlacements(client: ApiClient, schoolId: EntityId, entries: readonly RosterResultEntry[]): ReadonlySet<number> {
+export function useRunsWithoutPlacements(client: ApiClient, schoolId: EntityId, entries: readonly StoredRun[]): ReadonlySet<number> {
   const [, setChecked] = useState(0);
   useEffect(() => {
     let dropped = false;

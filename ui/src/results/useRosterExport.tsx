@@ -3,6 +3,7 @@ import { Modal } from '../feedback/Modal';
 import { useToast } from '../feedback/ToastProvider';
 import { useI18n } from '../i18n/I18nProvider';
 import type { ApiClient } from '../ipc/api';
+import { formatServiceError } from '../ipc/formatServiceError';
 import type { ShellServices } from '../ipc/transport';
 import { DIALOG_EXIT_MS, DialogHead } from './EntryDetail';
 import { exportLabels } from './exportLabels';
@@ -63,11 +64,27 @@ export interface RosterExport {
   elements: ReactNode;
 }
 
+/** Why no folder came back from the native picker, as opposed to the user cancelling it. */
+class FolderPickerFailure {
+  constructor(readonly cause: unknown) {}
+}
+
 /**
  * The PDF export: a folder from the native picker in the desktop shell (a typed absolute folder in
  * a browser), the blocking overlay once the export has run for 350 ms, and the folder revealed after.
+ * A roster without placements gives no documents, which the page says instead of asking for a folder.
  */
-export function useRosterExport({ client, shell, schoolId }: { client: ApiClient; shell: ShellServices; schoolId: string | null }): RosterExport {
+export function useRosterExport({
+  client,
+  shell,
+  schoolId,
+  placed,
+}: {
+  client: ApiClient;
+  shell: ShellServices;
+  schoolId: string | null;
+  placed: boolean;
+}): RosterExport {
   const { t } = useI18n();
   const toast = useToast();
   const [exporting, setExporting] = useState(false);
@@ -86,7 +103,11 @@ export function useRosterExport({ client, shell, schoolId }: { client: ApiClient
   );
 
   const askFolder = useCallback((): Promise<string | null> => {
-    if (shell.inDesktopShell) return shell.pickFolder(t('results.exportPdfs')).catch(() => null);
+    if (shell.inDesktopShell) {
+      return shell.pickFolder(t('results.exportPdfs')).catch((error: unknown) => {
+        throw new FolderPickerFailure(error);
+      });
+    }
     return new Promise((resolve) => {
       answer.current = resolve;
       setPrompting(true);
@@ -102,15 +123,31 @@ export function useRosterExport({ client, shell, schoolId }: { client: ApiClient
 
   const start = useCallback(async () => {
     if (schoolId === null || running.current) return;
+    if (!placed) {
+      toast.info(t('results.exportNothing'));
+      return;
+    }
     running.current = true;
     try {
-      const folder = await askFolder();
+      let folder: string | null;
+      try {
+        folder = await askFolder();
+      } catch (error) {
+        if (!(error instanceof FolderPickerFailure)) throw error;
+        toast.error(t('results.exportPickerFailed', { error: formatServiceError(error.cause) }));
+        return;
+      }
       if (typeof folder !== 'string' || folder === '') return;
       setExporting(true);
       timer.current = setTimeout(() => setOverlay(true), EXPORT_OVERLAY_DELAY_MS);
       try {
         const summary = await client.exportRosterPdfs(schoolId, folder, exportLabels(t));
         const count = summary.classCount + summary.teacherCount + summary.roomCount + summary.onCallCount;
+        // The core names the dated folder even when it wrote no document and made no folder.
+        if (count === 0) {
+          toast.info(t('results.exportNothing'));
+          return;
+        }
         toast.success(t('results.exportDone', { count }));
         if (shell.inDesktopShell) client.revealPath(summary.outputDir).catch((error) => console.error('reveal failed', error));
       } catch (error) {
@@ -124,7 +161,7 @@ export function useRosterExport({ client, shell, schoolId }: { client: ApiClient
       setExporting(false);
       running.current = false;
     }
-  }, [askFolder, client, schoolId, shell, t, toast]);
+  }, [askFolder, client, placed, schoolId, shell, t, toast]);
 
   const elements = (
     <>

@@ -6,7 +6,7 @@ import type { ApiClient } from '../ipc/api';
 import { useApi } from '../ipc/useApi';
 import { DEFAULT_BUDGET_SECS } from '../ipc/commands';
 import { formatServiceError } from '../ipc/formatServiceError';
-import type { EntityId } from '../ipc/types';
+import type { EntityId, RosterSolution } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { initialRunState, isElsewhere, runEndToast, runReducer, type RunState } from './solveState';
 
@@ -54,6 +54,61 @@ export function SolveProvider({ children, client: given }: { children: ReactNode
     }
   }, [client]);
 
+  const succeeded = useCallback((schoolId: EntityId, result: RosterSolution) => {
+    const here = latest.current;
+    // A result belongs to the school it ran for; the store holds the roster of the current one.
+    if (here.schoolId === schoolId) here.setRoster(result);
+    dispatch({ type: 'succeeded', result });
+    if (isElsewhere(here.pathname)) {
+      const notice = runEndToast(result);
+      here.toast[notice.kind](here.t(notice.key));
+    }
+  }, []);
+
+  const failed = useCallback((error: unknown) => {
+    const here = latest.current;
+    dispatch({ type: 'failed', error: formatServiceError(error) });
+    if (isElsewhere(here.pathname)) here.toast.error(here.t('optimizer.toastFailed'));
+  }, []);
+
+  // A run that another page started (this page before a reload, another window) is shown from
+  // now on, with its Stop, until it ends. False when no run is in progress.
+  const follow = useCallback(async (): Promise<boolean> => {
+    if (running.current) return false;
+    running.current = true;
+    try {
+      const found = await client.getOptimizerRun().catch(() => null);
+      if (found === null) return false;
+      runSent.current = true;
+      stopWaiting.current = false;
+      const ticket = ++runTicket.current;
+      const live = () => ticket === runTicket.current;
+      dispatch({ type: 'started', schoolId: found.schoolId, now: Date.now() - found.elapsedSecs * 1000, budgetSecs: found.maxSeconds });
+      try {
+        const result = await client.followOptimizerRun(
+          (message) => live() && dispatch({ type: 'progress', message }),
+          (message) => live() && dispatch({ type: 'activity', message }),
+        );
+        // Ended between the two calls: what it stored is read like any other stored roster.
+        if (result === null) dispatch({ type: 'dismissed' });
+        else succeeded(found.schoolId, result);
+      } catch (error) {
+        failed(error);
+      }
+      return true;
+    } finally {
+      running.current = false;
+    }
+  }, [client, succeeded, failed]);
+
+  useEffect(() => {
+    void follow();
+    // A window left open while another one started a run finds it when it is used again.
+    const onFocus = () => void follow();
+    window.addEventListener('focus', onFocus);
+    return () => window.removeEventListener('focus', onFocus);
+  }, [follow]);
+
   const run = useCallback(
     async (schoolId: EntityId) => {
       if (running.current) return;
@@ -63,6 +118,7 @@ export function SolveProvider({ children, client: given }: { children: ReactNode
       const ticket = ++runTicket.current;
       const live = () => ticket === runTicket.current;
       dispatch({ type: 'started', schoolId, now: Date.now(), budgetSecs: timeoutSecs });
+      let refusal: { error: unknown } | null = null;
       try {
         const result = await client.runOptimizer(
           schoolId,
@@ -74,23 +130,16 @@ export function SolveProvider({ children, client: given }: { children: ReactNode
             if (stopWaiting.current) void sendStop();
           },
         );
-        const here = latest.current;
-        // A result belongs to the school it ran for; the store holds the roster of the current one.
-        if (here.schoolId === schoolId) here.setRoster(result);
-        dispatch({ type: 'succeeded', result });
-        if (isElsewhere(here.pathname)) {
-          const notice = runEndToast(result);
-          here.toast[notice.kind](here.t(notice.key));
-        }
+        succeeded(schoolId, result);
       } catch (error) {
-        const here = latest.current;
-        dispatch({ type: 'failed', error: formatServiceError(error) });
-        if (isElsewhere(here.pathname)) here.toast.error(here.t('optimizer.toastFailed'));
+        refusal = { error };
       } finally {
         running.current = false;
       }
+      // Refused because another page's run is in progress: that run is shown instead.
+      if (refusal !== null && !(await follow())) failed(refusal.error);
     },
-    [client, timeoutSecs, sendStop],
+    [client, timeoutSecs, sendStop, succeeded, failed, follow],
   );
 
   const explore = useCallback(
