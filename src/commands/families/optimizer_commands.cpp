@@ -55,7 +55,7 @@ void run_admitted_optimizer(const AppState& state, Invocation& call,
 
   if (!outcome) {
     log_run_failure(request.school, "solver task failed: " + outcome.error(), false);
-    reject_optimizer_error(call, setup_error("solver task failed: " + outcome.error()));
+    call.reply.reject(*task_failure_object(call.command, outcome.error()));
     return;
   }
   if (!*outcome) {
@@ -127,7 +127,7 @@ void explore_admitted_alternatives(const AppState& state, Invocation& call, doma
   claim.reset();
 
   if (!outcome) {
-    reject_optimizer_error(call, setup_error(outcome.error()));
+    call.reply.reject(*task_failure_object(call.command, outcome.error()));
     return;
   }
   if (!*outcome) {
@@ -163,8 +163,7 @@ void export_admitted_roster_pdfs(const AppState& state, Invocation& call, domain
   auto outcome = run_blocking_task(
       [&] { return state.service->export_roster_pdfs(school, output_folder, labels); });
   if (!outcome) {
-    call.reply.reject(service_error_object(
-        application::ServiceError::export_failure("export task failed: " + outcome.error())));
+    call.reply.reject(*task_failure_object(call.command, outcome.error()));
     return;
   }
   if (!*outcome) {
