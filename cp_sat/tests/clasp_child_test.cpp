@@ -22,6 +22,7 @@
 #include "cp_sat/src/engine/engine.hpp"
 #include "cp_sat/src/engine/solution_callback.hpp"
 #include "cp_sat/tests/fake_clasp.hpp"
+#include "cp_sat/tests/scripted_clasps.hpp"
 #include "cp_sat/tests/test_models.hpp"
 
 namespace tessaryn::cp_sat {
@@ -68,73 +69,15 @@ pid_t start_solving_process() {
   return solver;
 }
 
-// The process groups that the scripts below wrote to `file`, one a line.
-std::vector<pid_t> read_groups(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<pid_t> groups;
-  for (pid_t group = 0; in >> group;) groups.push_back(group);
-  return groups;
-}
-
-// The processes of `group` that have not ended.
-std::vector<pid_t> living_members(pid_t group) {
-  std::vector<pid_t> members;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    const std::size_t name_end = line.rfind(')');
-    if (name_end == std::string::npos) continue;
-    std::istringstream fields(line.substr(name_end + 2));
-    std::string state;
-    pid_t parent = 0;
-    pid_t member_group = 0;
-    fields >> state >> parent >> member_group;
-    if (member_group == group && state != "Z") members.push_back(std::stoi(name));
-  }
-  return members;
-}
-
-// Whether every process of the groups has ended within `limit`; those left are killed, so
-// that a failing test leaves nothing behind.
-bool groups_end_within(const std::vector<pid_t>& groups, Clock::duration limit) {
-  const bool ended = poll_until(limit, [&] {
-    for (pid_t group : groups) {
-      if (!living_members(group).empty()) return false;
-    }
-    return true;
-  });
-  for (pid_t group : groups) {
-    for (pid_t member : living_members(group)) ::kill(member, SIGKILL);
-  }
-  return ended;
-}
-
-// A clasp as a script may stand for it first on PATH, that first notes its process group.
-struct ScriptedClasp {
-  const char* name;
-  const char* body;
-};
-const ScriptedClasp kScriptedClasps[] = {
-    // A packaging wrapper: the real clasp is its child.
-    {"a wrapper without exec", "/usr/bin/clasp \"$@\""},
-    {"a helper that keeps the pipes", "sleep 300 &\nexec /usr/bin/clasp \"$@\""},
-    {"helpers that leave the pipes",
-     "for i in 1 2 3; do sleep 300 </dev/null >/dev/null 2>&1 & done\nexec /usr/bin/clasp \"$@\""},
-    {"a wrapper that starts a helper keeping the pipes", "sleep 300 &\n/usr/bin/clasp \"$@\""},
-};
-
 class ScriptedClaspTest : public ::testing::Test {
  protected:
-  std::string script(const ScriptedClasp& clasp) const {
-    return "cut -d' ' -f5 /proc/$$/stat >> " + groups_file.string() + "\n" + clasp.body;
+  std::string script(const testing::ScriptedClasp& clasp) const {
+    return testing::note_process_group(groups_file) + clasp.body;
   }
   ~ScriptedClaspTest() override { std::filesystem::remove(groups_file); }
 
   // An engine on one worker whose solves run `scripted` for clasp, as long as the next call.
-  std::unique_ptr<engine::Engine> engine_running(const ScriptedClasp& scripted) {
+  std::unique_ptr<engine::Engine> engine_running(const testing::ScriptedClasp& scripted) {
     std::filesystem::remove(groups_file);
     clasp.reset();
     clasp.emplace(script(scripted));
@@ -157,7 +100,7 @@ class FirstSolution final : public engine::SolutionCallback {
 
 TEST_F(ScriptedClaspTest, ARunEndsAtItsDeadlineAndLeavesNothingOfItsClaspsBehind) {
   constexpr auto kBudget = std::chrono::seconds(3);
-  for (const ScriptedClasp& scripted : kScriptedClasps) {
+  for (const testing::ScriptedClasp& scripted : testing::kScriptedClasps) {
     SCOPED_TRACE(scripted.name);
     const auto engine = engine_running(scripted);
     const Clock::time_point start = Clock::now();
@@ -167,14 +110,14 @@ TEST_F(ScriptedClaspTest, ARunEndsAtItsDeadlineAndLeavesNothingOfItsClaspsBehind
     std::cout << "[ measured ] " << scripted.name << ": a run of 3 s ended after "
               << std::chrono::duration<double>(took).count() << " s\n";
     EXPECT_EQ(response.status(), FEASIBLE) << response.solution_info();
-    const std::vector<pid_t> groups = read_groups(groups_file);
+    const std::vector<pid_t> groups = testing::noted_process_groups(groups_file);
     EXPECT_FALSE(groups.empty());
-    EXPECT_TRUE(groups_end_within(groups, std::chrono::milliseconds(500)));
+    EXPECT_TRUE(testing::groups_end_within(groups, std::chrono::milliseconds(500)));
   }
 }
 
 TEST_F(ScriptedClaspTest, AStopEndsTheRunWithinASecond) {
-  for (const ScriptedClasp& scripted : kScriptedClasps) {
+  for (const testing::ScriptedClasp& scripted : testing::kScriptedClasps) {
     SCOPED_TRACE(scripted.name);
     const auto engine = engine_running(scripted);
     FirstSolution first;
@@ -190,7 +133,7 @@ TEST_F(ScriptedClaspTest, AStopEndsTheRunWithinASecond) {
     engine->stop_search();
     const bool in_time = poll_until(std::chrono::seconds(1), [&] { return returned.load(); });
     if (!in_time) {
-      for (pid_t group : read_groups(groups_file)) ::kill(-group, SIGKILL);
+      for (pid_t group : testing::noted_process_groups(groups_file)) ::kill(-group, SIGKILL);
     }
     solving.join();
     std::cout << "[ measured ] " << scripted.name << ": the stop took "
@@ -198,24 +141,26 @@ TEST_F(ScriptedClaspTest, AStopEndsTheRunWithinASecond) {
     EXPECT_TRUE(in_time) << "the stop took "
                          << std::chrono::duration<double>(Clock::now() - stopped).count() << " s";
     EXPECT_EQ(response->status(), FEASIBLE) << response->solution_info();
-    EXPECT_TRUE(groups_end_within(read_groups(groups_file), std::chrono::milliseconds(500)));
+    EXPECT_TRUE(testing::groups_end_within(testing::noted_process_groups(groups_file),
+                                           std::chrono::milliseconds(500)));
   }
 }
 
 // Killed, the process leaves neither the real clasp behind a wrapper nor a helper running.
 TEST_F(ScriptedClaspTest, NothingOfItsClaspOutlivesTheProcessKilled) {
-  clasp.emplace(script(kScriptedClasps[3]));
+  clasp.emplace(script(testing::kScriptedClasps[3]));
   const pid_t solver = start_solving_process();
   ASSERT_GE(solver, 0);
   // Killed once the real clasp runs.
   const bool started = poll_until(std::chrono::seconds(60), [&] {
-    const std::vector<pid_t> groups = read_groups(groups_file);
-    return !groups.empty() && living_members(groups.front()).size() >= 3;
+    const std::vector<pid_t> groups = testing::noted_process_groups(groups_file);
+    return !groups.empty() && testing::living_members(groups.front()).size() >= 3;
   });
   ::kill(solver, SIGKILL);
   ::waitpid(solver, nullptr, 0);
   ASSERT_TRUE(started);
-  EXPECT_TRUE(groups_end_within(read_groups(groups_file), std::chrono::seconds(5)));
+  EXPECT_TRUE(testing::groups_end_within(testing::noted_process_groups(groups_file),
+                                         std::chrono::seconds(5)));
 }
 
 TEST(ClaspChildTest, EndsWhenTheProcessThatStartedItIsKilled) {
