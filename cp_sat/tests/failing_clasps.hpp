@@ -10,8 +10,12 @@ struct FailingClasp {
   const char* cause;
 };
 inline constexpr FailingClasp kFailingClasps[] = {
-    {"exits at once", "exit 1", "clasp ended without a result"},
-    {"kills itself", "cat > /dev/null; kill -9 $$", "clasp ended without a result"},
+    {"exits at once", "exit 1",
+     "clasp ended without a result: it exited with status 1 and printed nothing"},
+    {"kills itself", "cat > /dev/null; kill -9 $$",
+     "clasp ended without a result: it was killed by signal 9 (Killed) and printed nothing"},
+    {"prints what is no answer", "cat > /dev/null; printf 'no answer\\001\\n'",
+     R"(clasp ended without a result: it exited with status 0 after printing "no answer\x01\n")"},
     {"prints garbage", "cat > /dev/null; echo 'Answer: 1'; echo 'not atoms'; echo SATISFIABLE",
      "clasp printed a model that does not read as a list of atoms"},
     {"prints atoms the program does not have",

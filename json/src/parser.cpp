@@ -23,7 +23,7 @@ int hex_digit(char c) {
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : text_(text) {}
+  Parser(std::string_view text, ParseLimits limits) : text_(text), limits_(limits) {}
 
   Result<Value> parse_document() {
     skip_white_space();
@@ -52,7 +52,10 @@ class Parser {
 
   Result<Value> parse_value() {
     if (at_end()) return std::unexpected(error_at_end("EOF while parsing a value"));
-    const std::size_t begin = position_;
+    if (++values_ > limits_.max_values) {
+      return std::unexpected(
+          error_at(position_, "more than " + std::to_string(limits_.max_values) + " values"));
+    }
     Result<Value> value;
     switch (peek()) {
       case 'n':
@@ -83,7 +86,7 @@ class Parser {
           return std::unexpected(error_at(position_, "expected value"));
         }
     }
-    if (value) value->set_source_range(begin, position_);
+    if (value) value->set_end_offset(position_);
     return value;
   }
 
@@ -392,12 +395,16 @@ class Parser {
   }
 
   std::string_view text_;
+  const ParseLimits limits_;
   std::size_t position_ = 0;
   std::size_t depth_ = 0;
+  std::size_t values_ = 0;
 };
 
 }  // namespace
 
-Result<Value> parse(std::string_view text) { return Parser(text).parse_document(); }
+Result<Value> parse(std::string_view text, ParseLimits limits) {
+  return Parser(text, limits).parse_document();
+}
 
 }  // namespace tessaryn::json

@@ -26,8 +26,8 @@ enum class Kind : std::uint8_t {
 struct Member;
 
 // One parsed JSON value. Objects keep their members in document order, repeated keys
-// included, so that readers can see the repetition. Parsed values know the byte range they
-// came from, which errors use for "line L column C"; built values have no range.
+// included, so that readers can see the repetition. Parsed values know where they ended in
+// the text they came from, which errors use for "line L column C"; built values do not.
 class Value {
  public:
   static constexpr std::size_t kNoOffset = std::numeric_limits<std::size_t>::max();
@@ -77,13 +77,9 @@ class Value {
   // nullptr when there is none or this is no object.
   const Value* find(std::string_view key) const;
 
-  std::size_t begin_offset() const { return begin_; }
   // One past the value's last byte in the source text, or kNoOffset.
   std::size_t end_offset() const { return end_; }
-  void set_source_range(std::size_t begin, std::size_t end) {
-    begin_ = begin;
-    end_ = end;
-  }
+  void set_end_offset(std::size_t end) { end_ = end; }
 
  private:
   Kind kind_ = Kind::null;
@@ -94,7 +90,6 @@ class Value {
   std::string text_;
   std::vector<Value> elements_;
   std::vector<Member> members_;
-  std::size_t begin_ = kNoOffset;
   std::size_t end_ = kNoOffset;
 };
 

@@ -5,9 +5,19 @@
 #include <optional>
 
 #include "src/commands/command_table.hpp"
+#include "src/commands/error_objects.hpp"
 
 namespace tessaryn::app {
 namespace {
+
+// Rejects a call whose work ended by an exception or never started: with the command's own
+// error object for a task's failure, else with the text.
+void reject_failed(Invocation& call, const std::string& what, const std::string& reason) {
+  if (call.reply.answered()) return;
+  if (auto object = task_failure_object(call.command, reason)) return call.reply.reject(*object);
+  call.reply.reject_text("command " + call.command + " " + what + (reason.empty() ? "" : ": ") +
+                         reason);
+}
 
 // The program's last-resort catch: runs `step` so that no exception leaves it, the call
 // rejected with the failure's text. Every other failure travels as a value.
@@ -16,11 +26,9 @@ void guarded(Invocation& call, Step&& step) {
   try {
     step();
   } catch (const std::exception& failure) {
-    if (!call.reply.answered()) {
-      call.reply.reject_text("command " + call.command + " failed: " + failure.what());
-    }
+    reject_failed(call, "failed", failure.what());
   } catch (...) {
-    if (!call.reply.answered()) call.reply.reject_text("command " + call.command + " failed");
+    reject_failed(call, "failed", "unknown failure");
   }
 }
 
@@ -33,9 +41,7 @@ void start_long_running(const CommandEntry& entry, const AppState& state, AsyncR
   if (!job) return;
   auto started =
       runtime.spawn([call, job = std::move(*job)] { guarded(*call, [&] { job(*call); }); });
-  if (!started) {
-    call->reply.reject_text("command " + call->command + " could not start: " + started.error());
-  }
+  if (!started) reject_failed(*call, "could not start", started.error());
 }
 
 }  // namespace

@@ -379,7 +379,9 @@ void LoopbackServer::install_routes() {
       return response.set_content("{\"channel\":" + std::to_string(events_->create_channel()) + "}",
                                   kJson);
     }
-    auto payload = json::parse(*body);
+    auto payload = json::parse(*body, json::ParseLimits{.max_values = kMaxBodyValues});
+    // The text is not needed while the command waits for its turn.
+    body = std::string();
     if (!payload) {
       response.status = 400;
       response.set_content(json_string_text("invalid JSON body: " + payload.error().message),

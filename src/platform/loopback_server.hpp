@@ -45,6 +45,10 @@ class LoopbackServer {
  public:
   // Request bodies above this size are refused with 413.
   static constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
+  // JSON values in one command's body, one more answered 400. The parsed form of a value costs
+  // a hundred bytes and more however short its text (`[]`), so the count, not the size, bounds
+  // what parsing a body may take; the page's largest arguments hold a few thousand values.
+  static constexpr std::size_t kMaxBodyValues = 100'000;
   // Open connections that have shown the token, event streams among them.
   static constexpr std::size_t kMaxConnections = 256;
   // Requests without the token answered at once.

@@ -1,7 +1,5 @@
 #include "src/system/async_runtime.hpp"
 
-#include "src/system/detached_thread.hpp"
-
 namespace tessaryn::app {
 
 AsyncRuntime::~AsyncRuntime() {
@@ -17,7 +15,7 @@ std::expected<void, std::string> AsyncRuntime::spawn(std::function<void()> task)
     concurrency::MutexLock lock(mutex_);
     ++running_;
   }
-  auto started = start_detached_thread([this, task = std::move(task)]() mutable {
+  auto started = start_thread_([this, task = std::move(task)]() mutable {
     {
       // Ended only once the task's captures (its call among them) are gone, so that idle
       // means nothing of a task is left.

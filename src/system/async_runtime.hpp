@@ -8,6 +8,7 @@
 #include <string>
 
 #include "concurrency/src/thread_safety.hpp"
+#include "src/system/detached_thread.hpp"
 
 namespace tessaryn::app {
 
@@ -15,7 +16,8 @@ namespace tessaryn::app {
 // each other and with the ordinary commands.
 class AsyncRuntime {
  public:
-  AsyncRuntime() = default;
+  explicit AsyncRuntime(ThreadStarter start_thread = start_detached_thread)
+      : start_thread_(start_thread) {}
   AsyncRuntime(const AsyncRuntime&) = delete;
   AsyncRuntime& operator=(const AsyncRuntime&) = delete;
   // Waits for every task.
@@ -30,6 +32,8 @@ class AsyncRuntime {
 
  private:
   void task_ended() EXCLUDES(mutex_);
+
+  const ThreadStarter start_thread_;
 
   concurrency::Mutex mutex_;
   // The tasks still running.

@@ -22,9 +22,16 @@ namespace tessaryn::cp_sat::engine {
 namespace {
 
 constexpr auto kGraceAfterInterrupt = std::chrono::seconds(1);
+// How long the streams are read after an interrupted child has ended.
+constexpr auto kReadAfterInterruptedEnd = std::chrono::milliseconds(200);
+// Where the system gives no descriptor for a child's end, how often it is looked at.
+constexpr auto kEndPollInterval = std::chrono::milliseconds(20);
 constexpr std::size_t kErrorTailBytes = 4096;
 constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
 constexpr std::size_t kReadChunk = std::size_t{1} << 16;
+// Reads of the streams once the child has ended: two pipes of the largest capacity a user may
+// give them.
+constexpr std::size_t kDrainReads = 2 * (std::size_t{1} << 20) / kReadChunk;
 
 }  // namespace
 
@@ -53,12 +60,21 @@ ClaspExchange::Clock::time_point ClaspExchange::exit_deadline() const {
   return kill_at_.value_or(Clock::now() + kGraceAfterInterrupt);
 }
 
+std::string ClaspExchange::ending() const {
+  const std::optional<int> status = process_.wait_status();
+  const std::string how = status ? describe_wait_status(*status) : "ended";
+  const std::string printed = parser_.output_start();
+  return "it " + how +
+         (printed == "nothing" ? " and printed nothing" : " after printing " + printed);
+}
+
 std::expected<void, std::string> ClaspExchange::exchange(ExchangeListener& listener) {
   while (process_.output_fd() >= 0 || process_.error_fd() >= 0) {
     const Clock::time_point now = Clock::now();
     const std::optional<Clock::time_point> asked = listener.on_tick(*this, now);
     kill_when_due(now);
-    const std::expected<Ready, std::string> ready = wait(wake_time(asked), now);
+    if (ended_at_ && now >= read_until()) break;
+    const std::expected<Ready, std::string> ready = wait(wake_time(asked, now), now);
     if (!ready) return std::unexpected(ready.error());
     if (ready->wake) {
       wake_.drain();
@@ -67,13 +83,33 @@ std::expected<void, std::string> ClaspExchange::exchange(ExchangeListener& liste
     if (ready->input) write_program();
     if (ready->output) read_output(listener);
     if (ready->error) read_error();
+    if (!ended_at_ && (ready->exited || (process_.exit_fd() < 0 && process_.ended()))) {
+      on_child_ended(listener);
+    }
   }
   return {};
 }
 
+void ClaspExchange::on_child_ended(ExchangeListener& listener) {
+  ended_at_ = Clock::now();
+  process_.close_input();
+  // All that the child printed is in the pipes now, at most a pipe's capacity each; a helper
+  // that goes on writing is not followed further.
+  for (std::size_t reads = 0;
+       reads < kDrainReads && ((process_.output_fd() >= 0 && read_output(listener)) ||
+                               (process_.error_fd() >= 0 && read_error()));
+       ++reads) {
+  }
+}
+
+ClaspExchange::Clock::time_point ClaspExchange::read_until() const {
+  if (!kill_at_) return *ended_at_;
+  return std::min(*kill_at_, *ended_at_ + kReadAfterInterruptedEnd);
+}
+
 std::expected<ClaspExchange::Ready, std::string> ClaspExchange::wait(
     std::optional<Clock::time_point> wake_at, Clock::time_point now) const {
-  pollfd fds[4];
+  pollfd fds[5];
   nfds_t count = 0;
   auto watch = [&](int fd, short events) {
     if (fd < 0) return -1;
@@ -84,6 +120,7 @@ std::expected<ClaspExchange::Ready, std::string> ClaspExchange::wait(
   const int output_slot = watch(process_.output_fd(), POLLIN);
   const int error_slot = watch(process_.error_fd(), POLLIN);
   const int input_slot = watch(process_.input_fd(), POLLOUT);
+  const int exit_slot = ended_at_ ? -1 : watch(process_.exit_fd(), POLLIN);
   auto ready = [&](int slot) { return slot >= 0 && fds[slot].revents != 0; };
 
   timespec timeout{};
@@ -100,7 +137,8 @@ std::expected<ClaspExchange::Ready, std::string> ClaspExchange::wait(
   return Ready{.wake = ready(wake_slot),
                .input = ready(input_slot),
                .output = ready(output_slot),
-               .error = ready(error_slot)};
+               .error = ready(error_slot),
+               .exited = ready(exit_slot)};
 }
 
 void ClaspExchange::kill_when_due(Clock::time_point now) {
@@ -114,10 +152,17 @@ void ClaspExchange::kill_when_due(Clock::time_point now) {
 }
 
 std::optional<ClaspExchange::Clock::time_point> ClaspExchange::wake_time(
-    std::optional<Clock::time_point> asked) const {
-  if (!kill_at_) return asked;
-  if (!killed_) return kill_at_;
-  return std::nullopt;
+    std::optional<Clock::time_point> asked, Clock::time_point now) const {
+  std::optional<Clock::time_point> wake = !kill_at_ ? asked : !killed_ ? kill_at_ : std::nullopt;
+  auto no_later_than = [&](Clock::time_point limit) {
+    wake = wake ? std::min(*wake, limit) : limit;
+  };
+  if (ended_at_) {
+    no_later_than(read_until());
+  } else if (process_.exit_fd() < 0) {
+    no_later_than(now + kEndPollInterval);
+  }
+  return wake;
 }
 
 void ClaspExchange::write_program() {
@@ -139,24 +184,26 @@ void ClaspExchange::write_program() {
   }
 }
 
-void ClaspExchange::read_output(ExchangeListener& listener) {
+bool ClaspExchange::read_output(ExchangeListener& listener) {
   char buffer[kReadChunk];
   const ssize_t got = ::read(process_.output_fd(), buffer, sizeof buffer);
   if (got > 0) {
     parser_.feed(std::string_view(buffer, static_cast<std::size_t>(got)), listener);
-  } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-    process_.close_output();
+    return true;
   }
+  if (got == 0 || (errno != EAGAIN && errno != EINTR)) process_.close_output();
+  return false;
 }
 
-void ClaspExchange::read_error() {
+bool ClaspExchange::read_error() {
   char buffer[kReadChunk];
   const ssize_t got = ::read(process_.error_fd(), buffer, sizeof buffer);
   if (got > 0) {
     keep_error_output(std::string_view(buffer, static_cast<std::size_t>(got)));
-  } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-    process_.close_error();
+    return true;
   }
+  if (got == 0 || (errno != EAGAIN && errno != EINTR)) process_.close_error();
+  return false;
 }
 
 void ClaspExchange::keep_error_output(std::string_view bytes) {

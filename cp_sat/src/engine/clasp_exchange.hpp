@@ -33,7 +33,10 @@ class ExchangeListener : public ClaspOutputListener {
   virtual void on_wake() = 0;
 };
 
-// Drives one clasp child's streams until it has closed its output and error streams. The
+// Drives one clasp child's streams until it has closed its output and error streams, or until
+// clasp itself has ended: what it printed is read, and what it started may hold the streams
+// open for as long as it likes. After an interrupt, the streams are read a little longer, for a
+// wrapper script that ends at the signal before the real clasp has printed its last model. The
 // kill time of an interrupt belongs to this exchange, so a new round starts without one.
 class ClaspExchange {
  public:
@@ -52,6 +55,9 @@ class ClaspExchange {
   bool interrupted() const { return kill_at_.has_value(); }
   // When the child must have ended: the kill time of the interrupt, or a grace time from now.
   Clock::time_point exit_deadline() const;
+  // Once the child has been waited for: how it ended and what it printed first ("it exited
+  // with status 1 and printed nothing").
+  std::string ending() const;
 
  private:
   // What has something after a wait.
@@ -60,6 +66,7 @@ class ClaspExchange {
     bool input = false;
     bool output = false;
     bool error = false;
+    bool exited = false;
   };
 
   std::expected<void, std::string> exchange(ExchangeListener& listener);
@@ -68,11 +75,18 @@ class ClaspExchange {
                                          Clock::time_point now) const;
   // SIGKILL once the kill time has come or the summary is read.
   void kill_when_due(Clock::time_point now);
-  // What the listener asked for until an interrupt, then the kill time until the kill.
-  std::optional<Clock::time_point> wake_time(std::optional<Clock::time_point> asked) const;
+  // What the listener asked for until an interrupt, then the kill time until the kill; no later
+  // than the end of reading once the child has ended, nor than the next look at whether it
+  // has where the system cannot say so.
+  std::optional<Clock::time_point> wake_time(std::optional<Clock::time_point> asked,
+                                             Clock::time_point now) const;
+  // Once the child has ended: when reading ends.
+  Clock::time_point read_until() const;
+  void on_child_ended(ExchangeListener& listener);
   void write_program();
-  void read_output(ExchangeListener& listener);
-  void read_error();
+  // Each true when it read something.
+  bool read_output(ExchangeListener& listener);
+  bool read_error();
   void keep_error_output(std::string_view bytes);
 
   ClaspProcess& process_;
@@ -85,6 +99,7 @@ class ClaspExchange {
   std::size_t written_ = 0;                   // of that part
   std::optional<Clock::time_point> kill_at_;  // set by an interrupt
   bool killed_ = false;
+  std::optional<Clock::time_point> ended_at_;  // when the child was seen ended
 };
 
 }  // namespace tessaryn::cp_sat::engine

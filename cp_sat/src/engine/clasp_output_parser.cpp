@@ -8,12 +8,15 @@
 //   Bounds       : [1066;1153]                   in the summary of an unfinished optimization
 //   Time         : 10.035s (Solving: 8.73s ...)  in the summary, after the lines above
 
+#include <algorithm>
 #include <charconv>
 
 #include "cp_sat/src/engine/clasp_output_parser.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
+
+constexpr std::size_t kOutputStartBytes = 160;
 
 std::optional<std::int64_t> first_bound(std::string_view line) {
   const std::size_t open = line.find('[');
@@ -30,7 +33,29 @@ std::optional<std::int64_t> first_bound(std::string_view line) {
 
 }  // namespace
 
+std::string ClaspOutputParser::output_start() const {
+  if (first_bytes_.empty()) return "nothing";
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string text = "\"";
+  for (const char c : first_bytes_) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      text += "\\n";
+    } else if (c == '"' || c == '\\') {
+      text += {'\\', c};
+    } else if (byte < 0x20 || byte >= 0x7f) {
+      text += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    } else {
+      text += c;
+    }
+  }
+  return text + (more_than_first_bytes_ ? "...\"" : "\"");
+}
+
 void ClaspOutputParser::feed(std::string_view bytes, ClaspOutputListener& listener) {
+  const std::size_t kept = std::min(bytes.size(), kOutputStartBytes - first_bytes_.size());
+  first_bytes_.append(bytes.substr(0, kept));
+  more_than_first_bytes_ = more_than_first_bytes_ || kept < bytes.size();
   while (!bytes.empty()) {
     const std::size_t newline = bytes.find('\n');
     if (newline == std::string_view::npos) {

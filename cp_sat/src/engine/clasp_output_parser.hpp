@@ -37,11 +37,16 @@ class ClaspOutputParser {
   bool summary_read() const { return summary_read_; }
   // Set when a model line did not read as a list of atoms.
   const std::optional<std::string>& format_error() const { return format_error_; }
+  // The first bytes of the output, escaped where they are not printable ASCII and cut to a
+  // bounded length ("..." then), in double quotes; "nothing" for no output.
+  std::string output_start() const;
 
  private:
   void handle_line(std::string_view line, ClaspOutputListener& listener);
   void handle_model_line(std::string_view line, ClaspOutputListener& listener);
 
+  std::string first_bytes_;  // of the output, a bounded number
+  bool more_than_first_bytes_ = false;
   std::string partial_line_;
   bool expect_model_line_ = false;
   std::vector<std::int32_t> atoms_;

@@ -207,6 +207,7 @@ void NeighbourhoodRounds::run_round(ClaspProcess& process, SearchRound& round,
   if (result == ClaspResult::kNone && !round.restarting && !outcome.interrupted) {
     standing.neighbourhood_failed = true;
     outcome.error_tail = std::move(error_tail);
+    outcome.ending = exchange.ending();
   }
 }
 

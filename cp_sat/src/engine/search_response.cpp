@@ -28,7 +28,8 @@ std::string SearchResponse::problem_text(const BestKnown& best, const SearchOutc
   // Out of memory, clasp reports its error and then a result line (UNKNOWN) all the same.
   const bool reported_error = tail.find(kClaspErrorMark) != std::string::npos;
   if (outcome.last_result != ClaspResult::kNone && !reported_error) return "";
-  return tail.empty() ? "clasp ended without a result" : "clasp failed: " + tail;
+  if (!tail.empty()) return "clasp failed: " + tail;
+  return "clasp ended without a result" + (outcome.ending.empty() ? "" : ": " + outcome.ending);
 }
 
 CpSolverResponse SearchResponse::final_response(const BestKnown& best, const SearchOutcome& outcome,

@@ -36,6 +36,7 @@ struct SearchOutcome {
   std::optional<std::string> model_error;
   std::optional<std::string> format_error;
   std::string error_tail;  // the last bytes clasp wrote to its error output
+  std::string ending;      // how the last clasp ended and what it printed first
 };
 
 // The responses of one search, from what it has found and how its rounds went.

@@ -183,6 +183,7 @@ class SearchRun final : public ExchangeListener {
     SearchOutcome& outcome = rounds_.standing.outcome;
     if (!done) outcome.io_error = done.error();
     outcome.error_tail = error_tail_;
+    outcome.ending = exchange.ending();
     if (round_->parser.format_error()) outcome.format_error = round_->parser.format_error();
     outcome.last_result = round_->parser.result();
   }

@@ -22,6 +22,7 @@ struct ChildSetup {
   const char* program;
   char* const* argv;
   ChildStreams streams;
+  ChildBond bond;
   pid_t parent;
   // Where the child leaves errno when the program does not start; shared memory until then.
   volatile int* start_error;
@@ -53,10 +54,14 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGPIPE, SIGHUP, SIGQUIT};
     action.sa_handler = SIG_DFL;
     ::sigaction(signal, &action, nullptr);
   }
+  // In its group before this process can signal the group.
+  if (::setpgid(0, setup.bond.process_group) != 0) fail(setup, errno);
   // Killed with the thread that started it; a parent gone before that took hold has left it
   // to another.
-  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail(setup, errno);
-  if (::getppid() != setup.parent) fail(setup, ESRCH);
+  if (setup.bond.dies_with_thread) {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail(setup, errno);
+    if (::getppid() != setup.parent) fail(setup, ESRCH);
+  }
   // Above the standard streams first, so that none is overwritten before it has been moved.
   int streams[] = {setup.streams.input, setup.streams.output, setup.streams.error};
   for (int& fd : streams) {
@@ -82,15 +87,15 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGPIPE, SIGHUP, SIGQUIT};
 
 }  // namespace
 
-std::expected<int, int> start_bound_child(const std::filesystem::path& program,
-                                          const std::vector<std::string>& arguments,
-                                          ChildStreams streams) {
+std::expected<int, int> start_child(const std::filesystem::path& program,
+                                    const std::vector<std::string>& arguments, ChildStreams streams,
+                                    ChildBond bond) {
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   volatile int start_error = 0;
-  const ChildSetup setup{program.c_str(), argv.data(), streams, ::getpid(), &start_error};
+  const ChildSetup setup{program.c_str(), argv.data(), streams, bond, ::getpid(), &start_error};
 
   sigset_t all;
   sigset_t before;

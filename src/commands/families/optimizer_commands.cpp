@@ -44,7 +44,7 @@ void log_run_failure(const domain::EntityId& school, const std::string& failure,
 RunEnd run_end(const domain::EntityId& school, const auto& outcome) {
   if (!outcome) {
     log_run_failure(school, "solver task failed: " + outcome.error(), false);
-    return optimizer_error_object(setup_error("solver task failed: " + outcome.error()));
+    return *task_failure_object("run_optimizer", outcome.error());
   }
   if (!*outcome) {
     const application::OptimizerRunFailure& failure = outcome->error();
@@ -181,7 +181,7 @@ void explore_admitted_alternatives(const AppState& state, Invocation& call, doma
   claim.reset();
 
   if (!outcome) {
-    reject_optimizer_error(call, setup_error(outcome.error()));
+    call.reply.reject(*task_failure_object(call.command, outcome.error()));
     return;
   }
   if (!*outcome) {
@@ -222,8 +222,7 @@ void export_admitted_roster_pdfs(const AppState& state, Invocation& call, domain
   auto outcome = run_blocking_task(
       [&] { return state.service->export_roster_pdfs(school, output_folder, labels); });
   if (!outcome) {
-    call.reply.reject(service_error_object(
-        application::ServiceError::export_failure("export task failed: " + outcome.error())));
+    call.reply.reject(*task_failure_object(call.command, outcome.error()));
     return;
   }
   if (!*outcome) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <expected>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -246,6 +248,45 @@ TEST_F(OptimizerCommandsTest, ExportWritesBelowAnAbsoluteExistingFolderOnly) {
            R"({"schoolId":"00000000-0000-4000-8000-000000000999","outputDir":)" +
                json_string_text(out.string()) + R"(,"labels":)" + labels_json() + "}");
   EXPECT_EQ(no_roster.json, R"({"detail":"no roster to export","kind":"invalidArgument"})");
+}
+
+std::expected<void, std::string> no_thread(std::function<void()>) {
+  return std::unexpected(std::string("Resource temporarily unavailable"));
+}
+
+// As under a small address-space limit: no task of a long-running command can start.
+class CommandsWithoutThreads : public StartedAppTest {
+ protected:
+  CommandsWithoutThreads() : StartedAppTest(no_thread) {}
+};
+
+// Each is answered with its own error object, as when its task fails, and a run leaves the
+// slot free.
+TEST_F(CommandsWithoutThreads, ALongRunningCommandWhoseTaskCannotStartAnswersItsOwnError) {
+  const std::string reason = "Resource temporarily unavailable";
+  struct Case {
+    std::string command;
+    std::string payload;
+    std::string reply;
+  };
+  const std::vector<Case> cases = {
+      {"run_optimizer", run_payload("5"),
+       R"({"detail":"solver task failed: )" + reason + R"(","kind":"setup"})"},
+      {"explore_roster_alternatives", R"({"schoolId":")" + kDemo + R"(","maxSeconds":30})",
+       R"({"detail":")" + reason + R"(","kind":"setup"})"},
+      {"export_roster_pdfs",
+       R"({"schoolId":")" + kDemo + R"(","outputDir":)" + json_string_text(folder().string()) +
+           R"(,"labels":)" + labels_json() + "}",
+       R"({"detail":"export task failed: )" + reason + R"(","kind":"export"})"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = call(c.command, c.payload);
+    EXPECT_EQ(reply.outcome, Reply::Outcome::rejected) << c.command;
+    EXPECT_EQ(reply.json, c.reply) << c.command;
+  }
+  // The failed run has let go of the slot: a second one is refused for want of a thread, not
+  // because a run seems to be going on.
+  EXPECT_EQ(call("run_optimizer", run_payload("5")).json, cases[0].reply);
 }
 
 TEST_F(OptimizerCommandsTest, RevealOpensOnlyAnExistingFolder) {

@@ -80,8 +80,10 @@ class PendingCall {
 // commands called in process. The file manager is stood in for by `true`.
 class StartedAppTest : public ::testing::Test {
  protected:
-  StartedAppTest()
-      : app_(std::make_unique<StartedApp>(setup_app(folder_.path() / "data", diagnostics_))) {
+  // `start_thread` starts the threads of the long-running commands' tasks.
+  explicit StartedAppTest(ThreadStarter start_thread = start_detached_thread)
+      : app_(std::make_unique<StartedApp>(setup_app(folder_.path() / "data", diagnostics_))),
+        runtime_(std::make_unique<AsyncRuntime>(start_thread)) {
     app_->state.folder_opener = std::make_shared<FolderOpener>("true");
   }
   // A test that ends early (a failed assertion) may leave a run without a budget going: stop
@@ -131,7 +133,7 @@ class StartedAppTest : public ::testing::Test {
   std::ostringstream diagnostics_;
   std::unique_ptr<StartedApp> app_;
   // Ended first: its tasks use the state.
-  std::unique_ptr<AsyncRuntime> runtime_ = std::make_unique<AsyncRuntime>();
+  std::unique_ptr<AsyncRuntime> runtime_;
 };
 
 }  // namespace tessaryn::app::testing

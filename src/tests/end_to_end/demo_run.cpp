@@ -34,15 +34,27 @@ std::string optimizable_demo_school(const RunningProgram& program) {
   return demo;
 }
 
-RunCall start_run(const RunningProgram& program, const std::string& school) {
+namespace {
+
+RunCall start_run_with(const RunningProgram& program, const std::string& school,
+                       const std::string& budget) {
   RunCall run{.progress = new_channel(program), .activity = new_channel(program), .answer = {}};
-  const std::string payload = R"({"schoolId":")" + school +
-                              R"(","maxSeconds":null,"onProgress":{"channel":)" +
-                              std::to_string(run.progress) + R"(},"onActivity":{"channel":)" +
-                              std::to_string(run.activity) + "}}";
+  const std::string payload = R"({"schoolId":")" + school + R"(","maxSeconds":)" + budget +
+                              R"(,"onProgress":{"channel":)" + std::to_string(run.progress) +
+                              R"(},"onActivity":{"channel":)" + std::to_string(run.activity) + "}}";
   run.answer = std::async(std::launch::async,
                           [&program, payload] { return call(program, "run_optimizer", payload); });
   return run;
+}
+
+}  // namespace
+
+RunCall start_run(const RunningProgram& program, const std::string& school) {
+  return start_run_with(program, school, "null");
+}
+
+RunCall start_budgeted_run(const RunningProgram& program, const std::string& school, int seconds) {
+  return start_run_with(program, school, std::to_string(seconds));
 }
 
 }  // namespace tessaryn::app::testing

@@ -25,6 +25,8 @@ struct RunCall {
   std::future<Answer> answer;
 };
 RunCall start_run(const RunningProgram& program, const std::string& school);
+// The same with a budget of `seconds`.
+RunCall start_budgeted_run(const RunningProgram& program, const std::string& school, int seconds);
 
 // The program on a data directory of its own, its event stream read, and the demo school ready
 // for the optimizer (its id empty when something failed).

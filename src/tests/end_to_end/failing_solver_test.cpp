@@ -31,18 +31,6 @@ class ServeFailingSolver : public ::testing::Test {
   void TearDown() override { ::unsetenv("TESSARYN_WORKERS"); }
 };
 
-// run_optimizer with a budget, on two new channels.
-RunCall start_budgeted_run(const RunningProgram& program, const std::string& school, int seconds) {
-  RunCall run{.progress = new_channel(program), .activity = new_channel(program), .answer = {}};
-  const std::string payload = R"({"schoolId":")" + school + R"(","maxSeconds":)" +
-                              std::to_string(seconds) + R"(,"onProgress":{"channel":)" +
-                              std::to_string(run.progress) + R"(},"onActivity":{"channel":)" +
-                              std::to_string(run.activity) + "}}";
-  run.answer = std::async(std::launch::async,
-                          [&program, payload] { return call(program, "run_optimizer", payload); });
-  return run;
-}
-
 // The messages of the run's solverFailed activity, which the stream may bring after the answer.
 std::vector<std::string> failures_reported(EventStreamReader& events, const RunCall& run) {
   for (std::size_t wanted = 1;; ++wanted) {
