@@ -49,8 +49,44 @@ function importCycles(): string[][] {
   return [...cycles].sort().map((cycle) => cycle.split(' -> '));
 }
 
+/** Every pair of folders that import each other, directly or through other folders, as "a <-> b". */
+function folderCycles(): string[] {
+  const files = sourceFiles(SOURCE);
+  const known = new Set(files);
+  const folderOf = (file: string) => relative(SOURCE, dirname(file)) || '.';
+  const edges = new Map<string, Set<string>>();
+  for (const file of files) {
+    for (const target of importsOf(file, known)) {
+      const from = folderOf(file);
+      const to = folderOf(target);
+      if (from !== to) edges.set(from, (edges.get(from) ?? new Set()).add(to));
+    }
+  }
+  const reaches = (from: string, to: string) => {
+    const seen = new Set<string>();
+    const stack = [from];
+    while (stack.length) {
+      const folder = stack.pop()!;
+      for (const next of edges.get(folder) ?? []) {
+        if (next === to) return true;
+        if (!seen.has(next)) stack.push(next), seen.add(next);
+      }
+    }
+    return false;
+  };
+  const pairs = new Set<string>();
+  for (const [from, targets] of edges) {
+    for (const to of targets) if (reaches(to, from)) pairs.add([from, to].sort().join(' <-> '));
+  }
+  return [...pairs].sort();
+}
+
 describe('source imports', () => {
   it('form no cycle', () => {
     expect(importCycles()).toEqual([]);
+  });
+
+  it('form no cycle between folders', () => {
+    expect(folderCycles()).toEqual([]);
   });
 });

@@ -32,7 +32,7 @@ struct ExportLabels {
   friend bool operator==(const ExportLabels&, const ExportLabels&) = default;
 };
 
-// The 18 keys as the user interface sends them, each with its member, in record order.
+// The keys as the user interface sends them, each with its member, in record order.
 struct ExportLabelKey {
   std::string_view key;
   std::string ExportLabels::*member;

@@ -18,9 +18,9 @@ import { useListView, type SortOption } from '../search/useListView';
 import type { CardContext } from './assignments/cardContext';
 import { ClassGroupAssignmentsCard } from './assignments/ClassGroupAssignmentsCard';
 import { ClearAssignmentsDialog } from './assignments/ClearAssignmentsDialog';
-import { toggledSet } from './toggledSet';
+import { toggledSet } from '../controls/toggledSet';
 import { teacherAssignmentCounts } from './assignments/requirementRules';
-import './detailDialog.css';
+import '../controls/detailDialog.css';
 import './assignments/assignments.css';
 
 

@@ -16,7 +16,7 @@ import { CopyDayMenu } from './bell/CopyDayMenu';
 import { OnCallRequiredStepper } from './bell/OnCallRequiredStepper';
 import { TurnsDialog, type TurnsSection } from './bell/TurnsDialog';
 import { DEFAULT_ON_CALL, formatSlotDuration, shownDays, slotsByDay } from './bell/weekSlots';
-import './detailDialog.css';
+import '../controls/detailDialog.css';
 import './bell/bell.css';
 
 const WEEKDAYS_CHOICE = 'Weekdays';

@@ -33,7 +33,7 @@ import {
   type ComplementaryLoadEntry,
 } from './teachers/teacherFigures';
 import type { ClassWorkloadItem, ElectiveWorkloadItem } from './teachers/workload';
-import './detailDialog.css';
+import '../controls/detailDialog.css';
 import './teachers/teachers.css';
 
 export const MIN_DAILY_CODE = 'VALIDATION_MIN_DAILY_TEACHING_UNREACHABLE';

@@ -14,7 +14,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { countText } from '../../i18n/language';
 import { useApi } from '../../ipc/useApi';
 import type { ClassGroupView, SubjectView, WeeklySubjectRequirementView } from '../../ipc/types';
-import { toggledSet } from '../toggledSet';
+import { toggledSet } from '../../controls/toggledSet';
 import { CoTeacherSelect, TeacherSelect } from './CoTeacherSelect';
 import { ElectiveBlockRow, JoinBlockSelect, NewElectiveBlockForm } from './ElectiveBlocks';
 import type { CardContext } from './cardContext';

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { Modal } from '../../feedback/Modal';
 import { useI18n } from '../../i18n/I18nProvider';
-import { DetailDialogHead } from '../DetailDialogHead';
+import { DetailDialogHead } from '../../controls/DetailDialogHead';
 import type { TeacherAssignmentCounts } from './requirementRules';
 
 export function ClearAssignmentsDialog({

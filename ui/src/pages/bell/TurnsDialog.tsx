@@ -3,7 +3,7 @@ import { useCursorTooltip } from '../../controls/CursorTooltip';
 import { Modal } from '../../feedback/Modal';
 import { useI18n } from '../../i18n/I18nProvider';
 import type { SchoolView } from '../../ipc/types';
-import { DetailDialogHead } from '../DetailDialogHead';
+import { DetailDialogHead } from '../../controls/DetailDialogHead';
 import { TurnListSection } from './TurnListSection';
 import { TurnMatrixSection } from './TurnMatrixSection';
 import { TurnPainterSection } from './TurnPainterSection';

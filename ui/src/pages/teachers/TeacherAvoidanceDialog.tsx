@@ -7,7 +7,7 @@ import type { TextKey } from '../../i18n/language';
 import { useApi } from '../../ipc/useApi';
 import type { SchoolView, TeacherSlotAvoidanceLevel, TeacherView } from '../../ipc/types';
 import { slotGrid, timeRows } from '../bell/slotRows';
-import { DetailDialogHead } from '../DetailDialogHead';
+import { DetailDialogHead } from '../../controls/DetailDialogHead';
 import { applyMany, commonLevel, cycleOne, nextAvoidanceLevel, rectangleIds, type AvoidanceCommand, type AvoidanceLevel } from './avoidance';
 
 type StrokeStart =

@@ -5,7 +5,7 @@ import { Modal } from '../../feedback/Modal';
 import { useI18n } from '../../i18n/I18nProvider';
 import { countText, type TextKey, type Translate } from '../../i18n/language';
 import type { SchoolView, TeacherView } from '../../ipc/types';
-import { DetailDialogHead } from '../DetailDialogHead';
+import { DetailDialogHead } from '../../controls/DetailDialogHead';
 import {
   distinctTeachers,
   assignedTeacherWorkload,
