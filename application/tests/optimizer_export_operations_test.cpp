@@ -30,7 +30,7 @@ class OptimizerExportOperationsTest : public ServiceTest {
 };
 
 TEST(OptimizerDeadline, TheAnswersDeadlineLessItsReserve) {
-  const RunClock::time_point answer = RunClock::now();
+  const optimizer::RunInstant answer = std::chrono::steady_clock::now();
   EXPECT_EQ(optimizer_deadline(std::nullopt), std::nullopt);
   EXPECT_EQ(optimizer_deadline(answer), answer - kRunAnswerReserve);
 }
@@ -53,9 +53,10 @@ TEST_F(OptimizerExportOperationsTest, ARunStoresItsRosterAtTheVersionItReadOrSay
   const optimizer::CpSatOptimizer optimizer;
   const auto run = [&](const domain::EntityId& id) {
     return service().run_optimizer(
-        optimizer, OptimizerRunRequest{.school = id,
-                                       .deadline = RunClock::now() + std::chrono::seconds(60),
-                                       .token = optimizer::CancelToken::create()});
+        optimizer,
+        OptimizerRunRequest{.school = id,
+                            .deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60),
+                            .token = optimizer::CancelToken::create()});
   };
 
   // Without a teacher the optimizer cannot set up its model; nothing is stored.

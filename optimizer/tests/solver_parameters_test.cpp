@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "optimizer/src/platform/available_threads.hpp"
+#include "cp_sat/src/platform/available_threads.hpp"
 
 namespace tessaryn::optimizer {
 namespace {
@@ -58,7 +58,8 @@ TEST(SolverParametersTest, FieldsSetFromLimitAndEnvironment) {
   EXPECT_FALSE(plain.log_search_progress());
   EXPECT_FALSE(plain.has_optimize_with_core());
   EXPECT_EQ(plain.linearization_level(), 2);
-  EXPECT_EQ(plain.num_workers(), std::min(platform::available_threads(), kDefaultWorkersAtMost));
+  EXPECT_EQ(plain.num_workers(),
+            std::min(cp_sat::platform::available_threads(), kDefaultWorkersAtMost));
 
   setenv(kWorkersVariable, "3", 1);
   setenv(kSearchLogVariable, "0", 1);

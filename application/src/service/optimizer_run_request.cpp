@@ -2,8 +2,8 @@
 
 namespace tessaryn::application {
 
-std::optional<RunClock::time_point> optimizer_deadline(
-    const std::optional<RunClock::time_point>& answer_deadline) {
+std::optional<optimizer::RunInstant> optimizer_deadline(
+    const std::optional<optimizer::RunInstant>& answer_deadline) {
   if (!answer_deadline) return std::nullopt;
   return *answer_deadline - kRunAnswerReserve;
 }

@@ -10,18 +10,17 @@
 #include "domain/src/values/entity_id.hpp"
 #include "optimizer/src/elastic/optimizer_events.hpp"
 #include "optimizer/src/run/optimizer_run_error.hpp"
+#include "optimizer/src/run/time_plan.hpp"
 #include "optimizer/src/solve/cancel_token.hpp"
 #include "roster/src/results/roster_solution.hpp"
 
 namespace tessaryn::application {
 
-using RunClock = std::chrono::steady_clock;
-
 // One optimizer run of a stored school, as its command asks for it.
 struct OptimizerRunRequest {
   domain::EntityId school = {};
   // When the answer is due: the command's start plus its budget. None: no budget.
-  std::optional<RunClock::time_point> deadline = {};
+  std::optional<optimizer::RunInstant> deadline = {};
   std::shared_ptr<optimizer::CancelToken> token = {};
   // Called from the optimizer's threads, one call at a time.
   optimizer::ProgressSink progress = {};
@@ -55,10 +54,10 @@ struct OptimizerRunFailure : std::variant<ServiceError, optimizer::OptimizerRunE
 
 // The time of a run's budget kept back for storing its result and answering, measured on the
 // stores' durable writes; the optimizer gets the rest of what loading left.
-inline constexpr RunClock::duration kRunAnswerReserve = std::chrono::milliseconds(150);
+inline constexpr optimizer::RunInstant::duration kRunAnswerReserve = std::chrono::milliseconds(150);
 
 // The optimizer's deadline: the answer's less its reserve. None without a deadline.
-std::optional<RunClock::time_point> optimizer_deadline(
-    const std::optional<RunClock::time_point>& answer_deadline);
+std::optional<optimizer::RunInstant> optimizer_deadline(
+    const std::optional<optimizer::RunInstant>& answer_deadline);
 
 }  // namespace tessaryn::application

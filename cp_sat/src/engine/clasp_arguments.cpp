@@ -13,17 +13,17 @@ constexpr double kLongestTimeLimit = 1e9;
 
 }  // namespace
 
-std::optional<Deadline> deadline_after(const SatParameters& parameters, Deadline asked_at) {
+std::optional<RunInstant> deadline_after(const SatParameters& parameters, RunInstant asked_at) {
   const double limit = parameters.max_time_in_seconds();
   if (!parameters.has_max_time_in_seconds() || !(limit >= 0) || !(limit <= kLongestTimeLimit)) {
     return std::nullopt;
   }
   return asked_at +
-         std::chrono::duration_cast<Deadline::duration>(std::chrono::duration<double>(limit));
+         std::chrono::duration_cast<RunInstant::duration>(std::chrono::duration<double>(limit));
 }
 
 SearchSettings search_settings(const SatParameters& parameters, int available,
-                               std::optional<Deadline> deadline) {
+                               std::optional<RunInstant> deadline) {
   SearchSettings settings;
   settings.deadline = deadline;
   settings.log_search_progress = parameters.log_search_progress();

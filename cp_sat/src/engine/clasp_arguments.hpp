@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/time/run_instant.hpp"
 
 namespace tessaryn::cp_sat::engine {
 
-using Deadline = std::chrono::steady_clock::time_point;
-
 struct SearchSettings {
-  std::optional<Deadline> deadline;  // none: the search runs until it ends or is stopped
+  std::optional<RunInstant> deadline;  // none: the search runs until it ends or is stopped
   bool log_search_progress = false;
   bool optimize_with_core = false;
   int threads = 1;
@@ -26,10 +25,10 @@ inline constexpr int kMaxDefaultThreads = 8;
 // The deadline that max_time_in_seconds sets for a solve asked for at `asked_at`: none without
 // a limit, for one that is not a number of seconds >= 0 (which the validation refuses), and for
 // one beyond 10^9 seconds.
-std::optional<Deadline> deadline_after(const SatParameters& parameters, Deadline asked_at);
+std::optional<RunInstant> deadline_after(const SatParameters& parameters, RunInstant asked_at);
 // num_workers <= 0 or unset: the threads available to the process, at most 8.
 SearchSettings search_settings(const SatParameters& parameters, int available_threads,
-                               std::optional<Deadline> deadline = std::nullopt);
+                               std::optional<RunInstant> deadline = std::nullopt);
 // Round 0 is the first search; later rounds start again from the best solution found.
 std::vector<std::string> clasp_arguments(const SearchSettings& settings, bool with_hint, int round);
 

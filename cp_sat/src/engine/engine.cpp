@@ -21,8 +21,7 @@
 namespace tessaryn::cp_sat::engine {
 namespace {
 
-CpSolverResponse early_response(CpSolverStatus status, std::string info,
-                                std::chrono::steady_clock::time_point start) {
+CpSolverResponse early_response(CpSolverStatus status, std::string info, RunInstant start) {
   CpSolverResponse response;
   response.set_status(status);
   response.set_solution_info(std::move(info));
@@ -47,9 +46,8 @@ std::expected<const WakeSignal*, std::string> Engine::wake_signal() {
   return wake_.get();
 }
 
-CpSolverResponse Engine::solve(const CpModelProto& model,
-                               std::optional<std::chrono::steady_clock::time_point> deadline,
-                               std::chrono::steady_clock::time_point asked_at) {
+CpSolverResponse Engine::solve(const CpModelProto& model, std::optional<RunInstant> deadline,
+                               RunInstant asked_at) {
   const auto start = asked_at;
   const auto elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

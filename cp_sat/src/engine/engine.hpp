@@ -16,6 +16,7 @@
 #include "cp_sat/src/engine/solution_callback.hpp"
 #include "cp_sat/src/engine/step_hook.hpp"
 #include "cp_sat/src/engine/thread_starter.hpp"
+#include "cp_sat/src/time/run_instant.hpp"
 
 namespace tessaryn::cp_sat::engine {
 
@@ -39,9 +40,8 @@ class Engine {
   // Blocks until the search ends, by the deadline when there is one (max_time_in_seconds is its
   // caller's to turn into one). The responses' wall_time counts from `asked_at`, when the solve
   // was asked for. Validation failures are MODEL_INVALID responses.
-  CpSolverResponse solve(
-      const CpModelProto& model, std::optional<std::chrono::steady_clock::time_point> deadline,
-      std::chrono::steady_clock::time_point asked_at = std::chrono::steady_clock::now());
+  CpSolverResponse solve(const CpModelProto& model, std::optional<RunInstant> deadline,
+                         RunInstant asked_at = std::chrono::steady_clock::now());
   // Any thread, any time; a stop before the solve keeps the solve from starting.
   void stop_search() EXCLUDES(wake_mutex_);
   bool stop_requested() const { return stop_requested_.load(); }

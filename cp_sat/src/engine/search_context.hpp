@@ -4,12 +4,12 @@
 // callback, the stop request and the local search racing clasp.
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/step_hook.hpp"
+#include "cp_sat/src/time/run_instant.hpp"
 
 namespace tessaryn::cp_sat::engine {
 
@@ -30,7 +30,7 @@ struct SearchContext {
   SolutionCallback* callback;  // null for none
   const std::atomic<bool>& stop_requested;
   const WakeSignal& wake;
-  std::chrono::steady_clock::time_point start;
+  RunInstant start;
   LocalSearchRace* local_search = nullptr;  // racing clasp from the start; null for none
   // A solution already reported (the hinted one), to improve on; null for none.
   const std::vector<std::int64_t>* incumbent = nullptr;

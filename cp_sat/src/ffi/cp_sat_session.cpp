@@ -34,7 +34,7 @@ std::unexpected<CpSatSession::Answer> failed_before_solving(SolveFailure failure
 
 // The parameters with the time left to the deadline as their limit, when it comes first.
 SatParameters parameters_until(const SatParameters& parameters,
-                               std::optional<SolveDeadline> deadline) {
+                               std::optional<RunInstant> deadline) {
   if (!deadline) return parameters;
   const double left = std::max(
       0.0, std::chrono::duration<double>(*deadline - std::chrono::steady_clock::now()).count());
@@ -54,7 +54,7 @@ CpSatSession::CpSatSession() {
 }
 
 CpSatSession::Answer CpSatSession::solve(const CpModelProto& model, const SatParameters& parameters,
-                                         std::optional<SolveDeadline> deadline) const {
+                                         std::optional<RunInstant> deadline) const {
   std::expected<std::string, Answer> encoded = encode_model(model);
   if (!encoded) return std::move(encoded.error());
   return run_native_solve(*encoded, parameters, deadline, nullptr, nullptr);
@@ -78,7 +78,7 @@ std::expected<std::string, CpSatSession::Answer> CpSatSession::encode_model(
 
 CpSatSession::Answer CpSatSession::run_native_solve(const std::string& model,
                                                     const SatParameters& parameters,
-                                                    std::optional<SolveDeadline> deadline,
+                                                    std::optional<RunInstant> deadline,
                                                     void* user_data,
                                                     SolutionFunction solution_function) const {
   std::string parameter_bytes;

@@ -14,6 +14,7 @@
 #include "cp_sat/proto/sat_parameters.pb.h"
 #include "cp_sat/src/ffi/native_session.h"
 #include "cp_sat/src/model/arena_model.hpp"
+#include "cp_sat/src/time/run_instant.hpp"
 
 namespace tessaryn::cp_sat {
 
@@ -26,9 +27,6 @@ struct SolveFailure {
 
 // How the engine marks an UNKNOWN response of a solve it could not carry out.
 inline constexpr std::string_view kInternalFailurePrefix = "internal solver failure: ";
-
-// The instant on the steady clock by which a solve is to end.
-using SolveDeadline = std::chrono::steady_clock::time_point;
 
 // One solver session over the native functions. Copies share the same native session, which
 // is released with the last copy; a copy held by another thread can stop a running solve.
@@ -45,7 +43,7 @@ class CpSatSession {
   // ends by then, or by the parameters' max_time_in_seconds from the call when that comes
   // first: the time left to it is the limit the native solve gets, read just before the call.
   Answer solve(const CpModelProto& model, const SatParameters& parameters,
-               std::optional<SolveDeadline> deadline = std::nullopt) const;
+               std::optional<RunInstant> deadline = std::nullopt) const;
 
   // Solves, calling `callback` with every improving solution, one at a time, on any of the
   // solve's threads. When the callback throws, the search is stopped, later solutions are
@@ -53,13 +51,13 @@ class CpSatSession {
   template <class Callback>
   requires std::invocable<Callback&, const CpSolverResponse&> Answer
   solve_with_callback(const CpModelProto& model, const SatParameters& parameters,
-                      Callback&& callback, std::optional<SolveDeadline> deadline = std::nullopt)
+                      Callback&& callback, std::optional<RunInstant> deadline = std::nullopt)
   const;
   // The same, taking the model: its arena is freed once it is encoded, before the search.
   template <class Callback>
   requires std::invocable<Callback&, const CpSolverResponse&> Answer
   solve_with_callback(ArenaModel&& model, const SatParameters& parameters, Callback&& callback,
-                      std::optional<SolveDeadline> deadline = std::nullopt)
+                      std::optional<RunInstant> deadline = std::nullopt)
   const;
 
   // Ends the running solve soon, or keeps the next one from starting; any thread.
@@ -84,11 +82,11 @@ class CpSatSession {
   // Runs the native solve on the encoded model and decodes its response; the parameters are
   // encoded at the call, with the time left to the deadline.
   Answer run_native_solve(const std::string& model, const SatParameters& parameters,
-                          std::optional<SolveDeadline> deadline, void* user_data,
+                          std::optional<RunInstant> deadline, void* user_data,
                           SolutionFunction solution_function) const;
   template <class Callback>
   Answer solve_encoded(const std::string& model, const SatParameters& parameters,
-                       std::optional<SolveDeadline> deadline, Callback& callback) const;
+                       std::optional<RunInstant> deadline, Callback& callback) const;
   // The intermediate response in the bytes, or nothing when they do not decode.
   static bool decode_solution(const uint8_t* bytes, uint64_t len, CpSolverResponse& response);
   // The text of the exception being handled.
@@ -100,7 +98,7 @@ class CpSatSession {
 template <class Callback>
 CpSatSession::Answer CpSatSession::solve_encoded(const std::string& model,
                                                  const SatParameters& parameters,
-                                                 std::optional<SolveDeadline> deadline,
+                                                 std::optional<RunInstant> deadline,
                                                  Callback& callback) const {
   SolveCallbackState<Callback> state{&callback, handle_.get(), std::nullopt};
   Answer response =
@@ -112,7 +110,7 @@ CpSatSession::Answer CpSatSession::solve_encoded(const std::string& model,
 template <class Callback>
 requires std::invocable<Callback&, const CpSolverResponse&> CpSatSession::Answer
 CpSatSession::solve_with_callback(const CpModelProto& model, const SatParameters& parameters,
-                                  Callback&& callback, std::optional<SolveDeadline> deadline)
+                                  Callback&& callback, std::optional<RunInstant> deadline)
 const {
   std::expected<std::string, Answer> encoded = encode_model(model);
   if (!encoded) return std::move(encoded.error());
@@ -122,7 +120,7 @@ const {
 template <class Callback>
 requires std::invocable<Callback&, const CpSolverResponse&> CpSatSession::Answer
 CpSatSession::solve_with_callback(ArenaModel&& model, const SatParameters& parameters,
-                                  Callback&& callback, std::optional<SolveDeadline> deadline)
+                                  Callback&& callback, std::optional<RunInstant> deadline)
 const {
   std::expected<std::string, Answer> encoded = encode_model(*model.model);
   { const ArenaModel freed = std::move(model); }

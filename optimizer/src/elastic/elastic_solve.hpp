@@ -80,7 +80,7 @@ struct ElasticSolveRequest {
   const std::vector<std::vector<Literal>>& avoidance_lists;
   std::int32_t total_sessions = 0;
   // When the solve is to end (its phase's end); none: no limit.
-  std::optional<cp_sat::SolveDeadline> deadline;
+  std::optional<cp_sat::RunInstant> deadline;
   CancelToken& token;
   RunProgressState& state;
   std::optional<std::int64_t> proof_threshold;

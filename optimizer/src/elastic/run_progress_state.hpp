@@ -10,15 +10,16 @@
 
 namespace tessaryn::optimizer {
 
-// Seconds since the run began, never decreasing; every event of the run is stamped with it.
-using RunClock = std::function<double()>;
+// Reads the seconds since the run began, never decreasing; every event of the run is stamped
+// with it.
+using ElapsedSecondsReader = std::function<double()>;
 
 // The state of one run shared with each of its reporting solves. The sinks, the clock and the
 // objective range are set before the first solve and only read after that.
 struct RunProgressState {
   ProgressSink progress_sink;
   ActivitySink activity_sink;
-  RunClock clock;
+  ElapsedSecondsReader clock;
   double ideal_objective = 0.0;
   double worst_objective = 0.0;
 

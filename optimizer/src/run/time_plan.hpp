@@ -6,13 +6,11 @@
 #include <limits>
 #include <optional>
 
-#include "cp_sat/src/ffi/cp_sat_session.hpp"
+#include "cp_sat/src/time/run_instant.hpp"
 
 namespace tessaryn::optimizer {
 
-// An instant on the steady clock: the run's deadline, a phase's end. One clock serves the
-// run, its solves and the engine.
-using RunInstant = cp_sat::SolveDeadline;
+using cp_sat::RunInstant;
 using Seconds = std::chrono::duration<double>;
 
 // The instant `seconds` after `from`.

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "optimizer/src/platform/available_threads.hpp"
+#include "cp_sat/src/platform/available_threads.hpp"
+#include "optimizer/src/platform/environment_variable.hpp"
 
 namespace tessaryn::optimizer {
 
@@ -41,7 +42,7 @@ cp_sat::SatParameters solver_parameters(std::optional<double> time_limit_seconds
   parameters.set_linearization_level(2);
   parameters.set_num_workers(
       worker_count(workers ? std::optional<std::string_view>(*workers) : std::nullopt,
-                   platform::available_threads()));
+                   cp_sat::platform::available_threads()));
   return parameters;
 }
 

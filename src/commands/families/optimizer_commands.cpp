@@ -114,9 +114,9 @@ std::optional<CommandJob> admit_run_optimizer(const AppState& state, Invocation&
   application::OptimizerRunRequest request{.school = school};
   if (budget) {
     if (*budget <= 0.0) claim->token()->cancel();
-    request.deadline =
-        application::RunClock::now() + std::chrono::duration_cast<application::RunClock::duration>(
-                                           std::chrono::duration<double>(*budget));
+    request.deadline = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<optimizer::RunInstant::duration>(
+                           std::chrono::duration<double>(*budget));
   }
   return [&state, request = std::move(request), progress_channel, activity_channel,
           claim = std::move(claim), audience = std::move(audience)](Invocation& call) mutable {

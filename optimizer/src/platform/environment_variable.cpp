@@ -1,4 +1,4 @@
-#include "optimizer/src/platform/available_threads.hpp"
+#include "optimizer/src/platform/environment_variable.hpp"
 
 #include <cstdlib>
 
