@@ -11,7 +11,6 @@
 #include "cp_sat/src/engine/clasp_output_parser.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
 #include "cp_sat/src/engine/solver_program.hpp"
-#include "cp_sat/src/ffi/solver_availability.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
@@ -115,7 +114,8 @@ TEST(SolverProgramTest, FindsClaspOnPathAndExplainsWhenItIsMissing) {
 }
 
 TEST(SolverProgramTest, ClaspIsAvailableHere) {
-  EXPECT_EQ(solver_unavailable_reason(), std::nullopt);
+  const auto clasp = locate_clasp();
+  EXPECT_TRUE(clasp.has_value()) << clasp.error();
 }
 
 TEST(SolverProgramTest, PrefersTheCopyBesideTheExecutable) {

@@ -41,7 +41,7 @@ CpSolverResponse solve(engine::Engine& engine, const SatParameters& parameters) 
 
 TEST(EngineFailureTest, LocalSearchThreadThatCannotStartIsAnInternalFailure) {
   auto engine = engine::Engine::create();
-  engine->set_thread_starter([](std::function<void()>) -> std::thread {
+  engine->set_thread_starter_for_tests([](std::function<void()>) -> std::thread {
     throw std::system_error(EAGAIN, std::generic_category());
   });
 
@@ -73,7 +73,7 @@ TEST(EngineFailureTest, ExceptionOnAThreadOfTheSearchEndsTheSolveAsAnInternalFai
     auto engine = engine::Engine::create();
     engine->set_parameters(workers(failure.workers));
     std::atomic<bool> failed{false};
-    engine->set_step_hook([&](engine::EngineStep step) {
+    engine->set_step_hook_for_tests([&](engine::EngineStep step) {
       if (step == failure.failing && !failed.exchange(true)) throw std::bad_alloc();
     });
 

@@ -33,10 +33,12 @@ class Engine {
   void set_parameters(const SatParameters& parameters) { parameters_ = parameters; }
   // The callback of the coming solves (null for none); not owned, it must outlive them.
   void set_solution_callback(SolutionCallback* callback) { callback_ = callback; }
-  // How the local search's thread is started (std::thread unless replaced).
-  void set_thread_starter(ThreadStarter starter) { start_thread_ = std::move(starter); }
-  // Called as steps on the search's threads begin (none unless set).
-  void set_step_hook(StepHook hook) { step_hook_ = std::move(hook); }
+  // Test seams, which the program never calls. How the local search's thread is started
+  // (std::thread unless replaced), so that a test can make the start fail.
+  void set_thread_starter_for_tests(ThreadStarter starter) { start_thread_ = std::move(starter); }
+  // Called as steps on the search's threads begin (none unless set), so that a test can make
+  // one of them fail.
+  void set_step_hook_for_tests(StepHook hook) { step_hook_ = std::move(hook); }
   // Blocks until the search ends, by the deadline when there is one (max_time_in_seconds is its
   // caller's to turn into one). The responses' wall_time counts from `asked_at`, when the solve
   // was asked for. Validation failures are MODEL_INVALID responses.

@@ -26,7 +26,8 @@ class RosterOptimizer {
       std::shared_ptr<CancelToken> token, const roster::RosterSolution* previous,
       ProgressSink progress_sink, ActivitySink activity_sink) const = 0;
 
-  // The same with a budget of `seconds` from the call (none: no budget).
+  // The same with a budget of `seconds` from the call (none: no budget). The program's runs
+  // give the instant their answer is due; the tests and the benchmarks give seconds.
   std::expected<roster::RosterSolution, OptimizerRunError> run(
       const OptimizerInput& input, std::optional<double> seconds,
       std::shared_ptr<CancelToken> token, const roster::RosterSolution* previous,
