@@ -84,8 +84,9 @@ CpSolverResponse Engine::solve(const CpModelProto& model,
   std::unique_ptr<LocalSearchRace> local_search;
   std::optional<std::string> race_failure;  // answered once the hint is known
   if (settings.threads >= 2 && !stop_requested_.load()) {
-    auto race = LocalSearchRace::start(model, rows, least, model_domains(model), **wake,
-                                       start_thread_, step_hook_, (settings.threads + 1) / 2);
+    auto race =
+        LocalSearchRace::start(model, rows, least, model_domains(model), **wake, start_thread_,
+                               step_hook_, (settings.threads + 1) / 2, settings.seed);
     if (race) {
       local_search = std::move(*race);
     } else {
