@@ -96,7 +96,8 @@ void write_activity(LinePrinter& lines, const OptimizerActivityEvent& event) {
 }
 
 int usage(const char* program) {
-  std::fprintf(stderr, "usage: %s FILE [--seconds N] [--workers K] [--stop-at S]\n", program);
+  std::fprintf(stderr, "usage: %s FILE [--seconds N] [--workers K] [--seed N] [--stop-at S]\n",
+               program);
   return 2;
 }
 
@@ -116,12 +117,13 @@ int main(int argc, char** argv) {
         return 2;
       }
       (option == "--seconds" ? seconds : stop_at) = value;
-    } else if (option == "--workers" && i + 1 < argc) {
+    } else if ((option == "--workers" || option == "--seed") && i + 1 < argc) {
       if (!optimizer::parse_i32(argv[++i])) {
-        std::fprintf(stderr, "--workers takes a whole number\n");
+        std::fprintf(stderr, "%s takes a whole number\n", option.c_str());
         return 2;
       }
-      setenv(optimizer::kWorkersVariable, argv[i], 1);
+      setenv(option == "--workers" ? optimizer::kWorkersVariable : optimizer::kSeedVariable,
+             argv[i], 1);
     } else {
       return usage(argv[0]);
     }

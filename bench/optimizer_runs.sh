@@ -3,16 +3,17 @@
 # and on generated schools, one table row per run: time to the first complete roster and to
 # the first with every rule kept, objective at 5, 30 and 60 s, the final status, how far the
 # run went past its budget, and the peak resident memory of the optimizer's process and of it
-# with its solver children; then, per school, its fastest and slowest run to every rule kept and
-# the highest peak. Then the stop latency: runs of 20 s on the 150 class groups stopped
-# at points of the run's time plan, each with the time from the stop to the run's return.
+# with its solver children; then, per school, its fastest and slowest run to every rule kept
+# with their seeds and the highest peak. Then the stop latency: runs of 20 s on the 150 class
+# groups stopped at points of the run's time plan, each with the time from the stop to the
+# run's return.
 # Release build; prints Markdown.
 #   bench/optimizer_runs.sh [SECONDS [WORKERS [RUNS [SCHOOL...]]]]
 # WORKERS "default" leaves the optimizer's own default. SCHOOL is a real school's name (putss,
 # pbs, fgps, dgspro, isj, wths, maps, concoly13t1a), gN or gN-plain (the generated school of N
 # class groups with or without the rule families), fN (the generated full-week school of N
 # class groups), or "stops" for the stop latency; the default is every real school, g10, g30,
-# g60, g72, g150 and f40, then the stops. RUNS repeats each school's run.
+# g60, g72, g150 and f40, then the stops. RUNS repeats each school's run, run k with --seed k.
 # The real schools are read from TESSARYN_BENCH_SCHOOLS (default ../shared/benchmarks/schools
 # beside the repository); they are another project's data and are never copied here.
 set -euo pipefail
@@ -52,6 +53,11 @@ measure() {
 import os, subprocess, sys, time
 out, command = sys.argv[1], sys.argv[2:]
 page = os.sysconf("SC_PAGE_SIZE")
+def executable(pid):
+    try:
+        return os.readlink(f"/proc/{pid}/exe")
+    except OSError:
+        return None
 def rss_of_tree(root):
     children, rss = {}, {}
     for entry in os.listdir("/proc"):
@@ -63,10 +69,14 @@ def rss_of_tree(root):
             rss[int(entry)] = int(fields[21]) * page
         except (OSError, IndexError, ValueError):
             pass
+    # A child started by vfork shares the optimizer's memory until it runs its program: it is
+    # not counted again.
+    own_executable = executable(root)
     total, stack = 0, [root]
     while stack:
         pid = stack.pop()
-        total += rss.get(pid, 0)
+        if pid == root or executable(pid) != own_executable:
+            total += rss.get(pid, 0)
         stack.extend(children.get(pid, []))
     return rss.get(root, 0), total
 with open(out, "w") as events:
@@ -86,7 +96,7 @@ PY
 row() {
   python3 - "$work/events.jsonl" "$@" <<'PY'
 import json, sys
-path, school, run, budget, own_peak, tree_peak, runs_file = sys.argv[1:8]
+path, school, seed, budget, own_peak, tree_peak, runs_file = sys.argv[1:8]
 complete = kept = None
 at, summary = {5: None, 30: None, 60: None}, {}
 counts = ("sessions", "teacherBlocks", "weeklyCap", "dailyMinimum", "onCall", "activityHours",
@@ -116,7 +126,7 @@ print("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s MB | %s MB |" % (
     summary.get("lessonsMissing", "-"), "-" if over is None else "%+.2f s" % over,
     own_peak, tree_peak))
 with open(runs_file, "a") as runs:
-    runs.write("%s %s %s %s %s\n" % (school, run, "never" if kept is None else kept,
+    runs.write("%s %s %s %s %s\n" % (school, seed, "never" if kept is None else kept,
                                      summary.get("status", "-"), tree_peak))
 PY
 }
@@ -143,25 +153,25 @@ echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 for name in "${schools[@]}"; do
   [[ $name == stops ]] && continue
   file="$(school_file "$name")"
-  for ((run = 0; run < runs; ++run)); do
+  for ((seed = 1; seed <= runs; ++seed)); do
     read -r own tree < <(measure "$bin/tessaryn_optimize" "$file" --seconds "$seconds" \
-      "${worker_flag[@]}")
-    row "$name" "$((run + 1))" "$seconds" "$own" "$tree" "$work/runs.txt"
+      "${worker_flag[@]}" --seed "$seed")
+    row "$name" "$seed" "$seconds" "$own" "$tree" "$work/runs.txt"
   done
 done
 
 # Per school over its runs: the fastest and the slowest to every rule kept (a run that never
-# kept every rule is the slowest), with their numbers, and the highest peak.
+# kept every rule is the slowest), with their seeds, and the highest peak.
 echo
-echo "| school | runs | every rule kept, fastest (run) | slowest (run) | status of the slowest | highest peak with solvers |"
+echo "| school | runs | every rule kept, fastest (seed) | slowest (seed) | status of the slowest | highest peak with solvers |"
 echo "|---|---|---|---|---|---|"
 python3 - "$work/runs.txt" <<'PY'
 import sys
 by_school = {}
 for line in open(sys.argv[1]):
-    school, run, kept, status, peak = line.split()
+    school, seed, kept, status, peak = line.split()
     by_school.setdefault(school, []).append(
-        (float("inf") if kept == "never" else float(kept), int(run), status, int(peak)))
+        (float("inf") if kept == "never" else float(kept), int(seed), status, int(peak)))
 for school, runs in by_school.items():
     runs.sort()
     text = lambda r: "never (%d)" % r[1] if r[0] == float("inf") else "%.2f s (%d)" % r[:2]

@@ -142,5 +142,33 @@ TEST(SearchSettingsTest, WorkerCountsBecomeClaspThreads) {
   EXPECT_EQ(search_settings(SatParameters(), 3).threads, 3);
 }
 
+TEST(SearchSettingsTest, RandomSeedBecomesTheSearchSeed) {
+  EXPECT_EQ(search_settings(SatParameters(), 4).seed, 1u);
+  const std::pair<int, std::uint64_t> cases[] = {{7, 7}, {0, 0}, {-1, 0xffffffffu}};
+  for (const auto& [random_seed, seed] : cases) {
+    SatParameters parameters;
+    parameters.set_random_seed(random_seed);
+    EXPECT_EQ(search_settings(parameters, 4).seed, seed) << random_seed;
+  }
+}
+
+TEST(SearchSettingsTest, FullRoundsOfLargeProgramsRunOnFewerThreads) {
+  struct Case {
+    int threads;
+    std::size_t atoms;
+    int full_round;
+  };
+  const Case cases[] = {{2, 0, 2},
+                        {2, kFullRoundAtomThreads / 2, 2},
+                        {2, kFullRoundAtomThreads / 2 + 1, 1},
+                        {7, kFullRoundAtomThreads / 3, 3},
+                        {4, kFullRoundAtomThreads * 4, 1},
+                        {1, 10, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(full_round_threads(c.threads, c.atoms), c.full_round)
+        << c.threads << " threads, " << c.atoms << " atoms";
+  }
+}
+
 }  // namespace
 }  // namespace tessaryn::cp_sat::engine

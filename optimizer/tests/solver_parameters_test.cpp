@@ -22,10 +22,9 @@ TEST(SolverParametersTest, WorkerVariableGrammar) {
   for (const Case& c :
        {Case{"8", 8}, Case{"+8", 8}, Case{"24", 24}, Case{"25", 24}, Case{"2147483647", 24},
         Case{"0", kDefault}, Case{"-3", kDefault}, Case{" 8", kDefault}, Case{"8 ", kDefault},
-        Case{"", kDefault}, Case{"eight", kDefault}, Case{"+-8", kDefault},
-        Case{"++8", kDefault}, Case{"1_000", kDefault}, Case{"2147483648", kDefault},
-        Case{"-2147483649", kDefault}, Case{"+", kDefault}, Case{"٣", kDefault},
-        Case{std::nullopt, kDefault}}) {
+        Case{"", kDefault}, Case{"eight", kDefault}, Case{"+-8", kDefault}, Case{"++8", kDefault},
+        Case{"1_000", kDefault}, Case{"2147483648", kDefault}, Case{"-2147483649", kDefault},
+        Case{"+", kDefault}, Case{"٣", kDefault}, Case{std::nullopt, kDefault}}) {
     SCOPED_TRACE(c.text.value_or("(unset)"));
     EXPECT_EQ(worker_count(c.text, 6), c.workers);
   }
@@ -39,12 +38,14 @@ TEST(SolverParametersTest, WorkerVariableGrammar) {
 class EnvironmentGuard {
  public:
   EnvironmentGuard() {
-    for (const char* name : {kWorkersVariable, kSearchLogVariable, kCoreOptimisationVariable}) {
+    for (const char* name :
+         {kWorkersVariable, kSearchLogVariable, kCoreOptimisationVariable, kSeedVariable}) {
       unsetenv(name);
     }
   }
   ~EnvironmentGuard() {
-    for (const char* name : {kWorkersVariable, kSearchLogVariable, kCoreOptimisationVariable}) {
+    for (const char* name :
+         {kWorkersVariable, kSearchLogVariable, kCoreOptimisationVariable, kSeedVariable}) {
       unsetenv(name);
     }
   }
@@ -57,6 +58,7 @@ TEST(SolverParametersTest, FieldsSetFromLimitAndEnvironment) {
   EXPECT_TRUE(plain.has_log_search_progress());
   EXPECT_FALSE(plain.log_search_progress());
   EXPECT_FALSE(plain.has_optimize_with_core());
+  EXPECT_FALSE(plain.has_random_seed());
   EXPECT_EQ(plain.linearization_level(), 2);
   EXPECT_EQ(plain.num_workers(),
             std::min(cp_sat::platform::available_threads(), kDefaultWorkersAtMost));
@@ -64,6 +66,7 @@ TEST(SolverParametersTest, FieldsSetFromLimitAndEnvironment) {
   setenv(kWorkersVariable, "3", 1);
   setenv(kSearchLogVariable, "0", 1);
   setenv(kCoreOptimisationVariable, "", 1);
+  setenv(kSeedVariable, "7", 1);
   const cp_sat::SatParameters tuned = solver_parameters(2.5);
   EXPECT_EQ(tuned.max_time_in_seconds(), 2.5);
   EXPECT_TRUE(tuned.log_search_progress());
@@ -71,6 +74,10 @@ TEST(SolverParametersTest, FieldsSetFromLimitAndEnvironment) {
   EXPECT_TRUE(tuned.optimize_with_core());
   EXPECT_EQ(tuned.linearization_level(), 2);
   EXPECT_EQ(tuned.num_workers(), 3);
+  EXPECT_EQ(tuned.random_seed(), 7);
+
+  setenv(kSeedVariable, "seven", 1);
+  EXPECT_FALSE(solver_parameters(std::nullopt).has_random_seed());
 }
 
 }  // namespace

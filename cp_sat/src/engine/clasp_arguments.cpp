@@ -28,10 +28,17 @@ SearchSettings search_settings(const SatParameters& parameters, int available,
   settings.deadline = deadline;
   settings.log_search_progress = parameters.log_search_progress();
   settings.optimize_with_core = parameters.optimize_with_core();
+  settings.seed = static_cast<std::uint32_t>(parameters.random_seed());
   int threads = parameters.num_workers();
   if (threads <= 0) threads = std::min(available, kMaxDefaultThreads);
   settings.threads = std::clamp(threads, 1, kMaxClaspThreads);
   return settings;
+}
+
+int full_round_threads(int threads, std::size_t atoms) {
+  const std::size_t fitting = kFullRoundAtomThreads / std::max<std::size_t>(atoms, 1);
+  return static_cast<int>(
+      std::clamp<std::size_t>(fitting, 1, static_cast<std::size_t>(std::max(threads, 1))));
 }
 
 std::vector<std::string> clasp_arguments(const SearchSettings& settings, bool with_hint,

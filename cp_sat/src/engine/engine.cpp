@@ -82,8 +82,11 @@ CpSolverResponse Engine::solve(const CpModelProto& model, std::optional<RunInsta
   std::unique_ptr<LocalSearchRace> local_search;
   std::optional<std::string> race_failure;  // answered once the hint is known
   if (settings.threads >= 2 && !stop_requested_.load()) {
+    // Seed k's searches start where seed k - 1's end, so that two seeds share none.
+    const int searches = (settings.threads + 1) / 2;
+    const std::uint64_t first_seed = (settings.seed - 1) * static_cast<std::uint64_t>(searches) + 1;
     auto race = LocalSearchRace::start(model, rows, least, model_domains(model), **wake,
-                                       start_thread_, step_hook_, (settings.threads + 1) / 2);
+                                       start_thread_, step_hook_, searches, first_seed);
     if (race) {
       local_search = std::move(*race);
     } else {

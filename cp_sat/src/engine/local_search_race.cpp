@@ -29,7 +29,6 @@ constexpr int kChecksBetweenClockReads = 16;
 // A search that finds nothing better in this much of its own running time gives its thread
 // back to clasp before its first solution, and starts again from the best one after it.
 constexpr auto kPatience = std::chrono::seconds(2);
-constexpr std::uint64_t kLocalSearchSeed = 1;
 
 // The time this thread has run. Patience counts it, not the wall clock: on a loaded machine
 // the search still gets its whole patience of work before it gives up on a first solution.
@@ -44,7 +43,8 @@ std::chrono::nanoseconds thread_running_time() {
 std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::start(
     const CpModelProto& model, std::shared_ptr<const LinearRows> rows,
     std::shared_ptr<const LeastMeasures> least, Domains domains, const WakeSignal& wake,
-    const ThreadStarter& start_thread, const StepHook& step_hook, int searches) {
+    const ThreadStarter& start_thread, const StepHook& step_hook, int searches,
+    std::uint64_t first_seed) {
   std::unique_ptr<LocalSearchRace> race(new LocalSearchRace(model, wake));
   LocalSearchRace* running = race.get();
   {
@@ -67,7 +67,7 @@ std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::st
     }
   };
   for (int search = 0; search < searches; ++search) {
-    const std::uint64_t seed = kLocalSearchSeed + static_cast<std::uint64_t>(search);
+    const std::uint64_t seed = first_seed + static_cast<std::uint64_t>(search);
     race->running_.fetch_add(1);
     try {
       std::function<void()> build = search == 0 ? std::move(build_rows) : nullptr;

@@ -38,11 +38,12 @@ class LocalSearchRace {
  public:
   // The race on `searches` threads over the model's rows (with the objective's as the last),
   // each solution taken at its own cost (`least`, over the same rows), or why a thread could
-  // not start.
+  // not start. The searches' seeds are first_seed, first_seed + 1, ...
   static std::expected<std::unique_ptr<LocalSearchRace>, std::string> start(
       const CpModelProto& model, std::shared_ptr<const LinearRows> rows,
       std::shared_ptr<const LeastMeasures> least, Domains domains, const WakeSignal& wake,
-      const ThreadStarter& start_thread, const StepHook& step_hook = {}, int searches = 1);
+      const ThreadStarter& start_thread, const StepHook& step_hook = {}, int searches = 1,
+      std::uint64_t first_seed = 1);
   LocalSearchRace(const LocalSearchRace&) = delete;
   LocalSearchRace& operator=(const LocalSearchRace&) = delete;
   ~LocalSearchRace();

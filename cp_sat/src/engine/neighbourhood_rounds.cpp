@@ -17,14 +17,13 @@
 #include "cp_sat/src/engine/clasp_process.hpp"
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/linear_rows.hpp"
-#include "cp_sat/src/engine/search_round.hpp"
 #include "cp_sat/src/engine/search_context.hpp"
+#include "cp_sat/src/engine/search_round.hpp"
 #include "cp_sat/src/engine/wake_signal.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
 
-constexpr std::uint64_t kNeighbourhoodSeed = 1;
 constexpr int kNeighbourhoodDraws = 3;
 // How often the solving thread looks at the workers when nothing wakes it.
 constexpr auto kWorkerWatchInterval = std::chrono::milliseconds(100);
@@ -64,7 +63,7 @@ NeighbourhoodRounds::NeighbourhoodRounds(SearchRounds& rounds)
     : rounds_(rounds),
       context_(rounds.context()),
       picker_(context_.model, context_.rows),
-      random_(kNeighbourhoodSeed) {}
+      random_(context_.settings.seed) {}
 
 void NeighbourhoodRounds::run(const std::filesystem::path& clasp) {
   const int workers = rounds_.clasp_threads();

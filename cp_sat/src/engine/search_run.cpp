@@ -24,6 +24,7 @@
 #include "cp_sat/src/engine/search_round.hpp"
 #include "cp_sat/src/engine/search_rounds.hpp"
 #include "cp_sat/src/engine/shared_best.hpp"
+#include "cp_sat/src/platform/free_heap.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
@@ -104,9 +105,13 @@ class SearchRun final : public ExchangeListener {
           break;
         }
       }
+      // The pages the model's reading and the rounds before freed go back before the largest
+      // child of the search starts.
+      platform::return_free_heap_pages();
+      const int threads =
+          full_round_threads(rounds_.clasp_threads(), round_->program().atom_variable.size());
       auto process = ClaspProcess::start(
-          clasp,
-          rounds_.round_arguments(clasp, *round_, hint, rounds_.clasp_threads(), below_best));
+          clasp, rounds_.round_arguments(clasp, *round_, hint, threads, below_best));
       if (!process) return process.error();
       run_round(*process, hint);
       if (!another_round_due()) break;

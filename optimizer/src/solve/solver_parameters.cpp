@@ -40,6 +40,10 @@ cp_sat::SatParameters solver_parameters(std::optional<double> time_limit_seconds
   if (platform::environment_variable(kCoreOptimisationVariable))
     parameters.set_optimize_with_core(true);
   parameters.set_linearization_level(2);
+  if (const std::optional<std::string> seed = platform::environment_variable(kSeedVariable)) {
+    if (const std::optional<std::int32_t> value = parse_i32(*seed))
+      parameters.set_random_seed(*value);
+  }
   parameters.set_num_workers(
       worker_count(workers ? std::optional<std::string_view>(*workers) : std::nullopt,
                    cp_sat::platform::available_threads()));
