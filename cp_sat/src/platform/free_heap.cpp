@@ -2,8 +2,22 @@
 
 #include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSARYN_HEAP_IS_THE_SANITIZERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARYN_HEAP_IS_THE_SANITIZERS 1
+#endif
+#endif
+
 namespace tessaryn::cp_sat::platform {
 
-void return_free_heap_pages() { malloc_trim(0); }
+void return_free_heap_pages() {
+  // Under AddressSanitizer the heap is the sanitizer's own: glibc's arenas were never set up,
+  // and two threads that trim them first race their setup and crash.
+#ifndef TESSARYN_HEAP_IS_THE_SANITIZERS
+  malloc_trim(0);
+#endif
+}
 
 }  // namespace tessaryn::cp_sat::platform
