@@ -40,6 +40,15 @@ void log_run_failure(const domain::EntityId& school, const std::string& failure,
             << (roster_kept ? " (the roster found before it is kept)" : "") << std::endl;
 }
 
+// The error object of a run or an exploration that failed: the service's error, or the
+// optimizer's text.
+json::Value run_failure_object(const application::OptimizerRunFailure& failure) {
+  if (const application::ServiceError* service = failure.service_error()) {
+    return optimizer_error_object(OptimizerError{*service});
+  }
+  return optimizer_error_object(setup_error(failure.optimizer_message()));
+}
+
 // How the run's outcome answers its caller (and its followers).
 RunEnd run_end(const domain::EntityId& school, const auto& outcome) {
   if (!outcome) {
@@ -48,11 +57,8 @@ RunEnd run_end(const domain::EntityId& school, const auto& outcome) {
   }
   if (!*outcome) {
     const application::OptimizerRunFailure& failure = outcome->error();
-    if (const application::ServiceError* service = failure.service_error()) {
-      return optimizer_error_object(OptimizerError{*service});
-    }
     if (failure.engine_failure()) log_run_failure(school, failure.optimizer_message(), false);
-    return optimizer_error_object(setup_error(failure.optimizer_message()));
+    return run_failure_object(failure);
   }
   const application::OptimizerRunResult& result = **outcome;
   if (result.solver_failure) log_run_failure(school, *result.solver_failure, true);
@@ -185,12 +191,7 @@ void explore_admitted_alternatives(const AppState& state, Invocation& call, doma
     return;
   }
   if (!*outcome) {
-    const application::OptimizerRunFailure& failure = outcome->error();
-    if (const application::ServiceError* service = failure.service_error()) {
-      reject_optimizer_error(call, OptimizerError{*service});
-    } else {
-      reject_optimizer_error(call, setup_error(failure.optimizer_message()));
-    }
+    call.reply.reject(run_failure_object(outcome->error()));
     return;
   }
   call.reply.resolve(payloads::repair_lists(**outcome));
