@@ -64,11 +64,6 @@ export interface RosterExport {
   elements: ReactNode;
 }
 
-/** Why no folder came back from the native picker, as opposed to the user cancelling it. */
-class FolderPickerFailure {
-  constructor(readonly cause: unknown) {}
-}
-
 /**
  * The PDF export: a folder from the native picker in the desktop shell (a typed absolute folder in
  * a browser), the blocking overlay once the export has run for 350 ms, and the folder revealed after.
@@ -103,11 +98,7 @@ export function useRosterExport({
   );
 
   const askFolder = useCallback((): Promise<string | null> => {
-    if (shell.inDesktopShell) {
-      return shell.pickFolder(t('results.exportPdfs')).catch((error: unknown) => {
-        throw new FolderPickerFailure(error);
-      });
-    }
+    if (shell.inDesktopShell) return shell.pickFolder(t('results.exportPdfs'));
     return new Promise((resolve) => {
       answer.current = resolve;
       setPrompting(true);
@@ -133,8 +124,8 @@ export function useRosterExport({
       try {
         folder = await askFolder();
       } catch (error) {
-        if (!(error instanceof FolderPickerFailure)) throw error;
-        toast.error(t('results.exportPickerFailed', { error: formatServiceError(error.cause) }));
+        // Only the native picker fails; the browser's own prompt answers a folder or null.
+        toast.error(t('results.exportPickerFailed', { error: formatServiceError(error) }));
         return;
       }
       if (typeof folder !== 'string' || folder === '') return;
