@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json/src/value.hpp"
 #include "src/commands/invocation.hpp"
 #include "src/state/app_state.hpp"
 
@@ -27,11 +28,16 @@ using CommandJob = std::function<void(Invocation& call)>;
 // answered the call itself.
 using CommandAdmission = std::optional<CommandJob> (*)(const AppState& state, Invocation& call);
 
+// The error object of a long-running call whose work threw or whose task could not start, from
+// the runtime's description; a command without one is rejected with the text.
+using TaskFailure = json::Value (*)(const std::string& reason);
+
 // Exactly one of `handler` (an ordinary command) and `admit` (a long-running one) is set.
 struct CommandEntry {
   std::string_view name;
   CommandHandler handler = nullptr;
   CommandAdmission admit = nullptr;
+  TaskFailure task_failure = nullptr;
 
   CommandMode mode() const {
     return admit != nullptr ? CommandMode::long_running : CommandMode::ordinary;

@@ -5,16 +5,16 @@
 #include <optional>
 
 #include "src/commands/command_table.hpp"
-#include "src/commands/error_objects.hpp"
 
 namespace tessaryn::app {
 namespace {
 
 // Rejects a call whose work ended by an exception or never started: with the command's own
 // error object for a task's failure, else with the text.
-void reject_failed(Invocation& call, const std::string& what, const std::string& reason) {
+void reject_failed(Invocation& call, TaskFailure task_failure, const std::string& what,
+                   const std::string& reason) {
   if (call.reply.answered()) return;
-  if (auto object = task_failure_object(call.command, reason)) return call.reply.reject(*object);
+  if (task_failure != nullptr) return call.reply.reject(task_failure(reason));
   call.reply.reject_text("command " + call.command + " " + what + (reason.empty() ? "" : ": ") +
                          reason);
 }
@@ -22,13 +22,13 @@ void reject_failed(Invocation& call, const std::string& what, const std::string&
 // The program's last-resort catch: runs `step` so that no exception leaves it, the call
 // rejected with the failure's text. Every other failure travels as a value.
 template <class Step>
-void guarded(Invocation& call, Step&& step) {
+void guarded(Invocation& call, TaskFailure task_failure, Step&& step) {
   try {
     step();
   } catch (const std::exception& failure) {
-    reject_failed(call, "failed", failure.what());
+    reject_failed(call, task_failure, "failed", failure.what());
   } catch (...) {
-    reject_failed(call, "failed", "unknown failure");
+    reject_failed(call, task_failure, "failed", "unknown failure");
   }
 }
 
@@ -37,11 +37,12 @@ void start_long_running(const CommandEntry& entry, const AppState& state, AsyncR
                         Invocation invocation) {
   auto call = std::make_shared<Invocation>(std::move(invocation));
   std::optional<CommandJob> job;
-  guarded(*call, [&] { job = entry.admit(state, *call); });
+  guarded(*call, entry.task_failure, [&] { job = entry.admit(state, *call); });
   if (!job) return;
-  auto started =
-      runtime.spawn([call, job = std::move(*job)] { guarded(*call, [&] { job(*call); }); });
-  if (!started) reject_failed(*call, "could not start", started.error());
+  auto started = runtime.spawn([call, job = std::move(*job), failure = entry.task_failure] {
+    guarded(*call, failure, [&] { job(*call); });
+  });
+  if (!started) reject_failed(*call, entry.task_failure, "could not start", started.error());
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ bool invoke_dispatcher(const AppState& state, AsyncRuntime& runtime, Invocation 
     return false;
   }
   if (entry->mode() == CommandMode::ordinary) {
-    guarded(invocation, [&] { entry->handler(state, invocation); });
+    guarded(invocation, nullptr, [&] { entry->handler(state, invocation); });
   } else {
     start_long_running(*entry, state, runtime, std::move(invocation));
   }

@@ -21,22 +21,6 @@ json::Value service_error_object(const application::ServiceError& error) {
   return error_object(json::Value::string(error.detail()), error.kind_name());
 }
 
-std::optional<json::Value> task_failure_object(std::string_view command,
-                                               const std::string& reason) {
-  if (command == "run_optimizer") {
-    return optimizer_error_object(
-        OptimizerError{OptimizerError::Setup{"solver task failed: " + reason}});
-  }
-  if (command == "explore_roster_alternatives") {
-    return optimizer_error_object(OptimizerError{OptimizerError::Setup{reason}});
-  }
-  if (command == "export_roster_pdfs") {
-    return service_error_object(
-        application::ServiceError::export_failure("export task failed: " + reason));
-  }
-  return std::nullopt;
-}
-
 json::Value optimizer_error_object(const OptimizerError& error) {
   if (const auto* service = std::get_if<application::ServiceError>(&error.value)) {
     return error_object(service_error_object(*service), "service");

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 
 #include "application/src/service/service_error.hpp"
@@ -27,9 +25,5 @@ json::Value service_error_object(const application::ServiceError& error);
 // "setup"}.
 json::Value optimizer_error_object(const OptimizerError& error);
 
-// The error object of a long-running command whose task did not complete normally (it could
-// not start, or it failed): `reason` is the runtime's description. Nothing for a command
-// without a task.
-std::optional<json::Value> task_failure_object(std::string_view command, const std::string& reason);
 
 }  // namespace tessaryn::app

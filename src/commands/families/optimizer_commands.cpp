@@ -34,6 +34,18 @@ OptimizerError setup_error(std::string text) {
   return OptimizerError{OptimizerError::Setup{std::move(text)}};
 }
 
+// The error objects of the long-running commands whose task threw, could not start, or failed.
+json::Value solver_task_failure(const std::string& reason) {
+  return optimizer_error_object(setup_error("solver task failed: " + reason));
+}
+json::Value exploration_task_failure(const std::string& reason) {
+  return optimizer_error_object(setup_error(reason));
+}
+json::Value export_task_failure(const std::string& reason) {
+  return service_error_object(
+      application::ServiceError::export_failure("export task failed: " + reason));
+}
+
 // The program's log line for a run whose solver machinery failed.
 void log_run_failure(const domain::EntityId& school, const std::string& failure, bool roster_kept) {
   std::cerr << "tessaryn: the optimizer run of school " << school.to_string() << ": " << failure
@@ -53,7 +65,7 @@ json::Value run_failure_object(const application::OptimizerRunFailure& failure) 
 RunEnd run_end(const domain::EntityId& school, const auto& outcome) {
   if (!outcome) {
     log_run_failure(school, "solver task failed: " + outcome.error(), false);
-    return *task_failure_object("run_optimizer", outcome.error());
+    return solver_task_failure(outcome.error());
   }
   if (!*outcome) {
     const application::OptimizerRunFailure& failure = outcome->error();
@@ -187,7 +199,7 @@ void explore_admitted_alternatives(const AppState& state, Invocation& call, doma
   claim.reset();
 
   if (!outcome) {
-    call.reply.reject(*task_failure_object(call.command, outcome.error()));
+    call.reply.reject(exploration_task_failure(outcome.error()));
     return;
   }
   if (!*outcome) {
@@ -223,7 +235,7 @@ void export_admitted_roster_pdfs(const AppState& state, Invocation& call, domain
   auto outcome = run_blocking_task(
       [&] { return state.service->export_roster_pdfs(school, output_folder, labels); });
   if (!outcome) {
-    call.reply.reject(*task_failure_object(call.command, outcome.error()));
+    call.reply.reject(export_task_failure(outcome.error()));
     return;
   }
   if (!*outcome) {
@@ -268,12 +280,13 @@ void reveal_path(const AppState& state, Invocation& call) {
 
 const CommandFamily& optimizer_commands() {
   static const CommandFamily family = {
-      {"run_optimizer", nullptr, admit_run_optimizer},
+      {"run_optimizer", nullptr, admit_run_optimizer, solver_task_failure},
       {"stop_optimizer", stop_optimizer},
       {"get_optimizer_run", get_optimizer_run},
       {"follow_optimizer_run", nullptr, admit_follow_optimizer_run},
-      {"explore_roster_alternatives", nullptr, admit_explore_roster_alternatives},
-      {"export_roster_pdfs", nullptr, admit_export_roster_pdfs},
+      {"explore_roster_alternatives", nullptr, admit_explore_roster_alternatives,
+       exploration_task_failure},
+      {"export_roster_pdfs", nullptr, admit_export_roster_pdfs, export_task_failure},
       {"reveal_path", reveal_path},
   };
   return family;
