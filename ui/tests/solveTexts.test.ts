@@ -89,6 +89,7 @@ describe('repairs', () => {
 
 const snapshot = (placed: number, total: number): ElasticSnapshot =>
   elasticSnapshot({ sessionsPlaced: placed, sessionsTotal: total, teacherBlocksKept: 3, teacherBlocksTotal: 5 });
+const keptEverything = elasticSnapshot({ sessionsPlaced: 2, sessionsTotal: 2 });
 const suggested = (name: string): OptimizerActivityEvent => ({ kind: 'repairSuggested', elapsedSecs: 1, repair: repairs[name] });
 const proof = (which: string): OptimizerActivityEvent => ({ kind: 'proofFound', elapsedSecs: 1, proof: which });
 
@@ -115,6 +116,7 @@ describe('activities', () => {
     ['a repair, then two snapshots: the empty batch the last one closed', [suggested('cap'), snapshot(1, 2), snapshot(1, 2)], []],
     ['a repair and a snapshot: the batch the snapshot closed', [suggested('cap'), suggested('onCall'), snapshot(1, 2)], ['cap', 'onCall']],
     ['two repairs without a snapshot: both', [suggested('cap'), suggested('drop')], ['cap', 'drop']],
+    ['a repair, then a snapshot of a roster that bends nothing: none', [suggested('cap'), snapshot(1, 2), suggested('drop'), keptEverything], []],
     ['nothing', [], []],
   ])('latest repairs after %s', (_case, activities, expected) => {
     expect(latestRepairs(activities as OptimizerActivityEvent[])).toEqual(expected.map((name) => repairs[name]));

@@ -149,18 +149,39 @@ export function proofVerdict(activities: readonly OptimizerActivityEvent[]): Pro
 }
 
 /** The repairs suggested since the latest snapshot, or the batch that snapshot closed while none has come since. */
+const SNAPSHOT_COUNTS: readonly (readonly [keyof ElasticSnapshot, keyof ElasticSnapshot])[] = [
+  ['sessionsPlaced', 'sessionsTotal'],
+  ['teacherBlocksKept', 'teacherBlocksTotal'],
+  ['avoidancesKept', 'avoidancesTotal'],
+  ['weeklyCapMet', 'weeklyCapTotal'],
+  ['dailyMinimumMet', 'dailyMinimumTotal'],
+  ['onCallCovered', 'onCallTotal'],
+  ['activityHoursMet', 'activityHoursTotal'],
+  ['roomSlotsOk', 'roomSlotsTotal'],
+  ['pinsKept', 'pinsTotal'],
+];
+
+/** Whether the snapshot's roster bends nothing: every count at its total. */
+export function snapshotKeepsEveryRule(snapshot: ElasticSnapshot): boolean {
+  return SNAPSHOT_COUNTS.every(([met, total]) => snapshot[met] === snapshot[total]);
+}
+
+/** The repairs of the latest roster: those after the last snapshot, or, until they come, the ones before it; none once a roster bends nothing. */
 export function latestRepairs(activities: readonly OptimizerActivityEvent[]): RosterRepair[] {
   let committed: RosterRepair[] = [];
   let batch: RosterRepair[] | null = null;
+  let bendsNothing = false;
   for (const activity of activities) {
     if (activity.kind === 'elasticSnapshot') {
       if (batch) committed = batch;
       batch = [];
+      bendsNothing = snapshotKeepsEveryRule(activity);
     } else if (activity.kind === 'repairSuggested') {
       (batch ??= []).push(activity.repair);
     }
   }
-  return batch && batch.length > 0 ? batch : committed;
+  if (batch && batch.length > 0) return batch;
+  return bendsNothing ? [] : committed;
 }
 
 export function latestSnapshot(activities: readonly OptimizerActivityEvent[]): ElasticSnapshot | null {
