@@ -113,6 +113,17 @@ class FakeEngine final : public RunEngine {
   std::size_t solves_ = 0;
 };
 
+// An engine on another's clock and warm-up, with reporting solves of its own.
+template <class Inner>
+struct EngineAround : RunEngine {
+  Inner inner;
+  RunInstant now() const override { return inner.now(); }
+  std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_warm_up(
+      const cp_sat::CpModelProto& model, RunInstant deadline, CancelToken& token) override {
+    return inner.solve_warm_up(model, deadline, token);
+  }
+};
+
 struct PlanCase {
   std::string name;
   std::optional<double> budget;
@@ -350,6 +361,65 @@ TEST(OptimizeRosterTest, StatusOfTheResult) {
   }
 }
 
+// The solver bridge, except that the search holding every rule ends at once without a roster
+// (it had too little time) and the elastic main solve stops at a roster that uses a teacher's
+// Blocked slot (as one stopped early may), with its repairs offered in the progress events.
+class StrictSearchTooShortEngine final : public EngineAround<SolverRunEngine> {
+ public:
+  std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_elastic(
+      const ElasticSolveRequest& request) override {
+    ++solves_;
+    if (solves_ == 1) {
+      cp_sat::CpSolverResponse none;
+      none.set_status(cp_sat::UNKNOWN);
+      return none;
+    }
+    if (solves_ > 2) return inner.solve_elastic(request);
+    const auto blocked = std::ranges::find_if(request.model.relaxations, [](const Relaxation& r) {
+      return std::holds_alternative<BlockedSlotRelaxation>(r);
+    });
+    if (blocked == request.model.relaxations.end())
+      return std::unexpected(OptimizerFailure{"none"});
+    request.model.builder.mutable_model()
+        .mutable_variables(blocked->literal())
+        ->mutable_domain()
+        ->Set(0, 1);
+    ElasticSolveRequest bent = request;
+    bent.proof_threshold = std::nullopt;  // the bend is the test's, not a proof
+    return inner.solve_elastic(bent);
+  }
+
+ private:
+  int solves_ = 0;
+};
+
+TEST(OptimizeRosterTest, ARosterKeepingEveryRuleFoundAfterTheRepairsReplacesThem) {
+  StrictSearchTooShortEngine engine;
+  const OptimizerInput input = small_school(3);
+  std::vector<OptimizerActivityEvent> activity;
+  auto token = CancelToken::create();
+  auto roster =
+      optimize_roster(engine, input, after(engine.now(), 4.0), *token, nullptr, nullptr,
+                      [&](const OptimizerActivityEvent& event) { activity.push_back(event); });
+  ASSERT_TRUE(roster.has_value()) << roster.error().message();
+  EXPECT_TRUE(roster->repairs.empty());
+  EXPECT_NE(roster->metadata.status, roster::RosterStatus::Incomplete);
+  EXPECT_EQ(roster->assignments.size() + roster->elective_sessions.size(),
+            static_cast<std::size_t>(total_sessions(input)));
+  // The repairs came first; the last snapshot keeps every rule, and the roster is found.
+  const auto first_repair = std::ranges::find_if(activity, [](const OptimizerActivityEvent& e) {
+    return std::holds_alternative<RepairSuggested>(e);
+  });
+  ASSERT_NE(first_repair, activity.end());
+  ASSERT_GE(activity.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<RosterFound>(activity.back()));
+  const auto* last = std::get_if<ElasticSnapshot>(&activity[activity.size() - 2]);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->teacher_blocks_kept, last->teacher_blocks_total);
+  EXPECT_EQ(last->sessions_placed, last->sessions_total);
+  EXPECT_EQ(last->pins_kept, last->pins_total);
+}
+
 TEST(OptimizeRosterTest, ARunCancelledBeforeItStartsSolvesNothing) {
   FakeEngine engine;
   auto token = CancelToken::create();
@@ -367,14 +437,8 @@ TEST(OptimizeRosterTest, ARunCancelledBeforeItStartsSolvesNothing) {
 
 TEST(OptimizeRosterTest, AStopDuringTheMainSolveKeepsItsRosterAndSkipsTheLaterSolves) {
   // The stop comes while the main solve runs; the fake solve still returns its roster.
-  struct StoppingEngine final : RunEngine {
-    FakeEngine inner;
+  struct StoppingEngine final : EngineAround<FakeEngine> {
     std::shared_ptr<CancelToken> token;
-    RunInstant now() const override { return inner.now(); }
-    std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_warm_up(
-        const cp_sat::CpModelProto& model, RunInstant deadline, CancelToken& run_token) override {
-      return inner.solve_warm_up(model, deadline, run_token);
-    }
     std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_elastic(
         const ElasticSolveRequest& request) override {
       token->cancel();

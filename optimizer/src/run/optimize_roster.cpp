@@ -220,7 +220,10 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::solve(const PhasePlan&
   state_.begin_solve();
   auto response = engine_.solve_elastic(
       {model, input_, avoidance_lists, sessions_, window.deadline, token_, state_, proof_threshold,
-       !with_preferences, strict ? std::optional(kStrictSearchWorkers) : std::nullopt});
+       !with_preferences, strict ? std::optional(kStrictSearchWorkers) : std::nullopt,
+       // A preference solve held only below a bent rule's penalty keeps a roster that
+       // bends none once it has one.
+       with_preferences && *plan.penalty_cap > 0});
   const double solve_seconds = Seconds(engine_.now() - solve_start).count();
   if (!response) {
     engine_failed(std::move(response.error()));
