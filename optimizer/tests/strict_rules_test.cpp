@@ -142,6 +142,32 @@ OptimizerInput overloaded_class_group() {
   return input;
 }
 
+// Teacher 104 with its 9 lessons in 15 slots that are not Blocked, but every second period
+// Blocked and three of its lesson series in fixed blocks with a double each (class group 402's
+// subject 202 in a double and a single, the lab of 400 and of 401 in a double): none of the
+// doubles fits between the Blocked slots.
+OptimizerInput doubles_between_blocked_slots() {
+  OptimizerInput input = small_school(3);
+  std::array<int, 7> period{};
+  for (const InputSlot& slot : input.time_slots) {
+    if (slot.kind != domain::SlotKind::Class) continue;
+    if (period[static_cast<std::size_t>(slot.day_of_week)]++ % 2 == 1) {
+      input.teacher_slot_avoidances.push_back(
+          {slot, id(104), domain::TeacherSlotAvoidanceLevel::Blocked});
+    }
+  }
+  for (InputClassGroup& group : input.class_groups) {
+    for (auto& requirement : group.weekly_subject_requirements) {
+      if (group.id == id(402) && requirement.subject_id == id(202)) {
+        requirement.block_pattern = domain::BlockPattern::fixed_blocks({2, 1});
+      } else if (group.id != id(402) && requirement.subject_id == id(204)) {
+        requirement.block_pattern = domain::BlockPattern::fixed_blocks({2});
+      }
+    }
+  }
+  return input;
+}
+
 TEST(StrictRulesTest, OverloadsAreTheLessonsBeyondTheSlots) {
   struct Case {
     std::string name;
@@ -160,6 +186,11 @@ TEST(StrictRulesTest, OverloadsAreTheLessonsBeyondTheSlots) {
        {},
        {}},
       {"a class group short of slots", overloaded_class_group(), {}, {}, {{id(402), 1}}},
+      {"a teacher's doubles with no room between Blocked slots",
+       doubles_between_blocked_slots(),
+       {{id(104), 3}},
+       {},
+       {}},
       // Teachers 100-102 have slots of on-call duty or the staff meeting beside them.
       {"teachers short of every slot",
        crowded,
@@ -182,18 +213,22 @@ TEST(StrictRulesTest, OverloadsAreTheLessonsBeyondTheSlots) {
 
 TEST(StrictRulesTest, AnOverloadBendsOnlyItsOwnRuleAndOnlyAsFarAsItMust) {
   // Held to every rule but the overloaded one's, the best roster uses one Blocked slot of
-  // teacher 104 or misses one lesson of class group 402, and bends nothing else.
+  // teacher 104 (three beside its doubles) or misses one lesson of class group 402, and bends
+  // nothing else.
   struct Case {
     std::string name;
     OptimizerInput input;
     std::function<bool(const Relaxation&)> may_bend;
+    std::int64_t bends = 1;
+  };
+  const auto teacher_104_blocked = [](const Relaxation& r) {
+    const auto* blocked = std::get_if<BlockedSlotRelaxation>(&r);
+    return blocked != nullptr && blocked->teacher_id == id(104);
   };
   const std::vector<Case> cases = {
-      {"teacher", overloaded_teacher(),
-       [](const Relaxation& r) {
-         const auto* blocked = std::get_if<BlockedSlotRelaxation>(&r);
-         return blocked != nullptr && blocked->teacher_id == id(104);
-       }},
+      {"teacher", overloaded_teacher(), teacher_104_blocked},
+      // One Blocked slot beside each of the three doubles.
+      {"teacher's doubles", doubles_between_blocked_slots(), teacher_104_blocked, 3},
       {"class group", overloaded_class_group(),
        [](const Relaxation& r) {
          const auto* shortfall = std::get_if<LessonShortfallRelaxation>(&r);
@@ -219,7 +254,7 @@ TEST(StrictRulesTest, AnOverloadBendsOnlyItsOwnRuleAndOnlyAsFarAsItMust) {
       }
       bent += value;
     }
-    EXPECT_EQ(bent, 1);
+    EXPECT_EQ(bent, c.bends);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <variant>
 
+#include "optimizer/src/model/block_run_capacity.hpp"
 #include "optimizer/src/model/saturating.hpp"
 
 namespace tessaryn::optimizer {
@@ -261,6 +262,11 @@ Overloads overloads(const TimetableModel& model, const OptimizerInput& input) {
   add_overloads(teacher_loads(input),
                 slot_counts(model.vars.teacher_slot_literals, blocked_slots(input)), found.teachers,
                 &found.teachers_beyond_every_slot);
+  // Fixed blocks with no room around a teacher's Blocked slots overload the teacher as well.
+  for (const auto& [teacher, runs] : teacher_runs_beyond_blocked_slots(input)) {
+    std::int64_t& excess = found.teachers[teacher];
+    excess = std::max(excess, runs);
+  }
   return found;
 }
 

@@ -7,9 +7,10 @@
 
 namespace tessaryn::optimizer {
 
-// The teachers with more lessons than slots that are not Blocked, and the class groups with
-// more lessons than usable slots, each with by how many: no roster keeps every rule, and these
-// say which must bend.
+// The teachers with more lessons than slots that are not Blocked (or with runs of fixed blocks
+// beyond the room their Blocked slots leave, teacher_runs_beyond_blocked_slots), and the class
+// groups with more lessons than usable slots, each with by how many: no roster keeps every
+// rule, and these say which must bend.
 struct Overloads {
   using Excess = std::unordered_map<EntityId, std::int64_t>;
   Excess teachers;
