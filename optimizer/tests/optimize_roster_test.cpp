@@ -190,6 +190,48 @@ TEST(OptimizeRosterTest, TimePlanOfTheFourSolves) {
   }
 }
 
+TEST(OptimizeRosterTest, DoublesWithoutRoomSearchTheirTeachersBlockedSlotsFirstThenAnyTeachers) {
+  // Teacher 104's doubles find no room between its Blocked slots: proven at once (no warm-up),
+  // half the strict search's 60 s for a roster that uses only 104's Blocked slots; when it has
+  // none, the other half for one that may use any teacher's; the elastic main solve, when that
+  // too has none, what is left of the main solve's time.
+  using cp_sat::FEASIBLE;
+  using cp_sat::UNKNOWN;
+  const std::vector<PlanCase> cases = {
+      {"the first finds one", 100.0, {{FEASIBLE, 60000.0}}, {30.0, 35.0, 34.75}},
+      {"the second finds one", 100.0, {{UNKNOWN}, {FEASIBLE, 60000.0}}, {30.0, 30.0, 20.0, 19.75}},
+      {"neither finds one",
+       100.0,
+       {{UNKNOWN}, {UNKNOWN}, {FEASIBLE, 60000.0}},
+       {30.0, 30.0, 20.0, 10.0, 9.75}},
+  };
+  const OptimizerInput input = doubles_between_blocked_slots();
+  for (const PlanCase& plan : cases) {
+    SCOPED_TRACE(plan.name);
+    FakeEngine engine;
+    engine.scripts = plan.scripts;
+    std::vector<Proof> proofs;
+    auto token = CancelToken::create();
+    auto roster = optimize_roster(engine, input, FakeEngine::deadline_of(plan.budget), *token,
+                                  nullptr, nullptr, [&](const OptimizerActivityEvent& event) {
+                                    if (const auto* proof = std::get_if<ProofFound>(&event)) {
+                                      proofs.push_back(proof->proof);
+                                    }
+                                  });
+    ASSERT_TRUE(roster.has_value()) << roster.error().message();
+    EXPECT_EQ(proofs, std::vector<Proof>{Proof::RuleMustBend});
+    ASSERT_EQ(engine.limits.size(), plan.limits.size());
+    for (std::size_t i = 0; i < plan.limits.size(); ++i) {
+      ASSERT_TRUE(engine.limits[i].has_value()) << i;
+      EXPECT_NEAR(*engine.limits[i], *plan.limits[i], 1e-8) << i;
+    }
+    EXPECT_EQ(engine.max_workers[0], 3);
+    if (plan.scripts.size() >= 2) {
+      EXPECT_EQ(engine.max_workers[1], 3);
+    }
+  }
+}
+
 // A run of the 3-group school in which no roster keeps every rule in time and the elastic main
 // solve reports a penalty of 5000.
 std::expected<roster::RosterSolution, OptimizerRunError> run_with_penalty(
@@ -213,23 +255,27 @@ TEST(OptimizeRosterTest, ARunGivenADeadlineNeverAsksASolveForTimeBeyondIt) {
        {{INFEASIBLE, std::nullopt, 0.1}, {FEASIBLE, 5000.0}, {FEASIBLE, 4000.0}}},
       {"every rule kept at once", {{FEASIBLE, std::nullopt, 0.1}}},
   };
+  // Also with the strict search in two parts (doubles without room between Blocked slots).
+  const std::vector<std::pair<std::string, OptimizerInput>> schools = {
+      {"", small_school(3)}, {", doubles against Blocked slots", doubles_between_blocked_slots()}};
   for (const double budget : {0.1, 0.3, 0.5, 1.0, 4.0, 5.0, 12.0, 20.0, 30.0, 100.0}) {
     for (const auto& [name, scripts] : runs) {
-      for (const double per_reading : {0.0, 0.04}) {
-        SCOPED_TRACE(name + ", budget " + std::to_string(budget) + ", " +
-                     std::to_string(per_reading) + " s a reading");
-        FakeEngine engine;
-        engine.scripts = scripts;
-        engine.seconds_per_reading = per_reading;
-        const std::optional<RunInstant> deadline = FakeEngine::deadline_of(budget);
-        auto token = CancelToken::create();
-        auto roster =
-            optimize_roster(engine, small_school(3), deadline, *token, nullptr, nullptr, nullptr);
-        ASSERT_TRUE(roster.has_value()) << roster.error().message();
-        ASSERT_FALSE(engine.deadlines.empty());
-        for (const std::optional<RunInstant>& solve_deadline : engine.deadlines) {
-          ASSERT_TRUE(solve_deadline.has_value());
-          EXPECT_LE(*solve_deadline, *deadline);
+      for (const auto& [school_name, input] : schools) {
+        for (const double per_reading : {0.0, 0.04}) {
+          SCOPED_TRACE(name + school_name + ", budget " + std::to_string(budget) + ", " +
+                       std::to_string(per_reading) + " s a reading");
+          FakeEngine engine;
+          engine.scripts = scripts;
+          engine.seconds_per_reading = per_reading;
+          const std::optional<RunInstant> deadline = FakeEngine::deadline_of(budget);
+          auto token = CancelToken::create();
+          auto roster = optimize_roster(engine, input, deadline, *token, nullptr, nullptr, nullptr);
+          ASSERT_TRUE(roster.has_value()) << roster.error().message();
+          ASSERT_FALSE(engine.deadlines.empty());
+          for (const std::optional<RunInstant>& solve_deadline : engine.deadlines) {
+            ASSERT_TRUE(solve_deadline.has_value());
+            EXPECT_LE(*solve_deadline, *deadline);
+          }
         }
       }
     }
