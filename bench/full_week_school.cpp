@@ -22,6 +22,8 @@ constexpr int kElectiveLessons = kDays * kPeriods - 32;
 // The subjects taught in fixed blocks, and their blocks.
 constexpr int kBlockedSubjects = 3;
 const std::vector<std::uint8_t> kBlocks[kBlockedSubjects] = {{2, 1, 1, 1}, {2, 1, 1, 1}, {2, 2}};
+// The subject taught in two doubles.
+constexpr int kDoublesSubject = 2;
 constexpr int kElectiveSubjects = 2;
 constexpr int kBlockedSlotsPerTeacher = 2;
 constexpr int kLessonsPerTeacher = 30;
@@ -38,7 +40,8 @@ std::vector<EntityId> add_slots(domain::School& school) {
 
 }  // namespace
 
-domain::School full_week_school(int class_groups, std::uint32_t seed) {
+domain::School full_week_school(int class_groups, std::uint32_t seed,
+                                bool doubles_against_blocked_slots) {
   std::mt19937 random(seed);
   domain::School school(numbered_id(1, static_cast<std::uint32_t>(class_groups)),
                         "Full-week school " + std::to_string(class_groups));
@@ -50,20 +53,32 @@ domain::School full_week_school(int class_groups, std::uint32_t seed) {
       (kDays * kPeriods * class_groups + kLessonsPerTeacher - 1) / kLessonsPerTeacher;
   std::vector<EntityId> teachers;
   std::vector<int> free_slots;
+  const auto block = [&](const EntityId& teacher, const EntityId& slot) {
+    change(school,
+           domain::TeacherSlotAvoidanceSet{.teacher_id = teacher,
+                                           .time_slot_id = slot,
+                                           .level = domain::TeacherSlotAvoidanceLevel::Blocked},
+           "Blocked slot");
+  };
   for (int t = 0; t < teacher_count; ++t) {
     teachers.push_back(add_teacher(school, t));
     free_slots.push_back(kDays * kPeriods);
     if (t % 2 != 0) continue;
     std::vector<EntityId> blocked = slots;
     std::shuffle(blocked.begin(), blocked.end(), random);
-    for (int b = 0; b < kBlockedSlotsPerTeacher; ++b) {
-      change(school,
-             domain::TeacherSlotAvoidanceSet{.teacher_id = teachers.back(),
-                                             .time_slot_id = blocked[b],
-                                             .level = domain::TeacherSlotAvoidanceLevel::Blocked},
-             "Blocked slot");
-    }
+    for (int b = 0; b < kBlockedSlotsPerTeacher; ++b) block(teachers.back(), blocked[b]);
     free_slots.back() -= kBlockedSlotsPerTeacher;
+  }
+  // One more teacher per ten class groups, with every second period Blocked, teaching the
+  // doubles of kDoublesSubject to two class groups.
+  std::vector<EntityId> against_doubles;
+  if (doubles_against_blocked_slots) {
+    for (int t = 0; t < std::max(class_groups / 10, 1); ++t) {
+      against_doubles.push_back(add_teacher(school, teacher_count + t));
+      for (std::size_t s = 0; s < slots.size(); ++s) {
+        if (s % kPeriods % 2 == 1) block(against_doubles.back(), slots[s]);
+      }
+    }
   }
   // Each lesson series goes to the teacher with the most slots left (the first of them), not
   // to one who teaches in the same elective block.
@@ -81,8 +96,11 @@ domain::School full_week_school(int class_groups, std::uint32_t seed) {
   for (int g = 0; g < class_groups; ++g) {
     groups.push_back(add_class_group(school, g, random));
     for (int s = 0; s < kSubjects; ++s) {
-      assign_requirement(school, groups.back(), subjects[s], kLessons[s],
-                         teacher_for(kLessons[s], {}));
+      const auto against = static_cast<std::size_t>(g / 2);
+      const EntityId teacher = s == kDoublesSubject && against < against_doubles.size()
+                                   ? against_doubles[against]
+                                   : teacher_for(kLessons[s], {});
+      assign_requirement(school, groups.back(), subjects[s], kLessons[s], teacher);
       if (s < kBlockedSubjects) {
         change(school,
                domain::SubjectRequirementBlockPatternSet{

@@ -11,7 +11,9 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s CLASS_GROUPS FILE [--seed N] [--families | --full-week]\n",
+    std::fprintf(stderr,
+                 "usage: %s CLASS_GROUPS FILE [--seed N] [--families | --full-week | "
+                 "--full-week-blocked-doubles]\n",
                  argv[0]);
     return 2;
   }
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
   std::uint32_t seed = 1;
   tessaryn::bench::SchoolFamilies families;
   bool full_week = false;
+  bool doubles_against_blocked_slots = false;
   for (int i = 3; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--seed" && i + 1 < argc) {
@@ -31,14 +34,18 @@ int main(int argc, char** argv) {
       families = {true, true, true};
     } else if (option == "--full-week") {
       full_week = true;
+    } else if (option == "--full-week-blocked-doubles") {
+      full_week = true;
+      doubles_against_blocked_slots = true;
     } else {
       std::fprintf(stderr, "unknown option %s\n", option.c_str());
       return 2;
     }
   }
   const tessaryn::domain::School school =
-      full_week ? tessaryn::bench::full_week_school(class_groups, seed)
-                : tessaryn::bench::generated_school(class_groups, seed, families);
+      full_week
+          ? tessaryn::bench::full_week_school(class_groups, seed, doubles_against_blocked_slots)
+          : tessaryn::bench::generated_school(class_groups, seed, families);
   tessaryn::persistence::PosixFileSystem files;
   const auto written = tessaryn::persistence::write_record_atomic(
       files, argv[2], tessaryn::persistence::school_memento_record(), school.to_memento());

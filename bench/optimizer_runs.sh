@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole optimizer runs (tessaryn_optimize) on the real schools of the shared benchmark folder
 # and on generated schools, one table row per run: time to the first complete roster and to
-# the first with every rule kept, objective at 5, 30 and 60 s, the final status, how far the
+# the first with every rule kept, objective at 5, 30 and 60 s, the final status, the rules its
+# roster bends (per family, from the result's snapshot), how far the
 # run went past its budget, and the peak resident memory of the optimizer's process and of it
 # with its solver children; then, per school, its fastest and slowest run to every rule kept
 # with their seeds and the highest peak. Then the stop latency: runs of 20 s on the 150 class
@@ -12,7 +13,8 @@
 # WORKERS "default" leaves the optimizer's own default. SCHOOL is a real school's name (putss,
 # pbs, fgps, dgspro, isj, wths, maps, concoly13t1a), gN or gN-plain (the generated school of N
 # class groups with or without the rule families), fN (the generated full-week school of N
-# class groups), or "stops" for the stop latency; the default is every real school, g10, g30,
+# class groups), bN (the full-week school with doubles against Blocked slots: no roster keeps
+# every rule), or "stops" for the stop latency; the default is every real school, g10, g30,
 # g60, g72, g150 and f40, then the stops. RUNS repeats each school's run, run k with --seed k.
 # The real schools are read from TESSARYN_BENCH_SCHOOLS (default ../shared/benchmarks/schools
 # beside the repository); they are another project's data and are never copied here.
@@ -104,6 +106,7 @@ counts = ("sessions", "teacherBlocks", "weeklyCap", "dailyMinimum", "onCall", "a
 done = {"sessions": "Placed", "teacherBlocks": "Kept", "weeklyCap": "Met",
         "dailyMinimum": "Met", "onCall": "Covered", "activityHours": "Met",
         "roomSlots": "Ok", "pins": "Kept"}
+last_snapshot = None
 for line in open(path):
     event = json.loads(line)
     if "summary" in event:
@@ -113,17 +116,25 @@ for line in open(path):
             if event["elapsedSecs"] <= limit <= float(budget):
                 at[limit] = event["objectiveValue"]
     elif event.get("event") == "elasticSnapshot":
+        last_snapshot = event
         if complete is None and event["sessionsPlaced"] == event["sessionsTotal"]:
             complete = event["elapsedSecs"]
         if kept is None and all(event[c + done[c]] == event[c + "Total"] for c in counts):
             kept = event["elapsedSecs"]
+# What the result bends, by family: from the result's own snapshot, the run's last.
+names = {"sessions": "lessons", "teacherBlocks": "blocked", "weeklyCap": "cap",
+         "dailyMinimum": "minimum", "onCall": "on-call", "activityHours": "activity",
+         "roomSlots": "rooms", "pins": "pins"}
+bent = "-" if last_snapshot is None else ", ".join(
+    "%s %d" % (names[c], last_snapshot[c + "Total"] - last_snapshot[c + done[c]])
+    for c in counts if last_snapshot[c + done[c]] != last_snapshot[c + "Total"]) or "none"
 text = lambda v, f="%.0f": "never" if v is None else f % v
 cell = lambda v: "-" if v is None else "%.0f" % v
 over = summary["wallSecs"] - float(budget) if "wallSecs" in summary else None
-print("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s MB | %s MB |" % (
+print("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s MB | %s MB |" % (
     school, text(complete, "%.2f s"), text(kept, "%.2f s"), cell(at[5]), cell(at[30]),
     cell(at[60]), cell(summary.get("objective")), summary.get("status", "-"),
-    summary.get("lessonsMissing", "-"), "-" if over is None else "%+.2f s" % over,
+    summary.get("lessonsMissing", "-"), bent, "-" if over is None else "%+.2f s" % over,
     own_peak, tree_peak))
 with open(runs_file, "a") as runs:
     runs.write("%s %s %s %s %s\n" % (school, seed, "never" if kept is None else kept,
@@ -142,14 +153,17 @@ school_file() {
       echo "$work/$name.json" ;;
     f[0-9]*) "$bin/tessaryn_generate_school" "${name#f}" "$work/$name.json" --full-week >/dev/null
       echo "$work/$name.json" ;;
+    b[0-9]*) "$bin/tessaryn_generate_school" "${name#b}" "$work/$name.json" \
+        --full-week-blocked-doubles >/dev/null
+      echo "$work/$name.json" ;;
     *) echo "$real_schools/$name.json" ;;
   esac
 }
 
 echo "$seconds s runs, workers: $workers"
 echo
-echo "| school | first complete | every rule kept | objective 5 s | objective 30 s | objective 60 s | final objective | status | missing | over budget | peak process | peak with solvers |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| school | first complete | every rule kept | objective 5 s | objective 30 s | objective 60 s | final objective | status | missing | rules bent | over budget | peak process | peak with solvers |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for name in "${schools[@]}"; do
   [[ $name == stops ]] && continue
   file="$(school_file "$name")"

@@ -1,6 +1,7 @@
 // The generated full-week school has the shape it stands for: every class group's week full,
 // fixed blocks, elective blocks across class groups and teachers' Blocked slots, with no
-// teacher given more lessons than slots they may teach.
+// teacher given more lessons than slots they may teach; with the doubles against Blocked
+// slots, four doubles without room per ten class groups.
 
 #include "bench/full_week_school.hpp"
 
@@ -11,14 +12,18 @@
 #include <string>
 
 #include "optimizer/src/input/build_optimizer_input.hpp"
+#include "optimizer/src/model/block_run_capacity.hpp"
 
 namespace tessaryn::optimizer {
 namespace {
 
 TEST(FullWeekSchoolTest, EveryWeekIsFullAndNoTeacherHasMoreLessonsThanSlots) {
-  for (const int class_groups : {1, 7, 40}) {
-    SCOPED_TRACE(std::to_string(class_groups) + " class groups");
-    const OptimizerInput input = build_optimizer_input(bench::full_week_school(class_groups, 1));
+  for (const auto& [class_groups, doubles_against_blocked_slots] :
+       {std::pair{1, false}, {7, false}, {40, false}, {7, true}, {40, true}}) {
+    SCOPED_TRACE(std::to_string(class_groups) + " class groups" +
+                 (doubles_against_blocked_slots ? ", doubles against Blocked slots" : ""));
+    const OptimizerInput input = build_optimizer_input(
+        bench::full_week_school(class_groups, 1, doubles_against_blocked_slots));
     const int slots = static_cast<int>(input.time_slots.size());
     ASSERT_EQ(static_cast<int>(input.class_groups.size()), class_groups);
     std::map<EntityId, int> group_lessons;
@@ -58,6 +63,13 @@ TEST(FullWeekSchoolTest, EveryWeekIsFullAndNoTeacherHasMoreLessonsThanSlots) {
     for (const auto& [teacher, lessons] : teacher_lessons) {
       EXPECT_LE(lessons, slots - blocked[teacher]);
     }
+    const auto beyond = teacher_runs_beyond_blocked_slots(input);
+    if (!doubles_against_blocked_slots) {
+      EXPECT_TRUE(beyond.empty());
+      continue;
+    }
+    EXPECT_EQ(beyond.size(), static_cast<std::size_t>(std::max(class_groups / 10, 1)));
+    for (const auto& [teacher, runs] : beyond) EXPECT_EQ(runs, 4);
   }
 }
 

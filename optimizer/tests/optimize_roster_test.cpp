@@ -113,6 +113,17 @@ class FakeEngine final : public RunEngine {
   std::size_t solves_ = 0;
 };
 
+// An engine on another's clock and warm-up, with reporting solves of its own.
+template <class Inner>
+struct EngineAround : RunEngine {
+  Inner inner;
+  RunInstant now() const override { return inner.now(); }
+  std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_warm_up(
+      const cp_sat::CpModelProto& model, RunInstant deadline, CancelToken& token) override {
+    return inner.solve_warm_up(model, deadline, token);
+  }
+};
+
 struct PlanCase {
   std::string name;
   std::optional<double> budget;
@@ -179,6 +190,48 @@ TEST(OptimizeRosterTest, TimePlanOfTheFourSolves) {
   }
 }
 
+TEST(OptimizeRosterTest, DoublesWithoutRoomSearchTheirTeachersBlockedSlotsFirstThenAnyTeachers) {
+  // Teacher 104's doubles find no room between its Blocked slots: proven at once (no warm-up),
+  // half the strict search's 60 s for a roster that uses only 104's Blocked slots; when it has
+  // none, the other half for one that may use any teacher's; the elastic main solve, when that
+  // too has none, what is left of the main solve's time.
+  using cp_sat::FEASIBLE;
+  using cp_sat::UNKNOWN;
+  const std::vector<PlanCase> cases = {
+      {"the first finds one", 100.0, {{FEASIBLE, 60000.0}}, {30.0, 35.0, 34.75}},
+      {"the second finds one", 100.0, {{UNKNOWN}, {FEASIBLE, 60000.0}}, {30.0, 30.0, 20.0, 19.75}},
+      {"neither finds one",
+       100.0,
+       {{UNKNOWN}, {UNKNOWN}, {FEASIBLE, 60000.0}},
+       {30.0, 30.0, 20.0, 10.0, 9.75}},
+  };
+  const OptimizerInput input = doubles_between_blocked_slots();
+  for (const PlanCase& plan : cases) {
+    SCOPED_TRACE(plan.name);
+    FakeEngine engine;
+    engine.scripts = plan.scripts;
+    std::vector<Proof> proofs;
+    auto token = CancelToken::create();
+    auto roster = optimize_roster(engine, input, FakeEngine::deadline_of(plan.budget), *token,
+                                  nullptr, nullptr, [&](const OptimizerActivityEvent& event) {
+                                    if (const auto* proof = std::get_if<ProofFound>(&event)) {
+                                      proofs.push_back(proof->proof);
+                                    }
+                                  });
+    ASSERT_TRUE(roster.has_value()) << roster.error().message();
+    EXPECT_EQ(proofs, std::vector<Proof>{Proof::RuleMustBend});
+    ASSERT_EQ(engine.limits.size(), plan.limits.size());
+    for (std::size_t i = 0; i < plan.limits.size(); ++i) {
+      ASSERT_TRUE(engine.limits[i].has_value()) << i;
+      EXPECT_NEAR(*engine.limits[i], *plan.limits[i], 1e-8) << i;
+    }
+    EXPECT_EQ(engine.max_workers[0], 3);
+    if (plan.scripts.size() >= 2) {
+      EXPECT_EQ(engine.max_workers[1], 3);
+    }
+  }
+}
+
 // A run of the 3-group school in which no roster keeps every rule in time and the elastic main
 // solve reports a penalty of 5000.
 std::expected<roster::RosterSolution, OptimizerRunError> run_with_penalty(
@@ -202,23 +255,27 @@ TEST(OptimizeRosterTest, ARunGivenADeadlineNeverAsksASolveForTimeBeyondIt) {
        {{INFEASIBLE, std::nullopt, 0.1}, {FEASIBLE, 5000.0}, {FEASIBLE, 4000.0}}},
       {"every rule kept at once", {{FEASIBLE, std::nullopt, 0.1}}},
   };
+  // Also with the strict search in two parts (doubles without room between Blocked slots).
+  const std::vector<std::pair<std::string, OptimizerInput>> schools = {
+      {"", small_school(3)}, {", doubles against Blocked slots", doubles_between_blocked_slots()}};
   for (const double budget : {0.1, 0.3, 0.5, 1.0, 4.0, 5.0, 12.0, 20.0, 30.0, 100.0}) {
     for (const auto& [name, scripts] : runs) {
-      for (const double per_reading : {0.0, 0.04}) {
-        SCOPED_TRACE(name + ", budget " + std::to_string(budget) + ", " +
-                     std::to_string(per_reading) + " s a reading");
-        FakeEngine engine;
-        engine.scripts = scripts;
-        engine.seconds_per_reading = per_reading;
-        const std::optional<RunInstant> deadline = FakeEngine::deadline_of(budget);
-        auto token = CancelToken::create();
-        auto roster =
-            optimize_roster(engine, small_school(3), deadline, *token, nullptr, nullptr, nullptr);
-        ASSERT_TRUE(roster.has_value()) << roster.error().message();
-        ASSERT_FALSE(engine.deadlines.empty());
-        for (const std::optional<RunInstant>& solve_deadline : engine.deadlines) {
-          ASSERT_TRUE(solve_deadline.has_value());
-          EXPECT_LE(*solve_deadline, *deadline);
+      for (const auto& [school_name, input] : schools) {
+        for (const double per_reading : {0.0, 0.04}) {
+          SCOPED_TRACE(name + school_name + ", budget " + std::to_string(budget) + ", " +
+                       std::to_string(per_reading) + " s a reading");
+          FakeEngine engine;
+          engine.scripts = scripts;
+          engine.seconds_per_reading = per_reading;
+          const std::optional<RunInstant> deadline = FakeEngine::deadline_of(budget);
+          auto token = CancelToken::create();
+          auto roster = optimize_roster(engine, input, deadline, *token, nullptr, nullptr, nullptr);
+          ASSERT_TRUE(roster.has_value()) << roster.error().message();
+          ASSERT_FALSE(engine.deadlines.empty());
+          for (const std::optional<RunInstant>& solve_deadline : engine.deadlines) {
+            ASSERT_TRUE(solve_deadline.has_value());
+            EXPECT_LE(*solve_deadline, *deadline);
+          }
         }
       }
     }
@@ -350,6 +407,65 @@ TEST(OptimizeRosterTest, StatusOfTheResult) {
   }
 }
 
+// The solver bridge, except that the search holding every rule ends at once without a roster
+// (it had too little time) and the elastic main solve stops at a roster that uses a teacher's
+// Blocked slot (as one stopped early may), with its repairs offered in the progress events.
+class StrictSearchTooShortEngine final : public EngineAround<SolverRunEngine> {
+ public:
+  std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_elastic(
+      const ElasticSolveRequest& request) override {
+    ++solves_;
+    if (solves_ == 1) {
+      cp_sat::CpSolverResponse none;
+      none.set_status(cp_sat::UNKNOWN);
+      return none;
+    }
+    if (solves_ > 2) return inner.solve_elastic(request);
+    const auto blocked = std::ranges::find_if(request.model.relaxations, [](const Relaxation& r) {
+      return std::holds_alternative<BlockedSlotRelaxation>(r);
+    });
+    if (blocked == request.model.relaxations.end())
+      return std::unexpected(OptimizerFailure{"none"});
+    request.model.builder.mutable_model()
+        .mutable_variables(blocked->literal())
+        ->mutable_domain()
+        ->Set(0, 1);
+    ElasticSolveRequest bent = request;
+    bent.proof_threshold = std::nullopt;  // the bend is the test's, not a proof
+    return inner.solve_elastic(bent);
+  }
+
+ private:
+  int solves_ = 0;
+};
+
+TEST(OptimizeRosterTest, ARosterKeepingEveryRuleFoundAfterTheRepairsReplacesThem) {
+  StrictSearchTooShortEngine engine;
+  const OptimizerInput input = small_school(3);
+  std::vector<OptimizerActivityEvent> activity;
+  auto token = CancelToken::create();
+  auto roster =
+      optimize_roster(engine, input, after(engine.now(), 4.0), *token, nullptr, nullptr,
+                      [&](const OptimizerActivityEvent& event) { activity.push_back(event); });
+  ASSERT_TRUE(roster.has_value()) << roster.error().message();
+  EXPECT_TRUE(roster->repairs.empty());
+  EXPECT_NE(roster->metadata.status, roster::RosterStatus::Incomplete);
+  EXPECT_EQ(roster->assignments.size() + roster->elective_sessions.size(),
+            static_cast<std::size_t>(total_sessions(input)));
+  // The repairs came first; the last snapshot keeps every rule, and the roster is found.
+  const auto first_repair = std::ranges::find_if(activity, [](const OptimizerActivityEvent& e) {
+    return std::holds_alternative<RepairSuggested>(e);
+  });
+  ASSERT_NE(first_repair, activity.end());
+  ASSERT_GE(activity.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<RosterFound>(activity.back()));
+  const auto* last = std::get_if<ElasticSnapshot>(&activity[activity.size() - 2]);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->teacher_blocks_kept, last->teacher_blocks_total);
+  EXPECT_EQ(last->sessions_placed, last->sessions_total);
+  EXPECT_EQ(last->pins_kept, last->pins_total);
+}
+
 TEST(OptimizeRosterTest, ARunCancelledBeforeItStartsSolvesNothing) {
   FakeEngine engine;
   auto token = CancelToken::create();
@@ -367,14 +483,8 @@ TEST(OptimizeRosterTest, ARunCancelledBeforeItStartsSolvesNothing) {
 
 TEST(OptimizeRosterTest, AStopDuringTheMainSolveKeepsItsRosterAndSkipsTheLaterSolves) {
   // The stop comes while the main solve runs; the fake solve still returns its roster.
-  struct StoppingEngine final : RunEngine {
-    FakeEngine inner;
+  struct StoppingEngine final : EngineAround<FakeEngine> {
     std::shared_ptr<CancelToken> token;
-    RunInstant now() const override { return inner.now(); }
-    std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_warm_up(
-        const cp_sat::CpModelProto& model, RunInstant deadline, CancelToken& run_token) override {
-      return inner.solve_warm_up(model, deadline, run_token);
-    }
     std::expected<cp_sat::CpSolverResponse, OptimizerFailure> solve_elastic(
         const ElasticSolveRequest& request) override {
       token->cancel();

@@ -102,4 +102,30 @@ inline void block_class_group(OptimizerInput& input, std::uint16_t group,
   }
 }
 
+// Teacher 104 with its 9 lessons in 15 slots that are not Blocked, but every second period
+// Blocked and three of its lesson series in fixed blocks with a double each (class group 402's
+// subject 202 in a double and a single, the lab of 400 and of 401 in a double): none of the
+// doubles fits between the Blocked slots.
+inline OptimizerInput doubles_between_blocked_slots() {
+  OptimizerInput input = small_school(3);
+  std::array<int, 7> period{};
+  for (const InputSlot& slot : input.time_slots) {
+    if (slot.kind != domain::SlotKind::Class) continue;
+    if (period[static_cast<std::size_t>(slot.day_of_week)]++ % 2 == 1) {
+      input.teacher_slot_avoidances.push_back(
+          {slot, id(104), domain::TeacherSlotAvoidanceLevel::Blocked});
+    }
+  }
+  for (InputClassGroup& group : input.class_groups) {
+    for (auto& requirement : group.weekly_subject_requirements) {
+      if (group.id == id(402) && requirement.subject_id == id(202)) {
+        requirement.block_pattern = domain::BlockPattern::fixed_blocks({2, 1});
+      } else if (group.id != id(402) && requirement.subject_id == id(204)) {
+        requirement.block_pattern = domain::BlockPattern::fixed_blocks({2});
+      }
+    }
+  }
+  return input;
+}
+
 }  // namespace tessaryn::optimizer::testing

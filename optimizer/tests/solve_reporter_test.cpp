@@ -130,6 +130,57 @@ TEST(SolveReporterTest, ProofsAreSentOnceAndRuleMustBendNeverAfterSessionMustDro
   EXPECT_EQ(off.recorder.events, std::vector<std::string>{"solution 1 at 0.10"});
 }
 
+TEST(SolveReporterTest, ASolveKeepingEveryRuleOnceAnswersWithItsBestRosterThatBendsNone) {
+  // Solutions as (objective, lessons missing); the last is the final response's.
+  struct KeepCase {
+    std::string name;
+    bool keep_every_rule;
+    std::vector<std::pair<double, std::int64_t>> solutions;
+    cp_sat::CpSolverStatus final_status;
+    double answer_objective;
+    cp_sat::CpSolverStatus answer_status;
+  };
+  using cp_sat::FEASIBLE;
+  using cp_sat::OPTIMAL;
+  const std::vector<KeepCase> cases = {
+      {"a rule bent again after one kept them all",
+       true,
+       {{300, 1}, {200, 0}, {150, 1}},
+       FEASIBLE,
+       200,
+       FEASIBLE},
+      {"the cheapest of those keeping every rule",
+       true,
+       {{300, 1}, {200, 0}, {180, 0}, {150, 1}},
+       OPTIMAL,
+       180,
+       FEASIBLE},
+      {"the last keeps every rule", true, {{300, 1}, {200, 0}, {100, 0}}, OPTIMAL, 100, OPTIMAL},
+      {"none keeps every rule", true, {{300, 1}, {250, 1}}, FEASIBLE, 250, FEASIBLE},
+      {"off: the last solution", false, {{200, 0}, {150, 1}}, FEASIBLE, 150, FEASIBLE},
+  };
+  for (const KeepCase& keep : cases) {
+    SCOPED_TRACE(keep.name);
+    Fixture f;
+    SolveReporter reporter(f.state, f.context(), std::nullopt, keep.keep_every_rule);
+    cp_sat::CpSolverResponse last;
+    for (const auto& [objective, missing] : keep.solutions) {
+      last = solution(f.now, 10, missing);
+      last.set_objective_value(objective);
+      reporter.on_solution(last);
+      f.now += 1.0;
+    }
+    last.set_status(keep.final_status);
+    last.set_solution_info("final");
+    const cp_sat::CpSolverResponse answer = reporter.finish(last);
+    EXPECT_EQ(answer.objective_value(), keep.answer_objective);
+    EXPECT_EQ(answer.status(), keep.answer_status);
+    // The final response's bound and info stay the solve's.
+    EXPECT_EQ(answer.best_objective_bound(), 10);
+    EXPECT_EQ(answer.solution_info(), "final");
+  }
+}
+
 TEST(SolveReporterTest, AtMostSixtyRepairEventsPerSummary) {
   Fixture f;
   f.relaxations.clear();

@@ -160,6 +160,11 @@ TEST(StrictRulesTest, OverloadsAreTheLessonsBeyondTheSlots) {
        {},
        {}},
       {"a class group short of slots", overloaded_class_group(), {}, {}, {{id(402), 1}}},
+      {"a teacher's doubles with no room between Blocked slots",
+       doubles_between_blocked_slots(),
+       {{id(104), 3}},
+       {},
+       {}},
       // Teachers 100-102 have slots of on-call duty or the staff meeting beside them.
       {"teachers short of every slot",
        crowded,
@@ -182,18 +187,22 @@ TEST(StrictRulesTest, OverloadsAreTheLessonsBeyondTheSlots) {
 
 TEST(StrictRulesTest, AnOverloadBendsOnlyItsOwnRuleAndOnlyAsFarAsItMust) {
   // Held to every rule but the overloaded one's, the best roster uses one Blocked slot of
-  // teacher 104 or misses one lesson of class group 402, and bends nothing else.
+  // teacher 104 (three beside its doubles) or misses one lesson of class group 402, and bends
+  // nothing else.
   struct Case {
     std::string name;
     OptimizerInput input;
     std::function<bool(const Relaxation&)> may_bend;
+    std::int64_t bends = 1;
+  };
+  const auto teacher_104_blocked = [](const Relaxation& r) {
+    const auto* blocked = std::get_if<BlockedSlotRelaxation>(&r);
+    return blocked != nullptr && blocked->teacher_id == id(104);
   };
   const std::vector<Case> cases = {
-      {"teacher", overloaded_teacher(),
-       [](const Relaxation& r) {
-         const auto* blocked = std::get_if<BlockedSlotRelaxation>(&r);
-         return blocked != nullptr && blocked->teacher_id == id(104);
-       }},
+      {"teacher", overloaded_teacher(), teacher_104_blocked},
+      // One Blocked slot beside each of the three doubles.
+      {"teacher's doubles", doubles_between_blocked_slots(), teacher_104_blocked, 3},
       {"class group", overloaded_class_group(),
        [](const Relaxation& r) {
          const auto* shortfall = std::get_if<LessonShortfallRelaxation>(&r);
@@ -219,7 +228,7 @@ TEST(StrictRulesTest, AnOverloadBendsOnlyItsOwnRuleAndOnlyAsFarAsItMust) {
       }
       bent += value;
     }
-    EXPECT_EQ(bent, 1);
+    EXPECT_EQ(bent, c.bends);
   }
 }
 

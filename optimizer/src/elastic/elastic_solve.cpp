@@ -26,6 +26,11 @@ void SolveReporter::on_solution(const cp_sat::CpSolverResponse& response) {
   if (proof_threshold_) {
     apply_proof_test(state_, response.best_objective_bound(), *proof_threshold_, elapsed);
   }
+  if (keep_every_rule_ &&
+      (!every_rule_kept_ || response.objective_value() < every_rule_kept_->objective_value()) &&
+      keeps_every_rule(context_.relaxations, solution_values(response))) {
+    every_rule_kept_ = response;
+  }
   if (elapsed - state_.last_snapshot_time < kSnapshotInterval) {
     pending_ = response;
     return;
@@ -45,12 +50,22 @@ void SolveReporter::tick() {
   report_solution(pending, elapsed);
 }
 
-void SolveReporter::finish(const cp_sat::CpSolverResponse& response) {
+cp_sat::CpSolverResponse SolveReporter::finish(cp_sat::CpSolverResponse response) {
   concurrency::MutexLock lock(state_.mutex);
   if (proof_threshold_) {
     apply_proof_test(state_, response.best_objective_bound(), *proof_threshold_, state_.clock());
   }
   pending_.reset();
+  if (!every_rule_kept_ || (response.solution_size() > 0 &&
+                            keeps_every_rule(context_.relaxations, solution_values(response)))) {
+    return response;
+  }
+  cp_sat::CpSolverResponse kept = *std::exchange(every_rule_kept_, std::nullopt);
+  kept.set_status(cp_sat::FEASIBLE);
+  kept.set_best_objective_bound(response.best_objective_bound());
+  kept.set_wall_time(response.wall_time());
+  kept.set_solution_info(response.solution_info());
+  return kept;
 }
 
 void SolveReporter::report_solution(const cp_sat::CpSolverResponse& response, double elapsed) {
@@ -91,7 +106,7 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
       request.state,
       ReportContext{model.relaxations, request.input, request.avoidance_lists,
                     request.total_sessions, request.price_preferences ? &model : nullptr},
-      request.proof_threshold);
+      request.proof_threshold, request.keep_every_rule);
 
   auto report_thread = ReportThread::start(reporter);
   if (!report_thread) return std::unexpected(std::move(report_thread.error()));
@@ -108,7 +123,7 @@ std::expected<cp_sat::CpSolverResponse, OptimizerFailure> elastic_solve(
     return std::unexpected(std::move(*failure));
   }
   auto response = solver_answer(std::move(answer));
-  if (response) reporter.finish(*response);
+  if (response) *response = reporter.finish(std::move(*response));
   return response;
 }
 

@@ -42,15 +42,23 @@ struct ReportContext {
 // under the run state's lock that orders them, so their times never decrease.
 class SolveReporter {
  public:
+  // With `keep_every_rule`, the solve's answer is the best solution that kept every rule
+  // whenever the last one bends a rule (see finish).
   SolveReporter(RunProgressState& state, ReportContext context,
-                std::optional<std::int64_t> proof_threshold)
-      : state_(state), context_(context), proof_threshold_(proof_threshold) {}
+                std::optional<std::int64_t> proof_threshold, bool keep_every_rule = false)
+      : state_(state),
+        context_(context),
+        proof_threshold_(proof_threshold),
+        keep_every_rule_(keep_every_rule) {}
 
   void on_solution(const cp_sat::CpSolverResponse& response) EXCLUDES(state_.mutex);
   // One pass of the report thread: the pending solution's summary when one is due.
   void tick() EXCLUDES(state_.mutex);
-  // The proof test on the final response; the pending solution is dropped unreported.
-  void finish(const cp_sat::CpSolverResponse& response) EXCLUDES(state_.mutex);
+  // The proof test on the final response; the pending solution is dropped unreported. Returns
+  // the solve's answer: the final response or, with `keep_every_rule` when it bends a rule, the
+  // solution of least objective among those that kept every rule (FEASIBLE, with the final
+  // response's bound, time and info), if there was one.
+  cp_sat::CpSolverResponse finish(cp_sat::CpSolverResponse response) EXCLUDES(state_.mutex);
 
  private:
   void report_solution(const cp_sat::CpSolverResponse& response, double elapsed)
@@ -60,7 +68,10 @@ class SolveReporter {
   RunProgressState& state_;
   const ReportContext context_;
   const std::optional<std::int64_t> proof_threshold_;
+  const bool keep_every_rule_;
   std::optional<cp_sat::CpSolverResponse> pending_ GUARDED_BY(state_.mutex);
+  // With keep_every_rule_: the best solution so far that broke no relaxation.
+  std::optional<cp_sat::CpSolverResponse> every_rule_kept_ GUARDED_BY(state_.mutex);
 };
 
 // The response of a solve that ran, or the failure that kept it from running: the session's
@@ -88,6 +99,9 @@ struct ElasticSolveRequest {
   bool price_preferences = false;
   // At most this many solver workers; none: the run's own number.
   std::optional<std::int32_t> max_workers = std::nullopt;
+  // A solve that may trade a bent rule for its preferences: a roster it finds that keeps every
+  // rule is its answer rather than a cheaper one that bends a rule again.
+  bool keep_every_rule = false;
 };
 
 // Solves the request's model with progress reporting, registered with its token for the

@@ -74,6 +74,12 @@ bool relaxation_is_broken(const Relaxation& relaxation, SolutionValues values) {
   return value_of(relaxation, values) > 0;
 }
 
+bool keeps_every_rule(const std::vector<Relaxation>& relaxations, SolutionValues values) {
+  return std::ranges::none_of(relaxations, [&](const Relaxation& relaxation) {
+    return relaxation_is_broken(relaxation, values);
+  });
+}
+
 std::string session_label(const OptimizerInput& input, LessonKind kind, const EntityId& owner_id,
                           const EntityId& subject_id) {
   if (kind == LessonKind::ElectiveBlock) {

@@ -21,6 +21,8 @@ inline SolutionValues solution_values(const cp_sat::CpSolverResponse& response) 
 
 // Boolean kinds: the literal is true; integer kinds: the value is above 0.
 bool relaxation_is_broken(const Relaxation& relaxation, SolutionValues values);
+// No relaxation broken: the solution keeps every rule.
+bool keeps_every_rule(const std::vector<Relaxation>& relaxations, SolutionValues values);
 
 // "{class group}/{subject}" or "elective {block}", with "?" for a name not found.
 std::string session_label(const OptimizerInput& input, LessonKind kind, const EntityId& owner_id,

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <variant>
 
+#include "optimizer/src/model/block_run_capacity.hpp"
 #include "optimizer/src/model/saturating.hpp"
 
 namespace tessaryn::optimizer {
@@ -237,6 +238,7 @@ class ExcessRows {
   static void add(ModelBuilder& model, std::unordered_map<EntityId, LinearExpr>& sums,
                   const Overloads::Excess& excess) {
     for (const auto& [entity, lessons] : excess) {
+      if (lessons <= 0) continue;  // exempt without an excess
       model.add_linear_constraint(std::move(sums[entity]), lessons, ModelBuilder::kNoUpperBound);
     }
   }
@@ -261,7 +263,22 @@ Overloads overloads(const TimetableModel& model, const OptimizerInput& input) {
   add_overloads(teacher_loads(input),
                 slot_counts(model.vars.teacher_slot_literals, blocked_slots(input)), found.teachers,
                 &found.teachers_beyond_every_slot);
+  // Fixed blocks with no room around a teacher's Blocked slots overload the teacher as well.
+  for (const auto& [teacher, runs] : teacher_runs_beyond_blocked_slots(input)) {
+    std::int64_t& excess = found.teachers[teacher];
+    excess = std::max(excess, runs);
+    found.block_runs = true;
+  }
   return found;
+}
+
+Overloads with_every_blocked_slot_exempt(Overloads overloaded, const OptimizerInput& input) {
+  for (const InputSlotAvoidance& avoidance : input.teacher_slot_avoidances) {
+    if (avoidance.level == domain::TeacherSlotAvoidanceLevel::Blocked) {
+      overloaded.teachers.try_emplace(avoidance.teacher_id, 0);
+    }
+  }
+  return overloaded;
 }
 
 bool hold_every_rule(TimetableModel& model, const OptimizerInput& input, const Overloads& exempt) {

@@ -7,9 +7,10 @@
 
 namespace tessaryn::optimizer {
 
-// The teachers with more lessons than slots that are not Blocked, and the class groups with
-// more lessons than usable slots, each with by how many: no roster keeps every rule, and these
-// say which must bend.
+// The teachers with more lessons than slots that are not Blocked (or with runs of fixed blocks
+// beyond the room their Blocked slots leave, teacher_runs_beyond_blocked_slots), and the class
+// groups with more lessons than usable slots, each with by how many: no roster keeps every
+// rule, and these say which must bend.
 struct Overloads {
   using Excess = std::unordered_map<EntityId, std::int64_t>;
   Excess teachers;
@@ -17,6 +18,9 @@ struct Overloads {
   // how many.
   Excess teachers_beyond_every_slot;
   Excess class_groups;
+  // Whether some teacher's excess counts the runs of fixed blocks beyond the room between the
+  // teacher's Blocked slots.
+  bool block_runs = false;
 
   bool empty() const { return teachers.empty() && class_groups.empty(); }
   // Whether some lessons must be missing, not only Blocked slots used.
@@ -27,6 +31,10 @@ struct Overloads {
 
 // Counted from the slots where the built model can place each one's lessons.
 Overloads overloads(const TimetableModel& model, const OptimizerInput& input);
+
+// The overloads with every teacher's Blocked slots exempt as well: a search held to every rule
+// but the Blocked slots, the rows of the excess unchanged.
+Overloads with_every_blocked_slot_exempt(Overloads overloaded, const OptimizerInput& input);
 
 // Holds a built model to the rosters that keep every rule: every relaxation variable at zero,
 // so that no lesson is dropped, no Blocked slot used, no room or pin broken. Then, for each

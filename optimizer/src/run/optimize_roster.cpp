@@ -26,6 +26,9 @@ using roster::RosterSolution;
 // process, is slower to it on the tightest real schools, and the moves a local search needs
 // vary widely between seeds, so two of them race; docs/solver.md has the measurements).
 constexpr std::int32_t kStrictSearchWorkers = 3;
+// After fixed blocks without room between a teacher's Blocked slots, the share of the strict
+// search's time that the search using only that teacher's Blocked slots has.
+constexpr double kTargetedShareOfStrict = 0.5;
 
 bool has_solution(const CpSolverResponse& response) {
   return response.status() == cp_sat::OPTIMAL || response.status() == cp_sat::FEASIBLE;
@@ -58,6 +61,8 @@ struct PhasePlan {
   std::optional<std::int64_t> penalty_cap = std::nullopt;
   // Seconds of the phase's limit that an earlier solve took.
   double spent = 0.0;
+  // The share of the phase's window this solve may take.
+  double share = 1.0;
 };
 
 // What a phase ended with: its result, or the solver's status when the solve found none.
@@ -182,7 +187,25 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::warm_up_and_strict_mai
   if ((state_.proof_sent() && overloaded.empty()) || !hold_every_rule(model, input_, overloaded)) {
     return PhaseOutcome{};
   }
-  return solve(plan, model, hints);
+  if (!overloaded.block_runs) return solve(plan, model, hints);
+  // Fixed blocks without room between Blocked slots: first the search that may use only those
+  // teachers' Blocked slots, for part of the time; when it finds no roster, one that may use
+  // any teacher's (a full week's blocks may push lessons into others' Blocked slots too, and a
+  // search that must place every lesson nears the fewest of them sooner than the elastic model).
+  auto targeted =
+      solve({.phase = Phase::StrictMain, .share = kTargetedShareOfStrict}, model, hints);
+  if (!targeted || targeted->found || stopped()) return targeted;
+  built->reset();
+  auto rebuilt = build(plan);
+  if (!rebuilt) return std::unexpected(rebuilt.error());
+  if (!*rebuilt ||
+      !hold_every_rule(**rebuilt, input_, with_every_blocked_slot_exempt(overloaded, input_))) {
+    return targeted;
+  }
+  auto wider =
+      solve({.phase = Phase::StrictMain, .spent = targeted->solve_seconds}, **rebuilt, hints);
+  if (wider) wider->solve_seconds += targeted->solve_seconds;
+  return wider;
 }
 
 std::expected<PhaseOutcome, OptimizerRunError> RunDriver::run_phase(const PhasePlan& plan,
@@ -214,13 +237,21 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::solve(const PhasePlan&
   // A solve stopped before it starts finds nothing; skip encoding the model for it.
   if (stopped()) return PhaseOutcome{};
   const RunInstant solve_start = engine_.now();
-  const PhaseWindow window = phase_window(row, budget_, solve_start, plan.spent);
+  PhaseWindow window = phase_window(row, budget_, solve_start, plan.spent);
   if (!window.runs) return PhaseOutcome{};
+  // A part of a window that has not passed; one that has stays the run's deadline.
+  if (plan.share < 1.0 && window.deadline && *window.deadline > solve_start) {
+    window.deadline =
+        after(solve_start, plan.share * Seconds(*window.deadline - solve_start).count());
+  }
 
   state_.begin_solve();
   auto response = engine_.solve_elastic(
       {model, input_, avoidance_lists, sessions_, window.deadline, token_, state_, proof_threshold,
-       !with_preferences, strict ? std::optional(kStrictSearchWorkers) : std::nullopt});
+       !with_preferences, strict ? std::optional(kStrictSearchWorkers) : std::nullopt,
+       // A preference solve held only below a bent rule's penalty keeps a roster that
+       // bends none once it has one.
+       with_preferences && *plan.penalty_cap > 0});
   const double solve_seconds = Seconds(engine_.now() - solve_start).count();
   if (!response) {
     engine_failed(std::move(response.error()));
