@@ -202,7 +202,7 @@ void NeighbourhoodRounds::run_round(ClaspProcess& process, SearchRound& round,
   if (round.parser.format_error()) outcome.format_error = round.parser.format_error();
   if (listener.model_error) outcome.model_error = listener.model_error;
   standing.policy.after_neighbourhood_round(
-      {.finished = finished, .improved = round.last_gain.has_value()});
+      {.finished = finished, .improved = round.last_gain.has_value(), .at = Clock::now()});
   if (standing.neighbourhood_failed) return;  // the failure's result and error output stay
   outcome.last_result = result;
   // A clasp that ended without a result, unasked, failed; its error output says why.
