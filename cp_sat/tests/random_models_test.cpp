@@ -17,6 +17,7 @@
 #include "cp_sat/src/engine/least_measures.hpp"
 #include "cp_sat/src/engine/linear_rows.hpp"
 #include "cp_sat/src/engine/local_search.hpp"
+#include "cp_sat/src/engine/row_activities.hpp"
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 #include "cp_sat/tests/model_checker.hpp"
 
@@ -409,19 +410,64 @@ void for_random_neighbourhoods(Visit visit) {
 }
 
 // The rows of the free variables, the held ones taken as constants, narrow to what propagating
-// every row gives.
+// every row gives; also when the held terms' share comes from the rows' activities at the held
+// solution, reached from another solution.
 TEST(RandomModelsTest, ANeighbourhoodNarrowsAsTheWholeModelDoes) {
   std::vector<std::string> failures;
   for_random_neighbourhoods([&](const CpModelProto&, const engine::LinearRows& rows,
                                 const std::vector<bool>& free, const engine::Domains& domains,
                                 const std::string& name) {
-    if (engine::propagate_neighbourhood(rows, domains, free, nullptr) !=
-        engine::propagate_domains(rows, domains, nullptr)) {
+    const engine::Domains whole = engine::propagate_domains(rows, domains, nullptr);
+    if (engine::propagate_neighbourhood(rows, domains, free, nullptr) != whole) {
       failures.push_back(name);
+    }
+    std::vector<std::int32_t> free_vars;
+    std::vector<std::int64_t> at_upper_ends;
+    std::vector<std::int64_t> held_solution;  // a free variable's value there does not count
+    for (std::size_t var = 0; var < domains.size(); ++var) {
+      if (free[var]) free_vars.push_back(static_cast<std::int32_t>(var));
+      at_upper_ends.push_back(domains[var].second);
+      held_solution.push_back(free[var] ? domains[var].second : domains[var].first);
+    }
+    engine::RowActivities held(rows);
+    held.move_to(at_upper_ends);
+    held.move_to(held_solution);
+    if (engine::propagate_neighbourhood(rows, domains, free_vars, held, nullptr) != whole) {
+      failures.push_back(name + ", from the activities");
     }
   });
   EXPECT_TRUE(failures.empty()) << failures.size()
                                 << " neighbourhoods narrowed otherwise; the first: "
+                                << (failures.empty() ? "" : failures.front());
+}
+
+// A row's activity moved from solution to solution is its sum at the last one.
+TEST(RandomModelsTest, RowActivitiesFollowTheSolution) {
+  std::vector<std::string> failures;
+  for_random_neighbourhoods([&](const CpModelProto&, const engine::LinearRows& rows,
+                                const std::vector<bool>&, const engine::Domains& domains,
+                                const std::string& name) {
+    engine::RowActivities moved(rows);
+    std::vector<std::int64_t> lower_ends;
+    std::vector<std::int64_t> upper_ends;
+    for (const auto& [lo, hi] : domains) {
+      lower_ends.push_back(lo);
+      upper_ends.push_back(hi);
+    }
+    moved.move_to(lower_ends);
+    moved.move_to(upper_ends);
+    for (std::int32_t row = 0; row < rows.constraint_rows(); ++row) {
+      Int128 sum = 0;
+      for (std::int32_t term = rows.begin(row); term < rows.end(row); ++term) {
+        sum += rows.coeff(term) * upper_ends[static_cast<std::size_t>(rows.var(term))];
+      }
+      if (moved.of(row) != sum) {
+        failures.push_back(name + ", row " + std::to_string(row));
+        break;
+      }
+    }
+  });
+  EXPECT_TRUE(failures.empty()) << failures.size() << " activities went astray; the first: "
                                 << (failures.empty() ? "" : failures.front());
 }
 

@@ -1,7 +1,8 @@
 // The rules between optimisation rounds: the neighbourhood grows after a round that searched
 // it to its end without gain, shrinks after one that ran out of time without gain, stays
-// within [10, variables]; ten rounds without gain make a full round due, and each full round
-// that is ended to start again makes the next one more patient.
+// within [10, variables]; ten rounds without gain make a full round due once the neighbourhood
+// rounds have had five times what the last full round took, and each full round that is ended
+// to start again makes the next one more patient.
 
 #include "cp_sat/src/engine/round_policy.hpp"
 
@@ -48,21 +49,58 @@ TEST(RoundPolicyTest, NeighbourhoodSizeFollowsHowRoundsEnded) {
 }
 
 TEST(RoundPolicyTest, TenNeighbourhoodRoundsWithoutGainMakeAFullRoundDue) {
+  const Clock::time_point start = Clock::now();
   constexpr NeighbourhoodRoundEnd kNoGain{.finished = false, .improved = false};
   constexpr NeighbourhoodRoundEnd kGain{.finished = false, .improved = true};
-  RoundPolicy policy(1000);
-  for (int round = 0; round < 9; ++round) policy.after_neighbourhood_round(kNoGain);
+  RoundPolicy policy(1000, false, start);
+  auto no_gain = [&](int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+      NeighbourhoodRoundEnd end = kNoGain;
+      end.at = start;
+      policy.after_neighbourhood_round(end);
+    }
+  };
+  no_gain(9);
   EXPECT_FALSE(policy.full_round_due());
-  policy.after_neighbourhood_round(kGain);  // a gain starts the count again
-  for (int round = 0; round < 9; ++round) policy.after_neighbourhood_round(kNoGain);
+  NeighbourhoodRoundEnd gain = kGain;
+  gain.at = start;
+  policy.after_neighbourhood_round(gain);  // a gain starts the count again
+  no_gain(9);
   EXPECT_FALSE(policy.full_round_due());
-  policy.after_neighbourhood_round(kNoGain);
+  no_gain(1);
   EXPECT_TRUE(policy.full_round_due());
-  policy.after_full_round();
+  policy.after_full_round(start);
   EXPECT_FALSE(policy.full_round_due());
   // The count started again when the full round became due.
-  for (int round = 0; round < 9; ++round) policy.after_neighbourhood_round(kNoGain);
+  no_gain(9);
   EXPECT_FALSE(policy.full_round_due());
+}
+
+// A full round that took 2 s (from when it became due until it ended) is followed by 10 s of
+// neighbourhood rounds at least, however many of them find nothing.
+TEST(RoundPolicyTest, AFullRoundWaitsFiveTimesWhatTheLastOneTook) {
+  const Clock::time_point start = Clock::now();
+  RoundPolicy policy(1000, true, start);
+  ASSERT_TRUE(policy.full_round_due());
+  const Clock::time_point ended = start + milliseconds(2000);
+  policy.after_full_round(ended);
+  auto no_gain_at = [&](Clock::time_point at, int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+      policy.after_neighbourhood_round({.finished = true, .improved = false, .at = at});
+    }
+  };
+  no_gain_at(ended + milliseconds(9999), 30);
+  EXPECT_FALSE(policy.full_round_due());
+  no_gain_at(ended + milliseconds(10000), 1);
+  EXPECT_TRUE(policy.full_round_due());
+  // The first round of a search without a solution looks for one: its time is not weighed.
+  RoundPolicy searching(1000, false, start);
+  searching.after_full_round(start + milliseconds(60000));
+  for (int round = 0; round < 10; ++round) {
+    searching.after_neighbourhood_round(
+        {.finished = true, .improved = false, .at = start + milliseconds(60001)});
+  }
+  EXPECT_TRUE(searching.full_round_due());
 }
 
 TEST(RoundPolicyTest, ASearchFromASolutionBeginsWithAFullRound) {

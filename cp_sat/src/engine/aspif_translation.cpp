@@ -83,7 +83,8 @@ class Translator {
       if (auto error = write_objective(sums)) return std::unexpected(*error);
     }
     write_show_statements(atoms);
-    write_hint();
+    // A part of the model is searched from a solution of its own, not from the model's hint.
+    if (!constraints_) write_hint();
     return std::move(program_);
   }
 

@@ -52,7 +52,8 @@ std::expected<AspifProgram, std::string> translate_to_aspif(const CpModelProto& 
                                                             Domains domains,
                                                             const std::atomic<bool>* stop);
 // The same with only the listed constraints written (indices in ascending order): the program
-// of the whole model when no other constraint can fail within the domains.
+// of the whole model when no other constraint can fail within the domains. Without the model's
+// hint: such a part is searched from a solution given with it.
 std::expected<AspifProgram, std::string> translate_to_aspif(
     const CpModelProto& model, Domains domains, const std::atomic<bool>* stop,
     std::span<const std::int32_t> constraints);

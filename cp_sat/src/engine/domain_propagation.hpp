@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace tessaryn::cp_sat::engine {
 
 class LinearRows;
+class RowActivities;
 
 using Domains = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
@@ -34,6 +36,11 @@ Domains propagate_domains(const LinearRows& rows, Domains domains, const std::at
 // row whose variables the result fixes holds.
 Domains propagate_neighbourhood(const LinearRows& rows, Domains domains,
                                 const std::vector<bool>& free, const std::atomic<bool>* stop);
+// The same with the free variables listed (each once) and every other one held at the solution
+// `held` is at: the held terms' share of a row comes from its activity there.
+Domains propagate_neighbourhood(const LinearRows& rows, Domains domains,
+                                std::span<const std::int32_t> free_vars, const RowActivities& held,
+                                const std::atomic<bool>* stop);
 
 // The model's constraints, by index in ascending order, that have a row with a variable the
 // domains leave open: within domains from propagate_neighbourhood, the only ones that can fail.

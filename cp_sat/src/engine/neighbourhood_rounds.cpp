@@ -17,6 +17,7 @@
 #include "cp_sat/src/engine/clasp_process.hpp"
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/linear_rows.hpp"
+#include "cp_sat/src/engine/row_activities.hpp"
 #include "cp_sat/src/engine/search_context.hpp"
 #include "cp_sat/src/engine/search_round.hpp"
 #include "cp_sat/src/engine/wake_signal.hpp"
@@ -136,6 +137,7 @@ void NeighbourhoodRounds::run(const std::filesystem::path& clasp) {
 void NeighbourhoodRounds::run_worker(const std::filesystem::path& clasp, const WakeSignal& wake,
                                      std::uint64_t seed) {
   std::mt19937_64 random(seed);
+  RowActivities held(context_.rows);
   for (;;) {
     std::optional<SharedBest::Solution> best;
     std::int32_t size = 0;
@@ -145,7 +147,8 @@ void NeighbourhoodRounds::run_worker(const std::filesystem::path& clasp, const W
       best = rounds_.best().solution();
       size = rounds_.standing.policy.neighbourhood_size();
     }
-    std::optional<AspifProgram> neighbourhood = draw(best->values, best->inner, size, random);
+    held.move_to(best->values);
+    std::optional<AspifProgram> neighbourhood = draw(held, best->inner, size, random);
     if (!neighbourhood) {
       const concurrency::MutexLock lock(rounds_.standing.mutex);
       if (!context_.stop_requested.load()) rounds_.standing.full_round_next = true;
@@ -199,7 +202,7 @@ void NeighbourhoodRounds::run_round(ClaspProcess& process, SearchRound& round,
   if (round.parser.format_error()) outcome.format_error = round.parser.format_error();
   if (listener.model_error) outcome.model_error = listener.model_error;
   standing.policy.after_neighbourhood_round(
-      {.finished = finished, .improved = round.last_gain.has_value()});
+      {.finished = finished, .improved = round.last_gain.has_value(), .at = Clock::now()});
   if (standing.neighbourhood_failed) return;  // the failure's result and error output stay
   outcome.last_result = result;
   // A clasp that ended without a result, unasked, failed; its error output says why.
@@ -210,7 +213,7 @@ void NeighbourhoodRounds::run_round(ClaspProcess& process, SearchRound& round,
   }
 }
 
-std::optional<AspifProgram> NeighbourhoodRounds::draw(const std::vector<std::int64_t>& best,
+std::optional<AspifProgram> NeighbourhoodRounds::draw(const RowActivities& held,
                                                       Int128 best_inner, std::int32_t size,
                                                       std::mt19937_64& random) const {
   for (int draw = 0; draw < kNeighbourhoodDraws; ++draw) {
@@ -218,7 +221,7 @@ std::optional<AspifProgram> NeighbourhoodRounds::draw(const std::vector<std::int
       (*context_.step_hook)(EngineStep::kNeighbourhoodDraw);
     }
     std::optional<AspifProgram> neighbourhood =
-        program_around(best, picker_.pick(best, size, random));
+        program_around(held, picker_.pick(held.solution(), size, random));
     if (neighbourhood && SharedBest::cost_below(*neighbourhood, best_inner) >= 0) {
       return neighbourhood;
     }
@@ -227,14 +230,20 @@ std::optional<AspifProgram> NeighbourhoodRounds::draw(const std::vector<std::int
   return std::nullopt;
 }
 
-std::optional<AspifProgram> NeighbourhoodRounds::program_around(
-    const std::vector<std::int64_t>& best, const std::vector<bool>& free) const {
+std::optional<AspifProgram> NeighbourhoodRounds::program_around(const RowActivities& held,
+                                                               const std::vector<bool>& free) const {
+  const std::span<const std::int64_t> best = held.solution();
   Domains domains = picker_.domains();
+  std::vector<std::int32_t> free_vars;
   for (std::size_t var = 0; var < domains.size(); ++var) {
-    if (!free[var]) domains[var] = {best[var], best[var]};
+    if (free[var]) {
+      free_vars.push_back(static_cast<std::int32_t>(var));
+    } else {
+      domains[var] = {best[var], best[var]};
+    }
   }
-  domains =
-      propagate_neighbourhood(context_.rows, std::move(domains), free, &context_.stop_requested);
+  domains = propagate_neighbourhood(context_.rows, std::move(domains), free_vars, held,
+                                    &context_.stop_requested);
   // The constraints that can fail are few: those with a variable the narrowing left open.
   const std::optional<std::vector<std::int32_t>> open =
       constraints_with_open_variables(context_.rows, domains);

@@ -19,6 +19,7 @@ namespace tessaryn::cp_sat::engine {
 
 struct AspifProgram;
 class ClaspProcess;
+class RowActivities;
 struct SearchRound;
 class WakeSignal;
 
@@ -46,13 +47,14 @@ class NeighbourhoodRounds {
   bool over(Clock::time_point now) const REQUIRES(rounds_.standing.mutex);
   void run_round(ClaspProcess& process, SearchRound& round, const std::string& hint,
                  const WakeSignal& wake);
-  // A neighbourhood of `best` (objective `best_inner`) of about `size` free variables that
-  // may hold a better solution, translated; none when three draws found none.
-  std::optional<AspifProgram> draw(const std::vector<std::int64_t>& best, Int128 best_inner,
+  // A neighbourhood of the best solution, which `held` is at (objective `best_inner`), of
+  // about `size` free variables that may hold a better solution, translated; none when three
+  // draws found none.
+  std::optional<AspifProgram> draw(const RowActivities& held, Int128 best_inner,
                                    std::int32_t size, std::mt19937_64& random) const;
-  // The model with the variables outside `free` fixed to `best`, translated; none when the
-  // translation fails (the full rounds go on).
-  std::optional<AspifProgram> program_around(const std::vector<std::int64_t>& best,
+  // The model with the variables outside `free` fixed to the solution `held` is at,
+  // translated; none when the translation fails (the full rounds go on).
+  std::optional<AspifProgram> program_around(const RowActivities& held,
                                              const std::vector<bool>& free) const;
 
   SearchRounds& rounds_;

@@ -11,15 +11,21 @@ constexpr auto kNeighbourhoodBudget = std::chrono::milliseconds(250);
 constexpr int kNeighbourhoodRoundsWithoutGain = 10;
 constexpr double kFirstNeighbourhoodShare = 0.1;
 constexpr std::int32_t kSmallestNeighbourhood = 10;
+// After a full round the neighbourhood rounds run at least this many times as long before the
+// next: full rounds have at most a sixth of the search.
+constexpr int kNeighbourhoodTimePerFullRoundTime = 5;
 
 }  // namespace
 
-RoundPolicy::RoundPolicy(std::int32_t variables, bool starts_from_solution)
+RoundPolicy::RoundPolicy(std::int32_t variables, bool starts_from_solution,
+                         Clock::time_point start)
     : variables_(variables),
       patience_(kFirstPatience),
       neighbourhood_size_(std::max<std::int32_t>(
           kSmallestNeighbourhood, static_cast<std::int32_t>(kFirstNeighbourhoodShare * variables))),
-      full_round_due_(starts_from_solution) {}
+      full_round_due_(starts_from_solution),
+      full_round_due_since_(start),
+      full_round_ended_(start) {}
 
 RoundPolicy::Clock::time_point RoundPolicy::neighbourhood_round_end(
     Clock::time_point round_start, Clock::time_point last_improvement) const {
@@ -40,14 +46,19 @@ void RoundPolicy::after_neighbourhood_round(NeighbourhoodRoundEnd end) {
     neighbourhood_size_ = std::max(kSmallestNeighbourhood, neighbourhood_size_ * 4 / 5);
   }
   rounds_without_gain_ = end.improved ? 0 : rounds_without_gain_ + 1;
-  if (rounds_without_gain_ >= kNeighbourhoodRoundsWithoutGain) {
+  if (rounds_without_gain_ >= kNeighbourhoodRoundsWithoutGain &&
+      end.at - full_round_ended_ >= kNeighbourhoodTimePerFullRoundTime * last_full_round_) {
     full_round_due_ = true;
+    full_round_due_since_ = end.at;
     rounds_without_gain_ = 0;
   }
 }
 
-void RoundPolicy::after_full_round() {
+void RoundPolicy::after_full_round(Clock::time_point now) {
+  // The first round of a search without a solution looked for one: not a cost to weigh.
+  last_full_round_ = full_round_due_ ? now - full_round_due_since_ : Clock::duration{};
   full_round_due_ = false;
+  full_round_ended_ = now;
   patience_ = std::chrono::duration_cast<Clock::duration>(patience_ * kPatienceGrowth);
 }
 

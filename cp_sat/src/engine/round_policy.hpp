@@ -12,20 +12,24 @@ namespace tessaryn::cp_sat::engine {
 struct NeighbourhoodRoundEnd {
   bool finished = false;  // clasp searched the neighbourhood to its end
   bool improved = false;  // the round found a better solution
+  std::chrono::steady_clock::time_point at{};  // when
 };
 
 // Between full rounds over the whole model run large-neighbourhood rounds, most variables held
 // at the best solution. A full round ends once it has found nothing better for its patience,
 // which grows from one full round to the next; a neighbourhood round has a short budget. The
 // neighbourhood grows when rounds end without gain or run out of neighbourhood, and shrinks
-// when they run out of time; after many neighbourhood rounds without gain a full round is due.
+// when they run out of time; after many neighbourhood rounds without gain a full round is due,
+// once the neighbourhood rounds have had several times what the last full round took (on a
+// large model a full round's reading alone takes seconds).
 class RoundPolicy {
  public:
   using Clock = std::chrono::steady_clock;
 
   // For a model of `variables` variables. A search that starts from a solution begins with a
   // full round: clasp improves on a whole solution faster than neighbourhoods do at first.
-  explicit RoundPolicy(std::int32_t variables = 0, bool starts_from_solution = false);
+  explicit RoundPolicy(std::int32_t variables = 0, bool starts_from_solution = false,
+                       Clock::time_point start = Clock::now());
 
   Clock::duration patience() const { return patience_; }
   // How many variables the next neighbourhood round leaves free.
@@ -40,8 +44,9 @@ class RoundPolicy {
                                    Clock::time_point last_improvement) const;
 
   void after_neighbourhood_round(NeighbourhoodRoundEnd end);
-  // A full round was ended to start again: the next waits longer, neighbourhoods come first.
-  void after_full_round();
+  // A full round was ended, at `now`, to start again: the next waits longer, neighbourhoods
+  // come first.
+  void after_full_round(Clock::time_point now = Clock::now());
 
  private:
   std::int32_t variables_;
@@ -49,6 +54,11 @@ class RoundPolicy {
   std::int32_t neighbourhood_size_;
   int rounds_without_gain_ = 0;  // neighbourhood rounds since the last gain or full round
   bool full_round_due_ = false;
+  Clock::time_point full_round_due_since_;  // when the last full round became due
+  // From then until it ended; 0 before the first and after a search's first round without a
+  // solution.
+  Clock::duration last_full_round_{};
+  Clock::time_point full_round_ended_;      // the last one's end, or the search's start
 };
 
 }  // namespace tessaryn::cp_sat::engine
