@@ -17,6 +17,7 @@
 #include "cp_sat/src/engine/solver_program.hpp"
 #include "cp_sat/src/engine/wake_signal.hpp"
 #include "cp_sat/src/platform/available_threads.hpp"
+#include "cp_sat/src/platform/free_heap.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
@@ -32,7 +33,11 @@ CpSolverResponse early_response(CpSolverStatus status, std::string info, RunInst
 
 }  // namespace
 
-std::unique_ptr<Engine> Engine::create() { return std::unique_ptr<Engine>(new Engine()); }
+std::unique_ptr<Engine> Engine::create() {
+  // From the caller's encoding of a model on, the solves' large blocks go back when freed.
+  platform::return_large_blocks_when_freed();
+  return std::unique_ptr<Engine>(new Engine());
+}
 
 Engine::~Engine() = default;
 
