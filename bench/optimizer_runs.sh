@@ -61,10 +61,13 @@ def executable(pid):
     except OSError:
         return None
 def rss_of_tree(root):
-    children, rss = {}, {}
+    children, rss, program = {}, {}, {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit(): continue
         try:
+            # The program before the size: a vfork child that runs its own program in between
+            # is counted at its own size, never at the optimizer's.
+            program[int(entry)] = executable(int(entry))
             with open(f"/proc/{entry}/stat") as stat:
                 fields = stat.read().rsplit(")", 1)[1].split()
             children.setdefault(int(fields[1]), []).append(int(entry))
@@ -73,11 +76,11 @@ def rss_of_tree(root):
             pass
     # A child started by vfork shares the optimizer's memory until it runs its program: it is
     # not counted again.
-    own_executable = executable(root)
+    own_executable = program.get(root)
     total, stack = 0, [root]
     while stack:
         pid = stack.pop()
-        if pid == root or executable(pid) != own_executable:
+        if pid == root or program.get(pid) != own_executable:
             total += rss.get(pid, 0)
         stack.extend(children.get(pid, []))
     return rss.get(root, 0), total

@@ -35,10 +35,30 @@ constexpr std::size_t kDrainReads = 2 * (std::size_t{1} << 20) / kReadChunk;
 
 }  // namespace
 
+std::string_view ProgramPartsInput::pending() {
+  while (part_ < parts_.size() && written_ == parts_[part_].size()) {
+    ++part_;
+    written_ = 0;
+  }
+  return part_ < parts_.size() ? parts_[part_].substr(written_) : std::string_view();
+}
+
+void ProgramPartsInput::sent(std::size_t count) { written_ += count; }
+
 ClaspExchange::ClaspExchange(ClaspProcess& process, ProgramParts program, const WakeSignal& wake,
                              ClaspOutputParser& parser, std::string& error_tail, bool log_errors)
     : process_(process),
-      program_(program),
+      parts_(std::in_place, program),
+      input_(*parts_),
+      wake_(wake),
+      parser_(parser),
+      error_tail_(error_tail),
+      log_errors_(log_errors) {}
+
+ClaspExchange::ClaspExchange(ClaspProcess& process, ClaspInput& input, const WakeSignal& wake,
+                             ClaspOutputParser& parser, std::string& error_tail, bool log_errors)
+    : process_(process),
+      input_(input),
       wake_(wake),
       parser_(parser),
       error_tail_(error_tail),
@@ -166,20 +186,15 @@ std::optional<ClaspExchange::Clock::time_point> ClaspExchange::wake_time(
 }
 
 void ClaspExchange::write_program() {
-  while (part_ < program_.size() && written_ == program_[part_].size()) {
-    ++part_;
-    written_ = 0;
-  }
+  const std::string_view pending = input_.pending();
   ssize_t sent = 0;
-  if (part_ < program_.size()) {
-    const std::size_t chunk = std::min(kWriteChunk, program_[part_].size() - written_);
-    sent = ::send(process_.input_fd(), program_[part_].data() + written_, chunk,
+  if (!pending.empty()) {
+    sent = ::send(process_.input_fd(), pending.data(), std::min(kWriteChunk, pending.size()),
                   MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent > 0) written_ += static_cast<std::size_t>(sent);
+    if (sent > 0) input_.sent(static_cast<std::size_t>(sent));
   }
-  const bool all_written = part_ + 1 >= program_.size() && written_ == program_.back().size();
   // A failed write means the child has gone; its output tells why.
-  if (part_ >= program_.size() || all_written || (sent < 0 && errno != EAGAIN && errno != EINTR)) {
+  if ((sent < 0 && errno != EAGAIN && errno != EINTR) || input_.pending().empty()) {
     process_.close_input();
   }
 }

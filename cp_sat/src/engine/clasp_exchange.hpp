@@ -9,6 +9,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cp_sat/src/engine/aspif_translation.hpp"
 #include "cp_sat/src/engine/clasp_output_parser.hpp"
@@ -18,6 +19,32 @@ namespace tessaryn::cp_sat::engine {
 class ClaspExchange;
 class ClaspProcess;
 class WakeSignal;
+
+// What a clasp child reads on its standard input, handed out as the child takes it.
+class ClaspInput {
+ public:
+  // The bytes to send next; empty once everything has been sent.
+  virtual std::string_view pending() = 0;
+  // The first `count` bytes of what `pending` gave last have been sent.
+  virtual void sent(std::size_t count) = 0;
+
+ protected:
+  ~ClaspInput() = default;
+};
+
+// The parts of a program, one after the other.
+class ProgramPartsInput final : public ClaspInput {
+ public:
+  explicit ProgramPartsInput(ProgramParts parts) : parts_(parts) {}
+
+  std::string_view pending() override;
+  void sent(std::size_t count) override;
+
+ private:
+  const ProgramParts parts_;
+  std::size_t part_ = 0;     // being sent
+  std::size_t written_ = 0;  // of that part
+};
 
 // What the search does while the exchange runs: the output's models, bounds and lines, and
 // the two moments below.
@@ -45,6 +72,9 @@ class ClaspExchange {
   // The program's text, the parser and the error tail must outlive the exchange; `log_errors`
   // copies the error output to this process's standard error.
   ClaspExchange(ClaspProcess& process, ProgramParts program, const WakeSignal& wake,
+                ClaspOutputParser& parser, std::string& error_tail, bool log_errors);
+  // The same with the program from `input`, which must outlive the exchange.
+  ClaspExchange(ClaspProcess& process, ClaspInput& input, const WakeSignal& wake,
                 ClaspOutputParser& parser, std::string& error_tail, bool log_errors);
 
   // Until the output has ended, then finishes the parser; an error when waiting fails (the
@@ -90,13 +120,12 @@ class ClaspExchange {
   void keep_error_output(std::string_view bytes);
 
   ClaspProcess& process_;
-  const ProgramParts program_;
+  std::optional<ProgramPartsInput> parts_;  // the program, when given as its parts
+  ClaspInput& input_;
   const WakeSignal& wake_;
   ClaspOutputParser& parser_;
   std::string& error_tail_;  // the last bytes of the error output of every round
   const bool log_errors_;
-  std::size_t part_ = 0;                      // of the program being written
-  std::size_t written_ = 0;                   // of that part
   std::optional<Clock::time_point> kill_at_;  // set by an interrupt
   bool killed_ = false;
   std::optional<Clock::time_point> ended_at_;  // when the child was seen ended

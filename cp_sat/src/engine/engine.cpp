@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "cp_sat/src/engine/aspif_translation.hpp"
 #include "cp_sat/src/engine/clasp_arguments.hpp"
@@ -17,6 +19,7 @@
 #include "cp_sat/src/engine/solver_program.hpp"
 #include "cp_sat/src/engine/wake_signal.hpp"
 #include "cp_sat/src/platform/available_threads.hpp"
+#include "cp_sat/src/platform/free_heap.hpp"
 
 namespace tessaryn::cp_sat::engine {
 namespace {
@@ -32,7 +35,11 @@ CpSolverResponse early_response(CpSolverStatus status, std::string info, RunInst
 
 }  // namespace
 
-std::unique_ptr<Engine> Engine::create() { return std::unique_ptr<Engine>(new Engine()); }
+std::unique_ptr<Engine> Engine::create() {
+  // From the caller's encoding of a model on, the solves' large blocks go back when freed.
+  platform::return_large_blocks_when_freed();
+  return std::unique_ptr<Engine>(new Engine());
+}
 
 Engine::~Engine() = default;
 
@@ -135,12 +142,14 @@ CpSolverResponse Engine::solve(const CpModelProto& model, std::optional<RunInsta
   if (stop_requested_.load()) {
     return ended(stopped_before_search_response(elapsed()));
   }
+  // The full rounds send the text from a deflated copy of their own.
+  FullProgramText full_text(std::exchange(program->text, std::string()));
   SearchContext context{model,     *program,        *rows,  *least, settings,
                         callback_, stop_requested_, **wake, start};
   context.local_search = local_search.get();
   context.step_hook = &step_hook_;
   if (hinted) context.incumbent = &*hinted;
-  return run_search(context, *clasp);
+  return run_search(context, full_text, *clasp);
 }
 
 void Engine::stop_search() {

@@ -33,8 +33,9 @@ using Clock = std::chrono::steady_clock;
 
 class SearchRun final : public ExchangeListener {
  public:
-  explicit SearchRun(const SearchContext& context)
+  SearchRun(const SearchContext& context, FullProgramText& full_text)
       : context_(context),
+        full_text_(full_text),
         may_restart_(context.program.objective.has_minimize &&
                      !context.settings.optimize_with_core),
         rounds_(context),
@@ -87,6 +88,8 @@ class SearchRun final : public ExchangeListener {
       if (best_.optimum_known() || rounds_.failed()) break;
       if (rounds_started() > 0 && stopped_between_rounds()) break;
       if (neighbourhood_rounds_due()) {
+        // Held deflated while the rounds' own programs and domains come and go.
+        full_text_.pack();
         neighbourhoods_->run(clasp);
         if (std::optional<std::string> failure = start_failure()) return failure;
         if (neighbourhood_rounds_ended() || stopped_between_rounds()) break;
@@ -180,8 +183,9 @@ class SearchRun final : public ExchangeListener {
       rounds_.standing.outcome.rounds = round_->number + 1;
     }
     round_->start = Clock::now();
-    ClaspExchange exchange(process, program_parts(round_->program(), hint), context_.wake,
-                           round_->parser, error_tail_, context_.settings.log_search_progress);
+    FullProgramText::Input program(full_text_, hint);
+    ClaspExchange exchange(process, program, context_.wake, round_->parser, error_tail_,
+                           context_.settings.log_search_progress);
     const std::expected<void, std::string> done = exchange.run(*this);
     process.wait(exchange.exit_deadline());
     const concurrency::MutexLock lock(rounds_.standing.mutex);
@@ -231,6 +235,7 @@ class SearchRun final : public ExchangeListener {
   }
 
   const SearchContext& context_;
+  FullProgramText& full_text_;  // of the full rounds
   // Rounds after the first may run: the objective is minimised, not by the core strategy.
   const bool may_restart_;
   SearchRounds rounds_;
@@ -243,8 +248,9 @@ class SearchRun final : public ExchangeListener {
 
 }  // namespace
 
-CpSolverResponse run_search(const SearchContext& context, const std::filesystem::path& clasp) {
-  return SearchRun(context).run(clasp);
+CpSolverResponse run_search(const SearchContext& context, FullProgramText& full_text,
+                            const std::filesystem::path& clasp) {
+  return SearchRun(context, full_text).run(clasp);
 }
 
 }  // namespace tessaryn::cp_sat::engine
