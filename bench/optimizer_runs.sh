@@ -165,6 +165,7 @@ school_file() {
 
 echo "$seconds s runs, workers: $workers"
 echo
+: >"$work/runs.txt"
 echo "| school | first complete | every rule kept | objective 5 s | objective 30 s | objective 60 s | final objective | status | missing | rules bent | over budget | peak process | peak with solvers |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for name in "${schools[@]}"; do
