@@ -35,9 +35,43 @@ Placement new_placement(ModelBuilder& builder, bool through_copy) {
   return {placed, occupies};
 }
 
+using ClashLists = std::vector<std::vector<Literal>>;  // [slot]: one teacher's placements
+
+// A lesson held `times` in the week, its placement in each slot (some through a copy) entered
+// in its teacher's clash lists.
+std::vector<Placement> place_lesson(ModelBuilder& builder, std::mt19937& random,
+                                    ClashLists& teacher_clashes, int times) {
+  std::vector<Placement> placements;
+  LinearExpr count;
+  for (std::vector<Literal>& clashes : teacher_clashes) {
+    placements.push_back(new_placement(builder, random() % 2 == 0));
+    count.add_literal(placements.back().placed);
+    clashes.push_back(placements.back().occupies);
+  }
+  builder.add_linear_constraint(std::move(count), times, times);
+  return placements;
+}
+
+// Every slot of the class group holds exactly one of its lessons.
+void fill_every_slot(ModelBuilder& builder, const std::vector<std::vector<Placement>>& lessons) {
+  for (std::size_t slot = 0; slot < lessons.front().size(); ++slot) {
+    LinearExpr taken;
+    for (const auto& lesson : lessons) taken.add_literal(lesson[slot].occupies);
+    builder.add_linear_constraint(std::move(taken), 1, 1);
+  }
+}
+
+void forbid_clashes(ModelBuilder& builder, const std::vector<ClashLists>& teachers) {
+  for (const ClashLists& slots : teachers) {
+    for (const std::vector<Literal>& placements : slots) {
+      if (placements.size() > 1) builder.add_constraint(AtMostOne{placements});
+    }
+  }
+}
+
 // Class groups whose every slot holds one of their lessons, the lessons' teachers shared
-// between class groups, built around a roster drawn first so that one exists; some placements
-// reach the clash rows through copies. Nothing is hinted.
+// between class groups, built around a roster drawn first so that one exists. Nothing is
+// hinted.
 CpModelProto shared_teachers_week(std::uint32_t seed) {
   constexpr int kGroups = 6;
   constexpr int kSlots = 10;
@@ -45,12 +79,12 @@ CpModelProto shared_teachers_week(std::uint32_t seed) {
   std::mt19937 random(seed);
   ModelBuilder builder;
   std::vector<std::vector<bool>> teacher_busy;  // [teacher][slot] in the drawn roster
-  std::vector<std::vector<std::vector<Literal>>> teacher_slot;  // [teacher][slot]: placements
+  std::vector<ClashLists> teachers;
   for (int group = 0; group < kGroups; ++group) {
     std::vector<int> lesson_of_slot(kSlots);
     for (int slot = 0; slot < kSlots; ++slot) lesson_of_slot[slot] = slot % kLessonsPerGroup;
     std::shuffle(lesson_of_slot.begin(), lesson_of_slot.end(), random);
-    std::vector<std::vector<Placement>> placements(kLessonsPerGroup);
+    std::vector<std::vector<Placement>> lessons;
     for (int lesson = 0; lesson < kLessonsPerGroup; ++lesson) {
       // The first teacher free in every slot of the lesson, or a new one.
       std::size_t teacher = 0;
@@ -63,66 +97,36 @@ CpModelProto shared_teachers_week(std::uint32_t seed) {
       while (teacher < teacher_busy.size() && !free_for_lesson(teacher)) ++teacher;
       if (teacher == teacher_busy.size()) {
         teacher_busy.emplace_back(kSlots, false);
-        teacher_slot.emplace_back(kSlots);
+        teachers.emplace_back(kSlots);
       }
-      LinearExpr count;
-      int times = 0;
       for (int slot = 0; slot < kSlots; ++slot) {
-        placements[lesson].push_back(new_placement(builder, random() % 2 == 0));
-        count.add_literal(placements[lesson].back().placed);
-        teacher_slot[teacher][slot].push_back(placements[lesson].back().occupies);
-        if (lesson_of_slot[slot] == lesson) {
-          teacher_busy[teacher][slot] = true;
-          ++times;
-        }
+        if (lesson_of_slot[slot] == lesson) teacher_busy[teacher][slot] = true;
       }
-      builder.add_linear_constraint(std::move(count), times, times);
+      const int times = kSlots / kLessonsPerGroup + (lesson < kSlots % kLessonsPerGroup ? 1 : 0);
+      lessons.push_back(place_lesson(builder, random, teachers[teacher], times));
     }
-    for (int slot = 0; slot < kSlots; ++slot) {
-      LinearExpr taken;
-      for (const auto& lesson : placements) taken.add_literal(lesson[slot].occupies);
-      builder.add_linear_constraint(std::move(taken), 1, 1);
-    }
+    fill_every_slot(builder, lessons);
   }
-  for (const auto& slots : teacher_slot) {
-    for (const auto& placements : slots) {
-      if (placements.size() > 1) builder.add_constraint(AtMostOne{placements});
-    }
-  }
+  forbid_clashes(builder, teachers);
   return builder.model();
 }
 
-// As many class groups as teachers, each class group with each teacher `rounds` times in a
-// week of teachers times `rounds` slots: every slot of every class group and every teacher
-// taken. Some placements reach the clash rows through copies.
+// As many class groups as teachers, each class group with each teacher twice in a week of
+// twice as many slots as teachers: every slot of every class group and every teacher taken.
 CpModelProto every_teacher_busy_week(std::uint32_t seed) {
   constexpr int kTeachers = 8;
-  constexpr int kRounds = 2;
-  constexpr int kSlots = kTeachers * kRounds;
+  constexpr int kTimes = 2;
   std::mt19937 random(seed);
   ModelBuilder builder;
-  std::vector<std::vector<std::vector<Literal>>> teacher_slot(
-      kTeachers, std::vector<std::vector<Literal>>(kSlots));
+  std::vector<ClashLists> teachers(kTeachers, ClashLists(kTeachers * kTimes));
   for (int group = 0; group < kTeachers; ++group) {
-    std::vector<std::vector<Placement>> placements(kTeachers);
-    for (int teacher = 0; teacher < kTeachers; ++teacher) {
-      LinearExpr count;
-      for (int slot = 0; slot < kSlots; ++slot) {
-        placements[teacher].push_back(new_placement(builder, random() % 2 == 0));
-        count.add_literal(placements[teacher].back().placed);
-        teacher_slot[teacher][slot].push_back(placements[teacher].back().occupies);
-      }
-      builder.add_linear_constraint(std::move(count), kRounds, kRounds);
+    std::vector<std::vector<Placement>> lessons;
+    for (ClashLists& teacher : teachers) {
+      lessons.push_back(place_lesson(builder, random, teacher, kTimes));
     }
-    for (int slot = 0; slot < kSlots; ++slot) {
-      LinearExpr taken;
-      for (const auto& lesson : placements) taken.add_literal(lesson[slot].occupies);
-      builder.add_linear_constraint(std::move(taken), 1, 1);
-    }
+    fill_every_slot(builder, lessons);
   }
-  for (const auto& slots : teacher_slot) {
-    for (const auto& placements : slots) builder.add_constraint(AtMostOne{placements});
-  }
+  forbid_clashes(builder, teachers);
   return builder.model();
 }
 

@@ -366,7 +366,8 @@ bool LocalSearch::compound_move(std::int32_t var, std::int64_t value, double gai
   move(var, value);
   double total = gain;
   const auto in_chain = [&](std::int32_t candidate) {
-    return std::ranges::any_of(chain_, [&](const ChainLink& link) { return link.var == candidate; });
+    return std::ranges::any_of(chain_,
+                               [&](const ChainLink& link) { return link.var == candidate; });
   };
   while (chain_.size() < kLongestChain) {
     // The best repair of a short row that the last move broke further.
