@@ -2,12 +2,12 @@
 // bound on itself) is a row lo <= sum(coeff * var) <= hi. Each move picks a broken row at random
 // and sets one of its variables to the value that lowers the weighted violation of the
 // variable's rows the most. Where no single move lowers it (in a full week a lesson leaves its
-// slot only by breaking its count, enters another only by a clash), a short chain of moves,
-// each repairing a row the one before broke, is kept when together they lower it; otherwise a
-// row that no move improves weighs more from then on. A variable just moved rests a few
-// moves. Before the first solution the objective pulls the moves gently; after it, the
-// objective row demands a better solution, and whenever no row is broken the assignment is a
-// solution better than the last one.
+// slot only by breaking its count, enters another only by a clash), until the first solution a
+// short chain of moves, each repairing a row the one before broke, is kept when together they
+// lower it; otherwise a row that no move improves weighs more from then on. A variable just
+// moved rests a few moves. Before the first solution the objective pulls the moves gently;
+// after it, the objective row demands a better solution, and whenever no row is broken the
+// assignment is a solution better than the last one.
 
 #include <algorithm>
 #include <cmath>
@@ -337,10 +337,15 @@ bool LocalSearch::step() {
   }
   const Choice& choice = fresh_move.var >= 0 ? fresh_move : any_move;
   if (choice.var < 0) return false;  // no variable of the row can move
-  // A row that no single move has repaired before may need a compound move; a row the weights
-  // have not yet worked on gets its first chance without (on the schools that a single move
-  // solves, compound moves at once took longer).
-  if (choice.gain <= 0 && row_[index].weight > 1 && compound_move_from_best_starts()) return true;
+  // Before the first solution, a row that no single move has repaired before may need a
+  // compound move; a row the weights have not yet worked on gets its first chance without (on
+  // the schools that a single move solves, compound moves at once took longer). After it they
+  // held the descent up: on a warm-up model whose optimum a single move reaches in a few
+  // milliseconds, they stopped at a worse objective.
+  if (choice.gain <= 0 && row_[index].weight > 1 && !best_objective_ &&
+      compound_move_from_best_starts()) {
+    return true;
+  }
   if (choice.gain <= 0) row_[index].weight += 1;
   move(choice.var, choice.value);
   rest(choice.var);

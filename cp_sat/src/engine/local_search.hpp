@@ -92,7 +92,8 @@ class LocalSearch {
   void move(std::int32_t var, std::int64_t value);
   // One move on a broken row; false when none of its variables can move.
   bool step();
-  // Where no single move on a broken row lowers the weighted violation: a compound move from
+  // Where no single move on a broken row lowers the weighted violation (before the first
+  // solution): a compound move from
   // each of the row's best moves in turn (those of the last step()) until one is kept.
   bool compound_move_from_best_starts();
   // The move given, then each a move that repairs a row the one before broke further, kept
