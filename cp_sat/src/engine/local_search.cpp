@@ -1,10 +1,13 @@
 // A violation-driven local search for early solutions: every constraint (and the objective, as a
 // bound on itself) is a row lo <= sum(coeff * var) <= hi. Each move picks a broken row at random
 // and sets one of its variables to the value that lowers the weighted violation of the
-// variable's rows the most; a row that no move improves weighs more from then on, and a
-// variable just moved rests a few moves. Before the first solution the objective pulls the moves
-// gently; after it, the objective row demands a better solution, and whenever no row is broken
-// the assignment is a solution better than the last one.
+// variable's rows the most. Where no single move lowers it (in a full week a lesson leaves its
+// slot only by breaking its count, enters another only by a clash), until the first solution a
+// short chain of moves, each repairing a row the one before broke, is kept when together they
+// lower it; otherwise a row that no move improves weighs more from then on. A variable just
+// moved rests a few moves. Before the first solution the objective pulls the moves gently;
+// after it, the objective row demands a better solution, and whenever no row is broken the
+// assignment is a solution better than the last one.
 
 #include <algorithm>
 #include <cmath>
@@ -29,12 +32,38 @@ constexpr int kRestSpread = 8;
 // none (docs/solver.md has the measurements).
 constexpr int kShortestRestBeforeSolution = 0;
 constexpr int kRestSpreadBeforeSolution = 2;
+// The most moves of one compound move, the most first moves one step tries compound moves
+// from, and the least drop of the weighted violation that keeps one (sums of doubles are not
+// exact). On the full-week schools chains of up to 2 or 3 moves found no first roster in 10 s,
+// 4 to 8 found one in 0.3-1.5 s of a thread, and starting from the 3 best first moves took a
+// third of the time of starting from the best alone (from the 8 best, no less).
+constexpr std::size_t kLongestChain = 6;
+constexpr std::size_t kCompoundStarts = 3;
+constexpr double kLeastGain = 1e-9;
 
 Int128 magnitude_of(Int128 value) { return value < 0 ? -value : value; }
 
 std::int64_t clamp_bound(Int128 bound) {
   return static_cast<std::int64_t>(std::clamp(bound, -kMaxActivity - 1, kMaxActivity + 1));
 }
+
+// The best move seen so far, ties broken uniformly at random.
+struct Choice {
+  std::int32_t var = -1;
+  std::int64_t value = 0;
+  double gain = -std::numeric_limits<double>::infinity();
+  int ties = 0;
+
+  void offer(std::int32_t offered_var, std::int64_t offered_value, double offered_gain,
+             std::mt19937_64& random) {
+    if (offered_gain > gain) {
+      *this = {offered_var, offered_value, offered_gain, 1};
+    } else if (offered_gain == gain && std::uniform_int_distribution<int>(0, ties++)(random) == 0) {
+      var = offered_var;
+      value = offered_value;
+    }
+  }
+};
 
 }  // namespace
 
@@ -46,7 +75,7 @@ class LocalSearch::Movable final : public MovableSolution {
     return search_.value_[static_cast<std::size_t>(var)];
   }
   Int128 activity(std::int32_t row) const override {
-    return search_.activity_[static_cast<std::size_t>(row)];
+    return search_.row_[static_cast<std::size_t>(row)].activity;
   }
   void move(std::int32_t var, std::int64_t value) override { search_.move(var, value); }
 
@@ -118,16 +147,16 @@ LocalSearch::LocalSearch(const CpModelProto& model, std::shared_ptr<const LocalS
       row_terms_(rows_->rows->row_terms()),
       column_start_(rows_->rows->columns().start),
       column_(rows_->rows->columns().entries),
-      row_lo_(rows_->row_lo),
-      row_hi_(rows_->row_hi),
       objective_row_(rows_->objective_row),
       objective_hi_(rows_->objective_hi),
       objective_scale_(rows_->objective_scale),
       objective_floor_(rows_->objective_floor) {
   if (!rows_->usable) return;
-  const std::size_t row_count = row_lo_.size();
-  weight_.assign(row_count, 1.0);
-  activity_.assign(row_count, 0);
+  const std::size_t row_count = rows_->row_lo.size();
+  row_.resize(row_count);
+  for (std::size_t row = 0; row < row_count; ++row) {
+    row_[row] = {0, rows_->row_lo[row], rows_->row_hi[row], 1.0};
+  }
   violated_position_.assign(row_count, -1);
   rest_until_.assign(lo_.size(), 0);
   initialise_values();
@@ -165,30 +194,35 @@ void LocalSearch::compute_activities() {
       const RowTerm& term = row_terms_[static_cast<std::size_t>(i)];
       activity += term.coeff * value_[static_cast<std::size_t>(term.var)];
     }
-    activity_[row] = activity;
+    row_[row].activity = activity;
     update_violated(static_cast<std::int32_t>(row));
   }
 }
 
 double LocalSearch::violation(std::int32_t row, std::int64_t activity) const {
-  const auto index = static_cast<std::size_t>(row);
+  const RowState& state = row_[static_cast<std::size_t>(row)];
   double amount = 0;
-  if (activity > row_hi_[index]) {
-    amount = static_cast<double>(activity - row_hi_[index]);
-  } else if (activity < row_lo_[index]) {
-    amount = static_cast<double>(row_lo_[index] - activity);
+  if (activity > state.hi) {
+    amount = static_cast<double>(activity - state.hi);
+  } else if (activity < state.lo) {
+    amount = static_cast<double>(state.lo - activity);
   }
   return row == objective_row_ ? amount * objective_scale_ : amount;
 }
 
+bool LocalSearch::broken(std::int32_t row) const {
+  const RowState& state = row_[static_cast<std::size_t>(row)];
+  return state.activity > state.hi || state.activity < state.lo;
+}
+
 void LocalSearch::update_violated(std::int32_t row) {
   const auto index = static_cast<std::size_t>(row);
-  const bool broken = activity_[index] > row_hi_[index] || activity_[index] < row_lo_[index];
+  const bool is_broken = broken(row);
   std::int32_t& position = violated_position_[index];
-  if (broken && position < 0) {
+  if (is_broken && position < 0) {
     position = static_cast<std::int32_t>(violated_.size());
     violated_.push_back(row);
-  } else if (!broken && position >= 0) {
+  } else if (!is_broken && position >= 0) {
     const std::int32_t last = violated_.back();
     violated_[static_cast<std::size_t>(position)] = last;
     violated_position_[static_cast<std::size_t>(last)] = position;
@@ -203,14 +237,21 @@ double LocalSearch::gain(std::int32_t var, std::int64_t value) const {
   double total = 0;
   for (std::int32_t i = column_start_[index]; i < column_start_[index + 1]; ++i) {
     const ColumnEntry& entry = column_[static_cast<std::size_t>(i)];
-    const std::int64_t before = activity_[static_cast<std::size_t>(entry.row)];
-    const double lost =
-        violation(entry.row, before) - violation(entry.row, before + entry.coeff * change);
-    total += weight_[static_cast<std::size_t>(entry.row)] * lost;
-    // Until the first solution the objective's row has no bound to break: it pulls gently.
-    if (entry.row == objective_row_ && !best_objective_) {
-      total -= objective_scale_ * static_cast<double>(entry.coeff * change);
+    const RowState& state = row_[static_cast<std::size_t>(entry.row)];
+    const std::int64_t before = state.activity;
+    const std::int64_t after = before + entry.coeff * change;
+    const std::int64_t excess_before =
+        before > state.hi ? before - state.hi : (before < state.lo ? state.lo - before : 0);
+    const std::int64_t excess_after =
+        after > state.hi ? after - state.hi : (after < state.lo ? state.lo - after : 0);
+    const double lost = static_cast<double>(excess_before - excess_after);
+    if (entry.row != objective_row_) {
+      total += state.weight * lost;
+      continue;
     }
+    total += state.weight * lost * objective_scale_;
+    // Until the first solution the objective's row has no bound to break: it pulls gently.
+    if (!best_objective_) total -= objective_scale_ * static_cast<double>(entry.coeff * change);
   }
   return total;
 }
@@ -231,8 +272,8 @@ std::optional<LocalSearch::Jump> LocalSearch::jump(std::int32_t var, bool upward
   for (std::int32_t i = column_start_[index]; i < column_start_[index + 1]; ++i) {
     const ColumnEntry& entry = column_[static_cast<std::size_t>(i)];
     const auto row = static_cast<std::size_t>(entry.row);
-    const Int128 rest = Int128{activity_[row]} - Int128{entry.coeff} * current;
-    for (const Int128 bound : {Int128{row_lo_[row]}, Int128{row_hi_[row]}}) {
+    const Int128 rest = Int128{row_[row].activity} - Int128{entry.coeff} * current;
+    for (const Int128 bound : {Int128{row_[row].lo}, Int128{row_[row].hi}}) {
       const Int128 target = bound - rest;
       for (const Int128 value : {floor_div(target, entry.coeff), ceil_div(target, entry.coeff)}) {
         if (upwards ? value > current && value <= hi_[index]
@@ -260,7 +301,7 @@ void LocalSearch::move(std::int32_t var, std::int64_t value) {
   value_[index] = value;
   for (std::int32_t i = column_start_[index]; i < column_start_[index + 1]; ++i) {
     const ColumnEntry& entry = column_[static_cast<std::size_t>(i)];
-    activity_[static_cast<std::size_t>(entry.row)] += entry.coeff * change;
+    row_[static_cast<std::size_t>(entry.row)].activity += entry.coeff * change;
     update_violated(entry.row);
   }
 }
@@ -269,30 +310,18 @@ bool LocalSearch::step() {
   const std::int32_t row =
       violated_[std::uniform_int_distribution<std::size_t>(0, violated_.size() - 1)(random_)];
   const auto index = static_cast<std::size_t>(row);
-  const bool too_high = activity_[index] > row_hi_[index];
-  struct Choice {
-    std::int32_t var = -1;
-    std::int64_t value = 0;
-    double gain = -std::numeric_limits<double>::infinity();
-    int ties = 0;
-  };
+  const bool too_high = row_[index].activity > row_[index].hi;
   Choice any_move;    // the best move of any variable of the row
   Choice fresh_move;  // the best of a variable that is not resting
+  starts_.clear();
   auto consider = [&](std::int32_t i) {
     const RowTerm& term = row_terms_[static_cast<std::size_t>(i)];
     const std::optional<Jump> best = jump(term.var, (term.coeff > 0) != too_high);
     if (!best) return;
-    const double value_gain = best->gain;
-    const bool resting = rest_until_[static_cast<std::size_t>(term.var)] > moves_;
-    for (Choice* choice : {&any_move, &fresh_move}) {
-      if (choice == &fresh_move && resting) continue;
-      if (value_gain > choice->gain) {
-        *choice = {term.var, best->value, value_gain, 1};
-      } else if (value_gain == choice->gain &&
-                 std::uniform_int_distribution<int>(0, choice->ties++)(random_) == 0) {
-        choice->var = term.var;
-        choice->value = best->value;
-      }
+    starts_.push_back({term.var, best->value, best->gain});
+    any_move.offer(term.var, best->value, best->gain, random_);
+    if (rest_until_[static_cast<std::size_t>(term.var)] <= moves_) {
+      fresh_move.offer(term.var, best->value, best->gain, random_);
     }
   };
   // A long row (the objective's, for one) offers a random sample of its terms; all of them
@@ -308,15 +337,86 @@ bool LocalSearch::step() {
   }
   const Choice& choice = fresh_move.var >= 0 ? fresh_move : any_move;
   if (choice.var < 0) return false;  // no variable of the row can move
-  if (choice.gain <= 0) weight_[index] += 1;
+  // Before the first solution, a row that no single move has repaired before may need a
+  // compound move; a row the weights have not yet worked on gets its first chance without (on
+  // the schools that a single move solves, compound moves at once took longer). After it they
+  // held the descent up: on a warm-up model whose optimum a single move reaches in a few
+  // milliseconds, they stopped at a worse objective.
+  if (choice.gain <= 0 && row_[index].weight > 1 && !best_objective_ &&
+      compound_move_from_best_starts()) {
+    return true;
+  }
+  if (choice.gain <= 0) row_[index].weight += 1;
   move(choice.var, choice.value);
+  rest(choice.var);
+  return true;
+}
+
+bool LocalSearch::compound_move_from_best_starts() {
+  // Ties in random order.
+  std::shuffle(starts_.begin(), starts_.end(), random_);
+  const auto tries = static_cast<std::ptrdiff_t>(std::min(starts_.size(), kCompoundStarts));
+  std::partial_sort(starts_.begin(), starts_.begin() + tries, starts_.end(),
+                    [](const Start& a, const Start& b) { return a.gain > b.gain; });
+  for (std::ptrdiff_t start = 0; start < tries; ++start) {
+    const Start& first = starts_[static_cast<std::size_t>(start)];
+    if (compound_move(first.var, first.value, first.gain)) return true;
+  }
+  return false;
+}
+
+bool LocalSearch::compound_move(std::int32_t var, std::int64_t value, double gain) {
+  chain_.clear();
+  chain_.push_back({var, value_[static_cast<std::size_t>(var)]});
+  move(var, value);
+  double total = gain;
+  const auto in_chain = [&](std::int32_t candidate) {
+    return std::ranges::any_of(chain_,
+                               [&](const ChainLink& link) { return link.var == candidate; });
+  };
+  while (chain_.size() < kLongestChain) {
+    // The best repair of a short row that the last move broke further.
+    Choice repair;
+    const auto last = static_cast<std::size_t>(chain_.back().var);
+    const std::int64_t change = value_[last] - chain_.back().value_before;
+    for (std::int32_t i = column_start_[last]; i < column_start_[last + 1]; ++i) {
+      const ColumnEntry& entry = column_[static_cast<std::size_t>(i)];
+      const auto row = static_cast<std::size_t>(entry.row);
+      if (violated_position_[row] < 0 || row_start_[row + 1] - row_start_[row] > kSampledTerms ||
+          violation(entry.row, row_[row].activity) <=
+              violation(entry.row, row_[row].activity - entry.coeff * change)) {
+        continue;
+      }
+      const bool too_high = row_[row].activity > row_[row].hi;
+      for (std::int32_t t = row_start_[row]; t < row_start_[row + 1]; ++t) {
+        const RowTerm& term = row_terms_[static_cast<std::size_t>(t)];
+        if (in_chain(term.var)) continue;
+        const std::optional<Jump> best = jump(term.var, (term.coeff > 0) != too_high);
+        if (best) repair.offer(term.var, best->value, best->gain, random_);
+      }
+    }
+    if (repair.var < 0) break;
+    chain_.push_back({repair.var, value_[static_cast<std::size_t>(repair.var)]});
+    move(repair.var, repair.value);
+    total += repair.gain;
+    if (total > kLeastGain) {
+      for (const ChainLink& link : chain_) rest(link.var);
+      return true;
+    }
+  }
+  for (auto link = chain_.rbegin(); link != chain_.rend(); ++link) {
+    move(link->var, link->value_before);
+  }
+  return false;
+}
+
+void LocalSearch::rest(std::int32_t var) {
   const bool solved = best_objective_.has_value();
-  rest_until_[static_cast<std::size_t>(choice.var)] =
+  rest_until_[static_cast<std::size_t>(var)] =
       moves_ + (solved ? kShortestRest : kShortestRestBeforeSolution) +
       std::uniform_int_distribution<int>(0,
                                          solved ? kRestSpread : kRestSpreadBeforeSolution)(random_);
   ++moves_;
-  return true;
 }
 
 void LocalSearch::restart_from(std::span<const std::int64_t> values, Int128 objective) {
@@ -324,11 +424,12 @@ void LocalSearch::restart_from(std::span<const std::int64_t> values, Int128 obje
   for (std::size_t var = 0; var < value_.size(); ++var) {
     value_[var] = std::clamp(values[var], lo_[var], hi_[var]);
   }
-  std::fill(weight_.begin(), weight_.end(), 1.0);
+  for (RowState& state : row_) state.weight = 1.0;
   std::fill(rest_until_.begin(), rest_until_.end(), 0);
+  fewest_broken_rows_ = std::numeric_limits<std::size_t>::max();
   if (objective_row_ >= 0) {
     best_objective_ = objective;
-    row_hi_[static_cast<std::size_t>(objective_row_)] =
+    row_[static_cast<std::size_t>(objective_row_)].hi =
         std::min<std::int64_t>(objective_hi_, static_cast<std::int64_t>(objective - 1));
   }
   compute_activities();
@@ -343,7 +444,8 @@ bool LocalSearch::run(std::int64_t moves, const SolutionSink& on_solution) {
         Movable solution(*this);
         rows_->least->apply(solution);
       }
-      const Int128 objective = objective_row_ >= 0 ? activity_[objective_row_] : 0;
+      const Int128 objective =
+          objective_row_ >= 0 ? row_[static_cast<std::size_t>(objective_row_)].activity : 0;
       best_objective_ = objective;
       on_solution(value_, objective);
       if (objective_row_ < 0 || objective <= objective_floor_) {
@@ -351,7 +453,7 @@ bool LocalSearch::run(std::int64_t moves, const SolutionSink& on_solution) {
         return false;
       }
       // From now on only a better solution leaves no row broken.
-      auto& hi = row_hi_[static_cast<std::size_t>(objective_row_)];
+      auto& hi = row_[static_cast<std::size_t>(objective_row_)].hi;
       hi = std::min<std::int64_t>(hi, static_cast<std::int64_t>(objective - 1));
       update_violated(objective_row_);
     }
@@ -359,6 +461,7 @@ bool LocalSearch::run(std::int64_t moves, const SolutionSink& on_solution) {
       finished_ = true;
       return false;
     }
+    fewest_broken_rows_ = std::min(fewest_broken_rows_, violated_.size());
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -63,6 +64,9 @@ class LocalSearch {
   bool run(std::int64_t moves, const SolutionSink& on_solution);
   // The least objective any assignment within the domains can have.
   Int128 objective_floor() const { return objective_floor_; }
+  // The fewest rows broken at once since the start or the last restart: before the first
+  // solution, how close the search came.
+  std::size_t fewest_broken_rows() const { return fewest_broken_rows_; }
   // Starts again from a solution with objective `objective` (within the domains), all weights
   // back to one, looking for a better one.
   void restart_from(std::span<const std::int64_t> values, Int128 objective);
@@ -74,6 +78,7 @@ class LocalSearch {
   void initialise_values();
   void compute_activities();
   double violation(std::int32_t row, std::int64_t activity) const;
+  bool broken(std::int32_t row) const;
   void update_violated(std::int32_t row);
   // How much the weighted violation drops when the variable takes the value.
   double gain(std::int32_t var, std::int64_t value) const;
@@ -87,6 +92,15 @@ class LocalSearch {
   void move(std::int32_t var, std::int64_t value);
   // One move on a broken row; false when none of its variables can move.
   bool step();
+  // Where no single move on a broken row lowers the weighted violation (before the first
+  // solution): a compound move from
+  // each of the row's best moves in turn (those of the last step()) until one is kept.
+  bool compound_move_from_best_starts();
+  // The move given, then each a move that repairs a row the one before broke further, kept
+  // once together they lower the weighted violation; false (every move undone) when no part
+  // of the chain does.
+  bool compound_move(std::int32_t var, std::int64_t value, double gain);
+  void rest(std::int32_t var);
 
   const CpModelProto& model_;
   std::mt19937_64 random_;
@@ -100,20 +114,36 @@ class LocalSearch {
   const std::vector<RowTerm>& row_terms_;
   const std::vector<std::int32_t>& column_start_;
   const std::vector<ColumnEntry>& column_;
-  const std::vector<std::int64_t>& row_lo_;
-  std::vector<std::int64_t> row_hi_;  // the objective's bound tightens after each solution
-  std::vector<std::int64_t> activity_;
-  std::vector<double> weight_;
+  // What a move reads of a row, side by side: one cache line serves a row's gain.
+  struct RowState {
+    std::int64_t activity;
+    std::int64_t lo;
+    std::int64_t hi;  // the objective's tightens after each solution
+    double weight;
+  };
+  std::vector<RowState> row_;
   std::vector<std::int32_t> violated_;           // rows broken now, in any order
   std::vector<std::int32_t> violated_position_;  // index in violated_, -1 when the row holds
   std::vector<std::int64_t> rest_until_;         // a variable moved rests until this move
   std::int64_t moves_ = 0;
+  std::size_t fewest_broken_rows_ = std::numeric_limits<std::size_t>::max();
   std::int32_t objective_row_;
   std::int64_t objective_hi_;
   double objective_scale_;
   Int128 objective_floor_;
   std::optional<Int128> best_objective_;
   mutable std::vector<std::int64_t> candidates_;
+  struct Start {
+    std::int32_t var;
+    std::int64_t value;
+    double gain;
+  };
+  std::vector<Start> starts_;  // the moves the last step weighed
+  struct ChainLink {
+    std::int32_t var;
+    std::int64_t value_before;
+  };
+  std::vector<ChainLink> chain_;  // the compound move being tried
 };
 
 }  // namespace tessaryn::cp_sat::engine

@@ -28,6 +28,9 @@ constexpr std::int64_t kMovesBetweenChecks = 16;
 constexpr int kChecksBetweenClockReads = 16;
 // A search that finds nothing better in this much of its own running time gives its thread
 // back to clasp before its first solution, and starts again from the best one after it.
+// Before its first solution, fewer rows broken at once than ever before count as better: on
+// full weeks the searches need 0.3-4.5 s of their own to a first roster, and come closer all
+// the way.
 constexpr auto kPatience = std::chrono::seconds(2);
 
 // The time this thread has run. Patience counts it, not the wall clock: on a loaded machine
@@ -155,7 +158,12 @@ void LocalSearchRace::search(std::shared_ptr<const LocalSearchRows> rows, std::u
   };
   // A search that stalls before its first solution gives its thread back; after one, it goes
   // on, from the best solution known when another search or clasp has found a better one.
+  std::size_t fewest_broken_rows = local_search.fewest_broken_rows();
   const auto go_on_when_stalled = [&] {
+    if (!best && local_search.fewest_broken_rows() < fewest_broken_rows) {
+      fewest_broken_rows = local_search.fewest_broken_rows();
+      last_gain = thread_running_time();
+    }
     if (thread_running_time() - last_gain < kPatience) return true;
     last_gain = thread_running_time();
     const concurrency::MutexLock lock(mutex_);
