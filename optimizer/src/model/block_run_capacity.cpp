@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "optimizer/src/input/teacher_blocked_slots.hpp"
 #include "optimizer/src/model/day_index.hpp"
 #include "optimizer/src/model/saturating.hpp"
 
@@ -60,12 +61,7 @@ std::unordered_map<EntityId, std::int64_t> teacher_runs_beyond_blocked_slots(
     }
   }
   if (needed.empty()) return beyond;
-  SlotIdSet blocked;
-  for (const InputSlotAvoidance& avoidance : input.teacher_slot_avoidances) {
-    if (avoidance.level == domain::TeacherSlotAvoidanceLevel::Blocked) {
-      blocked.insert({avoidance.slot, avoidance.teacher_id});
-    }
-  }
+  const SlotIdSet blocked = teacher_blocked_slots(input);
   for (const auto& [teacher, runs] : needed) {
     std::int64_t room = 0;
     for (const auto& [day, slots] : days) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "optimizer/src/input/teacher_blocked_slots.hpp"
 #include "optimizer/src/model/day_index.hpp"
 #include "optimizer/src/model/lesson_rules.hpp"
 #include "optimizer/src/model/model_terms.hpp"
@@ -150,12 +151,7 @@ void add_daily_teaching_minimum(TimetableModel& model, const OptimizerInput& inp
       std::max<std::int64_t>(input.rostering_objectives.min_daily_teaching_slots.minimum, 1);
   const SlotIdMap<std::vector<Literal>> teaching =
       teaching_literals_by_teacher_slot(input, model.vars);
-  SlotIdSet blocked;
-  for (const InputSlotAvoidance& avoidance : input.teacher_slot_avoidances) {
-    if (avoidance.level == domain::TeacherSlotAvoidanceLevel::Blocked) {
-      blocked.insert({avoidance.slot, avoidance.teacher_id});
-    }
-  }
+  const SlotIdSet blocked = teacher_blocked_slots(input);
   const DayIndex days = class_slots_by_day(input);
   for (const InputTeacher& teacher : input.teachers) {
     for (const auto& [day, slots] : days) {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <variant>
 
+#include "optimizer/src/input/teacher_blocked_slots.hpp"
 #include "optimizer/src/model/block_run_capacity.hpp"
 #include "optimizer/src/model/saturating.hpp"
 
@@ -126,16 +127,6 @@ void add_busy_slot_rows(ModelBuilder& model, const SlotIdMap<std::vector<Literal
     }
     model.add_linear_constraint(std::move(busy_slots), load, ModelBuilder::kNoUpperBound);
   }
-}
-
-SlotIdSet blocked_slots(const OptimizerInput& input) {
-  SlotIdSet blocked;
-  for (const InputSlotAvoidance& avoidance : input.teacher_slot_avoidances) {
-    if (avoidance.level == domain::TeacherSlotAvoidanceLevel::Blocked) {
-      blocked.insert({avoidance.slot, avoidance.teacher_id});
-    }
-  }
-  return blocked;
 }
 
 // Per entity, the slots where the map has literals for it, and how many of them are not in
@@ -261,7 +252,7 @@ Overloads overloads(const TimetableModel& model, const OptimizerInput& input) {
   add_overloads(class_group_loads(input), slot_counts(model.vars.group_slot_literals, {}),
                 found.class_groups, nullptr);
   add_overloads(teacher_loads(input),
-                slot_counts(model.vars.teacher_slot_literals, blocked_slots(input)), found.teachers,
+                slot_counts(model.vars.teacher_slot_literals, teacher_blocked_slots(input)), found.teachers,
                 &found.teachers_beyond_every_slot);
   // Fixed blocks with no room around a teacher's Blocked slots overload the teacher as well.
   for (const auto& [teacher, runs] : teacher_runs_beyond_blocked_slots(input)) {
@@ -323,7 +314,7 @@ bool hold_every_rule(TimetableModel& model, const OptimizerInput& input, const O
   add_busy_slot_rows(model.builder, model.vars.group_slot_literals,
                      without(class_group_loads(input), short_groups), {});
   // An overloaded teacher's Blocked slots are usable, so they count among the busy ones.
-  SlotIdSet unusable = blocked_slots(input);
+  SlotIdSet unusable = teacher_blocked_slots(input);
   std::erase_if(unusable,
                 [&](const SlotIdKey& key) { return exempt.teachers.contains(key.second); });
   add_busy_slot_rows(model.builder, model.vars.teacher_slot_literals,

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "cp_sat/src/model/model_builder.hpp"
+#include "optimizer/src/input/teacher_blocked_slots.hpp"
 #include "optimizer/src/model/model_terms.hpp"
 #include "optimizer/src/model/objective_weights.hpp"
 
@@ -32,14 +33,10 @@ void add_teacher_load(DayLoads& loads, const std::optional<EntityId>& teacher,
 
 class BoundModel {
  public:
-  BoundModel(const OptimizerInput& input, const DaySlotList& days) : input_(input), days_(days) {
+  BoundModel(const OptimizerInput& input, const DaySlotList& days)
+      : input_(input), days_(days), teacher_blocked_(teacher_blocked_slots(input)) {
     for (const InputSlotBlock& block : input.class_group_slot_blocks) {
       group_blocked_.insert({block.slot, block.class_group_id});
-    }
-    for (const InputSlotAvoidance& avoidance : input.teacher_slot_avoidances) {
-      if (avoidance.level == domain::TeacherSlotAvoidanceLevel::Blocked) {
-        teacher_blocked_.insert({avoidance.slot, avoidance.teacher_id});
-      }
     }
     const domain::SolverBalance levels =
         domain::clamp_objective_levels(input.rostering_objectives.solver_balance);
@@ -129,7 +126,7 @@ class BoundModel {
   const OptimizerInput& input_;
   const DaySlotList& days_;
   SlotIdSet group_blocked_;
-  SlotIdSet teacher_blocked_;
+  const SlotIdSet teacher_blocked_;
   std::int64_t shortfall_weight_ = 0;
   std::int64_t blocked_weight_ = 0;
   ModelBuilder builder_;
