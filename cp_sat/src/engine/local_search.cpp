@@ -200,19 +200,13 @@ void LocalSearch::compute_activities() {
 }
 
 double LocalSearch::violation(std::int32_t row, std::int64_t activity) const {
-  const RowState& state = row_[static_cast<std::size_t>(row)];
-  double amount = 0;
-  if (activity > state.hi) {
-    amount = static_cast<double>(activity - state.hi);
-  } else if (activity < state.lo) {
-    amount = static_cast<double>(state.lo - activity);
-  }
+  const auto amount = static_cast<double>(row_[static_cast<std::size_t>(row)].excess(activity));
   return row == objective_row_ ? amount * objective_scale_ : amount;
 }
 
 bool LocalSearch::broken(std::int32_t row) const {
   const RowState& state = row_[static_cast<std::size_t>(row)];
-  return state.activity > state.hi || state.activity < state.lo;
+  return state.excess(state.activity) > 0;
 }
 
 void LocalSearch::update_violated(std::int32_t row) {
@@ -240,11 +234,7 @@ double LocalSearch::gain(std::int32_t var, std::int64_t value) const {
     const RowState& state = row_[static_cast<std::size_t>(entry.row)];
     const std::int64_t before = state.activity;
     const std::int64_t after = before + entry.coeff * change;
-    const std::int64_t excess_before =
-        before > state.hi ? before - state.hi : (before < state.lo ? state.lo - before : 0);
-    const std::int64_t excess_after =
-        after > state.hi ? after - state.hi : (after < state.lo ? state.lo - after : 0);
-    const double lost = static_cast<double>(excess_before - excess_after);
+    const auto lost = static_cast<double>(state.excess(before) - state.excess(after));
     if (entry.row != objective_row_) {
       total += state.weight * lost;
       continue;

@@ -120,6 +120,11 @@ class LocalSearch {
     std::int64_t lo;
     std::int64_t hi;  // the objective's tightens after each solution
     double weight;
+
+    // How far `at` lies outside lo..hi.
+    std::int64_t excess(std::int64_t at) const {
+      return at > hi ? at - hi : (at < lo ? lo - at : 0);
+    }
   };
   std::vector<RowState> row_;
   std::vector<std::int32_t> violated_;           // rows broken now, in any order
