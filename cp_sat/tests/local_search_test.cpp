@@ -160,5 +160,30 @@ TEST(LocalSearchTest, FindsFullWeeksAndRepeatsItselfForOneSeed) {
   }
 }
 
+// A full week with a price on every placement: after its first roster the search finds a
+// cheaper one, though every other roster lies four moves or more away (single moves alone found
+// none in a million).
+TEST(LocalSearchTest, FindsCheaperFullWeeksAfterItsFirstSolution) {
+  for (const std::uint32_t seed : {2u, 3u}) {
+    CpModelProto model = every_teacher_busy_week(seed);
+    std::mt19937 random(seed);
+    for (int var = 0; var < model.variables_size(); ++var) {
+      model.mutable_objective()->add_vars(var);
+      model.mutable_objective()->add_coeffs(1 + static_cast<std::int64_t>(random() % 9));
+    }
+    engine::LocalSearch search(model, engine::propagate_domains(model), seed);
+    std::vector<engine::Int128> objectives;
+    const auto sink = [&](std::span<const std::int64_t> values, engine::Int128 objective) {
+      EXPECT_EQ(testing::find_violation(model, values), std::nullopt) << "seed " << seed;
+      objectives.push_back(objective);
+    };
+    for (int round = 0; round < 1000 && objectives.size() < 2 && search.run(1000, sink);
+         ++round) {
+    }
+    ASSERT_GE(objectives.size(), 2u) << "seed " << seed;
+    EXPECT_LT(objectives[1], objectives[0]) << "seed " << seed;
+  }
+}
+
 }  // namespace
 }  // namespace tessaryn::cp_sat

@@ -1,10 +1,10 @@
-// A violation-driven local search for early solutions: every constraint (and the objective, as a
-// bound on itself) is a row lo <= sum(coeff * var) <= hi. Each move picks a broken row at random
-// and sets one of its variables to the value that lowers the weighted violation of the
-// variable's rows the most. Where no single move lowers it (in a full week a lesson leaves its
-// slot only by breaking its count, enters another only by a clash), until the first solution a
-// short chain of moves, each repairing a row the one before broke, is kept when together they
-// lower it; otherwise a row that no move improves weighs more from then on. A variable just
+// A violation-driven local search: every constraint (and the objective, as a bound on itself)
+// is a row lo <= sum(coeff * var) <= hi. Each move picks a broken row at random and sets one of
+// its variables to the value that lowers the weighted violation of the variable's rows the
+// most. Where no single move lowers it (in a full week a lesson leaves its slot only by
+// breaking its count, enters another only by a clash), a short chain of moves, each repairing
+// a row the one before broke, is kept when together they lower it (after a solution, once
+// single moves have stalled); otherwise a row that no move improves weighs more from then on. A variable just
 // moved rests a few moves. Before the first solution the objective pulls the moves gently;
 // after it, the objective row demands a better solution, and whenever no row is broken the
 // assignment is a solution better than the last one.
@@ -40,6 +40,12 @@ constexpr int kRestSpreadBeforeSolution = 2;
 constexpr std::size_t kLongestChain = 6;
 constexpr std::size_t kCompoundStarts = 3;
 constexpr double kLeastGain = 1e-9;
+// After a solution, compound moves wait until single moves have gone this long without a
+// better one: from then on single moves barely lower the objective (the generated 150 class
+// groups stood still near 1.12 M for most of a minute; with compound moves they reach 0.68 M),
+// while a descent that single moves make within milliseconds (a warm-up model of wths, whose
+// optimum they reach) goes on without them.
+constexpr std::int64_t kMovesBeforeCompoundAfterSolution = 20000;
 
 Int128 magnitude_of(Int128 value) { return value < 0 ? -value : value; }
 
@@ -327,12 +333,14 @@ bool LocalSearch::step() {
   }
   const Choice& choice = fresh_move.var >= 0 ? fresh_move : any_move;
   if (choice.var < 0) return false;  // no variable of the row can move
-  // Before the first solution, a row that no single move has repaired before may need a
-  // compound move; a row the weights have not yet worked on gets its first chance without (on
-  // the schools that a single move solves, compound moves at once took longer). After it they
-  // held the descent up: on a warm-up model whose optimum a single move reaches in a few
-  // milliseconds, they stopped at a worse objective.
-  if (choice.gain <= 0 && row_[index].weight > 1 && !best_objective_ &&
+  // A row that no single move has repaired before may need a compound move; a row the weights
+  // have not yet worked on gets its first chance without (on the schools that a single move
+  // solves, compound moves at once took longer). After a solution, only once single moves have
+  // stalled: at once they held the descent up on a warm-up model whose optimum single moves
+  // reach in a few milliseconds, and it stopped at a worse objective.
+  const bool single_moves_stalled =
+      !best_objective_ || moves_ - moves_at_solution_ >= kMovesBeforeCompoundAfterSolution;
+  if (choice.gain <= 0 && row_[index].weight > 1 && single_moves_stalled &&
       compound_move_from_best_starts()) {
     return true;
   }
@@ -417,6 +425,7 @@ void LocalSearch::restart_from(std::span<const std::int64_t> values, Int128 obje
   for (RowState& state : row_) state.weight = 1.0;
   std::fill(rest_until_.begin(), rest_until_.end(), 0);
   fewest_broken_rows_ = std::numeric_limits<std::size_t>::max();
+  moves_at_solution_ = moves_;
   if (objective_row_ >= 0) {
     best_objective_ = objective;
     row_[static_cast<std::size_t>(objective_row_)].hi =
@@ -437,6 +446,7 @@ bool LocalSearch::run(std::int64_t moves, const SolutionSink& on_solution) {
       const Int128 objective =
           objective_row_ >= 0 ? row_[static_cast<std::size_t>(objective_row_)].activity : 0;
       best_objective_ = objective;
+      moves_at_solution_ = moves_;
       on_solution(value_, objective);
       if (objective_row_ < 0 || objective <= objective_floor_) {
         finished_ = true;  // nothing better exists

@@ -131,6 +131,7 @@ class LocalSearch {
   std::vector<std::int32_t> violated_position_;  // index in violated_, -1 when the row holds
   std::vector<std::int64_t> rest_until_;         // a variable moved rests until this move
   std::int64_t moves_ = 0;
+  std::int64_t moves_at_solution_ = 0;  // at the last solution or start from one
   std::size_t fewest_broken_rows_ = std::numeric_limits<std::size_t>::max();
   std::int32_t objective_row_;
   std::int64_t objective_hi_;
