@@ -93,7 +93,8 @@ CpSolverResponse Engine::solve(const CpModelProto& model, std::optional<RunInsta
     const int searches = (settings.threads + 1) / 2;
     const std::uint64_t first_seed = (settings.seed - 1) * static_cast<std::uint64_t>(searches) + 1;
     auto race = LocalSearchRace::start(model, rows, least, model_domains(model), **wake,
-                                       start_thread_, step_hook_, searches, first_seed);
+                                       start_thread_, step_hook_, searches, first_seed,
+                                       local_search_patience_);
     if (race) {
       local_search = std::move(*race);
     } else {

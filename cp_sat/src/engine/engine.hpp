@@ -13,6 +13,7 @@
 
 #include "concurrency/src/thread_safety.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/local_search_patience.hpp"
 #include "cp_sat/src/engine/solution_callback.hpp"
 #include "cp_sat/src/engine/step_hook.hpp"
 #include "cp_sat/src/engine/thread_starter.hpp"
@@ -39,6 +40,11 @@ class Engine {
   // Called as steps on the search's threads begin (none unless set), so that a test can make
   // one of them fail.
   void set_step_hook_for_tests(StepHook hook) { step_hook_ = std::move(hook); }
+  // How long a local search goes without gain before it has stalled, so that a test need not
+  // wait seconds for it.
+  void set_local_search_patience_for_tests(std::chrono::nanoseconds patience) {
+    local_search_patience_ = patience;
+  }
   // Blocks until the search ends, by the deadline when there is one (max_time_in_seconds is its
   // caller's to turn into one). The responses' wall_time counts from `asked_at`, when the solve
   // was asked for. Validation failures are MODEL_INVALID responses.
@@ -58,6 +64,7 @@ class Engine {
   SolutionCallback* callback_ = nullptr;
   ThreadStarter start_thread_ = start_thread;
   StepHook step_hook_;
+  std::chrono::nanoseconds local_search_patience_ = kLocalSearchPatience;
   // Shared with the threads that stop the search.
   std::atomic<bool> stop_requested_{false};
   concurrency::Mutex wake_mutex_;

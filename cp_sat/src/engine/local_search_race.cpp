@@ -26,12 +26,10 @@ constexpr std::int64_t kMovesBetweenChecks = 16;
 // Looks at the halt request between two reads of the thread's running time, a system call of
 // about a microsecond.
 constexpr int kChecksBetweenClockReads = 16;
-// A search that finds nothing better in this much of its own running time gives its thread
-// back to clasp before its first solution, and starts again from the best one after it.
-// Before its first solution, fewer rows broken at once than ever before count as better: on
-// full weeks the searches need 0.3-4.5 s of their own to a first roster, and come closer all
-// the way.
-constexpr auto kPatience = std::chrono::seconds(2);
+// After a solution, a search that stalls this many times in a row (starting again from the
+// best solution known after each but the last) gives its thread back: from then on the
+// neighbourhood rounds make the gains, and they take the thread.
+constexpr int kStallsAfterSolution = 2;
 
 // The time this thread has run. Patience counts it, not the wall clock: on a loaded machine
 // the search still gets its whole patience of work before it gives up on a first solution.
@@ -47,8 +45,8 @@ std::expected<std::unique_ptr<LocalSearchRace>, std::string> LocalSearchRace::st
     const CpModelProto& model, std::shared_ptr<const LinearRows> rows,
     std::shared_ptr<const LeastMeasures> least, Domains domains, const WakeSignal& wake,
     const ThreadStarter& start_thread, const StepHook& step_hook, int searches,
-    std::uint64_t first_seed) {
-  std::unique_ptr<LocalSearchRace> race(new LocalSearchRace(model, wake));
+    std::uint64_t first_seed, std::chrono::nanoseconds patience) {
+  std::unique_ptr<LocalSearchRace> race(new LocalSearchRace(model, wake, patience));
   LocalSearchRace* running = race.get();
   {
     const concurrency::MutexLock lock(race->mutex_);
@@ -144,9 +142,11 @@ void LocalSearchRace::search(std::shared_ptr<const LocalSearchRows> rows, std::u
   LocalSearch local_search(model_, std::move(rows), seed);
   auto last_gain = thread_running_time();
   std::optional<Int128> best;  // of this search since its last start
+  int stalls = 0;              // in a row, since its last gain
   const auto keep = [&](std::span<const std::int64_t> values, Int128 objective) {
     last_gain = thread_running_time();
     best = objective;
+    stalls = 0;
     LocalSearchSolution solution{
         {values.begin(), values.end()}, objective, objective <= local_search.objective_floor()};
     {
@@ -157,17 +157,19 @@ void LocalSearchRace::search(std::shared_ptr<const LocalSearchRows> rows, std::u
     wake_.notify();
   };
   // A search that stalls before its first solution gives its thread back; after one, it goes
-  // on, from the best solution known when another search or clasp has found a better one.
+  // on from the best solution known when another search or clasp has found a better one, and
+  // gives its thread back once it has stalled kStallsAfterSolution times in a row.
   std::size_t fewest_broken_rows = local_search.fewest_broken_rows();
   const auto go_on_when_stalled = [&] {
     if (!best && local_search.fewest_broken_rows() < fewest_broken_rows) {
       fewest_broken_rows = local_search.fewest_broken_rows();
       last_gain = thread_running_time();
     }
-    if (thread_running_time() - last_gain < kPatience) return true;
+    if (thread_running_time() - last_gain < patience_) return true;
     last_gain = thread_running_time();
     const concurrency::MutexLock lock(mutex_);
     if (!best_known_) return best.has_value();
+    if (best && ++stalls >= kStallsAfterSolution) return false;
     if (!best || best_known_->objective < *best) {
       best = best_known_->objective;
       local_search.restart_from(best_known_->values, best_known_->objective);

@@ -3,6 +3,7 @@
 // The local search on threads of its own, racing clasp.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "concurrency/src/thread_safety.hpp"
 #include "cp_sat/src/engine/domain_propagation.hpp"
 #include "cp_sat/src/engine/engine_common.hpp"
+#include "cp_sat/src/engine/local_search_patience.hpp"
 #include "cp_sat/src/engine/step_hook.hpp"
 #include "cp_sat/src/engine/thread_starter.hpp"
 
@@ -43,7 +45,7 @@ class LocalSearchRace {
       const CpModelProto& model, std::shared_ptr<const LinearRows> rows,
       std::shared_ptr<const LeastMeasures> least, Domains domains, const WakeSignal& wake,
       const ThreadStarter& start_thread, const StepHook& step_hook = {}, int searches = 1,
-      std::uint64_t first_seed = 1);
+      std::uint64_t first_seed = 1, std::chrono::nanoseconds patience = kLocalSearchPatience);
   LocalSearchRace(const LocalSearchRace&) = delete;
   LocalSearchRace& operator=(const LocalSearchRace&) = delete;
   ~LocalSearchRace();
@@ -61,7 +63,9 @@ class LocalSearchRace {
   std::optional<std::string> failure() const EXCLUDES(mutex_);
 
  private:
-  LocalSearchRace(const CpModelProto& model, const WakeSignal& wake) : model_(model), wake_(wake) {}
+  LocalSearchRace(const CpModelProto& model, const WakeSignal& wake,
+                  std::chrono::nanoseconds patience)
+      : model_(model), wake_(wake), patience_(patience) {}
   void search(std::shared_ptr<const LocalSearchRows> rows, std::uint64_t seed) EXCLUDES(mutex_);
   // Makes `solution` the best known when it is better; false when it is not.
   bool keep_best(const LocalSearchSolution& solution) REQUIRES(mutex_);
@@ -69,6 +73,7 @@ class LocalSearchRace {
 
   const CpModelProto& model_;
   const WakeSignal& wake_;
+  const std::chrono::nanoseconds patience_;
   std::atomic<bool> halted_{false};
   std::atomic<int> running_{0};
   mutable concurrency::Mutex mutex_;

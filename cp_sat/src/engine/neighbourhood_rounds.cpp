@@ -4,6 +4,7 @@
 
 #include "cp_sat/src/engine/neighbourhood_rounds.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <expected>
@@ -34,10 +35,11 @@ constexpr auto kWorkerWatchInterval = std::chrono::milliseconds(100);
 // A neighbourhood round's clasp as its worker thread sees it.
 class NeighbourhoodRounds::RoundListener final : public ExchangeListener {
  public:
-  RoundListener(SearchRounds& rounds, SearchRound& round) : rounds_(rounds), round_(round) {}
+  RoundListener(SearchRounds& rounds, SearchRound& round, const SharedBest::Solution& drawn_from)
+      : rounds_(rounds), round_(round), drawn_from_(drawn_from) {}
 
   void on_model(std::span<const std::int32_t> true_atoms) override {
-    if (!rounds_.take_model(round_, true_atoms)) model_error = kUndecodableModel;
+    if (!rounds_.take_model(round_, true_atoms, &drawn_from_)) model_error = kUndecodableModel;
   }
   // A neighbourhood's bound holds for the neighbourhood only.
   void on_lower_bound(std::int64_t) override {}
@@ -58,6 +60,7 @@ class NeighbourhoodRounds::RoundListener final : public ExchangeListener {
  private:
   SearchRounds& rounds_;
   SearchRound& round_;
+  const SharedBest::Solution& drawn_from_;
 };
 
 NeighbourhoodRounds::NeighbourhoodRounds(SearchRounds& rounds)
@@ -66,55 +69,25 @@ NeighbourhoodRounds::NeighbourhoodRounds(SearchRounds& rounds)
       picker_(context_.model, context_.rows),
       random_(context_.settings.seed) {}
 
-void NeighbourhoodRounds::run(const std::filesystem::path& clasp) {
-  const int workers = rounds_.clasp_threads();
+// The workers of one phase of rounds, kept by the thread that runs the phase.
+struct NeighbourhoodRounds::Workers {
+  explicit Workers(int most) : most(most) {
+    wakes.reserve(static_cast<std::size_t>(most));
+    threads.reserve(static_cast<std::size_t>(most));
+  }
+
+  const int most;
+  // Never beyond `most`: each worker holds a reference to its own.
   std::vector<WakeSignal> wakes;
-  wakes.reserve(static_cast<std::size_t>(workers));
-  for (int worker = 0; worker < workers; ++worker) {
-    std::expected<WakeSignal, std::string> wake = WakeSignal::create();
-    if (!wake) {
-      if (wakes.empty()) {
-        const concurrency::MutexLock lock(rounds_.standing.mutex);
-        rounds_.standing.outcome.io_error = wake.error();
-      }
-      break;
-    }
-    wakes.push_back(std::move(*wake));
-  }
-  std::atomic<int> running{0};
   std::vector<std::thread> threads;
-  threads.reserve(wakes.size());
-  for (const WakeSignal& wake : wakes) {
-    const std::uint64_t seed = random_();
-    running.fetch_add(1);
-    try {
-      threads.emplace_back([this, &clasp, &wake, &running, seed] {
-        // No exception leaves the worker: it becomes the search's failure.
-        try {
-          run_worker(clasp, wake, seed);
-        } catch (const std::exception& error) {
-          rounds_.fail(error.what());
-        } catch (...) {
-          rounds_.fail("an exception of unknown type");
-        }
-        running.fetch_sub(1);
-        context_.wake.notify();
-      });
-    } catch (const std::system_error& error) {
-      running.fetch_sub(1);
-      if (threads.empty()) {
-        const concurrency::MutexLock lock(rounds_.standing.mutex);
-        rounds_.standing.outcome.io_error =
-            "cannot start a neighbourhood round: " + error.code().message();
-      }
-      break;
-    } catch (const std::exception& error) {
-      running.fetch_sub(1);
-      rounds_.fail(error.what());
-      break;
-    }
-  }
-  while (running.load() > 0) {
+  std::atomic<int> running{0};
+  bool cannot_grow = false;  // a start failed: the phase goes on with those it has
+};
+
+void NeighbourhoodRounds::run(const std::filesystem::path& clasp) {
+  Workers workers(context_.settings.threads);
+  start_workers(clasp, workers);
+  while (workers.running.load() > 0) {
     // The workers end before this thread leaves, whatever fails on it meanwhile.
     bool ending = true;
     try {
@@ -122,16 +95,66 @@ void NeighbourhoodRounds::run(const std::filesystem::path& clasp) {
       context_.wake.drain();
       rounds_.collect_local_search();
       ending = context_.stop_requested.load() || rounds_.best().optimum_known() || rounds_.failed();
+      // A thread that a local search has given back runs rounds from now on.
+      if (!ending && rounds_open()) start_workers(clasp, workers);
     } catch (const std::exception& error) {
       rounds_.fail(error.what());
     } catch (...) {
       rounds_.fail("an exception of unknown type");
     }
     if (ending) {
-      for (const WakeSignal& wake : wakes) wake.notify();
+      for (const WakeSignal& wake : workers.wakes) wake.notify();
     }
   }
-  for (std::thread& thread : threads) thread.join();
+  for (std::thread& thread : workers.threads) thread.join();
+}
+
+void NeighbourhoodRounds::start_workers(const std::filesystem::path& clasp, Workers& workers) {
+  const auto wanted = static_cast<std::size_t>(std::min(workers.most, rounds_.clasp_threads()));
+  while (!workers.cannot_grow && workers.threads.size() < wanted) {
+    // A failure is the search's only when no worker runs.
+    const auto failed_to_start = [&](std::string cause) {
+      workers.cannot_grow = true;
+      if (!workers.threads.empty()) return;
+      const concurrency::MutexLock lock(rounds_.standing.mutex);
+      rounds_.standing.outcome.io_error = std::move(cause);
+    };
+    std::expected<WakeSignal, std::string> wake = WakeSignal::create();
+    if (!wake) return failed_to_start(wake.error());
+    workers.wakes.push_back(std::move(*wake));
+    const WakeSignal& own_wake = workers.wakes.back();
+    const std::uint64_t seed = random_();
+    workers.running.fetch_add(1);
+    try {
+      workers.threads.emplace_back([this, &clasp, &own_wake, &workers, seed] {
+        // No exception leaves the worker: it becomes the search's failure.
+        try {
+          run_worker(clasp, own_wake, seed);
+        } catch (const std::exception& error) {
+          rounds_.fail(error.what());
+        } catch (...) {
+          rounds_.fail("an exception of unknown type");
+        }
+        workers.running.fetch_sub(1);
+        context_.wake.notify();
+      });
+    } catch (const std::system_error& error) {
+      workers.running.fetch_sub(1);
+      workers.wakes.pop_back();
+      return failed_to_start("cannot start a neighbourhood round: " + error.code().message());
+    } catch (const std::exception& error) {
+      workers.running.fetch_sub(1);
+      workers.wakes.pop_back();
+      workers.cannot_grow = true;
+      rounds_.fail(error.what());
+      return;
+    }
+  }
+}
+
+bool NeighbourhoodRounds::rounds_open() {
+  const concurrency::MutexLock lock(rounds_.standing.mutex);
+  return !over(Clock::now());
 }
 
 void NeighbourhoodRounds::run_worker(const std::filesystem::path& clasp, const WakeSignal& wake,
@@ -173,7 +196,7 @@ void NeighbourhoodRounds::run_worker(const std::filesystem::path& clasp, const W
       rounds_.standing.start_failure = process.error();
       return;
     }
-    run_round(*process, round, hint, wake);
+    run_round(*process, round, *best, hint, wake);
   }
 }
 
@@ -184,8 +207,9 @@ bool NeighbourhoodRounds::over(Clock::time_point now) const {
 }
 
 void NeighbourhoodRounds::run_round(ClaspProcess& process, SearchRound& round,
+                                    const SharedBest::Solution& drawn_from,
                                     const std::string& hint, const WakeSignal& wake) {
-  RoundListener listener(rounds_, round);
+  RoundListener listener(rounds_, round, drawn_from);
   std::string error_tail;
   round.start = Clock::now();
   ClaspExchange exchange(process, program_parts(round.program(), hint), wake, round.parser,

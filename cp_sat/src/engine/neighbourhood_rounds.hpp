@@ -34,19 +34,27 @@ class NeighbourhoodRounds {
   explicit NeighbourhoodRounds(SearchRounds& rounds);
 
   std::int32_t variable_count() const { return picker_.variable_count(); }
-  // Runs rounds on as many threads as clasp has until a full round is due or the search ends;
-  // meanwhile the calling thread takes the local search's solutions and passes a stop on.
+  // Runs rounds on as many threads as clasp has (more as the local searches give theirs back)
+  // until a full round is due or the search ends; meanwhile the calling thread takes the local
+  // search's solutions and passes a stop on.
   void run(const std::filesystem::path& clasp);
 
  private:
   class RoundListener;
+  struct Workers;
+
+  // Starts workers until there are as many as clasp has threads.
+  void start_workers(const std::filesystem::path& clasp, Workers& workers);
+  // Whether workers may still draw rounds in this phase.
+  bool rounds_open();
 
   // One thread's rounds, one after the other.
   void run_worker(const std::filesystem::path& clasp, const WakeSignal& wake, std::uint64_t seed);
   // Whether the workers stop drawing rounds.
   bool over(Clock::time_point now) const REQUIRES(rounds_.standing.mutex);
-  void run_round(ClaspProcess& process, SearchRound& round, const std::string& hint,
-                 const WakeSignal& wake);
+  // The round of the neighbourhood drawn from `drawn_from`.
+  void run_round(ClaspProcess& process, SearchRound& round, const SharedBest::Solution& drawn_from,
+                 const std::string& hint, const WakeSignal& wake);
   // A neighbourhood of the best solution, which `held` is at (objective `best_inner`), of
   // about `size` free variables that may hold a better solution, translated; none when three
   // draws found none.

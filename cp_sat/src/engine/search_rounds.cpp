@@ -83,11 +83,12 @@ CpSolverResponse SearchRounds::final_response(const std::string& problem) {
   return best_.final_response(standing.outcome, problem);
 }
 
-bool SearchRounds::take_model(SearchRound& round, std::span<const std::int32_t> true_atoms) {
+bool SearchRounds::take_model(SearchRound& round, std::span<const std::int32_t> true_atoms,
+                              const SharedBest::Solution* drawn_from) {
   std::optional<std::vector<std::int64_t>> values = decode_solution(true_atoms, round.program());
   if (!values) return false;
   if (!round.first_model) round.first_model = Clock::now();
-  if (best_.offer(std::move(*values))) round.last_gain = Clock::now();
+  if (best_.offer(std::move(*values), drawn_from)) round.last_gain = Clock::now();
   return true;
 }
 

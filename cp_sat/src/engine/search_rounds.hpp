@@ -67,8 +67,10 @@ class SearchRounds {
   CpSolverResponse final_response() EXCLUDES(standing.mutex);
   CpSolverResponse final_response(const std::string& problem) EXCLUDES(standing.mutex);
 
-  // The round's model offered as a solution; false when its atoms are not the program's.
-  bool take_model(SearchRound& round, std::span<const std::int32_t> true_atoms);
+  // The round's model offered as a solution (a neighbourhood's with the best solution it was
+  // drawn from); false when its atoms are not the program's.
+  bool take_model(SearchRound& round, std::span<const std::int32_t> true_atoms,
+                  const SharedBest::Solution* drawn_from = nullptr);
   // Interrupts the round's clasp on a stop, when late or when the optimum is known (at once
   // while it still reads the program, which has no model to print), or, once `end` has come,
   // to start the next round; the time to be asked again.

@@ -9,6 +9,7 @@
 #include "cp_sat/src/engine/search_context.hpp"
 #include "cp_sat/src/engine/solution_callback.hpp"
 #include "cp_sat/src/engine/solution_decoding.hpp"
+#include "cp_sat/src/engine/solution_merge.hpp"
 
 namespace tessaryn::cp_sat::engine {
 
@@ -25,11 +26,27 @@ SharedBest::SharedBest(const SearchContext& context)
   }
 }
 
-bool SharedBest::offer(std::vector<std::int64_t> values) {
+bool SharedBest::offer(std::vector<std::int64_t> values, const Solution* drawn_from) {
   context_.least.apply(values);
-  const Int128 inner =
-      context_.model.has_objective() ? inner_objective(context_.model.objective(), values) : 0;
+  const auto objective_of = [&](const std::vector<std::int64_t>& solution) -> Int128 {
+    return context_.model.has_objective() ? inner_objective(context_.model.objective(), solution)
+                                          : 0;
+  };
+  Int128 inner = objective_of(values);
+  const std::vector<std::int32_t> changed =
+      drawn_from != nullptr ? changed_variables(drawn_from->values, values)
+                            : std::vector<std::int32_t>{};
   const concurrency::MutexLock lock(mutex_);
+  if (drawn_from != nullptr && known_.values && drawn_from->version != version_) {
+    if (std::optional<std::vector<std::int64_t>> merged =
+            lay_over(context_.rows, *known_.values, changed, values)) {
+      context_.least.apply(*merged);
+      if (const Int128 merged_inner = objective_of(*merged); merged_inner < inner) {
+        values = std::move(*merged);
+        inner = merged_inner;
+      }
+    }
+  }
   if (!improves(inner)) return false;
   LocalSearchRace* race = context_.local_search;
   if (race != nullptr && race->running() > 0) race->share(values, inner);
@@ -60,7 +77,7 @@ bool SharedBest::has_solution() const {
 std::optional<SharedBest::Solution> SharedBest::solution() const {
   const concurrency::MutexLock lock(mutex_);
   if (!known_.values) return std::nullopt;
-  return Solution{*known_.values, known_.inner};
+  return Solution{*known_.values, known_.inner, version_};
 }
 
 Int128 SharedBest::cost_below_best(const AspifProgram& program) const {
@@ -106,6 +123,7 @@ bool SharedBest::improves(Int128 inner) const { return !known_.values || inner <
 void SharedBest::keep(std::vector<std::int64_t> values, Int128 inner) {
   known_.values = std::move(values);
   known_.inner = inner;
+  ++version_;
   if (context_.callback != nullptr) {
     context_.callback->on_solution(response_.response_with_solution(known_, FEASIBLE));
   }

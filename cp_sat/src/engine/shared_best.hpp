@@ -23,7 +23,8 @@ class SharedBest {
  public:
   struct Solution {
     std::vector<std::int64_t> values;
-    Int128 inner = 0;  // their objective
+    Int128 inner = 0;           // their objective
+    std::uint64_t version = 0;  // how many bests came before it
   };
 
   // Of the search in `context`, which must outlive this: from its incumbent, if any.
@@ -32,8 +33,11 @@ class SharedBest {
   SharedBest& operator=(const SharedBest&) = delete;
 
   // A model of clasp's, at its own cost, that beats the best becomes the best, goes to the
-  // callback and to the local search; whether it did. Any thread.
-  bool offer(std::vector<std::int64_t> values) EXCLUDES(mutex_);
+  // callback and to the local search; whether it did. Any thread. A model of a neighbourhood
+  // drawn from an earlier best (`drawn_from`) is laid over the best as it stands when that
+  // costs less and every rule holds.
+  bool offer(std::vector<std::int64_t> values, const Solution* drawn_from = nullptr)
+      EXCLUDES(mutex_);
   // The local search's waiting solution, if any; one that no assignment can beat makes the
   // optimum known and halts the race.
   void collect_local_search() EXCLUDES(mutex_);
@@ -66,6 +70,7 @@ class SharedBest {
   const SearchResponse response_;
   mutable concurrency::Mutex mutex_;
   BestKnown known_ GUARDED_BY(mutex_);
+  std::uint64_t version_ GUARDED_BY(mutex_) = 0;  // of the best
 };
 
 }  // namespace tessaryn::cp_sat::engine
