@@ -1,11 +1,12 @@
-// The local searches' threads: after a solution, a search that stalls gives its thread back, and
-// the neighbourhood rounds take it.
+// The local searches' threads: a search that stalls, after a solution too, gives its thread
+// back, and the neighbourhood rounds run on it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -64,33 +65,55 @@ TEST(LocalSearchRaceTest, SearchThatStallsAfterASolutionGivesItsThreadBack) {
   EXPECT_EQ(best->objective, 5);
 }
 
-// With four workers two local searches start; once they have stalled, four threads draw
-// neighbourhoods side by side.
+// With four workers two local searches start. Here they begin to search only once the
+// neighbourhood rounds have begun on the two other threads; when they have given their threads
+// back, more than two threads draw neighbourhoods side by side in that same phase. The solve
+// stops as soon as three do.
 TEST(LocalSearchRaceTest, NeighbourhoodRoundsTakeTheThreadsTheSearchesGiveBack) {
   auto engine = engine::Engine::create();
   engine->set_parameters(workers(4));
   engine->set_local_search_patience_for_tests(kShortPatience);
+  std::atomic<bool> rounds_begun{false};
+  engine->set_thread_starter_for_tests([&](std::function<void()> search) {
+    return std::thread([&rounds_begun, search = std::move(search)] {
+      const auto give_up_at = std::chrono::steady_clock::now() + kLongWait;
+      while (!rounds_begun.load() && std::chrono::steady_clock::now() < give_up_at) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      search();
+    });
+  });
+  std::atomic<int> full_rounds{0};
+  std::atomic<int> phase_begun{-1};  // the full rounds before the first draw
+  std::atomic<int> phase_of_three{-1};
   std::atomic<int> drawing{0};
   std::atomic<int> most_drawing{0};
   engine->set_step_hook_for_tests([&](engine::EngineStep step) {
+    if (step == engine::EngineStep::kFullRound) full_rounds.fetch_add(1);
     if (step != engine::EngineStep::kNeighbourhoodDraw) return;
+    int unset = -1;
+    phase_begun.compare_exchange_strong(unset, full_rounds.load());
+    rounds_begun.store(true);
     const int now = drawing.fetch_add(1) + 1;
     int most = most_drawing.load();
     while (now > most && !most_drawing.compare_exchange_weak(most, now)) {
+    }
+    if (now >= 3) {
+      unset = -1;
+      phase_of_three.compare_exchange_strong(unset, full_rounds.load());
+      engine->stop_search();
     }
     // Long enough for the other workers' draws to overlap this one.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     drawing.fetch_sub(1);
   });
 
-  const CpSolverResponse response = engine->solve(
-      long_running_model(), std::chrono::steady_clock::now() + std::chrono::seconds(4));
+  const CpSolverResponse response =
+      engine->solve(long_running_model(), std::chrono::steady_clock::now() + kLongWait);
 
-  EXPECT_TRUE(response.status() == FEASIBLE || response.status() == OPTIMAL)
-      << response.solution_info();
-  if (response.status() == FEASIBLE) {
-    EXPECT_GE(most_drawing.load(), 3);
-  }
+  ASSERT_NE(response.status(), OPTIMAL) << "proven before any neighbourhood round";
+  EXPECT_GE(most_drawing.load(), 3) << response.solution_info();
+  EXPECT_EQ(phase_of_three.load(), phase_begun.load()) << "not in the phase the rounds began";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace tessaryn::cp_sat::engine {
 enum class EngineStep {
   kLocalSearch,        // a local search, on its thread
   kNeighbourhoodDraw,  // the drawing of a neighbourhood, on a neighbourhood worker
+  kFullRound,          // a round over the whole model, on the solving thread
 };
 
 // Called on the step's thread; a hook that throws stands for a step that fails (out of
