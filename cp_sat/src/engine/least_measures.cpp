@@ -17,11 +17,7 @@ class AssignmentActivities final : public MovableSolution {
   AssignmentActivities(const LinearRows& rows, std::vector<std::int64_t>& values)
       : rows_(rows), values_(values), activity_(static_cast<std::size_t>(rows.constraint_rows())) {
     for (std::int32_t row = 0; row < rows.constraint_rows(); ++row) {
-      Int128 sum = 0;
-      for (std::int32_t term = rows.begin(row); term < rows.end(row); ++term) {
-        sum += rows.coeff(term) * values[static_cast<std::size_t>(rows.var(term))];
-      }
-      activity_[static_cast<std::size_t>(row)] = sum;
+      activity_[static_cast<std::size_t>(row)] = rows.activity(row, values);
     }
   }
 

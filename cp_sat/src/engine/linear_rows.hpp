@@ -57,6 +57,14 @@ class LinearRows {
   Int128 coeff(std::int32_t term) const { return terms_[static_cast<std::size_t>(term)].coeff; }
   Int128 lo(std::int32_t row) const { return lo_[static_cast<std::size_t>(row)]; }
   Int128 hi(std::int32_t row) const { return hi_[static_cast<std::size_t>(row)]; }
+  // sum(coeff * value) of the row at an assignment of every variable.
+  Int128 activity(std::int32_t row, std::span<const std::int64_t> values) const {
+    Int128 sum = 0;
+    for (std::int32_t term = begin(row); term < end(row); ++term) {
+      sum += coeff(term) * values[static_cast<std::size_t>(var(term))];
+    }
+    return sum;
+  }
   std::int64_t terms() const { return static_cast<std::int64_t>(terms_.size()); }
   // The index in the model of the constraint that a constraint row was read from.
   std::int32_t constraint_of(std::int32_t row) const {

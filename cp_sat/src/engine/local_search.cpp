@@ -4,10 +4,10 @@
 // most. Where no single move lowers it (in a full week a lesson leaves its slot only by
 // breaking its count, enters another only by a clash), a short chain of moves, each repairing
 // a row the one before broke, is kept when together they lower it (after a solution, once
-// single moves have stalled); otherwise a row that no move improves weighs more from then on. A variable just
-// moved rests a few moves. Before the first solution the objective pulls the moves gently;
-// after it, the objective row demands a better solution, and whenever no row is broken the
-// assignment is a solution better than the last one.
+// single moves have stalled); otherwise a row that no move improves weighs more from then on.
+// A variable just moved rests a few moves. Before the first solution the objective pulls the
+// moves gently; after it, the objective row demands a better solution, and whenever no row is
+// broken the assignment is a solution better than the last one.
 
 #include <algorithm>
 #include <cmath>

@@ -241,9 +241,7 @@ std::optional<AspifProgram> NeighbourhoodRounds::draw(const RowActivities& held,
                                                       Int128 best_inner, std::int32_t size,
                                                       std::mt19937_64& random) const {
   for (int draw = 0; draw < kNeighbourhoodDraws; ++draw) {
-    if (context_.step_hook != nullptr && *context_.step_hook) {
-      (*context_.step_hook)(EngineStep::kNeighbourhoodDraw);
-    }
+    context_.begin_step(EngineStep::kNeighbourhoodDraw);
     std::optional<AspifProgram> neighbourhood =
         program_around(held, picker_.pick(held.solution(), size, random));
     if (neighbourhood && SharedBest::cost_below(*neighbourhood, best_inner) >= 0) {

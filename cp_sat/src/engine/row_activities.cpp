@@ -11,11 +11,7 @@ void RowActivities::move_to(std::span<const std::int64_t> solution) {
   if (solution_.empty()) {
     activity_.assign(static_cast<std::size_t>(constraint_rows), 0);
     for (std::int32_t row = 0; row < constraint_rows; ++row) {
-      Int128 activity = 0;
-      for (std::int32_t term = rows_.begin(row); term < rows_.end(row); ++term) {
-        activity += rows_.coeff(term) * solution[static_cast<std::size_t>(rows_.var(term))];
-      }
-      activity_[static_cast<std::size_t>(row)] = activity;
+      activity_[static_cast<std::size_t>(row)] = rows_.activity(row, solution);
     }
     solution_.assign(solution.begin(), solution.end());
     return;

@@ -35,6 +35,11 @@ struct SearchContext {
   // A solution already reported (the hinted one), to improve on; null for none.
   const std::vector<std::int64_t>* incumbent = nullptr;
   const StepHook* step_hook = nullptr;  // null or empty for none
+
+  // Calls the step hook, if any, as the step begins on this thread.
+  void begin_step(EngineStep step) const {
+    if (step_hook != nullptr && *step_hook) (*step_hook)(step);
+  }
 };
 
 }  // namespace tessaryn::cp_sat::engine

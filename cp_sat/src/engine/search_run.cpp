@@ -111,9 +111,7 @@ class SearchRun final : public ExchangeListener {
       // The pages the model's reading and the rounds before freed go back before the largest
       // child of the search starts.
       platform::return_free_heap_pages();
-      if (context_.step_hook != nullptr && *context_.step_hook) {
-        (*context_.step_hook)(EngineStep::kFullRound);
-      }
+      context_.begin_step(EngineStep::kFullRound);
       const int threads =
           full_round_threads(rounds_.clasp_threads(), round_->program().atom_variable.size());
       auto process = ClaspProcess::start(

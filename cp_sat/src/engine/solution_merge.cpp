@@ -33,10 +33,7 @@ std::optional<std::vector<std::int64_t>> lay_over(const LinearRows& rows,
   const auto [last, end] = std::ranges::unique(reached);
   reached.erase(last, end);
   for (const std::int32_t row : reached) {
-    Int128 activity = 0;
-    for (std::int32_t term = rows.begin(row); term < rows.end(row); ++term) {
-      activity += rows.coeff(term) * merged[static_cast<std::size_t>(rows.var(term))];
-    }
+    const Int128 activity = rows.activity(row, merged);
     if (activity < rows.lo(row) || activity > rows.hi(row)) return std::nullopt;
   }
   return merged;
