@@ -1,7 +1,9 @@
 // Neighbourhoods for the large-neighbourhood rounds: a set of variables grown breadth-first
 // through the constraints they share, mostly from a variable of the objective that the
-// incumbent pays for, sometimes from a random one. Constraints with many variables are
-// crossed only after the small ones, so that one wide rule does not free the whole model.
+// incumbent pays for, sometimes from a random one. A variable's constraints are crossed
+// narrowest first, and the widest are never crossed: a neighbourhood is then several compact
+// clusters (a timetable's day or slot), each from its own seed, where one wide rule freed a
+// little of everything.
 
 #include <algorithm>
 
@@ -12,8 +14,26 @@
 
 namespace tessaryn::cp_sat::engine {
 
+std::int32_t widest_crossed_constraint(const LinearRows& rows) {
+  std::vector<std::int32_t> widths;
+  widths.reserve(static_cast<std::size_t>(rows.constraint_rows()));
+  std::int64_t terms = 0;
+  for (std::int32_t row = 0; row < rows.constraint_rows(); ++row) {
+    widths.push_back(rows.end(row) - rows.begin(row));
+    terms += widths.back();
+  }
+  std::ranges::sort(widths);
+  std::int64_t counted = 0;
+  for (const std::int32_t width : widths) {
+    counted += width;
+    if (2 * counted >= terms) return 2 * width;
+  }
+  return 0;
+}
+
 NeighbourhoodPicker::NeighbourhoodPicker(const CpModelProto& model, const LinearRows& rows)
     : variable_count_(model.variables_size()),
+      widest_crossed_(widest_crossed_constraint(rows)),
       domains_(model_domains(model)),
       rows_(rows),
       columns_(rows.columns()) {
@@ -67,7 +87,7 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
     std::stable_sort(around.begin(), around.end(),
                      [&](std::int32_t a, std::int32_t b) { return width(a) < width(b); });
     for (std::int32_t constraint : around) {
-      if (freed >= size) break;
+      if (freed >= size || width(constraint) > widest_crossed_) break;
       const auto index = static_cast<std::size_t>(constraint);
       if (crossed[index]) continue;
       crossed[index] = true;

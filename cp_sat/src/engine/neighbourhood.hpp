@@ -14,6 +14,12 @@
 
 namespace tessaryn::cp_sat::engine {
 
+// The widest constraint a neighbourhood grows through: twice the width of the constraint that
+// holds the median term of all constraint rows (0 without any). Wider ones (a lesson's count
+// over every slot, a teacher's daily load) would free a whole week at once, and the narrowing
+// holds most of what they free anyway.
+std::int32_t widest_crossed_constraint(const LinearRows& rows);
+
 // Picks the variables a large-neighbourhood round leaves free; the rest stay at the incumbent.
 class NeighbourhoodPicker {
  public:
@@ -23,6 +29,8 @@ class NeighbourhoodPicker {
   std::vector<bool> pick(std::span<const std::int64_t> values, std::int32_t size,
                          std::mt19937_64& random) const;
   std::int32_t variable_count() const { return variable_count_; }
+  // The widest constraint a neighbourhood grows through.
+  std::int32_t widest_crossed() const { return widest_crossed_; }
   // The model's own domains, read once.
   const Domains& domains() const { return domains_; }
 
@@ -30,6 +38,7 @@ class NeighbourhoodPicker {
   std::int32_t width(std::int32_t constraint) const;
 
   std::int32_t variable_count_ = 0;
+  std::int32_t widest_crossed_ = 0;
   Domains domains_;
   const LinearRows& rows_;
   const RowColumns& columns_;

@@ -1,0 +1,102 @@
+// The neighbourhoods of the large-neighbourhood rounds grow through narrow constraints only.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "cp_sat/src/engine/linear_rows.hpp"
+#include "cp_sat/src/engine/neighbourhood.hpp"
+#include "cp_sat/src/model/model_builder.hpp"
+
+namespace tessaryn::cp_sat {
+namespace {
+
+// Constraint rows of the given widths over variables of their own.
+CpModelProto rows_of_widths(const std::vector<int>& widths) {
+  ModelBuilder builder;
+  for (const int width : widths) {
+    LinearExpr row;
+    for (int term = 0; term < width; ++term) row.add_literal(builder.new_bool_var());
+    builder.add_linear_constraint(std::move(row), ModelBuilder::kNoLowerBound, 1);
+  }
+  return builder.model();
+}
+
+TEST(NeighbourhoodTest, WidestCrossedIsTwiceTheRowOfTheMedianTerm) {
+  struct Case {
+    const char* name;
+    std::vector<int> widths;
+    std::int32_t widest;
+  };
+  const Case cases[] = {
+      {"no rows", {}, 0},
+      {"one row", {7}, 14},
+      {"equal rows", {5, 5, 5, 5}, 10},
+      // 12 of the 23 terms are in rows of two: the wide row is not crossed.
+      {"many narrow rows and a wide one", {2, 2, 2, 2, 2, 2, 11}, 4},
+      // Most terms are in the wide rows: they are crossed.
+      {"a few narrow rows and wide ones", {2, 2, 40, 40}, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CpModelProto model = rows_of_widths(c.widths);
+    EXPECT_EQ(engine::widest_crossed_constraint(engine::LinearRows(model)), c.widest);
+  }
+}
+
+// Ten lessons a0..a9 in a chain of rows of two (a_i + a_{i+1} <= 1), and a wide row over a0 and
+// ten others x0..x9; the objective pays for every a at 1.
+struct ChainAndWideRow {
+  CpModelProto model;
+  std::vector<int> chain;
+  std::vector<int> others;
+};
+
+ChainAndWideRow chain_and_wide_row() {
+  ModelBuilder builder;
+  std::vector<Literal> a;
+  std::vector<Literal> x;
+  for (int i = 0; i < 10; ++i) a.push_back(builder.new_bool_var());
+  for (int i = 0; i < 10; ++i) x.push_back(builder.new_bool_var());
+  for (int i = 0; i + 1 < 10; ++i) {
+    LinearExpr pair;
+    pair.add_literal(a[i]);
+    pair.add_literal(a[i + 1]);
+    builder.add_linear_constraint(std::move(pair), ModelBuilder::kNoLowerBound, 1);
+  }
+  LinearExpr wide;
+  wide.add_literal(a[0]);
+  for (Literal literal : x) wide.add_literal(literal);
+  builder.add_linear_constraint(std::move(wide), ModelBuilder::kNoLowerBound, 1);
+  LinearExpr cost;
+  for (Literal literal : a) cost.add_literal(literal);
+  builder.minimize(std::move(cost));
+  ChainAndWideRow built{builder.model(), {}, {}};
+  for (int i = 0; i < 10; ++i) built.chain.push_back(i);
+  for (int i = 10; i < 20; ++i) built.others.push_back(i);
+  return built;
+}
+
+TEST(NeighbourhoodTest, GrowsThroughNarrowRowsAndNeverThroughTheWidest) {
+  const ChainAndWideRow school = chain_and_wide_row();
+  const engine::LinearRows rows(school.model);
+  const engine::NeighbourhoodPicker picker(school.model, rows);
+  ASSERT_EQ(picker.widest_crossed(), 4);
+  const std::vector<std::int64_t> values(20, 1);
+  std::mt19937_64 random(1);
+  for (int draw = 0; draw < 200; ++draw) {
+    SCOPED_TRACE(draw);
+    // Five more than the chain: once it is all free, the rest are seeds of their own.
+    const std::vector<bool> free = picker.pick(values, 15, random);
+    for (const int var : school.chain) EXPECT_TRUE(free[static_cast<std::size_t>(var)]);
+    int others_free = 0;
+    for (const int var : school.others) others_free += free[static_cast<std::size_t>(var)];
+    // Crossing the wide row would free all ten at once.
+    EXPECT_LE(others_free, 5);
+  }
+}
+
+}  // namespace
+}  // namespace tessaryn::cp_sat
