@@ -1,8 +1,8 @@
 // The rules between optimisation rounds: the neighbourhood grows after a round that searched
 // it to its end without gain, shrinks after one that ran out of time without gain, stays
-// within [10, variables]; ten rounds without gain make a full round due once the neighbourhood
-// rounds have had five times what the last full round took, and each full round that is ended
-// to start again makes the next one more patient.
+// within [10, variables]; thirty rounds without gain make a full round due once the
+// neighbourhood rounds have had twenty times what the last full round took, and each full round
+// that is ended to start again makes the next one more patient.
 
 #include "cp_sat/src/engine/round_policy.hpp"
 
@@ -48,7 +48,7 @@ TEST(RoundPolicyTest, NeighbourhoodSizeFollowsHowRoundsEnded) {
   }
 }
 
-TEST(RoundPolicyTest, TenNeighbourhoodRoundsWithoutGainMakeAFullRoundDue) {
+TEST(RoundPolicyTest, ThirtyNeighbourhoodRoundsWithoutGainMakeAFullRoundDue) {
   const Clock::time_point start = Clock::now();
   constexpr NeighbourhoodRoundEnd kNoGain{.finished = false, .improved = false};
   constexpr NeighbourhoodRoundEnd kGain{.finished = false, .improved = true};
@@ -60,25 +60,25 @@ TEST(RoundPolicyTest, TenNeighbourhoodRoundsWithoutGainMakeAFullRoundDue) {
       policy.after_neighbourhood_round(end);
     }
   };
-  no_gain(9);
+  no_gain(29);
   EXPECT_FALSE(policy.full_round_due());
   NeighbourhoodRoundEnd gain = kGain;
   gain.at = start;
   policy.after_neighbourhood_round(gain);  // a gain starts the count again
-  no_gain(9);
+  no_gain(29);
   EXPECT_FALSE(policy.full_round_due());
   no_gain(1);
   EXPECT_TRUE(policy.full_round_due());
   policy.after_full_round(start);
   EXPECT_FALSE(policy.full_round_due());
   // The count started again when the full round became due.
-  no_gain(9);
+  no_gain(29);
   EXPECT_FALSE(policy.full_round_due());
 }
 
-// A full round that took 2 s (from when it became due until it ended) is followed by 10 s of
+// A full round that took 2 s (from when it became due until it ended) is followed by 40 s of
 // neighbourhood rounds at least, however many of them find nothing.
-TEST(RoundPolicyTest, AFullRoundWaitsFiveTimesWhatTheLastOneTook) {
+TEST(RoundPolicyTest, AFullRoundWaitsTwentyTimesWhatTheLastOneTook) {
   const Clock::time_point start = Clock::now();
   RoundPolicy policy(1000, true, start);
   ASSERT_TRUE(policy.full_round_due());
@@ -89,14 +89,14 @@ TEST(RoundPolicyTest, AFullRoundWaitsFiveTimesWhatTheLastOneTook) {
       policy.after_neighbourhood_round({.finished = true, .improved = false, .at = at});
     }
   };
-  no_gain_at(ended + milliseconds(9999), 30);
+  no_gain_at(ended + milliseconds(39999), 90);
   EXPECT_FALSE(policy.full_round_due());
-  no_gain_at(ended + milliseconds(10000), 1);
+  no_gain_at(ended + milliseconds(40000), 1);
   EXPECT_TRUE(policy.full_round_due());
   // The first round of a search without a solution looks for one: its time is not weighed.
   RoundPolicy searching(1000, false, start);
   searching.after_full_round(start + milliseconds(60000));
-  for (int round = 0; round < 10; ++round) {
+  for (int round = 0; round < 30; ++round) {
     searching.after_neighbourhood_round(
         {.finished = true, .improved = false, .at = start + milliseconds(60001)});
   }

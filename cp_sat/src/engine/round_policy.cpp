@@ -8,12 +8,13 @@ namespace {
 constexpr auto kFirstPatience = std::chrono::milliseconds(1000);
 constexpr double kPatienceGrowth = 1.5;
 constexpr auto kNeighbourhoodBudget = std::chrono::milliseconds(250);
-constexpr int kNeighbourhoodRoundsWithoutGain = 10;
+// Full rounds find few of the gains the neighbourhood rounds find: they wait long.
+constexpr int kNeighbourhoodRoundsWithoutGain = 30;
 constexpr double kFirstNeighbourhoodShare = 0.1;
 constexpr std::int32_t kSmallestNeighbourhood = 10;
 // After a full round the neighbourhood rounds run at least this many times as long before the
-// next: full rounds have at most a sixth of the search.
-constexpr int kNeighbourhoodTimePerFullRoundTime = 5;
+// next: full rounds have at most a twenty-first of the search.
+constexpr int kNeighbourhoodTimePerFullRoundTime = 20;
 
 }  // namespace
 
