@@ -2,7 +2,7 @@
 // it to its end without gain, shrinks after one that ran out of time without gain, stays
 // within [10, variables]; thirty rounds without gain make a full round due once the
 // neighbourhood rounds have had twenty times what the last full round took, and each full round
-// that is ended to start again makes the next one more patient.
+// that is ended to start again makes the next one more patient, up to 3 s.
 
 #include "cp_sat/src/engine/round_policy.hpp"
 
@@ -126,6 +126,11 @@ TEST(RoundPolicyTest, RoundsEndAfterTheirBudgetFromTheLaterOfStartAndLastGain) {
   EXPECT_EQ(policy.full_round_end(start, earlier), start + milliseconds(1500));
   policy.after_full_round();
   EXPECT_EQ(policy.patience(), milliseconds(2250));
+  // ... up to 3 s.
+  policy.after_full_round();
+  EXPECT_EQ(policy.patience(), milliseconds(3000));
+  policy.after_full_round();
+  EXPECT_EQ(policy.patience(), milliseconds(3000));
   // The neighbourhood budget does not grow.
   EXPECT_EQ(policy.neighbourhood_round_end(start, earlier), start + milliseconds(250));
 }

@@ -7,6 +7,8 @@ namespace {
 
 constexpr auto kFirstPatience = std::chrono::milliseconds(1000);
 constexpr double kPatienceGrowth = 1.5;
+// A full round whose small gains keep coming holds every worker: its patience grows no further.
+constexpr auto kLongestPatience = std::chrono::milliseconds(3000);
 constexpr auto kNeighbourhoodBudget = std::chrono::milliseconds(250);
 // Full rounds find few of the gains the neighbourhood rounds find: they wait long.
 constexpr int kNeighbourhoodRoundsWithoutGain = 30;
@@ -60,7 +62,8 @@ void RoundPolicy::after_full_round(Clock::time_point now) {
   last_full_round_ = full_round_due_ ? now - full_round_due_since_ : Clock::duration{};
   full_round_due_ = false;
   full_round_ended_ = now;
-  patience_ = std::chrono::duration_cast<Clock::duration>(patience_ * kPatienceGrowth);
+  patience_ = std::min<Clock::duration>(
+      kLongestPatience, std::chrono::duration_cast<Clock::duration>(patience_ * kPatienceGrowth));
 }
 
 }  // namespace tessaryn::cp_sat::engine
