@@ -14,8 +14,8 @@ constexpr auto kNeighbourhoodBudget = std::chrono::milliseconds(250);
 constexpr int kNeighbourhoodRoundsWithoutGain = 30;
 constexpr double kFirstNeighbourhoodShare = 0.1;
 constexpr std::int32_t kSmallestNeighbourhood = 10;
-// After a full round the neighbourhood rounds run at least this many times as long before the
-// next: full rounds have at most a twenty-first of the search.
+// After a full round the neighbourhood rounds run at least this many times as long before
+// rounds without gain bring the next (draws without room bring one at once).
 constexpr int kNeighbourhoodTimePerFullRoundTime = 20;
 
 }  // namespace
