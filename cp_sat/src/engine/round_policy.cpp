@@ -10,7 +10,8 @@ constexpr double kPatienceGrowth = 1.5;
 // A full round whose small gains keep coming holds every worker: its patience grows no further.
 constexpr auto kLongestPatience = std::chrono::milliseconds(3000);
 constexpr auto kNeighbourhoodBudget = std::chrono::milliseconds(250);
-// Full rounds find few of the gains the neighbourhood rounds find: they wait long.
+// A full round holds every worker: on pbs, brought after fewer rounds without gain, full rounds
+// kept the neighbourhood rounds from their gains.
 constexpr int kNeighbourhoodRoundsWithoutGain = 30;
 constexpr double kFirstNeighbourhoodShare = 0.1;
 constexpr std::int32_t kSmallestNeighbourhood = 10;
