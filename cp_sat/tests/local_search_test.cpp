@@ -185,5 +185,90 @@ TEST(LocalSearchTest, FindsCheaperFullWeeksAfterItsFirstSolution) {
   }
 }
 
+// A class group whose day of six periods is taken by three lessons, each twice and each with a
+// teacher of its own; the first teacher's idle periods between its first and last busy one are
+// added to `idle_periods` as the optimizer prices them: a period is within the day once one at
+// or before it is busy ("before") and one at or after it ("after"), and idle within it
+// otherwise. Hinted with the first teacher's lessons at the day's two ends, every period
+// between them idle.
+void add_day_with_a_teacher_far_apart(ModelBuilder& builder, LinearExpr& idle_periods) {
+  constexpr int kPeriods = 6;
+  const int hinted_period[3][2] = {{0, kPeriods - 1}, {1, 2}, {3, 4}};
+  std::vector<LinearExpr> taken(kPeriods);
+  std::vector<Literal> first_teacher(kPeriods);
+  for (int lesson = 0; lesson < 3; ++lesson) {
+    LinearExpr count;
+    for (int period = 0; period < kPeriods; ++period) {
+      const Literal placed = builder.new_bool_var();
+      count.add_literal(placed);
+      taken[period].add_literal(placed);
+      if (lesson == 0) first_teacher[period] = placed;
+      const bool hinted = period == hinted_period[lesson][0] || period == hinted_period[lesson][1];
+      builder.add_hint(placed, hinted ? 1 : 0);
+    }
+    builder.add_linear_constraint(std::move(count), 2, 2);
+  }
+  for (int period = 0; period < kPeriods; ++period) {
+    builder.add_linear_constraint(std::move(taken[period]), 1, 1);
+  }
+  std::vector<Literal> before(kPeriods);
+  std::vector<Literal> after(kPeriods);
+  for (int period = 0; period < kPeriods; ++period) {
+    before[period] = builder.new_bool_var();
+    builder.add_hint(before[period], 1);
+    builder.add_ge(before[period], first_teacher[period]);
+    if (period > 0) builder.add_ge(before[period], before[period - 1]);
+  }
+  for (int period = kPeriods; period-- > 0;) {
+    after[period] = builder.new_bool_var();
+    builder.add_hint(after[period], 1);
+    builder.add_ge(after[period], first_teacher[period]);
+    if (period + 1 < kPeriods) builder.add_ge(after[period], after[period + 1]);
+  }
+  for (int period = 1; period + 1 < kPeriods; ++period) {
+    const Literal idle = builder.new_bool_var();
+    builder.add_hint(idle, 1);
+    // idle >= before + after - busy - 1
+    LinearExpr rule = LinearExpr::from_weighted_literal(idle, 1);
+    rule.add_expr(LinearExpr::neg(LinearExpr::from_weighted_literal(before[period], 1)));
+    rule.add_expr(LinearExpr::neg(LinearExpr::from_weighted_literal(after[period], 1)));
+    rule.add_expr(LinearExpr::from_weighted_literal(first_teacher[period], 1));
+    builder.add_linear_constraint(std::move(rule), -1, ModelBuilder::kNoUpperBound);
+    idle_periods.add_expr(LinearExpr::from_weighted_literal(idle, 1));
+  }
+}
+
+// That many such class groups, their idle periods the objective.
+CpModelProto full_days_with_a_teacher_far_apart(int class_groups) {
+  ModelBuilder builder;
+  LinearExpr idle_periods;
+  for (int group = 0; group < class_groups; ++group) {
+    add_day_with_a_teacher_far_apart(builder, idle_periods);
+  }
+  builder.minimize(std::move(idle_periods));
+  return builder.model();
+}
+
+// The objective's row holds only the idle periods, and lowering one breaks its rule until the
+// lessons of two teachers have swapped periods and the day's ends have followed: from the
+// hinted days the search finds them without idle periods, every solution on the way whole.
+TEST(LocalSearchTest, ClosesATeachersIdlePeriodsBySwappingLessons) {
+  constexpr int kClassGroups = 30;
+  const CpModelProto days = full_days_with_a_teacher_far_apart(kClassGroups);
+  for (const std::uint64_t seed : {1u, 2u, 3u}) {
+    engine::LocalSearch search(days, engine::propagate_domains(days), seed);
+    std::vector<engine::Int128> objectives;
+    const auto sink = [&](std::span<const std::int64_t> values, engine::Int128 objective) {
+      EXPECT_EQ(testing::find_violation(days, values), std::nullopt) << "seed " << seed;
+      objectives.push_back(objective);
+    };
+    for (int round = 0; round < 200 && search.run(1000, sink); ++round) {
+    }
+    ASSERT_FALSE(objectives.empty()) << "seed " << seed;
+    EXPECT_EQ(objectives.front(), 4 * kClassGroups) << "seed " << seed;
+    EXPECT_EQ(objectives.back(), 0) << "seed " << seed;
+  }
+}
+
 }  // namespace
 }  // namespace tessaryn::cp_sat

@@ -7,7 +7,11 @@
 // single moves have stalled); otherwise a row that no move improves weighs more from then on.
 // A variable just moved rests a few moves. Before the first solution the objective pulls the
 // moves gently; after it, the objective row demands a better solution, and whenever no row is
-// broken the assignment is a solution better than the last one.
+// broken the assignment is a solution better than the last one. The objective prices measures
+// (a day's gaps, its busiest load), each held up by rows over the placements: once single moves
+// stall after a solution, compound moves start from a placement that would lower what a paid
+// measure's rows demand, and take the measures around each of their moves to their least
+// values as they go, so that the chain sees what the objective gains.
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +50,11 @@ constexpr double kLeastGain = 1e-9;
 // while a descent that single moves make within milliseconds (a warm-up model of wths, whose
 // optimum they reach) goes on without them.
 constexpr std::int64_t kMovesBeforeCompoundAfterSolution = 20000;
+// The most measures one move of a compound move takes to their least values, chained through
+// their rows (a day's gaps and its first and last busy periods: a few dozen).
+constexpr std::size_t kMostSettledMeasures = 512;
+// Tries to find a paid measure among the objective's terms.
+constexpr int kPaidMeasureDraws = 16;
 
 Int128 magnitude_of(Int128 value) { return value < 0 ? -value : value; }
 
@@ -89,6 +98,41 @@ class LocalSearch::Movable final : public MovableSolution {
   LocalSearch& search_;
 };
 
+namespace {
+
+void find_measures(LocalSearchRows& r) {
+  const LinearRows& rows = *r.rows;
+  const auto one_sided = [&](std::size_t row) {
+    return r.row_lo[row] <= -kMaxActivity - 1 || r.row_hi[row] >= kMaxActivity + 1;
+  };
+  const std::size_t variables = r.lo.size();
+  r.measure.assign(variables, false);
+  for (std::size_t var = 0; var < variables; ++var) {
+    if (r.lo[var] == r.hi[var]) continue;
+    bool measure = true;
+    for (const RowColumns::Entry& entry : rows.columns().of(static_cast<std::int32_t>(var))) {
+      measure = entry.row == r.objective_row ? entry.coeff >= 0
+                                             : one_sided(static_cast<std::size_t>(entry.row));
+      if (!measure) break;
+    }
+    r.measure[var] = measure;
+  }
+  const auto row_count = static_cast<std::size_t>(rows.rows());
+  r.row_measure_start.assign(row_count + 1, 0);
+  for (std::size_t row = 0; row < row_count; ++row) {
+    r.row_measure_start[row] = static_cast<std::int32_t>(r.row_measures.size());
+    if (static_cast<std::int32_t>(row) == r.objective_row) continue;
+    const auto index = static_cast<std::int32_t>(row);
+    for (std::int32_t term = rows.begin(index); term < rows.end(index); ++term) {
+      const std::int32_t var = rows.var(term);
+      if (r.measure[static_cast<std::size_t>(var)]) r.row_measures.push_back(var);
+    }
+  }
+  r.row_measure_start[row_count] = static_cast<std::int32_t>(r.row_measures.size());
+}
+
+}  // namespace
+
 std::shared_ptr<const LocalSearchRows> LocalSearchRows::build(
     const CpModelProto& model, std::shared_ptr<const LinearRows> rows,
     std::shared_ptr<const LeastMeasures> least, const Domains& domains,
@@ -130,6 +174,7 @@ std::shared_ptr<const LocalSearchRows> LocalSearchRows::build(
     r.objective_hi = r.row_hi.back();
     r.objective_scale = smallest > 0 ? 1.0 / static_cast<double>(smallest) : 1.0;
   }
+  find_measures(r);
   r.usable = true;
   return built;
 }
@@ -156,7 +201,10 @@ LocalSearch::LocalSearch(const CpModelProto& model, std::shared_ptr<const LocalS
       objective_row_(rows_->objective_row),
       objective_hi_(rows_->objective_hi),
       objective_scale_(rows_->objective_scale),
-      objective_floor_(rows_->objective_floor) {
+      objective_floor_(rows_->objective_floor),
+      measure_(rows_->measure),
+      row_measure_start_(rows_->row_measure_start),
+      row_measures_(rows_->row_measures) {
   if (!rows_->usable) return;
   const std::size_t row_count = rows_->row_lo.size();
   row_.resize(row_count);
@@ -166,7 +214,120 @@ LocalSearch::LocalSearch(const CpModelProto& model, std::shared_ptr<const LocalS
   violated_position_.assign(row_count, -1);
   rest_until_.assign(lo_.size(), 0);
   initialise_values();
+  settle_queued_.assign(lo_.size(), false);
   usable_ = true;
+}
+
+std::int64_t LocalSearch::least_value(std::int32_t var) const {
+  const auto index = static_cast<std::size_t>(var);
+  const Int128 current = value_[index];
+  Int128 least = lo_[index];
+  for (std::int32_t i = column_start_[index]; i < column_start_[index + 1]; ++i) {
+    const ColumnEntry& entry = column_[static_cast<std::size_t>(i)];
+    if (entry.row == objective_row_) continue;
+    const RowState& state = row_[static_cast<std::size_t>(entry.row)];
+    const Int128 coeff = entry.coeff;
+    const Int128 rest = Int128{state.activity} - coeff * current;
+    if (coeff > 0 && state.lo > -kMaxActivity - 1) {
+      least = std::max(least, ceil_div(Int128{state.lo} - rest, coeff));
+    } else if (coeff < 0 && state.hi < kMaxActivity + 1) {
+      least = std::max(least, ceil_div(Int128{state.hi} - rest, coeff));
+    }
+  }
+  return static_cast<std::int64_t>(std::min<Int128>(least, hi_[index]));
+}
+
+double LocalSearch::settle_around(std::int32_t moved) {
+  if (!settling_) return 0;
+  double gained = 0;
+  std::size_t head = 0;
+  settle_queue_.clear();
+  const auto enqueue_around = [&](std::int32_t var) {
+    const auto index = static_cast<std::size_t>(var);
+    for (std::int32_t i = column_start_[index]; i < column_start_[index + 1]; ++i) {
+      const auto row = static_cast<std::size_t>(column_[static_cast<std::size_t>(i)].row);
+      for (std::int32_t m = row_measure_start_[row]; m < row_measure_start_[row + 1]; ++m) {
+        const std::int32_t measure = row_measures_[static_cast<std::size_t>(m)];
+        if (settle_queued_[static_cast<std::size_t>(measure)]) continue;
+        settle_queued_[static_cast<std::size_t>(measure)] = true;
+        settle_queue_.push_back(measure);
+      }
+    }
+  };
+  enqueue_around(moved);
+  while (head < settle_queue_.size()) {
+    const std::int32_t var = settle_queue_[head++];
+    settle_queued_[static_cast<std::size_t>(var)] = false;
+    if (head > kMostSettledMeasures) continue;
+    const std::int64_t target = least_value(var);
+    if (target == value_[static_cast<std::size_t>(var)]) continue;
+    gained += gain(var, target);
+    trail_.push_back({var, value_[static_cast<std::size_t>(var)]});
+    move(var, target);
+    enqueue_around(var);
+  }
+  return gained;
+}
+
+bool LocalSearch::dig() {
+  // A paid measure of the objective, drawn among its terms.
+  const auto objective = static_cast<std::size_t>(objective_row_);
+  const std::int32_t first = row_start_[objective];
+  const std::int32_t count = row_start_[objective + 1] - first;
+  if (count == 0) return false;
+  std::uniform_int_distribution<std::int32_t> pick(first, first + count - 1);
+  std::int32_t paid = -1;
+  for (int draw = 0; draw < kPaidMeasureDraws && paid < 0; ++draw) {
+    const RowTerm& term = row_terms_[static_cast<std::size_t>(pick(random_))];
+    const auto index = static_cast<std::size_t>(term.var);
+    if (term.coeff > 0 && measure_[index] && value_[index] > lo_[index]) paid = term.var;
+  }
+  if (paid < 0) return false;
+  starts_.clear();
+  // The terms of a row that bounds `var` from below, moved the way that lowers the bound.
+  const auto lowering = [&](std::int32_t var, auto&& visit) {
+    const auto index = static_cast<std::size_t>(var);
+    for (std::int32_t i = column_start_[index]; i < column_start_[index + 1]; ++i) {
+      const ColumnEntry& entry = column_[static_cast<std::size_t>(i)];
+      if (entry.row == objective_row_) continue;
+      const RowState& state = row_[static_cast<std::size_t>(entry.row)];
+      bool raise_activity = false;
+      if (entry.coeff > 0 && state.lo > -kMaxActivity - 1) {
+        raise_activity = true;
+      } else if (!(entry.coeff < 0 && state.hi < kMaxActivity + 1)) {
+        continue;
+      }
+      const auto row = static_cast<std::size_t>(entry.row);
+      for (std::int32_t t = row_start_[row]; t < row_start_[row + 1]; ++t) {
+        const RowTerm& term = row_terms_[static_cast<std::size_t>(t)];
+        if (term.var == var) continue;
+        visit(term.var, (term.coeff > 0) == raise_activity);
+      }
+    }
+  };
+  const auto offer = [&](std::int32_t var, bool upwards) {
+    if (measure_[static_cast<std::size_t>(var)]) return;
+    if (const std::optional<Jump> best = jump(var, upwards)) {
+      starts_.push_back({var, best->value, best->gain});
+    }
+  };
+  lowering(paid, [&](std::int32_t var, bool upwards) {
+    if (!measure_[static_cast<std::size_t>(var)]) return offer(var, upwards);
+    if (!upwards) lowering(var, offer);
+  });
+  if (starts_.empty()) return false;
+  std::shuffle(starts_.begin(), starts_.end(), random_);
+  const std::size_t tries = std::min<std::size_t>(starts_.size(), kCompoundStarts);
+  settling_ = true;
+  for (std::size_t start = 0; start < tries; ++start) {
+    const Start chosen = starts_[start];
+    if (compound_move(chosen.var, chosen.value, chosen.gain)) {
+      settling_ = false;
+      return true;
+    }
+  }
+  settling_ = false;
+  return false;
 }
 
 void LocalSearch::initialise_values() {
@@ -306,6 +467,12 @@ bool LocalSearch::step() {
   const std::int32_t row =
       violated_[std::uniform_int_distribution<std::size_t>(0, violated_.size() - 1)(random_)];
   const auto index = static_cast<std::size_t>(row);
+  // The objective's row is a sum of measures, which no single move can lower: once single
+  // moves have stalled after a solution, compound moves start from the placements below one.
+  if (best_objective_ && row == objective_row_ &&
+      moves_ - moves_at_solution_ >= kMovesBeforeCompoundAfterSolution && dig()) {
+    return true;
+  }
   const bool too_high = row_[index].activity > row_[index].hi;
   Choice any_move;    // the best move of any variable of the row
   Choice fresh_move;  // the best of a variable that is not resting
@@ -365,9 +532,11 @@ bool LocalSearch::compound_move_from_best_starts() {
 
 bool LocalSearch::compound_move(std::int32_t var, std::int64_t value, double gain) {
   chain_.clear();
+  trail_.clear();
   chain_.push_back({var, value_[static_cast<std::size_t>(var)]});
+  trail_.push_back(chain_.back());
   move(var, value);
-  double total = gain;
+  double total = gain + settle_around(var);
   const auto in_chain = [&](std::int32_t candidate) {
     return std::ranges::any_of(chain_,
                                [&](const ChainLink& link) { return link.var == candidate; });
@@ -395,14 +564,15 @@ bool LocalSearch::compound_move(std::int32_t var, std::int64_t value, double gai
     }
     if (repair.var < 0) break;
     chain_.push_back({repair.var, value_[static_cast<std::size_t>(repair.var)]});
+    trail_.push_back(chain_.back());
     move(repair.var, repair.value);
-    total += repair.gain;
+    total += repair.gain + settle_around(repair.var);
     if (total > kLeastGain) {
       for (const ChainLink& link : chain_) rest(link.var);
       return true;
     }
   }
-  for (auto link = chain_.rbegin(); link != chain_.rend(); ++link) {
+  for (auto link = trail_.rbegin(); link != trail_.rend(); ++link) {
     move(link->var, link->value_before);
   }
   return false;

@@ -46,6 +46,14 @@ struct LocalSearchRows {
   std::int64_t objective_hi = 0;    // the objective row's own upper bound
   double objective_scale = 1;       // the objective's violation in its smallest coefficients
   Int128 objective_floor = 0;
+  // The measures: variables the objective does not want higher whose every row other than the
+  // objective's bounds them from one side only, so that the least value their rows allow is
+  // the one to hold.
+  std::vector<bool> measure;
+  // The measures among each row's terms (none for the objective's): from
+  // row_measures[row_measure_start[row]] to row_measures[row_measure_start[row + 1]].
+  std::vector<std::int32_t> row_measure_start;
+  std::vector<std::int32_t> row_measures;
 };
 
 // A local search for early solutions over the rows of a model (within `domains`, which may be
@@ -101,6 +109,15 @@ class LocalSearch {
   // of the chain does.
   bool compound_move(std::int32_t var, std::int64_t value, double gain);
   void rest(std::int32_t var);
+  // The least value of a measure that its rows allow, the others held.
+  std::int64_t least_value(std::int32_t var) const;
+  // Within a compound move (on settling_): takes the measures of the rows `moved` is in to
+  // their least values, and theirs in turn, on the trail; the drop of the weighted violation.
+  double settle_around(std::int32_t moved);
+  // With the objective's row broken: compound moves, settling the measures, from the moves that
+  // would lower what the rows of one paid measure (or of the measures it is built on) demand
+  // of it; whether one was kept.
+  bool dig();
 
   const CpModelProto& model_;
   std::mt19937_64 random_;
@@ -150,6 +167,13 @@ class LocalSearch {
     std::int64_t value_before;
   };
   std::vector<ChainLink> chain_;  // the compound move being tried
+  std::vector<ChainLink> trail_;  // every move of it, the measures' included, to undo
+  bool settling_ = false;         // the compound move being tried settles the measures
+  const std::vector<bool>& measure_;
+  const std::vector<std::int32_t>& row_measure_start_;
+  const std::vector<std::int32_t>& row_measures_;
+  std::vector<std::int32_t> settle_queue_;  // of settle_around
+  std::vector<bool> settle_queued_;
 };
 
 }  // namespace tessaryn::cp_sat::engine
