@@ -58,6 +58,10 @@ constexpr int kPaidMeasureDraws = 16;
 
 Int128 magnitude_of(Int128 value) { return value < 0 ? -value : value; }
 
+// Whether a row's bound, as the rows hold it in 64 bits, is one at all.
+bool bounded_below(std::int64_t lo) { return lo > -kMaxActivity - 1; }
+bool bounded_above(std::int64_t hi) { return hi < kMaxActivity + 1; }
+
 std::int64_t clamp_bound(Int128 bound) {
   return static_cast<std::int64_t>(std::clamp(bound, -kMaxActivity - 1, kMaxActivity + 1));
 }
@@ -103,7 +107,7 @@ namespace {
 void find_measures(LocalSearchRows& r) {
   const LinearRows& rows = *r.rows;
   const auto one_sided = [&](std::size_t row) {
-    return r.row_lo[row] <= -kMaxActivity - 1 || r.row_hi[row] >= kMaxActivity + 1;
+    return !bounded_below(r.row_lo[row]) || !bounded_above(r.row_hi[row]);
   };
   const std::size_t variables = r.lo.size();
   r.measure.assign(variables, false);
@@ -228,9 +232,9 @@ std::int64_t LocalSearch::least_value(std::int32_t var) const {
     const RowState& state = row_[static_cast<std::size_t>(entry.row)];
     const Int128 coeff = entry.coeff;
     const Int128 rest = Int128{state.activity} - coeff * current;
-    if (coeff > 0 && state.lo > -kMaxActivity - 1) {
+    if (coeff > 0 && bounded_below(state.lo)) {
       least = std::max(least, ceil_div(Int128{state.lo} - rest, coeff));
-    } else if (coeff < 0 && state.hi < kMaxActivity + 1) {
+    } else if (coeff < 0 && bounded_above(state.hi)) {
       least = std::max(least, ceil_div(Int128{state.hi} - rest, coeff));
     }
   }
@@ -283,7 +287,7 @@ bool LocalSearch::dig() {
     if (term.coeff > 0 && measure_[index] && value_[index] > lo_[index]) paid = term.var;
   }
   if (paid < 0) return false;
-  starts_.clear();
+  dig_starts_.clear();
   // The terms of a row that bounds `var` from below, moved the way that lowers the bound.
   const auto lowering = [&](std::int32_t var, auto&& visit) {
     const auto index = static_cast<std::size_t>(var);
@@ -292,9 +296,9 @@ bool LocalSearch::dig() {
       if (entry.row == objective_row_) continue;
       const RowState& state = row_[static_cast<std::size_t>(entry.row)];
       bool raise_activity = false;
-      if (entry.coeff > 0 && state.lo > -kMaxActivity - 1) {
+      if (entry.coeff > 0 && bounded_below(state.lo)) {
         raise_activity = true;
-      } else if (!(entry.coeff < 0 && state.hi < kMaxActivity + 1)) {
+      } else if (!(entry.coeff < 0 && bounded_above(state.hi))) {
         continue;
       }
       const auto row = static_cast<std::size_t>(entry.row);
@@ -305,23 +309,26 @@ bool LocalSearch::dig() {
       }
     }
   };
+  // The moves that can be made; each weighed only when tried.
   const auto offer = [&](std::int32_t var, bool upwards) {
-    if (measure_[static_cast<std::size_t>(var)]) return;
-    if (const std::optional<Jump> best = jump(var, upwards)) {
-      starts_.push_back({var, best->value, best->gain});
+    const auto index = static_cast<std::size_t>(var);
+    if (measure_[index] || (upwards ? value_[index] >= hi_[index] : value_[index] <= lo_[index])) {
+      return;
     }
+    dig_starts_.push_back({var, upwards});
   };
   lowering(paid, [&](std::int32_t var, bool upwards) {
     if (!measure_[static_cast<std::size_t>(var)]) return offer(var, upwards);
     if (!upwards) lowering(var, offer);
   });
-  if (starts_.empty()) return false;
-  std::shuffle(starts_.begin(), starts_.end(), random_);
-  const std::size_t tries = std::min<std::size_t>(starts_.size(), kCompoundStarts);
+  if (dig_starts_.empty()) return false;
+  std::shuffle(dig_starts_.begin(), dig_starts_.end(), random_);
+  const std::size_t tries = std::min<std::size_t>(dig_starts_.size(), kCompoundStarts);
   settling_ = true;
   for (std::size_t start = 0; start < tries; ++start) {
-    const Start chosen = starts_[start];
-    if (compound_move(chosen.var, chosen.value, chosen.gain)) {
+    const DigStart chosen = dig_starts_[start];
+    const std::optional<Jump> best = jump(chosen.var, chosen.upwards);
+    if (compound_move(chosen.var, best->value, best->gain)) {
       settling_ = false;
       return true;
     }

@@ -162,6 +162,11 @@ class LocalSearch {
     double gain;
   };
   std::vector<Start> starts_;  // the moves the last step weighed
+  struct DigStart {
+    std::int32_t var;
+    bool upwards;
+  };
+  std::vector<DigStart> dig_starts_;  // the moves dig() may start from
   struct ChainLink {
     std::int32_t var;
     std::int64_t value_before;
