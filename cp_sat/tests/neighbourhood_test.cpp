@@ -98,5 +98,44 @@ TEST(NeighbourhoodTest, GrowsThroughNarrowRowsAndNeverThroughTheWidest) {
   }
 }
 
+// Ten paid variables and no constraints: one costs a hundred times as much as each other one.
+TEST(NeighbourhoodTest, SeedsMostOftenFromWhatCostsMost) {
+  ModelBuilder builder;
+  std::vector<Literal> paid;
+  for (int i = 0; i < 10; ++i) paid.push_back(builder.new_bool_var());
+  LinearExpr cost = LinearExpr::from_weighted_literal(paid[0], 100);
+  for (int i = 1; i < 10; ++i) cost.add_literal(paid[i]);
+  builder.minimize(std::move(cost));
+  const CpModelProto model = builder.model();
+  const engine::LinearRows rows(model);
+  const engine::NeighbourhoodPicker picker(model, rows);
+  const std::vector<std::int64_t> values(10, 1);
+  std::mt19937_64 random(1);
+  constexpr int kDraws = 400;
+  int dearest_freed = 0;
+  for (int draw = 0; draw < kDraws; ++draw) {
+    const std::vector<bool> free = picker.pick(values, 1, random);
+    dearest_freed += free[0];
+  }
+  // Drawn evenly among the paid, it would be one draw in ten.
+  EXPECT_GT(dearest_freed, kDraws / 2);
+}
+
+// A paid variable at one end of a domain whose width does not fit in 64 bits.
+TEST(NeighbourhoodTest, SeedsFromAPaidVariableOfTheWidestDomain) {
+  constexpr std::int64_t kEnd = std::int64_t{1} << 62;
+  CpModelProto model;
+  IntegerVariableProto* wide = model.add_variables();
+  wide->add_domain(-kEnd);
+  wide->add_domain(kEnd);
+  model.mutable_objective()->add_vars(0);
+  model.mutable_objective()->add_coeffs(1);
+  const engine::LinearRows rows(model);
+  const engine::NeighbourhoodPicker picker(model, rows);
+  std::mt19937_64 random(1);
+  const std::vector<bool> free = picker.pick(std::vector<std::int64_t>{kEnd}, 1, random);
+  EXPECT_TRUE(free[0]);
+}
+
 }  // namespace
 }  // namespace tessaryn::cp_sat

@@ -1,9 +1,9 @@
 // Neighbourhoods for the large-neighbourhood rounds: a set of variables grown breadth-first
 // through the constraints they share, mostly from a variable of the objective that the
-// incumbent pays for, sometimes from a random one. A variable's constraints are crossed
-// narrowest first, and the widest are never crossed: a neighbourhood is then several compact
-// clusters (a timetable's day or slot), each from its own seed, where one wide rule freed a
-// little of everything.
+// incumbent pays for (the dearest most often), sometimes from a random one. A variable's
+// constraints are crossed narrowest first, and the widest are never crossed: a neighbourhood is
+// then several compact clusters (a timetable's day or slot), each from its own seed, where one
+// wide rule freed a little of everything.
 
 #include <algorithm>
 
@@ -48,13 +48,21 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
                                             std::mt19937_64& random) const {
   std::vector<bool> free(static_cast<std::size_t>(variable_count_), false);
   if (variable_count_ == 0) return free;
-  // Objective variables away from their cheapest value: the rules the incumbent breaks.
+  // Objective variables away from their cheapest value: the rules the incumbent breaks. A seed
+  // among them is drawn by the square of what it costs, so the dearest are freed most often.
   std::vector<std::int32_t> paid;
+  std::vector<double> squared_costs;
   for (const auto& [var, coeff] : objective_terms_) {
     const auto index = static_cast<std::size_t>(var);
     const std::int64_t cheapest = coeff > 0 ? domains_[index].first : domains_[index].second;
-    if (coeff != 0 && values[index] != cheapest) paid.push_back(var);
+    if (coeff == 0 || values[index] == cheapest) continue;
+    paid.push_back(var);
+    // In doubles: a value's distance from the end of a wide domain may not fit in 64 bits.
+    const double cost = static_cast<double>(coeff) *
+                        (static_cast<double>(values[index]) - static_cast<double>(cheapest));
+    squared_costs.push_back(cost * cost);
   }
+  std::discrete_distribution<std::size_t> dearest_first(squared_costs.begin(), squared_costs.end());
   std::vector<std::int32_t> queue;
   std::int32_t freed = 0;
   auto free_variable = [&](std::int32_t var) {
@@ -69,7 +77,7 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
     if (head == queue.size()) {
       // A new seed: a paid variable three times in four when there are any, else any variable.
       const bool from_paid = !paid.empty() && (random() & 3) != 0;
-      std::int32_t seed = from_paid ? paid[random() % paid.size()]
+      std::int32_t seed = from_paid ? paid[dearest_first(random)]
                                     : static_cast<std::int32_t>(random() % variable_count_);
       for (std::int32_t tries = 0; free[static_cast<std::size_t>(seed)] && tries < 8; ++tries) {
         seed = static_cast<std::int32_t>(random() % variable_count_);
