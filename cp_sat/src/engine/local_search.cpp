@@ -295,17 +295,16 @@ bool LocalSearch::dig() {
       const ColumnEntry& entry = column_[static_cast<std::size_t>(i)];
       if (entry.row == objective_row_) continue;
       const RowState& state = row_[static_cast<std::size_t>(entry.row)];
-      bool raise_activity = false;
-      if (entry.coeff > 0 && bounded_below(state.lo)) {
-        raise_activity = true;
-      } else if (!(entry.coeff < 0 && bounded_above(state.hi))) {
-        continue;
-      }
+      // The row holds `var` up through its lower bound (a positive coefficient) or its upper one
+      // (a negative one); another term's move lowers that demand when it raises the activity in
+      // the first case and lowers it in the second.
+      const bool by_lower_bound = entry.coeff > 0 && bounded_below(state.lo);
+      if (!by_lower_bound && !(entry.coeff < 0 && bounded_above(state.hi))) continue;
       const auto row = static_cast<std::size_t>(entry.row);
       for (std::int32_t t = row_start_[row]; t < row_start_[row + 1]; ++t) {
         const RowTerm& term = row_terms_[static_cast<std::size_t>(t)];
         if (term.var == var) continue;
-        visit(term.var, (term.coeff > 0) == raise_activity);
+        visit(term.var, (term.coeff > 0) == by_lower_bound);
       }
     }
   };
