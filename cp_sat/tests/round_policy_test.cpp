@@ -2,7 +2,7 @@
 // it to its end without gain, shrinks after one that ran out of time without gain, stays
 // within [10, variables]; thirty rounds without gain make a full round due once the
 // neighbourhood rounds have had twenty times what the last full round took, and each full round
-// that is ended to start again makes the next one more patient, up to 3 s.
+// that is ended to start again makes the next one more patient, up to 1.5 s.
 
 #include "cp_sat/src/engine/round_policy.hpp"
 
@@ -120,17 +120,12 @@ TEST(RoundPolicyTest, RoundsEndAfterTheirBudgetFromTheLaterOfStartAndLastGain) {
   EXPECT_EQ(policy.neighbourhood_round_end(start, later), later + milliseconds(250));
   EXPECT_EQ(policy.full_round_end(start, earlier), start + milliseconds(1000));
   EXPECT_EQ(policy.full_round_end(start, later), later + milliseconds(1000));
-  // Each full round ended to start again makes the next wait half as long again.
+  // Each full round ended to start again makes the next wait half as long again, up to 1.5 s.
   policy.after_full_round();
   EXPECT_EQ(policy.patience(), milliseconds(1500));
   EXPECT_EQ(policy.full_round_end(start, earlier), start + milliseconds(1500));
   policy.after_full_round();
-  EXPECT_EQ(policy.patience(), milliseconds(2250));
-  // ... up to 3 s.
-  policy.after_full_round();
-  EXPECT_EQ(policy.patience(), milliseconds(3000));
-  policy.after_full_round();
-  EXPECT_EQ(policy.patience(), milliseconds(3000));
+  EXPECT_EQ(policy.patience(), milliseconds(1500));
   // The neighbourhood budget does not grow.
   EXPECT_EQ(policy.neighbourhood_round_end(start, earlier), start + milliseconds(250));
 }

@@ -7,8 +7,9 @@ namespace {
 
 constexpr auto kFirstPatience = std::chrono::milliseconds(1000);
 constexpr double kPatienceGrowth = 1.5;
-// A full round whose small gains keep coming holds every worker: its patience grows no further.
-constexpr auto kLongestPatience = std::chrono::milliseconds(3000);
+// A full round holds every worker, and its gains come within about a second of its first model:
+// on pbs nearly all of them, the rest of a longer patience mostly waited.
+constexpr auto kLongestPatience = std::chrono::milliseconds(1500);
 constexpr auto kNeighbourhoodBudget = std::chrono::milliseconds(250);
 // A full round holds every worker: on pbs, brought after fewer rounds without gain, full rounds
 // kept the neighbourhood rounds from their gains.
