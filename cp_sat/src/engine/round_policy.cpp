@@ -7,8 +7,8 @@ namespace {
 
 constexpr auto kFirstPatience = std::chrono::milliseconds(1000);
 constexpr double kPatienceGrowth = 1.5;
-// A full round holds every worker, and its gains come within about a second of its first model:
-// on pbs nearly all of them, the rest of a longer patience mostly waited.
+// A full round holds every worker, and on pbs nearly all its gains come within a second of its
+// first model: a longer patience mostly waits.
 constexpr auto kLongestPatience = std::chrono::milliseconds(1500);
 constexpr auto kNeighbourhoodBudget = std::chrono::milliseconds(250);
 // A full round holds every worker: on pbs, brought after fewer rounds without gain, full rounds

@@ -17,8 +17,8 @@ struct NeighbourhoodRoundEnd {
 
 // Between full rounds over the whole model run large-neighbourhood rounds, most variables held
 // at the best solution. A full round ends once it has found nothing better for its patience,
-// which grows from one full round to the next up to a few seconds; a neighbourhood round has a
-// short budget. The neighbourhood grows when rounds end without gain or run out of
+// which grows from one full round to the next up to a second and a half; a neighbourhood round
+// has a short budget. The neighbourhood grows when rounds end without gain or run out of
 // neighbourhood, and shrinks when they run out of time; after many neighbourhood rounds without
 // gain a full round is due, once the neighbourhood rounds have had several times what the last
 // full round took (on a large model a full round's reading alone takes seconds).
