@@ -188,6 +188,11 @@ TEST(PreferenceRulesTest, LoadBalanceBoundsTheHeaviestDay) {
   TimetableVars vars;
   cp_sat::ModelBuilder model;
   input.teachers = {teacher(100), teacher(101)};
+  // Teacher 100 teaches four lessons and co-teaches three, over three days: at least three on
+  // the busiest once every lesson is placed.
+  input.class_groups = {
+      class_group(20, 20, {requirement(1, 4, id(100)), requirement(2, 3, id(102), id(100))}),
+      class_group(21, 20, {requirement(1, 1, id(101))})};
   // Monday six periods, Tuesday and Wednesday four.
   for (int day = 0; day < 3; ++day) {
     for (int p = 0; p < (day == 0 ? 6 : 4); ++p) {
@@ -200,10 +205,15 @@ TEST(PreferenceRulesTest, LoadBalanceBoundsTheHeaviestDay) {
   // Teacher 101 is busy on one day only: nothing for that teacher.
   vars.teacher_slot_literals[{input.time_slots[0], id(101)}].push_back(model.new_bool_var());
   cp_sat::LinearExpr objective;
-  add_teacher_load_balance(model, input, vars, 775, objective);
+  const std::vector<BusiestDayFloor> floors =
+      add_teacher_load_balance(model, input, vars, 775, objective);
   ASSERT_EQ(objective.size(), 1u);
   EXPECT_EQ(objective.coeffs()[0], 775);
   const int maximum = objective.vars()[0];
+  ASSERT_EQ(floors.size(), 1u);
+  EXPECT_EQ(floors[0].busiest_day, maximum);
+  EXPECT_EQ(floors[0].least, 3);
+  EXPECT_EQ(model.model().variables(maximum).domain(0), 0);  // until every lesson must be placed
   EXPECT_EQ(model.model().variables(maximum).domain(1), 6);
   EXPECT_EQ(model.model().constraints_size(), 3);
   std::vector<std::int64_t> values(static_cast<std::size_t>(model.model().variables_size()), 0);
@@ -212,6 +222,9 @@ TEST(PreferenceRulesTest, LoadBalanceBoundsTheHeaviestDay) {
   values[static_cast<std::size_t>(maximum)] = 2;
   EXPECT_TRUE(find_violation(model.model(), values).has_value());
   values[static_cast<std::size_t>(maximum)] = 3;
+  EXPECT_FALSE(find_violation(model.model(), values).has_value());
+  hold_busiest_days_to_floors(model, floors);
+  EXPECT_EQ(model.model().variables(maximum).domain(0), 3);
   EXPECT_FALSE(find_violation(model.model(), values).has_value());
 }
 

@@ -44,6 +44,8 @@ class FakeEngine final : public RunEngine {
   std::vector<std::optional<double>> limits;
   std::vector<std::optional<std::int32_t>> max_workers;  // of the reporting solves
   std::vector<int> constraints;                          // of the reporting solves' models
+  // The lower bound of every teacher's busiest day, per reporting solve.
+  std::vector<std::vector<std::int64_t>> busiest_day_least;
   // Seconds the clock moves on every reading (building models, reading answers).
   double seconds_per_reading = 0.0;
   // The warm-up solve fails with this cause; none: it finds the bound.
@@ -77,6 +79,10 @@ class FakeEngine final : public RunEngine {
     const std::optional<double> limit = record(request.deadline);
     max_workers.push_back(request.max_workers);
     constraints.push_back(request.model.builder.model().constraints_size());
+    std::vector<std::int64_t>& least = busiest_day_least.emplace_back();
+    for (const BusiestDayFloor& floor : request.model.busiest_day_floors) {
+      least.push_back(request.model.builder.model().variables(floor.busiest_day).domain(0));
+    }
     const Script script = solves_ < scripts.size() ? scripts[solves_] : Script{};
     ++solves_;
     const double seconds = script.seconds.value_or(limit.value_or(1.0));
@@ -324,6 +330,37 @@ TEST(OptimizeRosterTest, ThePreferenceSolveIsNotHeldToThePinnedElectiveSlots) {
   ASSERT_TRUE(unpinned.has_value());
   EXPECT_GT(engine.constraints[2], engine.constraints[1]);  // the pinned re-solve's pins
   EXPECT_EQ(engine.constraints[3], unpinned->builder.model().constraints_size() + 1);
+}
+
+TEST(OptimizeRosterTest, OnlyAPreferenceSolveWithoutABentRuleFloorsTheBusiestDays) {
+  // With every lesson placed a teacher's busiest day holds at least the teacher's lessons over
+  // the teaching days; once a rule bends lessons may be missing and the measure keeps its domain.
+  struct FloorCase {
+    std::string name;
+    std::vector<FakeEngine::Script> scripts;
+    bool floored;
+  };
+  const std::vector<FloorCase> cases = {
+      {"every rule kept", {}, true},
+      {"a rule bent", {{cp_sat::UNKNOWN}, {cp_sat::FEASIBLE, 5000.0}, {cp_sat::FEASIBLE, 4000.0}},
+       false},
+  };
+  for (const FloorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeEngine engine;
+    engine.scripts = c.scripts;
+    OptimizerInput input = small_school(3);
+    input.rostering_objectives.balance_teacher_load.enabled = true;
+    auto token = CancelToken::create();
+    auto roster = optimize_roster(engine, input, FakeEngine::deadline_of(200.0), *token, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_TRUE(roster.has_value());
+    ASSERT_GE(engine.busiest_day_least.size(), 2u);
+    EXPECT_TRUE(engine.busiest_day_least.front().empty());  // the search without preferences
+    const std::vector<std::int64_t>& preference = engine.busiest_day_least.back();
+    ASSERT_EQ(preference.size(), input.teachers.size());
+    for (const std::int64_t least : preference) EXPECT_EQ(least > 0, c.floored) << least;
+  }
 }
 
 TEST(OptimizeRosterTest, StatusOfTheResult) {

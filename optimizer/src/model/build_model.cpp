@@ -75,8 +75,8 @@ std::expected<std::optional<TimetableModel>, OptimizerSetupError> build_model_un
     }
     if (objectives.balance_teacher_load.enabled) {
       if (stopped()) return std::nullopt;
-      add_teacher_load_balance(model.builder, input, model.vars, kLoadBalanceWeight,
-                               model.preference_objective);
+      model.busiest_day_floors = add_teacher_load_balance(
+          model.builder, input, model.vars, kLoadBalanceWeight, model.preference_objective);
     }
     add_avoidance_wishes(input, model.vars, model.preference_objective);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "optimizer/src/model/day_index.hpp"
+#include "optimizer/src/model/lesson_loads.hpp"
 
 namespace tessaryn::optimizer {
 namespace {
@@ -88,15 +89,19 @@ void add_compact_group_days(ModelBuilder& model, const OptimizerInput& input,
   add_compact_days(model, input, input.class_groups, vars.group_slot_literals, weight, objective);
 }
 
-void add_teacher_load_balance(ModelBuilder& model, const OptimizerInput& input,
-                              const TimetableVars& vars, std::int64_t weight,
-                              LinearExpr& objective) {
+std::vector<BusiestDayFloor> add_teacher_load_balance(ModelBuilder& model,
+                                                      const OptimizerInput& input,
+                                                      const TimetableVars& vars,
+                                                      std::int64_t weight,
+                                                      LinearExpr& objective) {
   const DayIndex days = class_slots_by_day(input);
-  if (days.size() <= 1) return;
+  if (days.size() <= 1) return {};
   std::int64_t most_periods = 0;
   for (const auto& [day, slots] : days)
     most_periods = std::max<std::int64_t>(most_periods, slots.size());
-  if (most_periods == 0) return;
+  if (most_periods == 0) return {};
+  const Loads lessons = teacher_loads(input);
+  std::vector<BusiestDayFloor> floors;
   for (const InputTeacher& teacher : input.teachers) {
     std::vector<std::vector<Literal>> day_lists;
     for (const auto& [day, slots] : days) {
@@ -118,6 +123,21 @@ void add_teacher_load_balance(ModelBuilder& model, const OptimizerInput& input,
       model.add_linear_constraint(std::move(day_load), ModelBuilder::kNoLowerBound, 0);
     }
     objective.add_expr(LinearExpr::from_weighted_literal(maximum, weight));
+    // Each of the teacher's lessons takes one of the literals of some day.
+    if (const auto found = lessons.find(teacher.id); found != lessons.end() && found->second > 0) {
+      const auto teaching_days = static_cast<std::int64_t>(day_lists.size());
+      const std::int64_t rounded_up =
+          found->second / teaching_days + (found->second % teaching_days != 0 ? 1 : 0);
+      floors.push_back({maximum, std::min(most_periods, rounded_up)});
+    }
+  }
+  return floors;
+}
+
+void hold_busiest_days_to_floors(ModelBuilder& model, const std::vector<BusiestDayFloor>& floors) {
+  cp_sat::CpModelProto& proto = model.mutable_model();
+  for (const BusiestDayFloor& floor : floors) {
+    proto.mutable_variables(floor.busiest_day)->set_domain(0, floor.least);
   }
 }
 

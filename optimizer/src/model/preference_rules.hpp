@@ -6,6 +6,7 @@
 #include "cp_sat/src/model/linear_expr.hpp"
 #include "cp_sat/src/model/model_builder.hpp"
 #include "optimizer/src/input/optimizer_input.hpp"
+#include "optimizer/src/model/timetable_model.hpp"
 #include "optimizer/src/model/timetable_vars.hpp"
 
 namespace tessaryn::optimizer {
@@ -22,9 +23,18 @@ void add_compact_group_days(cp_sat::ModelBuilder& model, const OptimizerInput& i
                             const TimetableVars& vars, std::int64_t weight,
                             cp_sat::LinearExpr& objective);
 
-// Per teacher busy on two days or more, a day maximum priced at `weight`.
-void add_teacher_load_balance(cp_sat::ModelBuilder& model, const OptimizerInput& input,
-                              const TimetableVars& vars, std::int64_t weight,
-                              cp_sat::LinearExpr& objective);
+// Per teacher busy on two days or more, a day maximum priced at `weight`; returns each
+// maximum with the least it can be once every lesson is placed.
+std::vector<BusiestDayFloor> add_teacher_load_balance(cp_sat::ModelBuilder& model,
+                                                      const OptimizerInput& input,
+                                                      const TimetableVars& vars,
+                                                      std::int64_t weight,
+                                                      cp_sat::LinearExpr& objective);
+
+// Raises each busiest day's lower bound to its floor: only for a model whose every lesson must
+// be placed (no rule may bend). The objective's bound then counts what the week cannot avoid,
+// and the search sees what it can still gain.
+void hold_busiest_days_to_floors(cp_sat::ModelBuilder& model,
+                                 const std::vector<BusiestDayFloor>& floors);
 
 }  // namespace tessaryn::optimizer

@@ -9,7 +9,7 @@
 
 #include "optimizer/src/input/teacher_blocked_slots.hpp"
 #include "optimizer/src/model/block_run_capacity.hpp"
-#include "optimizer/src/model/saturating.hpp"
+#include "optimizer/src/model/lesson_loads.hpp"
 
 namespace tessaryn::optimizer {
 namespace {
@@ -21,74 +21,6 @@ using cp_sat::ModelBuilder;
 // its busy slots; the measured sweet spot on tight real schools (more rows cost more than they
 // prune).
 constexpr std::int64_t kNearlyFullSlack = 3;
-
-using Loads = std::unordered_map<EntityId, std::int64_t>;
-
-std::int64_t lessons(std::int32_t weekly) { return std::max<std::int64_t>(weekly, 0); }
-
-// The lessons that must sit in a slot of each class group's week.
-Loads class_group_loads(const OptimizerInput& input) {
-  Loads loads;
-  for (const InputClassGroup& group : input.class_groups) {
-    std::int64_t& load = loads[group.id];
-    for (const auto& requirement : group.weekly_subject_requirements) {
-      load = saturating_add(load, lessons(requirement.weekly_slots_required));
-    }
-  }
-  for (const InputElectiveBlock& block : input.elective_blocks) {
-    for (const EntityId& participant : block.participant_ids) {
-      loads[participant] = saturating_add(loads[participant], lessons(block.weekly_slots));
-    }
-  }
-  return loads;
-}
-
-// How often one lesson occupies each teacher: its teacher and co-teacher (once when they are
-// the same); of a block, those of every subject that only one assignment names (a subject that
-// more than one names is taught by any of them and counts for none).
-using TeacherShares = std::unordered_map<EntityId, std::int64_t>;
-
-void add_share(TeacherShares& shares, const std::optional<EntityId>& teacher,
-               const std::optional<EntityId>& co_teacher) {
-  if (teacher) ++shares[*teacher];
-  if (co_teacher && co_teacher != teacher) ++shares[*co_teacher];
-}
-
-TeacherShares requirement_teachers(const domain::WeeklySubjectRequirement& requirement) {
-  TeacherShares shares;
-  add_share(shares, requirement.teacher_id, requirement.co_teacher_id);
-  return shares;
-}
-
-TeacherShares block_teachers(const InputElectiveBlock& block) {
-  TeacherShares shares;
-  for (const auto& assignment : block.subject_assignments) {
-    const auto same_subject = std::ranges::count(block.subject_assignments, assignment.subject_id,
-                                                 &domain::ElectiveSubjectAssignment::subject_id);
-    if (same_subject == 1) add_share(shares, assignment.teacher_id, assignment.co_teacher_id);
-  }
-  return shares;
-}
-
-// The fewest slots in which each teacher teaches: the lessons of the requirements and elective
-// subjects the teacher teaches or co-teaches.
-Loads teacher_loads(const OptimizerInput& input) {
-  Loads loads;
-  const auto add = [&](const TeacherShares& shares, std::int64_t count) {
-    for (const auto& [teacher, share] : shares) {
-      loads[teacher] = saturating_add(loads[teacher], saturating_mul(share, count));
-    }
-  };
-  for (const InputClassGroup& group : input.class_groups) {
-    for (const auto& requirement : group.weekly_subject_requirements) {
-      add(requirement_teachers(requirement), lessons(requirement.weekly_slots_required));
-    }
-  }
-  for (const InputElectiveBlock& block : input.elective_blocks) {
-    add(block_teachers(block), lessons(block.weekly_slots));
-  }
-  return loads;
-}
 
 // For each entity with `load` lessons over the slots where the map has literals for it: when
 // they fill every slot, each slot is busy; when they leave a few free, a busy indicator per slot

@@ -10,6 +10,13 @@
 
 namespace tessaryn::optimizer {
 
+// A teacher's busiest-day measure and the least it can be once every lesson is placed: the
+// teacher's lessons over the days the teacher can teach on, rounded up.
+struct BusiestDayFloor {
+  Literal busiest_day;
+  std::int64_t least = 0;
+};
+
 // The elastic model of one school week.
 struct TimetableModel {
   cp_sat::ModelBuilder builder;
@@ -20,6 +27,8 @@ struct TimetableModel {
   cp_sat::LinearExpr preference_objective;
   // The penalty with every elastic rule but the lesson counts broken as far as it can be.
   std::int64_t max_rule_penalty = 0;
+  // Of the preference model that balances teachers' loads.
+  std::vector<BusiestDayFloor> busiest_day_floors;
 };
 
 }  // namespace tessaryn::optimizer

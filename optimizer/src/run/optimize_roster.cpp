@@ -8,6 +8,7 @@
 #include "optimizer/src/input/rostering_slot_conversion.hpp"
 #include "optimizer/src/model/build_model.hpp"
 #include "optimizer/src/model/preference_cost.hpp"
+#include "optimizer/src/model/preference_rules.hpp"
 #include "optimizer/src/model/saturating.hpp"
 #include "optimizer/src/model/strict_rules.hpp"
 #include "optimizer/src/run/objective_range.hpp"
@@ -231,6 +232,13 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::solve(const PhasePlan&
   if (plan.penalty_cap) {
     model.builder.add_linear_constraint(model.penalty_objective,
                                         cp_sat::ModelBuilder::kNoLowerBound, *plan.penalty_cap);
+    // With no rule bent every lesson is placed (none lies beyond the week, where it would be
+    // missing unpriced), and each teacher's busiest day has its floor.
+    const bool every_lesson_placed =
+        *plan.penalty_cap == 0 && std::ranges::none_of(model.relaxations, [](const Relaxation& r) {
+          return r.beyond_week() > 0;
+        });
+    if (every_lesson_placed) hold_busiest_days_to_floors(model.builder, model.busiest_day_floors);
     objective.add_expr(model.preference_objective);
   }
   model.builder.minimize(std::move(objective));
