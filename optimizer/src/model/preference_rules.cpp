@@ -126,9 +126,7 @@ std::vector<BusiestDayFloor> add_teacher_load_balance(ModelBuilder& model,
     // Each of the teacher's lessons takes one of the literals of some day.
     if (const auto found = lessons.find(teacher.id); found != lessons.end() && found->second > 0) {
       const auto teaching_days = static_cast<std::int64_t>(day_lists.size());
-      const std::int64_t rounded_up =
-          found->second / teaching_days + (found->second % teaching_days != 0 ? 1 : 0);
-      floors.push_back({maximum, std::min(most_periods, rounded_up)});
+      floors.push_back({maximum, std::min(most_periods, (found->second - 1) / teaching_days + 1)});
     }
   }
   return floors;

@@ -205,10 +205,7 @@ Overloads with_every_blocked_slot_exempt(Overloads overloaded, const OptimizerIn
 }
 
 bool hold_every_rule(TimetableModel& model, const OptimizerInput& input, const Overloads& exempt) {
-  if (std::ranges::any_of(model.relaxations,
-                          [](const Relaxation& r) { return r.beyond_week() > 0; })) {
-    return false;
-  }
+  if (model.some_count_beyond_week()) return false;
   cp_sat::CpModelProto& proto = model.builder.mutable_model();
   const std::optional<LessonReaches> reaches =
       exempt.empty() ? std::nullopt : std::optional<LessonReaches>(input);

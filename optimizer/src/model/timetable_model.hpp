@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct TimetableModel {
   std::int64_t max_rule_penalty = 0;
   // Of the preference model that balances teachers' loads.
   std::vector<BusiestDayFloor> busiest_day_floors;
+
+  // Whether some count lies beyond what the week holds: what lies beyond is missing in every
+  // roster, and unpriced.
+  bool some_count_beyond_week() const {
+    return std::ranges::any_of(relaxations,
+                               [](const Relaxation& r) { return r.beyond_week() > 0; });
+  }
 };
 
 }  // namespace tessaryn::optimizer

@@ -232,13 +232,10 @@ std::expected<PhaseOutcome, OptimizerRunError> RunDriver::solve(const PhasePlan&
   if (plan.penalty_cap) {
     model.builder.add_linear_constraint(model.penalty_objective,
                                         cp_sat::ModelBuilder::kNoLowerBound, *plan.penalty_cap);
-    // With no rule bent every lesson is placed (none lies beyond the week, where it would be
-    // missing unpriced), and each teacher's busiest day has its floor.
-    const bool every_lesson_placed =
-        *plan.penalty_cap == 0 && std::ranges::none_of(model.relaxations, [](const Relaxation& r) {
-          return r.beyond_week() > 0;
-        });
-    if (every_lesson_placed) hold_busiest_days_to_floors(model.builder, model.busiest_day_floors);
+    // With no rule bent every lesson is placed, and each teacher's busiest day has its floor.
+    if (*plan.penalty_cap == 0 && !model.some_count_beyond_week()) {
+      hold_busiest_days_to_floors(model.builder, model.busiest_day_floors);
+    }
     objective.add_expr(model.preference_objective);
   }
   model.builder.minimize(std::move(objective));
