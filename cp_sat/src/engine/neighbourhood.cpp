@@ -2,8 +2,9 @@
 // through the constraints they share, mostly from a variable of the objective that the
 // incumbent pays for (the dearest most often), sometimes from a random one. A variable's
 // constraints are crossed narrowest first, and the widest are never crossed: a neighbourhood is
-// then several compact clusters (a timetable's day or slot), each from its own seed, where one
-// wide rule freed a little of everything.
+// then mostly one ball around its seed (a timetable's slots and days around what it pays for),
+// where one wide rule freed a little of everything; a new seed starts only where the ball runs
+// out of constraints narrow enough to cross.
 
 #include <algorithm>
 
