@@ -98,6 +98,54 @@ TEST(NeighbourhoodTest, GrowsThroughNarrowRowsAndNeverThroughTheWidest) {
   }
 }
 
+// Two chains of rows from one dear seed s: a_i's rows {a_(i-1), a_i, z_i} hold an unpaid z_i,
+// b_i's rows {b_(i-1), b_i, q_i} a paid q_i. Alike but for what the incumbent pays for.
+TEST(NeighbourhoodTest, GrowsFirstThroughRowsThatHoldAPaidVariable) {
+  ModelBuilder builder;
+  const Literal seed = builder.new_bool_var();
+  LinearExpr cost = LinearExpr::from_weighted_literal(seed, 1000);
+  std::vector<int> a_side;
+  std::vector<int> b_side;
+  auto chain = [&](std::vector<int>& side) {
+    Literal last = seed;
+    for (int i = 0; i < 10; ++i) {
+      const Literal next = builder.new_bool_var();
+      side.push_back(static_cast<int>(builder.model().variables_size()) - 1);
+      LinearExpr row;
+      row.add_literal(last);
+      row.add_literal(next);
+      if (i > 0) {
+        const Literal other = builder.new_bool_var();
+        side.push_back(static_cast<int>(builder.model().variables_size()) - 1);
+        row.add_literal(other);
+        cost.add_literal(other);
+      }
+      builder.add_linear_constraint(std::move(row), ModelBuilder::kNoLowerBound, 3);
+      last = next;
+    }
+  };
+  chain(a_side);
+  chain(b_side);
+  builder.minimize(std::move(cost));
+  const CpModelProto model = builder.model();
+  // The seed and every q_i at 1 (paid), every z_i at 0.
+  std::vector<std::int64_t> values(static_cast<std::size_t>(model.variables_size()), 0);
+  values[0] = 1;
+  for (const int var : b_side) values[static_cast<std::size_t>(var)] = 1;  // b_i too: unpaid
+  const engine::LinearRows rows(model);
+  const engine::NeighbourhoodPicker picker(model, rows);
+  std::mt19937_64 random(1);
+  int a_freed = 0;
+  int b_freed = 0;
+  for (int draw = 0; draw < 200; ++draw) {
+    const std::vector<bool> free = picker.pick(values, 12, random);
+    for (const int var : a_side) a_freed += free[static_cast<std::size_t>(var)];
+    for (const int var : b_side) b_freed += free[static_cast<std::size_t>(var)];
+  }
+  // Breadth-first alone frees both sides about alike.
+  EXPECT_GT(b_freed, 2 * a_freed);
+}
+
 // Ten paid variables and no constraints: one costs a hundred times as much as each other one.
 TEST(NeighbourhoodTest, SeedsMostOftenFromWhatCostsMost) {
   ModelBuilder builder;

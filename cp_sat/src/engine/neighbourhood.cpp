@@ -4,7 +4,8 @@
 // constraints are crossed narrowest first, and the widest are never crossed: a neighbourhood is
 // then mostly one ball around its seed (a timetable's slots and days around what it pays for),
 // where one wide rule freed a little of everything; a new seed starts only where the ball runs
-// out of constraints narrow enough to cross.
+// out of constraints narrow enough to cross. The ball grows first from what a constraint with a
+// paid variable freed (a teacher's day with a gap before one without).
 
 #include <algorithm>
 
@@ -14,6 +15,28 @@
 #include "cp_sat/src/engine/neighbourhood.hpp"
 
 namespace tessaryn::cp_sat::engine {
+namespace {
+
+// The variables a neighbourhood still grows from, in the order they were freed; those freed
+// through a constraint with a paid variable first, so that the ball reaches more of what the
+// incumbent pays for before its size runs out.
+class GrowthQueue {
+ public:
+  void push(std::int32_t var, bool near_paid) { (near_paid ? near_paid_ : rest_).push_back(var); }
+  bool empty() const { return near_paid_head_ == near_paid_.size() && rest_head_ == rest_.size(); }
+  std::int32_t pop() {
+    return near_paid_head_ < near_paid_.size() ? near_paid_[near_paid_head_++]
+                                               : rest_[rest_head_++];
+  }
+
+ private:
+  std::vector<std::int32_t> near_paid_;
+  std::size_t near_paid_head_ = 0;
+  std::vector<std::int32_t> rest_;
+  std::size_t rest_head_ = 0;
+};
+
+}  // namespace
 
 std::int32_t widest_crossed_constraint(const LinearRows& rows) {
   std::vector<std::int32_t> widths;
@@ -64,18 +87,23 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
     squared_costs.push_back(cost * cost);
   }
   std::discrete_distribution<std::size_t> dearest_first(squared_costs.begin(), squared_costs.end());
-  std::vector<std::int32_t> queue;
+  std::vector<bool> holds_paid(static_cast<std::size_t>(rows_.rows()), false);
+  for (const std::int32_t var : paid) {
+    for (const RowColumns::Entry& entry : columns_.of(var)) {
+      holds_paid[static_cast<std::size_t>(entry.row)] = true;
+    }
+  }
+  GrowthQueue queue;
   std::int32_t freed = 0;
-  auto free_variable = [&](std::int32_t var) {
+  auto free_variable = [&](std::int32_t var, bool near_paid) {
     if (free[static_cast<std::size_t>(var)]) return;
     free[static_cast<std::size_t>(var)] = true;
-    queue.push_back(var);
+    queue.push(var, near_paid);
     ++freed;
   };
   std::vector<bool> crossed(static_cast<std::size_t>(rows_.rows()), false);
-  std::size_t head = 0;
   while (freed < size) {
-    if (head == queue.size()) {
+    if (queue.empty()) {
       // A new seed: a paid variable three times in four when there are any, else any variable.
       const bool from_paid = !paid.empty() && (random() & 3) != 0;
       std::int32_t seed = from_paid ? paid[dearest_first(random)]
@@ -84,9 +112,9 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
         seed = static_cast<std::int32_t>(random() % variable_count_);
       }
       if (free[static_cast<std::size_t>(seed)]) break;
-      free_variable(seed);
+      free_variable(seed, false);
     }
-    const std::int32_t var = queue[head++];
+    const std::int32_t var = queue.pop();
     // The variable's constraints, narrowest first, in a random order among equals.
     std::vector<std::int32_t> around;
     for (const RowColumns::Entry& entry : columns_.of(var)) {
@@ -101,7 +129,7 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
       if (crossed[index]) continue;
       crossed[index] = true;
       for (std::int32_t term = rows_.begin(constraint); term < rows_.end(constraint); ++term) {
-        free_variable(rows_.var(term));
+        free_variable(rows_.var(term), holds_paid[index]);
       }
     }
   }
