@@ -110,13 +110,13 @@ TEST(NeighbourhoodTest, GrowsFirstThroughRowsThatHoldAPaidVariable) {
     Literal last = seed;
     for (int i = 0; i < 10; ++i) {
       const Literal next = builder.new_bool_var();
-      side.push_back(static_cast<int>(builder.model().variables_size()) - 1);
+      side.push_back(next);
       LinearExpr row;
       row.add_literal(last);
       row.add_literal(next);
       if (i > 0) {
         const Literal other = builder.new_bool_var();
-        side.push_back(static_cast<int>(builder.model().variables_size()) - 1);
+        side.push_back(other);
         row.add_literal(other);
         cost.add_literal(other);
       }
@@ -130,7 +130,7 @@ TEST(NeighbourhoodTest, GrowsFirstThroughRowsThatHoldAPaidVariable) {
   const CpModelProto model = builder.model();
   // The seed and every q_i at 1 (paid), every z_i at 0.
   std::vector<std::int64_t> values(static_cast<std::size_t>(model.variables_size()), 0);
-  values[0] = 1;
+  values[static_cast<std::size_t>(seed)] = 1;
   for (const int var : b_side) values[static_cast<std::size_t>(var)] = 1;  // b_i too: unpaid
   const engine::LinearRows rows(model);
   const engine::NeighbourhoodPicker picker(model, rows);
