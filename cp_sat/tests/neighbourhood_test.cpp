@@ -98,6 +98,51 @@ TEST(NeighbourhoodTest, GrowsThroughNarrowRowsAndNeverThroughTheWidest) {
   }
 }
 
+// The chain and wide row above and ten more variables u0..u9 in no row; every a at 1 (paid). A
+// ball of the chain and one more: a new seed falls on an x as often as on a u, a jump from a0
+// across the wide row only on an x, and only on one at its least.
+TEST(NeighbourhoodTest, JumpsAcrossAWideRowToATermAtItsLeast) {
+  ChainAndWideRow school = chain_and_wide_row();
+  std::vector<int> lone;
+  for (int i = 0; i < 10; ++i) {
+    lone.push_back(school.model.variables_size());
+    auto* variable = school.model.add_variables();
+    variable->add_domain(0);
+    variable->add_domain(1);
+  }
+  const engine::LinearRows rows(school.model);
+  const engine::NeighbourhoodPicker picker(school.model, rows);
+  ASSERT_EQ(picker.widest_crossed(), 4);
+  struct Case {
+    const char* name;
+    std::int64_t others_value;
+    bool jumps;
+  };
+  const Case cases[] = {
+      {"the wide row's other terms at their least", 0, true},
+      {"none of them at its least", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::int64_t> values(30, 0);
+    for (const int var : school.chain) values[static_cast<std::size_t>(var)] = 1;
+    for (const int var : school.others) values[static_cast<std::size_t>(var)] = c.others_value;
+    std::mt19937_64 random(1);
+    int others_freed = 0;
+    int lone_freed = 0;
+    for (int draw = 0; draw < 200; ++draw) {
+      const std::vector<bool> free = picker.pick(values, 11, random);
+      for (const int var : school.others) others_freed += free[static_cast<std::size_t>(var)];
+      for (const int var : lone) lone_freed += free[static_cast<std::size_t>(var)];
+    }
+    if (c.jumps) {
+      EXPECT_GT(others_freed, 4 * lone_freed);
+    } else {
+      EXPECT_LT(others_freed, 2 * lone_freed);
+    }
+  }
+}
+
 // Two chains of rows from one dear seed s: a_i's rows {a_(i-1), a_i, z_i} hold an unpaid z_i,
 // b_i's rows {b_(i-1), b_i, q_i} a paid q_i. Alike but for what the incumbent pays for.
 TEST(NeighbourhoodTest, GrowsFirstThroughRowsThatHoldAPaidVariable) {

@@ -5,7 +5,10 @@
 // then mostly one ball around its seed (a timetable's slots and days around what it pays for),
 // where one wide rule freed a little of everything; a new seed starts only where the ball runs
 // out of constraints narrow enough to cross. The ball grows first from what a constraint with a
-// paid variable freed (a teacher's day with a gap before one without).
+// paid variable freed (a teacher's day with a gap before one without). Across a wide constraint
+// it only jumps: from a variable away from its least, one other term of the row at its least is
+// freed (a lesson's placement on another day, whose slots then open a second part of the ball, so
+// that the lesson can trade places with what stands there).
 
 #include <algorithm>
 
@@ -102,6 +105,18 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
     ++freed;
   };
   std::vector<bool> crossed(static_cast<std::size_t>(rows_.rows()), false);
+  // Wide constraints jumped across, at most once each.
+  std::vector<bool> jumped(static_cast<std::size_t>(rows_.rows()), false);
+  const auto jump_across = [&](std::int32_t constraint) {
+    const auto index = static_cast<std::size_t>(constraint);
+    if (jumped[index]) return;
+    jumped[index] = true;
+    const auto term =
+        rows_.begin(constraint) +
+        static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(width(constraint)));
+    const auto other = static_cast<std::size_t>(rows_.var(term));
+    if (values[other] == domains_[other].first) free_variable(rows_.var(term), false);
+  };
   while (freed < size) {
     if (queue.empty()) {
       // A new seed: a paid variable three times in four when there are any, else any variable.
@@ -123,8 +138,14 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
     std::shuffle(around.begin(), around.end(), random);
     std::stable_sort(around.begin(), around.end(),
                      [&](std::int32_t a, std::int32_t b) { return width(a) < width(b); });
+    const bool above_least =
+        values[static_cast<std::size_t>(var)] != domains_[static_cast<std::size_t>(var)].first;
     for (std::int32_t constraint : around) {
-      if (freed >= size || width(constraint) > widest_crossed_) break;
+      if (freed >= size) break;
+      if (width(constraint) > widest_crossed_) {
+        if (above_least) jump_across(constraint);
+        continue;
+      }
       const auto index = static_cast<std::size_t>(constraint);
       if (crossed[index]) continue;
       crossed[index] = true;
