@@ -124,7 +124,7 @@ TEST(NeighbourhoodTest, JumpsAcrossAWideRowToATermAtItsLeast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::int64_t> values(30, 0);
+    std::vector<std::int64_t> values(static_cast<std::size_t>(school.model.variables_size()), 0);
     for (const int var : school.chain) values[static_cast<std::size_t>(var)] = 1;
     for (const int var : school.others) values[static_cast<std::size_t>(var)] = c.others_value;
     std::mt19937_64 random(1);

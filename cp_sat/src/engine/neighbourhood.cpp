@@ -6,9 +6,9 @@
 // where one wide rule freed a little of everything; a new seed starts only where the ball runs
 // out of constraints narrow enough to cross. The ball grows first from what a constraint with a
 // paid variable freed (a teacher's day with a gap before one without). Across a wide constraint
-// it only jumps: from a variable away from its least, one other term of the row at its least is
-// freed (a lesson's placement on another day, whose slots then open a second part of the ball, so
-// that the lesson can trade places with what stands there).
+// it only jumps: from a variable away from its least, one term of the row drawn at random is
+// freed when at its least (a lesson's placement on another day, whose slots then open a second
+// part of the ball, so that the lesson can trade places with what stands there).
 
 #include <algorithm>
 
@@ -114,8 +114,9 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
     const auto term =
         rows_.begin(constraint) +
         static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(width(constraint)));
-    const auto other = static_cast<std::size_t>(rows_.var(term));
-    if (values[other] == domains_[other].first) free_variable(rows_.var(term), false);
+    const std::int32_t other = rows_.var(term);
+    const auto index_of_other = static_cast<std::size_t>(other);
+    if (values[index_of_other] == domains_[index_of_other].first) free_variable(other, false);
   };
   while (freed < size) {
     if (queue.empty()) {
