@@ -104,19 +104,17 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
     queue.push(var, near_paid);
     ++freed;
   };
+  const auto at_least = [&](std::int32_t var) {
+    return values[static_cast<std::size_t>(var)] == domains_[static_cast<std::size_t>(var)].first;
+  };
+  // Narrow constraints crossed and wide ones jumped across, each at most once.
   std::vector<bool> crossed(static_cast<std::size_t>(rows_.rows()), false);
-  // Wide constraints jumped across, at most once each.
-  std::vector<bool> jumped(static_cast<std::size_t>(rows_.rows()), false);
   const auto jump_across = [&](std::int32_t constraint) {
-    const auto index = static_cast<std::size_t>(constraint);
-    if (jumped[index]) return;
-    jumped[index] = true;
     const auto term =
         rows_.begin(constraint) +
         static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(width(constraint)));
     const std::int32_t other = rows_.var(term);
-    const auto index_of_other = static_cast<std::size_t>(other);
-    if (values[index_of_other] == domains_[index_of_other].first) free_variable(other, false);
+    if (at_least(other)) free_variable(other, false);
   };
   while (freed < size) {
     if (queue.empty()) {
@@ -139,16 +137,17 @@ std::vector<bool> NeighbourhoodPicker::pick(std::span<const std::int64_t> values
     std::shuffle(around.begin(), around.end(), random);
     std::stable_sort(around.begin(), around.end(),
                      [&](std::int32_t a, std::int32_t b) { return width(a) < width(b); });
-    const bool above_least =
-        values[static_cast<std::size_t>(var)] != domains_[static_cast<std::size_t>(var)].first;
+    const bool above_least = !at_least(var);
     for (std::int32_t constraint : around) {
       if (freed >= size) break;
-      if (width(constraint) > widest_crossed_) {
-        if (above_least) jump_across(constraint);
-        continue;
-      }
       const auto index = static_cast<std::size_t>(constraint);
       if (crossed[index]) continue;
+      if (width(constraint) > widest_crossed_) {
+        if (!above_least) continue;
+        crossed[index] = true;
+        jump_across(constraint);
+        continue;
+      }
       crossed[index] = true;
       for (std::int32_t term = rows_.begin(constraint); term < rows_.end(constraint); ++term) {
         free_variable(rows_.var(term), holds_paid[index]);
