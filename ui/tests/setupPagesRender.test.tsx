@@ -65,7 +65,8 @@ async function mount(Page: ComponentType, shown: SchoolView = view, language: La
   localStorage.setItem(ACTIVE_SCHOOL_KEY, shown.id);
   const fake = fakeTransport({
     list_schools: () => [{ id: shown.id, name: shown.name }],
-    get_school: () => shown,
+    // A fresh record each mount, as the shell's replies are: the pre-flight check caches by record.
+    get_school: () => structuredClone(shown),
     get_saved_roster: () => null,
     validate_roster: validate,
   });
