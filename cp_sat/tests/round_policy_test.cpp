@@ -32,13 +32,13 @@ TEST(RoundPolicyTest, NeighbourhoodSizeFollowsHowRoundsEnded) {
   const std::vector<SizeCase> cases = {
       {1000, {}, 100},                            // a tenth of the variables first
       {50, {}, 10},                               // at least 10
-      {1000, {kSearchedOut}, 126},                // + a quarter + 1
-      {1000, {kSearchedOut, kSearchedOut}, 158},  // 126 + 31 + 1
+      {1000, {kSearchedOut}, 201},                // twice + 1
+      {1000, {kSearchedOut, kSearchedOut}, 403},  // 2 * 201 + 1
       {1000, {kOutOfTime}, 80},                   // four fifths
       {1000, {kGainedAtEnd, kGainedInTime}, 100},
       {12, {kSearchedOut}, 12},  // never more than the variables
       {50, {kOutOfTime}, 10},    // never fewer than 10
-      {1000, {kOutOfTime, kSearchedOut}, 101},
+      {1000, {kOutOfTime, kSearchedOut}, 161},
   };
   for (const SizeCase& test : cases) {
     RoundPolicy policy(test.variables);
