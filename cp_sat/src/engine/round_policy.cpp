@@ -44,8 +44,8 @@ RoundPolicy::Clock::time_point RoundPolicy::full_round_end(
 
 void RoundPolicy::after_neighbourhood_round(NeighbourhoodRoundEnd end) {
   // A neighbourhood searched to its end without gain was too small; one that ran out of time
-  // was too large. It doubles and shrinks by a fifth, so about three rounds without gain in four
-  // run out of time: the larger neighbourhoods gain more than those rounds cost.
+  // was too large. It doubles and shrinks by a fifth: on pbs the larger neighbourhoods this keeps
+  // gained more than the rounds that ran out of time cost.
   if (end.finished && !end.improved) {
     neighbourhood_size_ = static_cast<std::int32_t>(
         std::min<std::int64_t>(variables_, 2 * std::int64_t{neighbourhood_size_} + 1));
