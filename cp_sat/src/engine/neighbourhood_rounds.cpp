@@ -1,6 +1,7 @@
 // The neighbourhood rounds: each worker holds every variable outside its neighbourhood at the
 // best solution, narrows the domains over the rows of the free ones, translates only the
-// constraints left open and runs one clasp thread on them, bounded below the best.
+// constraints left open and runs one clasp thread on them, bounded below the best, or at it for
+// a round that moves sideways.
 
 #include "cp_sat/src/engine/neighbourhood_rounds.hpp"
 
@@ -27,6 +28,11 @@ namespace tessaryn::cp_sat::engine {
 namespace {
 
 constexpr int kNeighbourhoodDraws = 3;
+// Rounds in ten that look for a different solution no worse than the best, from the
+// objective's own signs instead of the best: the gaps of a timetable's days are many of equal
+// weight, and a descent that only moves downhill stops where no neighbourhood holds a better
+// roster, though an equal one elsewhere leads on.
+constexpr std::uint64_t kSidewaysRoundsInTen = 4;
 // How often the solving thread looks at the workers when nothing wakes it.
 constexpr auto kWorkerWatchInterval = std::chrono::milliseconds(100);
 
@@ -35,11 +41,14 @@ constexpr auto kWorkerWatchInterval = std::chrono::milliseconds(100);
 // A neighbourhood round's clasp as its worker thread sees it.
 class NeighbourhoodRounds::RoundListener final : public ExchangeListener {
  public:
-  RoundListener(SearchRounds& rounds, SearchRound& round, const SharedBest::Solution& drawn_from)
-      : rounds_(rounds), round_(round), drawn_from_(drawn_from) {}
+  RoundListener(SearchRounds& rounds, SearchRound& round, const SharedBest::Solution& drawn_from,
+                SharedBest::Acceptance acceptance)
+      : rounds_(rounds), round_(round), drawn_from_(drawn_from), acceptance_(acceptance) {}
 
   void on_model(std::span<const std::int32_t> true_atoms) override {
-    if (!rounds_.take_model(round_, true_atoms, &drawn_from_)) model_error = kUndecodableModel;
+    if (!rounds_.take_model(round_, true_atoms, &drawn_from_, acceptance_)) {
+      model_error = kUndecodableModel;
+    }
   }
   // A neighbourhood's bound holds for the neighbourhood only.
   void on_lower_bound(std::int64_t) override {}
@@ -61,6 +70,7 @@ class NeighbourhoodRounds::RoundListener final : public ExchangeListener {
   SearchRounds& rounds_;
   SearchRound& round_;
   const SharedBest::Solution& drawn_from_;
+  const SharedBest::Acceptance acceptance_;
 };
 
 NeighbourhoodRounds::NeighbourhoodRounds(SearchRounds& rounds)
@@ -178,17 +188,21 @@ void NeighbourhoodRounds::run_worker(const std::filesystem::path& clasp, const W
       return;
     }
     SearchRound round(0, context_.program, std::move(neighbourhood), true);
-    const std::string hint =
-        round.program().objective_signs + SearchRounds::solution_hint(round, best->values);
+    const bool sideways = random() % 10 < kSidewaysRoundsInTen;
+    const std::string hint = sideways ? round.program().objective_signs
+                                      : round.program().objective_signs +
+                                            SearchRounds::solution_hint(round, best->values);
     std::vector<std::string> arguments;
     {
       const concurrency::MutexLock lock(rounds_.standing.mutex);
       if (over(Clock::now())) return;
-      // A better solution found meanwhile may leave this neighbourhood nothing below it.
-      const Int128 below_best = rounds_.best().cost_below_best(round.program());
-      if (below_best < 0) continue;
+      // A better solution found meanwhile may leave this neighbourhood nothing below it (or,
+      // sideways, at most it).
+      const Int128 bound = sideways ? rounds_.best().cost_at_most_best(round.program())
+                                    : rounds_.best().cost_below_best(round.program());
+      if (bound < 0) continue;
       round.number = rounds_.standing.outcome.rounds++;
-      arguments = rounds_.round_arguments(clasp, round, hint, 1, below_best);
+      arguments = rounds_.round_arguments(clasp, round, hint, 1, bound);
     }
     auto process = ClaspProcess::start(clasp, arguments);
     if (!process) {
@@ -196,7 +210,8 @@ void NeighbourhoodRounds::run_worker(const std::filesystem::path& clasp, const W
       rounds_.standing.start_failure = process.error();
       return;
     }
-    run_round(*process, round, *best, hint, wake);
+    run_round(*process, round, *best, hint, wake,
+              sideways ? SharedBest::Acceptance::kNoWorse : SharedBest::Acceptance::kBetter);
   }
 }
 
@@ -207,9 +222,9 @@ bool NeighbourhoodRounds::over(Clock::time_point now) const {
 }
 
 void NeighbourhoodRounds::run_round(ClaspProcess& process, SearchRound& round,
-                                    const SharedBest::Solution& drawn_from,
-                                    const std::string& hint, const WakeSignal& wake) {
-  RoundListener listener(rounds_, round, drawn_from);
+                                    const SharedBest::Solution& drawn_from, const std::string& hint,
+                                    const WakeSignal& wake, SharedBest::Acceptance acceptance) {
+  RoundListener listener(rounds_, round, drawn_from, acceptance);
   std::string error_tail;
   round.start = Clock::now();
   ClaspExchange exchange(process, program_parts(round.program(), hint), wake, round.parser,
@@ -225,8 +240,11 @@ void NeighbourhoodRounds::run_round(ClaspProcess& process, SearchRound& round,
   if (!done) outcome.io_error = done.error();
   if (round.parser.format_error()) outcome.format_error = round.parser.format_error();
   if (listener.model_error) outcome.model_error = listener.model_error;
-  standing.policy.after_neighbourhood_round(
-      {.finished = finished, .improved = round.last_gain.has_value(), .at = Clock::now()});
+  // A sideways round without gain says nothing of the neighbourhoods' size.
+  if (acceptance == SharedBest::Acceptance::kBetter || round.last_gain) {
+    standing.policy.after_neighbourhood_round(
+        {.finished = finished, .improved = round.last_gain.has_value(), .at = Clock::now()});
+  }
   if (standing.neighbourhood_failed) return;  // the failure's result and error output stay
   outcome.last_result = result;
   // A clasp that ended without a result, unasked, failed; its error output says why.

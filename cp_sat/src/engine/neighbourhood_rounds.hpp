@@ -52,9 +52,11 @@ class NeighbourhoodRounds {
   void run_worker(const std::filesystem::path& clasp, const WakeSignal& wake, std::uint64_t seed);
   // Whether the workers stop drawing rounds.
   bool over(Clock::time_point now) const REQUIRES(rounds_.standing.mutex);
-  // The round of the neighbourhood drawn from `drawn_from`.
+  // The round of the neighbourhood drawn from `drawn_from`, which takes clasp's models as
+  // `acceptance` says.
   void run_round(ClaspProcess& process, SearchRound& round, const SharedBest::Solution& drawn_from,
-                 const std::string& hint, const WakeSignal& wake);
+                 const std::string& hint, const WakeSignal& wake,
+                 SharedBest::Acceptance acceptance);
   // A neighbourhood of the best solution, which `held` is at (objective `best_inner`), of
   // about `size` free variables that may hold a better solution, translated; none when three
   // draws found none.

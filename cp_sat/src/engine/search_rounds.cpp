@@ -84,11 +84,12 @@ CpSolverResponse SearchRounds::final_response(const std::string& problem) {
 }
 
 bool SearchRounds::take_model(SearchRound& round, std::span<const std::int32_t> true_atoms,
-                              const SharedBest::Solution* drawn_from) {
+                              const SharedBest::Solution* drawn_from,
+                              SharedBest::Acceptance acceptance) {
   std::optional<std::vector<std::int64_t>> values = decode_solution(true_atoms, round.program());
   if (!values) return false;
   if (!round.first_model) round.first_model = Clock::now();
-  if (best_.offer(std::move(*values), drawn_from)) round.last_gain = Clock::now();
+  if (best_.offer(std::move(*values), drawn_from, acceptance)) round.last_gain = Clock::now();
   return true;
 }
 

@@ -70,7 +70,8 @@ class SearchRounds {
   // The round's model offered as a solution (a neighbourhood's with the best solution it was
   // drawn from); false when its atoms are not the program's.
   bool take_model(SearchRound& round, std::span<const std::int32_t> true_atoms,
-                  const SharedBest::Solution* drawn_from = nullptr);
+                  const SharedBest::Solution* drawn_from = nullptr,
+                  SharedBest::Acceptance acceptance = SharedBest::Acceptance::kBetter);
   // Interrupts the round's clasp on a stop, when late or when the optimum is known (at once
   // while it still reads the program, which has no model to print), or, once `end` has come,
   // to start the next round; the time to be asked again.

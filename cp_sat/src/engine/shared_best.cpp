@@ -26,7 +26,8 @@ SharedBest::SharedBest(const SearchContext& context)
   }
 }
 
-bool SharedBest::offer(std::vector<std::int64_t> values, const Solution* drawn_from) {
+bool SharedBest::offer(std::vector<std::int64_t> values, const Solution* drawn_from,
+                       Acceptance acceptance) {
   context_.least.apply(values);
   const auto objective_of = [&](const std::vector<std::int64_t>& solution) -> Int128 {
     return context_.model.has_objective() ? inner_objective(context_.model.objective(), solution)
@@ -47,7 +48,14 @@ bool SharedBest::offer(std::vector<std::int64_t> values, const Solution* drawn_f
       }
     }
   }
-  if (!improves(inner)) return false;
+  if (!improves(inner)) {
+    if (acceptance == Acceptance::kNoWorse && inner == known_.inner && values != *known_.values) {
+      if (!reported_) reported_ = std::move(known_.values);
+      known_.values = std::move(values);
+      ++version_;
+    }
+    return false;
+  }
   LocalSearchRace* race = context_.local_search;
   if (race != nullptr && race->running() > 0) race->share(values, inner);
   keep(std::move(values), inner);
@@ -85,6 +93,11 @@ Int128 SharedBest::cost_below_best(const AspifProgram& program) const {
   return cost_below(program, known_.inner);
 }
 
+Int128 SharedBest::cost_at_most_best(const AspifProgram& program) const {
+  const concurrency::MutexLock lock(mutex_);
+  return cost_below(program, known_.inner + 1);
+}
+
 Int128 SharedBest::cost_below(const AspifProgram& program, Int128 inner) {
   const ObjectiveEncoding& objective = program.objective;
   const Int128 room = inner - objective.cost_constant - 1;
@@ -109,18 +122,27 @@ void SharedBest::set_optimum_known(std::string_view source) {
 
 CpSolverResponse SharedBest::final_response(const SearchOutcome& outcome) const {
   const concurrency::MutexLock lock(mutex_);
-  return response_.final_response(known_, outcome, SearchResponse::problem_text(known_, outcome));
+  return answer(outcome, SearchResponse::problem_text(known_, outcome));
 }
 
 CpSolverResponse SharedBest::final_response(const SearchOutcome& outcome,
                                             const std::string& problem) const {
   const concurrency::MutexLock lock(mutex_);
-  return response_.final_response(known_, outcome, problem);
+  return answer(outcome, problem);
+}
+
+CpSolverResponse SharedBest::answer(const SearchOutcome& outcome,
+                                    const std::string& problem) const {
+  if (!reported_) return response_.final_response(known_, outcome, problem);
+  BestKnown reported = known_;
+  reported.values = *reported_;
+  return response_.final_response(reported, outcome, problem);
 }
 
 bool SharedBest::improves(Int128 inner) const { return !known_.values || inner < known_.inner; }
 
 void SharedBest::keep(std::vector<std::int64_t> values, Int128 inner) {
+  reported_.reset();
   known_.values = std::move(values);
   known_.inner = inner;
   ++version_;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,14 @@ class SharedBest {
     std::uint64_t version = 0;  // how many bests came before it
   };
 
+  // What a model must be to become the best.
+  enum class Acceptance {
+    kBetter,
+    // Also one that costs as much and differs: the rounds start from it from then on, but it
+    // is no better and is not reported; the search answers with the last one reported.
+    kNoWorse,
+  };
+
   // Of the search in `context`, which must outlive this: from its incumbent, if any.
   explicit SharedBest(const SearchContext& context);
   SharedBest(const SharedBest&) = delete;
@@ -36,8 +45,8 @@ class SharedBest {
   // callback and to the local search; whether it did. Any thread. A model of a neighbourhood
   // drawn from an earlier best (`drawn_from`) is laid over the best as it stands when that
   // costs less and every rule holds.
-  bool offer(std::vector<std::int64_t> values, const Solution* drawn_from = nullptr)
-      EXCLUDES(mutex_);
+  bool offer(std::vector<std::int64_t> values, const Solution* drawn_from = nullptr,
+             Acceptance acceptance = Acceptance::kBetter) EXCLUDES(mutex_);
   // The local search's waiting solution, if any; one that no assignment can beat makes the
   // optimum known and halts the race.
   void collect_local_search() EXCLUDES(mutex_);
@@ -50,6 +59,9 @@ class SharedBest {
   Int128 cost_below_best(const AspifProgram& program) const EXCLUDES(mutex_);
   // The same below the objective `inner`.
   static Int128 cost_below(const AspifProgram& program, Int128 inner);
+  // The highest cost in the program's units at most the best solution's objective; negative
+  // when none is.
+  Int128 cost_at_most_best(const AspifProgram& program) const EXCLUDES(mutex_);
 
   // A proven lower bound on the objective.
   void raise_lower_bound(Int128 bound) EXCLUDES(mutex_);
@@ -63,6 +75,9 @@ class SharedBest {
       EXCLUDES(mutex_);
 
  private:
+  // The final response with the last best reported.
+  CpSolverResponse answer(const SearchOutcome& outcome, const std::string& problem) const
+      REQUIRES(mutex_);
   bool improves(Int128 inner) const REQUIRES(mutex_);
   void keep(std::vector<std::int64_t> values, Int128 inner) REQUIRES(mutex_);
 
@@ -70,6 +85,8 @@ class SharedBest {
   const SearchResponse response_;
   mutable concurrency::Mutex mutex_;
   BestKnown known_ GUARDED_BY(mutex_);
+  // The last best reported, while `known_` has moved sideways from it; the final answer.
+  std::optional<std::vector<std::int64_t>> reported_ GUARDED_BY(mutex_);
   std::uint64_t version_ GUARDED_BY(mutex_) = 0;  // of the best
 };
 
