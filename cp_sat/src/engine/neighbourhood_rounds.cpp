@@ -32,7 +32,7 @@ constexpr int kNeighbourhoodDraws = 3;
 // objective's own signs instead of the best: the gaps of a timetable's days are many of equal
 // weight, and a descent that only moves downhill stops where no neighbourhood holds a better
 // roster, though an equal one elsewhere leads on.
-constexpr std::uint64_t kSidewaysRoundsInTen = 4;
+constexpr std::uint64_t kSidewaysRoundsInTen = 3;
 // How often the solving thread looks at the workers when nothing wakes it.
 constexpr auto kWorkerWatchInterval = std::chrono::milliseconds(100);
 
