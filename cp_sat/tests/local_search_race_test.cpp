@@ -68,7 +68,8 @@ TEST(LocalSearchRaceTest, SearchThatStallsAfterASolutionGivesItsThreadBack) {
 // With four workers two local searches start. Here they begin to search only once the
 // neighbourhood rounds have begun on the two other threads; when they have given their threads
 // back, more than two threads draw neighbourhoods side by side in that same phase. The solve
-// stops as soon as three do.
+// stops as soon as three do. A draw waits for the third, so that on a loaded machine the phase
+// cannot end before the threads come back.
 TEST(LocalSearchRaceTest, NeighbourhoodRoundsTakeTheThreadsTheSearchesGiveBack) {
   auto engine = engine::Engine::create();
   engine->set_parameters(workers(4));
@@ -88,6 +89,7 @@ TEST(LocalSearchRaceTest, NeighbourhoodRoundsTakeTheThreadsTheSearchesGiveBack) 
   std::atomic<int> phase_of_three{-1};
   std::atomic<int> drawing{0};
   std::atomic<int> most_drawing{0};
+  const auto give_up_at = std::chrono::steady_clock::now() + kLongWait;
   engine->set_step_hook_for_tests([&](engine::EngineStep step) {
     if (step == engine::EngineStep::kFullRound) full_rounds.fetch_add(1);
     if (step != engine::EngineStep::kNeighbourhoodDraw) return;
@@ -103,8 +105,9 @@ TEST(LocalSearchRaceTest, NeighbourhoodRoundsTakeTheThreadsTheSearchesGiveBack) 
       phase_of_three.compare_exchange_strong(unset, full_rounds.load());
       engine->stop_search();
     }
-    // Long enough for the other workers' draws to overlap this one.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (most_drawing.load() < 3 && std::chrono::steady_clock::now() < give_up_at) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     drawing.fetch_sub(1);
   });
 
