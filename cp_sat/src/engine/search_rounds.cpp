@@ -134,6 +134,9 @@ std::vector<std::string> SearchRounds::round_arguments(const std::filesystem::pa
   // With a best solution, clasp looks only for better ones: a full round that finds none has
   // proven the best optimal.
   if (below_best) arguments.push_back("--opt-mode=opt," + to_text(*below_best));
+  // A neighbourhood's clasp lives for a fraction of a second: looking for equivalent atoms
+  // before it solves costs more of that than it saves.
+  if (round.neighbourhood) arguments.push_back("--eq=0");
   if (context_.settings.log_search_progress) {
     std::string command = clasp.string();
     for (std::size_t i = 1; i < arguments.size(); ++i) command += " " + arguments[i];
