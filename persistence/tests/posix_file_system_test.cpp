@@ -65,7 +65,13 @@ TEST_F(PosixFileSystemTest, RefusesToWriteOrAppendThroughASymbolicLink) {
 TEST_F(PosixFileSystemTest, AppendsCreatesPrivateAndNeverTruncates) {
   ASSERT_TRUE(files_.append_to_file(at("log"), "a\n").has_value());
   EXPECT_EQ(mode_of(at("log")), 0600u);
+  // A log copied in readable by others becomes private at its next append.
+  std::filesystem::permissions(at("log"), std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::owner_write |
+                                              std::filesystem::perms::group_read |
+                                              std::filesystem::perms::others_read);
   ASSERT_TRUE(files_.append_to_file(at("log"), "b\n").has_value());
+  EXPECT_EQ(mode_of(at("log")), 0600u);
   EXPECT_EQ(contents_of(at("log")), "a\nb\n");
   ASSERT_TRUE(files_.truncate_file(at("log"), 2).has_value());
   EXPECT_EQ(contents_of(at("log")), "a\n");

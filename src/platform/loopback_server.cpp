@@ -256,6 +256,10 @@ bool LoopbackServer::serve_connection(LoopbackConnection& connection, bool shows
           serving = &request;
           // Over the loopback interface compressing an answer costs time and saves nothing.
           request.headers.erase("Accept-Encoding");
+          // Every answer is sent whole: cpp-httplib builds each range of a multi-range request
+          // in memory, a hundred copies of the page for a hundred ranges, token or not.
+          request.headers.erase("Range");
+          request.ranges.clear();
           Serving judged{.connection = &connection, .refusal = std::nullopt};
           HeadVerdict verdict = judge_head(request, *access_);
           judged.refusal = std::move(verdict.refusal);

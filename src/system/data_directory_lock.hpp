@@ -7,7 +7,8 @@
 namespace tessaryn::app {
 
 // An exclusive lock on a data directory, held while the object lives: two programs writing
-// the same stores would corrupt them. Released by the system when the process ends.
+// the same stores would corrupt them. Released by the system when the process ends. A folder
+// that belongs to another user or that others may write to is refused (`system`).
 class DataDirectoryLock {
  public:
   // The lock file's name inside the data directory.
@@ -29,9 +30,11 @@ class DataDirectoryLock {
   ~DataDirectoryLock();
 
  private:
-  explicit DataDirectoryLock(int descriptor) : descriptor_(descriptor) {}
+  DataDirectoryLock(int folder, int file) : folder_(folder), file_(file) {}
+  void close();
 
-  int descriptor_ = -1;
+  int folder_ = -1;
+  int file_ = -1;
 };
 
 }  // namespace tessaryn::app

@@ -214,6 +214,12 @@ std::expected<void, StoreError> PosixFileSystem::append_to_file(const fs::path& 
   }
   if (raw < 0) return std::unexpected(failure("open for append", path, errno));
   Descriptor fd(raw);
+  // A log copied in or left by an older version may be readable by others.
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) return std::unexpected(failure("stat", path, errno));
+  if ((status.st_mode & 077) != 0 && ::fchmod(fd.get(), kFileMode) != 0) {
+    return std::unexpected(failure("chmod", path, errno));
+  }
   if (auto written = write_all(fd.get(), path, bytes); !written) return written;
   if (auto closed = sync_and_close(fd, path); !closed) return closed;
   if (created) return sync_directory(parent_of(path));

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "running_program.hpp"
@@ -82,14 +86,24 @@ TEST(Serve, EveryPageRouteAnswersTheStartDocument) {
   ASSERT_GT(program.port(), 0) << program.error_output();
   auto start = client_of(program).Get("/");
   ASSERT_TRUE(start);
-  // A reload of the history page must not reach the event stream.
-  for (const std::string& path :
-       std::vector<std::string>{"/events", "/events?token=" + program.token(), "/results"}) {
-    auto page = client_of(program).Get(path);
-    ASSERT_TRUE(page) << path;
-    EXPECT_EQ(page->status, 200) << path;
-    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html") << path;
-    EXPECT_EQ(page->body, start->body) << path;
+  // A reload of the history page must not reach the event stream. Ranges are not served:
+  // cpp-httplib would build each in memory, a hundred copies of the page for a hundred ranges,
+  // for anyone who can connect.
+  std::string hundred_ranges = "bytes=0-";
+  for (int i = 1; i < 100; ++i) hundred_ranges += ",0-";
+  const std::vector<std::pair<std::string, httplib::Headers>> requests = {
+      {"/events", {}},
+      {"/events?token=" + program.token(), {}},
+      {"/results", {}},
+      {"/", {{"Range", "bytes=0-9"}}},
+      {"/", {{"Range", hundred_ranges}}}};
+  for (const auto& [path, headers] : requests) {
+    const std::string label = path + (headers.empty() ? "" : " in ranges");
+    auto page = client_of(program).Get(path, headers);
+    ASSERT_TRUE(page) << label;
+    EXPECT_EQ(page->status, 200) << label;
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html") << label;
+    EXPECT_EQ(page->body, start->body) << label;
   }
   EXPECT_EQ(program.stop(), 0) << program.error_output();
 }
@@ -132,21 +146,60 @@ TEST(Serve, RefusesASecondProgramOnTheSameDataDirectory) {
   TemporaryFolder folder;
   RunningProgram first(folder.path() / "data");
   ASSERT_GT(first.port(), 0) << first.error_output();
-  RunningProgram second(folder.path() / "data");
-  EXPECT_EQ(second.wait(), 1);
-  EXPECT_NE(second.error_output().find("is in use by another running Tessaryn"), std::string::npos)
-      << second.error_output();
+  // Removing the lock file by hand, as one does with a stale lock, leaves the folder locked.
+  for (const bool lock_file_removed : {false, true}) {
+    if (lock_file_removed) {
+      ASSERT_TRUE(std::filesystem::remove(folder.path() / "data" / "tessaryn.lock"));
+    }
+    RunningProgram second(folder.path() / "data");
+    EXPECT_EQ(second.wait(), 1) << lock_file_removed;
+    EXPECT_NE(second.error_output().find("is in use by another running Tessaryn"),
+              std::string::npos)
+        << second.error_output();
+  }
   EXPECT_EQ(first.stop(), 0);
 }
 
-TEST(Serve, ADataDirectoryThatIsAFileStopsTheStartWithStatus101) {
-  TemporaryFolder folder;
-  const auto file = folder.path() / "data";
-  { std::ofstream(file) << "not a folder"; }
-  RunningProgram program(file);
-  EXPECT_EQ(program.wait(), 101);
-  EXPECT_NE(program.error_output().find("create data dir: "), std::string::npos)
-      << program.error_output();
+// Whoever may write to the data directory could swap the stores' files for links of theirs.
+TEST(Serve, ADataDirectoryThatCannotBeUsedStopsTheStartWithStatus101) {
+  struct Case {
+    std::string name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"a file", [](const auto& data) { std::ofstream(data) << "not a folder"; },
+       "create data dir: "},
+      {"a folder others may write to",
+       [](const auto& data) {
+         std::filesystem::create_directory(data);
+         std::filesystem::permissions(data, std::filesystem::perms::all);
+       },
+       "create data dir: the data directory @ can be written by other users (mode 0777); make "
+       "it private with chmod 700"},
+      // Only root can hand a folder to another user.
+      {"a folder of another user",
+       [](const auto& data) {
+         std::filesystem::create_directory(data);
+         ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+       },
+       "create data dir: the data directory @ belongs to another user"}};
+  for (const Case& c : cases) {
+    if (c.name == "a folder of another user" && ::geteuid() != 0) continue;
+    TemporaryFolder folder;
+    const auto data = folder.path() / "data";
+    c.make(data);
+    std::string says = c.says;
+    if (const auto at = says.find('@'); at != std::string::npos) says.replace(at, 1, data.string());
+    RunningProgram program(data);
+    EXPECT_EQ(program.wait(), 101) << c.name;
+    EXPECT_NE(program.error_output().find(says), std::string::npos)
+        << c.name << ": " << program.error_output();
+    if (std::filesystem::is_directory(data)) {
+      std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+      EXPECT_TRUE(std::filesystem::is_empty(data)) << c.name;
+    }
+  }
 }
 
 }  // namespace
