@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { readiness, rosterStatusClass, formatWallTime, setupChecklist } from '../src/pages/overview/setupChecklist';
 import { isValidRecordCode } from '../src/pages/setup/recordCode';
-import { leadingPositiveInteger } from '../src/pages/setup/positiveCount';
+import { positiveWholeNumber } from '../src/pages/setup/positiveCount';
 import { groupExpanded, subjectGroups, UNASSIGNED_GROUP } from '../src/pages/subjects/subjectGroups';
 import { departmentRows } from '../src/pages/DepartmentsPage';
 import type { TimeSlotView } from '../src/ipc/types';
@@ -69,13 +69,19 @@ describe('creation-dialog fields', () => {
 
   it.each([
     ['30', 30],
-    ['12abc', 12],
+    [' +30 ', 30],
     ['0', null],
     ['', null],
     ['abc', null],
     ['-3', null],
     ['150', 150],
-  ])('count %j reads as %s', (text, value) => expect(leadingPositiveInteger(text)).toBe(value));
+    // Nothing but the number typed is ever stored.
+    ['12abc', null],
+    ['2.5', null],
+    ['1e3', null],
+    ['2147483647', 2147483647],
+    ['2147483648', null],
+  ])('count %j reads as %s', (text, value) => expect(positiveWholeNumber(text)).toBe(value));
 });
 
 describe('departments and subject groups', () => {

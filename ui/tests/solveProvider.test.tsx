@@ -336,9 +336,19 @@ describe('pre-flight check', () => {
     expect(preflightCache.has(after)).toBe(true);
   });
 
-  it('starts no check while a run is shown', async () => {
+  it('starts no check while a run is solving', async () => {
     const probe = await check(() => ({ errors: [] }), school({ id: 'east' }), 'solving');
     expect(probe.seen().running).toBe(false);
     expect(probe.calls).toHaveLength(0);
+  });
+
+  // The overview reads the check while the optimizer page still shows the run's result.
+  it.each<SolvePhase>(['success', 'error'])('checks once a run has ended (%s) and its result is still shown', async (phase) => {
+    vi.useFakeTimers();
+    const probe = await check(() => ({ errors: [] }), school({ id: `east-${phase}` }), phase);
+    expect(probe.seen().running).toBe(true);
+    await act(async () => vi.advanceTimersByTimeAsync(2200));
+    expect(probe.seen()).toMatchObject({ running: false, outcome: { kind: 'report', issues: [] } });
+    expect(probe.calls).toHaveLength(1);
   });
 });

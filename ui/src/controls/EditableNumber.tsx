@@ -1,23 +1,33 @@
 import { useI18n } from '../i18n/I18nProvider';
 import { useInlineEdit } from './useInlineEdit';
+import { MAX_COUNT, parseWholeNumber } from './wholeNumber';
 import './editable.css';
 
 export interface EditableNumberProps {
   value: number;
   onSave: (next: number) => Promise<unknown>;
   min?: number;
+  max?: number;
   className?: string;
 }
 
 const asText = (value: number) => String(value);
 
-export function EditableNumber({ value, onSave, min = 1, className }: EditableNumberProps) {
+export function EditableNumber({ value, onSave, min = 1, max = MAX_COUNT, className }: EditableNumberProps) {
   const { t } = useI18n();
-  const parse = (text: string) => {
-    const parsed = parseInt(text, 10);
-    return Number.isNaN(parsed) || parsed < min || parsed === value ? null : parsed;
+  const inRange = (text: string) => {
+    const parsed = parseWholeNumber(text);
+    return parsed !== null && parsed >= min && parsed <= max ? parsed : null;
   };
-  const { editing, error, inputProps, displayProps } = useInlineEdit(value, asText, parse, onSave);
+  const parse = (text: string) => {
+    const parsed = inRange(text);
+    return parsed === value ? null : parsed;
+  };
+  const invalid = (text: string) => {
+    if (inRange(text) !== null) return null;
+    return max === MAX_COUNT ? t('editable.wholeNumberAtLeast', { min }) : t('editable.wholeNumberFromTo', { min, max });
+  };
+  const { editing, error, inputProps, displayProps } = useInlineEdit(value, asText, parse, onSave, invalid);
   const extra = className ? ` ${className}` : '';
   if (editing) {
     return (
@@ -25,6 +35,7 @@ export function EditableNumber({ value, onSave, min = 1, className }: EditableNu
         autoFocus
         type="number"
         min={min}
+        max={max}
         className={`editable-input${error !== null ? ' editable-input-error' : ''}${extra}`}
         {...inputProps}
       />

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { useI18n } from '../i18n/I18nProvider';
+import { MAX_COUNT, parseWholeNumber } from './wholeNumber';
 import './stepper.css';
 
 export interface StepperProps {
@@ -29,7 +30,7 @@ export function Stepper({ value, onChange, min = 0, max, ariaLabel }: StepperPro
   }, [value, focused]);
 
   const send = (next: number) => {
-    const clamped = clampStep(next, min, max);
+    const clamped = clampStep(next, min, max ?? MAX_COUNT);
     if (clamped !== value) {
       void Promise.resolve(onChange(clamped)).then((ok) => {
         if (ok === false) setText(String(stored.current));
@@ -38,15 +39,15 @@ export function Stepper({ value, onChange, min = 0, max, ariaLabel }: StepperPro
     return clamped;
   };
 
+  // A text that is no whole number ("1.5", "1e3") changes nothing: the field shows the value again.
   const commit = () => {
-    const parsed = parseInt(text, 10);
-    const result = send(Number.isNaN(parsed) ? value : parsed);
-    setText(String(result));
+    const parsed = parseWholeNumber(text);
+    setText(String(parsed === null ? value : send(parsed)));
   };
 
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Enter') {
-      commit();
+      // Leaving the field commits it, once.
       event.currentTarget.blur();
     } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
       event.preventDefault();
@@ -69,7 +70,7 @@ export function Stepper({ value, onChange, min = 0, max, ariaLabel }: StepperPro
           setFocused(false);
           commit();
         }}
-        onChange={(event) => setText(event.target.value.replace(/[^0-9]/g, ''))}
+        onChange={(event) => setText(event.target.value)}
         onKeyDown={onKeyDown}
       />
       <button

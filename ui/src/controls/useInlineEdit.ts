@@ -3,7 +3,7 @@ import { formatServiceError } from '../ipc/formatServiceError';
 
 /**
  * The edit cycle shared by the inline editors: click to edit, Enter or blur to
- * commit, Escape to cancel; a failed save keeps the text, marks the field and
+ * commit, Escape to cancel; a failed save or an invalid text keeps the text, marks the field and
  * ignores further commits until the next keystroke. Ended from the keyboard, the edit gives focus
  * back to the display it started from.
  */
@@ -12,6 +12,8 @@ export function useInlineEdit<T>(
   shown: (value: T) => string,
   parse: (text: string) => T | null,
   onSave: (next: T) => Promise<unknown>,
+  /** What is wrong with a text that must not be saved nor silently dropped, or null. */
+  invalid?: (text: string) => string | null,
 ) {
   const [editing, setEditing] = useState(false);
   const [text, setText] = useState(() => shown(value));
@@ -39,6 +41,13 @@ export function useInlineEdit<T>(
 
   const commit = async () => {
     if (saving || error !== null) return;
+    const problem = invalid?.(text) ?? null;
+    if (problem !== null) {
+      refocus.current = false;
+      setError(problem);
+      requestAnimationFrame(() => input.current?.focus());
+      return;
+    }
     const next = parse(text);
     if (next === null) {
       stop();

@@ -13,7 +13,7 @@ import { BlockedSlotsDialog } from './classes/BlockedSlotsDialog';
 import { ClassRow } from './classes/ClassRow';
 import { INITIAL_STUDENTS, NewClassDialog, type ClassForm } from './classes/NewClassDialog';
 import { AddPanel, ListPanelHead, NoMatch } from './setup/ListParts';
-import { leadingPositiveInteger } from './setup/positiveCount';
+import { positiveWholeNumber } from './setup/positiveCount';
 import { useSchoolCommand } from './setup/schoolCommand';
 import './classes/classes.css';
 
@@ -85,7 +85,7 @@ export default function ClassesPage() {
   }
 
   const create = async () => {
-    const students = leadingPositiveInteger(form.students);
+    const students = positiveWholeNumber(form.students);
     if (students === null) return;
     if (await run((schoolId) => api.addClassGroup(schoolId, form.name.trim(), students))) {
       setForm({ name: '', students: INITIAL_STUDENTS });

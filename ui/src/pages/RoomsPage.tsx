@@ -14,7 +14,7 @@ import { useListView, type SortOption } from '../search/useListView';
 import { useCreateAnother } from './rooms/createAnother';
 import { INITIAL_CAPACITY, NewRoomDialog, type RoomForm } from './rooms/NewRoomDialog';
 import { AddPanel, ListPanelHead, NoMatch, RemoveButton } from './setup/ListParts';
-import { leadingPositiveInteger } from './setup/positiveCount';
+import { positiveWholeNumber } from './setup/positiveCount';
 import { orFail, useSchoolCommand } from './setup/schoolCommand';
 import { useRemoveRecord } from './setup/useRemoveRecord';
 
@@ -66,7 +66,7 @@ export default function RoomsPage() {
   const subjectOptions = current.subjects.map((s) => ({ id: s.id, label: s.name }));
 
   const create = async () => {
-    const capacity = leadingPositiveInteger(form.capacity);
+    const capacity = positiveWholeNumber(form.capacity);
     if (capacity === null) return;
     if (!(await run((schoolId) => api.addRoom(schoolId, form.name.trim(), capacity, form.subjectIds)))) return;
     if (createAnother) {

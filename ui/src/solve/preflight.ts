@@ -35,13 +35,14 @@ export interface Preflight {
 }
 
 /**
- * Checks the current school record once while the page is idle and the school is ready. A failed
+ * Checks the current school record once while no run is solving and the school is ready. A failed
  * check is shown as a failure, never as passed, and is not cached, so a retry or a later visit runs it again.
  * Paced, the verdict waits until each step has been seen to pass; unpaced, it comes as it arrives.
  */
 export function usePreflight(school: SchoolView | null, ready: boolean, phase: SolvePhase, client: ApiClient, paced = true): Preflight {
   const [last, setLast] = useState<{ record: SchoolView; outcome: PreflightOutcome } | null>(null);
-  const eligible = school !== null && ready && phase === 'idle';
+  // After a run, while its result is still shown, the check runs too: other pages read it.
+  const eligible = school !== null && ready && phase !== 'solving';
   const cached = school ? preflightCache.get(school) : undefined;
   const settled = cached !== undefined || (last !== null && last.record === school);
 

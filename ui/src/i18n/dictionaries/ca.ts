@@ -369,6 +369,8 @@ export const ca: Record<TextKey, string> = {
 
   "editable.clickToEdit": "Polseu per a editar",
   "editable.empty": "(buit)",
+  "editable.wholeNumberAtLeast": "Escriviu un nombre enter a partir de {min}",
+  "editable.wholeNumberFromTo": "Escriviu un nombre enter de {min} a {max}",
 
   "tagSelect.noneSelected": "Cap triat",
   "tagSelect.noMatches": "No hi ha resultats",

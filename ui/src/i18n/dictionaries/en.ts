@@ -368,6 +368,8 @@ export const en = {
 
   "editable.clickToEdit": "Click to edit",
   "editable.empty": "(empty)",
+  "editable.wholeNumberAtLeast": "Enter a whole number of at least {min}",
+  "editable.wholeNumberFromTo": "Enter a whole number from {min} to {max}",
 
   "tagSelect.noneSelected": "None selected",
   "tagSelect.noMatches": "No matches",

@@ -369,6 +369,8 @@ export const es: Record<TextKey, string> = {
 
   "editable.clickToEdit": "Pulsa para editar",
   "editable.empty": "(vacío)",
+  "editable.wholeNumberAtLeast": "Escribe un número entero a partir de {min}",
+  "editable.wholeNumberFromTo": "Escribe un número entero de {min} a {max}",
 
   "tagSelect.noneSelected": "Ninguno elegido",
   "tagSelect.noMatches": "No hay resultados",

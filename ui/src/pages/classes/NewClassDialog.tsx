@@ -1,6 +1,6 @@
 import { CreateField, CreateModal } from '../../controls/CreateModal';
 import { useI18n } from '../../i18n/I18nProvider';
-import { leadingPositiveInteger } from '../setup/positiveCount';
+import { positiveWholeNumber } from '../setup/positiveCount';
 
 export interface ClassForm {
   name: string;
@@ -29,7 +29,7 @@ export function NewClassDialog({
       title={t('classes.newClass')}
       onClose={onClose}
       onSubmit={onSubmit}
-      canSubmit={form.name.trim() !== '' && leadingPositiveInteger(form.students) !== null}
+      canSubmit={form.name.trim() !== '' && positiveWholeNumber(form.students) !== null}
       submitLabel={t('common.create')}
     >
       <CreateField label={t('common.name')}>

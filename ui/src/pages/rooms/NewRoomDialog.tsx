@@ -4,7 +4,7 @@ import { Switch } from '../../controls/Switch';
 import { TagSelect } from '../../controls/TagSelect';
 import { useI18n } from '../../i18n/I18nProvider';
 import type { SubjectView } from '../../ipc/types';
-import { leadingPositiveInteger } from '../setup/positiveCount';
+import { positiveWholeNumber } from '../setup/positiveCount';
 
 export interface RoomForm {
   name: string;
@@ -42,7 +42,7 @@ export function NewRoomDialog({
       title={t('rooms.newRoom')}
       onClose={onClose}
       onSubmit={onSubmit}
-      canSubmit={form.name.trim() !== '' && leadingPositiveInteger(form.capacity) !== null}
+      canSubmit={form.name.trim() !== '' && positiveWholeNumber(form.capacity) !== null}
       submitLabel={t('common.create')}
     >
       <CreateField label={t('common.name')}>
