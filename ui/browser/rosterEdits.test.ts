@@ -109,6 +109,14 @@ describe.skipIf(!binaryPresent)('a roster of a small school on the results page 
       const submit = prompt.getByRole('button', { name: 'Export PDFs', exact: true });
       await field.fill('relative/folder');
       expect(await submit.isDisabled()).toBe(true);
+      // A folder that is not there is refused with the reason.
+      await field.fill(join(folder, 'missing'));
+      await submit.click();
+      await page()
+        .locator('.toast-message', { hasText: /^Could not export schedules: .*does not exist/ })
+        .waitFor({ timeout: 30_000 });
+      await prompt.waitFor({ state: 'hidden' });
+      await layer().getByRole('button', { name: 'Export PDFs', exact: true }).click();
       await field.fill(folder);
       await submit.click();
       const done = page().locator('.toast-message', { hasText: /^Exported \d+ schedule PDFs$/ });

@@ -142,8 +142,7 @@ export function useRosterExport({
         toast.success(t('results.exportDone', { count }));
         if (shell.inDesktopShell) client.revealPath(summary.outputDir).catch((error) => console.error('reveal failed', error));
       } catch (error) {
-        console.error('export failed', error);
-        toast.error(t('results.exportFailed'));
+        toast.error(t('results.exportFailed', { error: formatServiceError(error) }));
       }
     } finally {
       if (timer.current !== null) clearTimeout(timer.current);

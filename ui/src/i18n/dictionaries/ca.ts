@@ -766,7 +766,7 @@ export const ca: Record<TextKey, string> = {
   "results.exportingTitle": "S'estan exportant els horaris…",
   "results.exportingHint": "En centres grans pot tardar una miqueta.",
   "results.exportDone": "{count, plural, one {S'ha exportat # horari en PDF} other {S'han exportat # horaris en PDF}}",
-  "results.exportFailed": "No s'han pogut exportar els horaris",
+  "results.exportFailed": "No s'han pogut exportar els horaris: {error}",
   "results.exportNothing": "No hi ha res per exportar: este horari no té col·locacions",
   "results.exportPickerFailed": "No s'ha pogut obrir el selector de carpetes: {error}",
   "results.onCall": "Guàrdies",

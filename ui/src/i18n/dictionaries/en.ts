@@ -765,7 +765,7 @@ export const en = {
   "results.exportingTitle": "Exporting schedules…",
   "results.exportingHint": "This may take a moment for large schools.",
   "results.exportDone": "Exported {count, plural, one {# schedule PDF} other {# schedule PDFs}}",
-  "results.exportFailed": "Could not export schedules",
+  "results.exportFailed": "Could not export schedules: {error}",
   "results.exportNothing": "Nothing to export: this roster holds no placements",
   "results.exportPickerFailed": "Could not open the folder picker: {error}",
   "results.onCall": "On-call",

@@ -766,7 +766,7 @@ export const es: Record<TextKey, string> = {
   "results.exportingTitle": "Exportando horarios…",
   "results.exportingHint": "En centros grandes puede tardar un poco.",
   "results.exportDone": "{count, plural, one {Exportado # horario en PDF} other {Exportados # horarios en PDF}}",
-  "results.exportFailed": "No se han podido exportar los horarios",
+  "results.exportFailed": "No se han podido exportar los horarios: {error}",
   "results.exportNothing": "No hay nada que exportar: este horario no tiene colocaciones",
   "results.exportPickerFailed": "No se ha podido abrir el selector de carpetas: {error}",
   "results.onCall": "Guardias",
