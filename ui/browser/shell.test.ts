@@ -180,4 +180,14 @@ describe.skipIf(!binaryPresent)('the interface against tessaryn --serve', () => 
     expect(await fresh.evaluate(() => getComputedStyle(document.body).fontSize)).toBe('16.9px');
     await fresh.close();
   });
+  // A tab kept open across a restart of the program holds the token of the one before.
+  it('says that the schools could not be read, and why, with a token that is not the program\'s', async () => {
+    const stale = await browser.context.newPage();
+    await stale.goto(`${served.origin}/overview?token=${'0'.repeat(served.token.length)}`);
+    const empty = stale.locator('.page-layer.is-incoming .empty-state');
+    await expect.poll(() => empty.locator('.empty-state-title').textContent()).toBe('The schools could not be read');
+    expect(await empty.locator('.empty-state-hint').textContent()).toMatch(/open the address that tessaryn --serve printed$/);
+    await expect.poll(() => stale.locator('.topbar-school-btn').textContent()).toMatch(/The schools could not be read/);
+    await stale.close();
+  });
 });

@@ -82,6 +82,18 @@ describe('school store', () => {
     expect(toasts('error')).toEqual(['That school no longer exists.']);
   });
 
+  // A page kept open across a restart of the program holds a token that is no longer valid.
+  it('says why when the list cannot be read, forgets nothing and shows one error toast', async () => {
+    localStorage.setItem(ACTIVE_SCHOOL_KEY, 'north');
+    const refused = 'unauthorized: stale token';
+    const { store, commands } = await mount({ ...base, list_schools: () => Promise.reject(refused) });
+    expect(store().listError).toBe(refused);
+    expect(store().schools).toEqual([]);
+    expect(commands()).toEqual(['list_schools']);
+    expect(localStorage.getItem(ACTIVE_SCHOOL_KEY)).toBe('north');
+    expect(toasts('error')).toEqual([refused]);
+  });
+
   it('ignores the late reply of a selection that a later one replaced', async () => {
     const slow = deferred<SchoolView>();
     const { store } = await mount({ ...base, get_school: ({ id }) => (id === 'north' ? slow.promise : views[id as string]) });

@@ -1,5 +1,4 @@
 import type { ReactNode } from 'react';
-import { useI18n } from '../i18n/I18nProvider';
 import { Icon, type IconName } from './Icon';
 import './page.css';
 
@@ -46,9 +45,4 @@ export function EmptyState({ icon, title, hint, action, compact = false }: Empty
       {action && <div className="empty-state-action">{action}</div>}
     </div>
   );
-}
-
-export function NoSchool() {
-  const { t } = useI18n();
-  return <EmptyState icon="home" title={t('noSchool.title')} hint={t('noSchool.hint')} />;
 }

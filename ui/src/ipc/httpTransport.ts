@@ -57,6 +57,8 @@ export function createHttpTransport(win: Window): Transport {
     }
     const reply = await readReply(response);
     if (response.ok) return reply;
+    // A page kept open across a restart of the program holds the token of the one before.
+    if (response.status === 401) throw 'unauthorized: this page\'s access token is not the running program\'s; open the address that tessaryn --serve printed';
     throw reply ?? `HTTP ${response.status}`;
   };
 

@@ -1,7 +1,8 @@
 import { memo, useEffect, useRef, useState, type FormEvent } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import { useCursorTooltip, type TooltipBind } from '../controls/CursorTooltip';
-import { EmptyState, NoSchool, Page } from '../controls/Page';
+import { EmptyState, Page } from '../controls/Page';
+import { NoSchool } from '../school/NoSchool';
 import { SearchSelect } from '../controls/SearchSelect';
 import { useConfirmRemove } from '../feedback/ConfirmProvider';
 import { useToast } from '../feedback/ToastProvider';

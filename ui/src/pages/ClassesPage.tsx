@@ -1,5 +1,6 @@
 import { useMemo, useState } from 'react';
-import { NoSchool, Page } from '../controls/Page';
+import { Page } from '../controls/Page';
+import { NoSchool } from '../school/NoSchool';
 import { SortableHeader } from '../controls/SortableHeader';
 import { useSchoolLookups } from '../helpers/useSchoolLookups';
 import { useI18n } from '../i18n/I18nProvider';

@@ -1,5 +1,6 @@
 import { useCallback, useMemo, useState } from 'react';
-import { NoSchool, Page } from '../controls/Page';
+import { Page } from '../controls/Page';
+import { NoSchool } from '../school/NoSchool';
 import { SortableHeader } from '../controls/SortableHeader';
 import { nextSubjectColor } from '../controls/SubjectColorPicker';
 import { useSchoolLookups } from '../helpers/useSchoolLookups';

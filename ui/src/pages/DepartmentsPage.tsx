@@ -1,6 +1,7 @@
 import { useCallback, useMemo, useRef, useState, type FormEvent } from 'react';
 import { EditableText } from '../controls/EditableText';
-import { EmptyState, NoSchool, Page } from '../controls/Page';
+import { EmptyState, Page } from '../controls/Page';
+import { NoSchool } from '../school/NoSchool';
 import { SortableHeader } from '../controls/SortableHeader';
 import { departmentDeleteImpact } from '../helpers/deleteImpact';
 import { useI18n } from '../i18n/I18nProvider';

@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useRef, useState, type FormEvent } from 'react';
 import { EditableText } from '../controls/EditableText';
-import { NoSchool, Page } from '../controls/Page';
+import { Page } from '../controls/Page';
+import { NoSchool } from '../school/NoSchool';
 import { SearchSelect } from '../controls/SearchSelect';
 import { Switch } from '../controls/Switch';
 import { useFocusTarget } from '../controls/useFocusTarget';

@@ -1,6 +1,7 @@
 import { useMemo } from 'react';
 import { useNavigate } from 'react-router';
-import { NoSchool, Page } from '../controls/Page';
+import { Page } from '../controls/Page';
+import { NoSchool } from '../school/NoSchool';
 import { placedSessionCount } from '../helpers/domain';
 import { buildInSchoolInput } from '../helpers/inSchool';
 import { useSchoolLookups } from '../helpers/useSchoolLookups';

@@ -1,5 +1,6 @@
 import { useNavigate } from 'react-router';
-import { NoSchool, Page } from '../controls/Page';
+import { Page } from '../controls/Page';
+import { NoSchool } from '../school/NoSchool';
 import { useI18n } from '../i18n/I18nProvider';
 import { countText } from '../i18n/language';
 import type { SchoolView } from '../ipc/types';

@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import { useCursorTooltip } from '../controls/CursorTooltip';
-import { EmptyState, NoSchool, Page } from '../controls/Page';
+import { EmptyState, Page } from '../controls/Page';
+import { NoSchool } from '../school/NoSchool';
 import { SearchSelect } from '../controls/SearchSelect';
 import { useConfirm } from '../feedback/ConfirmProvider';
 import { useToast } from '../feedback/ToastProvider';

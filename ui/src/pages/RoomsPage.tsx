@@ -1,7 +1,8 @@
 import { useMemo, useRef, useState } from 'react';
 import { EditableNumber } from '../controls/EditableNumber';
 import { EditableText } from '../controls/EditableText';
-import { NoSchool, Page } from '../controls/Page';
+import { Page } from '../controls/Page';
+import { NoSchool } from '../school/NoSchool';
 import { SortableHeader } from '../controls/SortableHeader';
 import { TagSelect } from '../controls/TagSelect';
 import { useI18n } from '../i18n/I18nProvider';

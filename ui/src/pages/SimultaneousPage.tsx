@@ -1,7 +1,8 @@
 import { useEffect, useMemo, useRef, useState, type FormEvent } from 'react';
 import { useCursorTooltip, type TooltipBind } from '../controls/CursorTooltip';
 import { EditableText } from '../controls/EditableText';
-import { NoSchool, Page } from '../controls/Page';
+import { Page } from '../controls/Page';
+import { NoSchool } from '../school/NoSchool';
 import { TagSelect } from '../controls/TagSelect';
 import { TrashIcon } from '../controls/TrashIcon';
 import { useFocusTarget } from '../controls/useFocusTarget';

@@ -1,7 +1,8 @@
 import { useEffect, useMemo, useState } from 'react';
 import { CollapsibleGroup, ExpandAllToggle } from '../controls/ExpandAllToggle';
 import { ListControls } from '../controls/ListControls';
-import { EmptyState, NoSchool, Page } from '../controls/Page';
+import { EmptyState, Page } from '../controls/Page';
+import { NoSchool } from '../school/NoSchool';
 import { SortableHeader } from '../controls/SortableHeader';
 import { nextSubjectColor } from '../controls/SubjectColorPicker';
 import { useI18n } from '../i18n/I18nProvider';

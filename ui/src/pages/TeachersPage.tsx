@@ -1,7 +1,8 @@
 import { memo, useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type FormEvent } from 'react';
 import { EditableText } from '../controls/EditableText';
 import { ListControls } from '../controls/ListControls';
-import { EmptyState, NoSchool, Page } from '../controls/Page';
+import { EmptyState, Page } from '../controls/Page';
+import { NoSchool } from '../school/NoSchool';
 import { SearchSelect, type Option } from '../controls/SearchSelect';
 import { SortableHeader } from '../controls/SortableHeader';
 import { Stepper } from '../controls/Stepper';

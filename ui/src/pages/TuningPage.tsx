@@ -1,5 +1,6 @@
 import { useRef, useState } from 'react';
-import { NoSchool, Page } from '../controls/Page';
+import { Page } from '../controls/Page';
+import { NoSchool } from '../school/NoSchool';
 import { Stepper } from '../controls/Stepper';
 import { Switch } from '../controls/Switch';
 import { useI18n } from '../i18n/I18nProvider';

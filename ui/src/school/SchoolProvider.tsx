@@ -13,6 +13,8 @@ export type MutateSchool = (operation: () => Promise<SchoolView>) => Promise<boo
 
 export interface SchoolStore {
   schools: SchoolSummary[];
+  /** Why the list of schools could not be read, while it cannot; an empty list is not this. */
+  listError: string | null;
   current: SchoolView | null;
   roster: RosterSolution | null;
   selectSchool: (id: EntityId) => Promise<void>;
@@ -48,6 +50,7 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
   const client = given ?? fromContext;
   const toast = useToast();
   const [schools, setSchools] = useState<SchoolSummary[]>([]);
+  const [listError, setListError] = useState<string | null>(null);
   const [current, setCurrentState] = useState<SchoolView | null>(null);
   const [roster, setRoster] = useState<RosterSolution | null>(null);
 
@@ -64,13 +67,18 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
 
   const fail = useCallback((error: unknown) => toast.error(formatServiceError(error)), [toast]);
 
-  const reloadList = useCallback(async () => {
+  /** Resolves false when the list could not be read. */
+  const reloadList = useCallback(async (): Promise<boolean> => {
     try {
       const list = await client.listSchools();
       schoolsRef.current = list;
       setSchools(list);
+      setListError(null);
+      return true;
     } catch (error) {
+      setListError(formatServiceError(error));
       fail(error);
+      return false;
     }
   }, [client, fail]);
 
@@ -184,7 +192,8 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
     if (started.current) return;
     started.current = true;
     void (async () => {
-      await reloadList();
+      // A list that cannot be read (a page with a stale token) forgets nothing.
+      if (!(await reloadList())) return;
       const id = remembered();
       if (id === null) return;
       const selected = await select(id);
@@ -195,6 +204,7 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
   const value = useMemo<SchoolStore>(
     () => ({
       schools,
+      listError,
       current,
       roster,
       selectSchool,
@@ -205,7 +215,7 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
       mutateSchool,
       setRoster,
     }),
-    [schools, current, roster, selectSchool, createSchool, copySchool, renameSchool, deleteSchool, mutateSchool],
+    [schools, listError, current, roster, selectSchool, createSchool, copySchool, renameSchool, deleteSchool, mutateSchool],
   );
   return <SchoolContext.Provider value={value}>{children}</SchoolContext.Provider>;
 }

@@ -16,7 +16,7 @@ type OpenForm = { kind: 'create' } | { kind: 'rename'; id: EntityId } | { kind: 
 export function TopBar() {
   const { t } = useI18n();
   const confirm = useConfirm();
-  const { schools, current, selectSchool, createSchool, renameSchool, copySchool, deleteSchool } = useSchool();
+  const { schools, listError, current, selectSchool, createSchool, renameSchool, copySchool, deleteSchool } = useSchool();
   const [open, setOpen] = useState(false);
   const [form, setForm] = useState<OpenForm>(null);
   const [createText, setCreateText] = useState('');
@@ -115,7 +115,8 @@ export function TopBar() {
     }
   };
 
-  const placeholder = schools.length > 0 ? t('topbar.selectPlaceholder') : t('topbar.noSchools');
+  const placeholder =
+    schools.length > 0 ? t('topbar.selectPlaceholder') : listError !== null ? t('noSchool.unreadableTitle') : t('topbar.noSchools');
 
   return (
     <header className="topbar" data-drag-region>
@@ -141,7 +142,7 @@ export function TopBar() {
           {open && (
             <div className="topbar-dropdown" role="listbox">
               {schools.length === 0 ? (
-                <div className="topbar-empty muted">{t('topbar.noSchoolsHint')}</div>
+                <div className="topbar-empty muted">{listError ?? t('topbar.noSchoolsHint')}</div>
               ) : (
                 <ul className="topbar-list">
                   {schools.map((school) => {

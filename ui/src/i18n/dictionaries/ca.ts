@@ -329,6 +329,7 @@ export const ca: Record<TextKey, string> = {
 
   "noSchool.title": "No hi ha cap centre triat",
   "noSchool.hint": "Trieu un centre en la barra superior, o creeu-ne un de nou.",
+  "noSchool.unreadableTitle": "No s'han pogut llegir els centres",
 
   "topbar.school": "Centre",
   "topbar.selectPlaceholder": "Trieu un centre…",

@@ -35,10 +35,10 @@ function entries(language: Language): [string, string][] {
 }
 
 describe('dictionary keys', () => {
-  it('the key list holds 1080 distinct keys', () => {
+  it('the key list holds 1081 distinct keys', () => {
     const listed = listedKeysText.split('\n').filter((line) => line.trim() !== '');
-    expect(listed).toHaveLength(1080);
-    expect(new Set(listed).size).toBe(1080);
+    expect(listed).toHaveLength(1081);
+    expect(new Set(listed).size).toBe(1081);
     expect(listed).toContain(lastListedDomainErrorKey);
   });
 

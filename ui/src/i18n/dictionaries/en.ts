@@ -328,6 +328,7 @@ export const en = {
 
   "noSchool.title": "No school selected",
   "noSchool.hint": "Pick a school from the top bar — or create a new one.",
+  "noSchool.unreadableTitle": "The schools could not be read",
 
   "topbar.school": "School",
   "topbar.selectPlaceholder": "Select a school…",

@@ -329,6 +329,7 @@ export const es: Record<TextKey, string> = {
 
   "noSchool.title": "No hay ningún centro elegido",
   "noSchool.hint": "Elige un centro en la barra superior, o crea uno nuevo.",
+  "noSchool.unreadableTitle": "No se han podido leer los centros",
 
   "topbar.school": "Centro",
   "topbar.selectPlaceholder": "Elige un centro…",
