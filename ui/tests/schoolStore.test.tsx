@@ -94,6 +94,42 @@ describe('school store', () => {
     expect(toasts('error')).toEqual([refused]);
   });
 
+  describe('when the window is used again', () => {
+    const focus = () => act(async () => void window.dispatchEvent(new Event('focus')));
+
+    it('shows what another window changed, and drops a school it deleted', async () => {
+      const shown: Record<string, SchoolView> = { ...views };
+      let list = [
+        { id: 'north', name: 'North' },
+        { id: 'south', name: 'South' },
+      ];
+      const { store } = await mount({ ...base, list_schools: () => list, get_school: ({ id }) => shown[id as string] ?? notFound() });
+      await act(() => store().selectSchool('north'));
+      shown.north = school({ id: 'north', name: 'North renamed elsewhere' });
+      await focus();
+      expect(store().current?.name).toBe('North renamed elsewhere');
+      expect(store().roster?.version).toBe(3);
+      list = [{ id: 'south', name: 'South' }];
+      await focus();
+      expect(store().schools.map((s) => s.name)).toEqual(['South']);
+      expect(store().current).toBeNull();
+      expect(store().roster).toBeNull();
+      expect(localStorage.getItem(ACTIVE_SCHOOL_KEY)).toBeNull();
+      expect(toasts('error')).toEqual([]);
+    });
+
+    it('keeps a change of its own whose reply came before the older read', async () => {
+      let read: { promise: Promise<SchoolView>; resolve: (view: SchoolView) => void } | null = null;
+      const { store } = await mount({ ...base, get_school: ({ id }) => (read ? read.promise : views[id as string]) });
+      await act(() => store().selectSchool('north'));
+      read = deferred<SchoolView>();
+      await focus();
+      await act(() => store().mutateSchool(async () => school({ id: 'north', name: 'North changed here' })));
+      await act(async () => read!.resolve(north));
+      expect(store().current?.name).toBe('North changed here');
+    });
+  });
+
   it('ignores the late reply of a selection that a later one replaced', async () => {
     const slow = deferred<SchoolView>();
     const { store } = await mount({ ...base, get_school: ({ id }) => (id === 'north' ? slow.promise : views[id as string]) });

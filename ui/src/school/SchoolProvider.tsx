@@ -60,27 +60,34 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
   const selection = useRef(0);
   const schoolsRef = useRef<SchoolSummary[]>([]);
 
+  // Counts the views applied; a refresh whose reply comes after another view was applied is
+  // older than what is shown.
+  const applied = useRef(0);
   const setCurrent = useCallback((view: SchoolView | null) => {
     currentId.current = view?.id ?? null;
+    applied.current += 1;
     setCurrentState(view);
   }, []);
 
   const fail = useCallback((error: unknown) => toast.error(formatServiceError(error)), [toast]);
 
-  /** Resolves false when the list could not be read. */
-  const reloadList = useCallback(async (): Promise<boolean> => {
-    try {
-      const list = await client.listSchools();
-      schoolsRef.current = list;
-      setSchools(list);
-      setListError(null);
-      return true;
-    } catch (error) {
-      setListError(formatServiceError(error));
-      fail(error);
-      return false;
-    }
-  }, [client, fail]);
+  /** Resolves false when the list could not be read; quietly, without a toast. */
+  const reloadList = useCallback(
+    async (quietly = false): Promise<boolean> => {
+      try {
+        const list = await client.listSchools();
+        schoolsRef.current = list;
+        setSchools(list);
+        setListError(null);
+        return true;
+      } catch (error) {
+        setListError(formatServiceError(error));
+        if (!quietly) fail(error);
+        return false;
+      }
+    },
+    [client, fail],
+  );
 
   /** Resolves true when the school became current with its roster. */
   const select = useCallback(
@@ -106,6 +113,39 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
   );
 
   const selectSchool = useCallback(async (id: EntityId) => void (await select(id)), [select]);
+
+  /** Reads the list and the current school again, as another window may have changed them. */
+  const refresh = useCallback(async () => {
+    if (!(await reloadList(true))) return;
+    const id = currentId.current;
+    if (id === null) return;
+    const ticket = selection.current;
+    const unchanged = () => ticket === selection.current && currentId.current === id;
+    if (!schoolsRef.current.some((school) => school.id === id)) {
+      // Deleted in another window.
+      if (!unchanged()) return;
+      selection.current += 1;
+      setCurrent(null);
+      setRoster(null);
+      remember(null);
+      return;
+    }
+    const before = applied.current;
+    try {
+      const [view, saved] = await Promise.all([client.getSchool(id), client.getSavedRoster(id)]);
+      if (!unchanged() || applied.current !== before) return;
+      setCurrent(view);
+      setRoster(saved ?? null);
+    } catch {
+      // What is shown stays; the next command or focus tells.
+    }
+  }, [client, reloadList, setCurrent]);
+
+  useEffect(() => {
+    const onFocus = () => void refresh();
+    window.addEventListener('focus', onFocus);
+    return () => window.removeEventListener('focus', onFocus);
+  }, [refresh]);
 
   /** Runs a command that adds a school, then lists the schools again and makes the new one current. */
   const addSchool = useCallback(
