@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from 'react';
 import { useI18n } from '../i18n/I18nProvider';
 import { Icon } from './Icon';
 import type { TooltipBind } from './CursorTooltip';
@@ -38,6 +38,34 @@ export function ContextMenu({ menu, onClose }: { menu: ContextMenuModel; onClose
     return () => document.removeEventListener('keydown', onKey);
   }, [onClose]);
 
+  // The menu takes the focus from what opened it and gives it back when it closes; as layout
+  // effects, so that a dialog an item opens takes it after that.
+  useLayoutEffect(() => {
+    const opener = document.activeElement;
+    element.current?.querySelector<HTMLElement>('[role="menuitem"]')?.focus();
+    return () => {
+      if (opener instanceof HTMLElement && opener.isConnected) opener.focus();
+    };
+  }, []);
+
+  const onMenuKey = (event: ReactKeyboardEvent<HTMLDivElement>) => {
+    const items = [...(element.current?.querySelectorAll<HTMLElement>('[role="menuitem"]') ?? [])];
+    const at = items.indexOf(document.activeElement as HTMLElement);
+    const next: Record<string, number> = {
+      ArrowDown: (at + 1) % items.length,
+      ArrowUp: (at - 1 + items.length) % items.length,
+      Home: 0,
+      End: items.length - 1,
+    };
+    if (event.key in next && items.length > 0) {
+      event.preventDefault();
+      items[next[event.key]].focus();
+    } else if (event.key === 'Tab') {
+      event.preventDefault();
+      onClose();
+    }
+  };
+
   return (
     <div
       className="context-menu-backdrop"
@@ -49,7 +77,7 @@ export function ContextMenu({ menu, onClose }: { menu: ContextMenuModel; onClose
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      <div ref={element} className="context-menu" role="menu" style={{ left: place.left, top: place.top }}>
+      <div ref={element} className="context-menu" role="menu" style={{ left: place.left, top: place.top }} onKeyDown={onMenuKey}>
         {menu.items.map((item) => (
           <button
             key={item.key}

@@ -114,7 +114,8 @@ export function SearchSelect({
                   placeholder: searchPlaceholder,
                   onChange: (text) => {
                     setSearch(text);
-                    setActive(0);
+                    // The empty entry stays first; a search highlights its first match.
+                    setActive(emptyOptionLabel !== undefined && text.trim() !== '' ? 1 : 0);
                   },
                 }
               : null

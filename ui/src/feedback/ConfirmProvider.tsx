@@ -98,7 +98,7 @@ export function useConfirmRemove(): (args: { name: string; details?: string[] })
     ({ name, details }) =>
       confirm({
         title: t('common.removeNameTitle', { name }),
-        body: t('common.cantUndo'),
+        body: t('common.restorableFromHistory'),
         details,
         danger: true,
         confirmLabel: t('common.delete'),
@@ -114,7 +114,7 @@ export function useConfirmRemoveFrom(): (args: { name: string; from: string; det
     ({ name, from, details }) =>
       confirm({
         title: t('common.removeFromTitle', { name, context: from }),
-        body: t('common.cantUndo'),
+        body: t('common.restorableFromHistory'),
         details,
         danger: true,
         confirmLabel: t('common.removeAction'),

@@ -161,7 +161,7 @@ export const ca: Record<TextKey, string> = {
   "common.removeFromTitle": "Voleu llevar {name} de {context}?",
   "common.removeAction": "Llevar",
   "common.closeAria": "Tancar",
-  "common.cantUndo": "Esta acció no es pot desfer.",
+  "common.restorableFromHistory": "Es pot recuperar des de l'Historial restaurant una versió anterior.",
   "common.slotCountOne": "1 franja",
   "common.slotCountMany": "{count} franges",
   "common.studentsCount": "{count, plural, one {# alumne} other {# alumnes}}",

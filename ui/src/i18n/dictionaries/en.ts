@@ -160,7 +160,7 @@ export const en = {
   "common.removeFromTitle": "Remove {name} from {context}?",
   "common.removeAction": "Remove",
   "common.closeAria": "Close",
-  "common.cantUndo": "This action can't be undone.",
+  "common.restorableFromHistory": "It can be brought back from History by restoring an earlier version.",
   "common.slotCountOne": "1 slot",
   "common.slotCountMany": "{count} slots",
   "common.studentsCount": "{count, plural, one {# student} other {# students}}",

@@ -161,7 +161,7 @@ export const es: Record<TextKey, string> = {
   "common.removeFromTitle": "¿Quitar {name} de {context}?",
   "common.removeAction": "Quitar",
   "common.closeAria": "Cerrar",
-  "common.cantUndo": "Esta acción no se puede deshacer.",
+  "common.restorableFromHistory": "Se puede recuperar desde el Historial restaurando una versión anterior.",
   "common.slotCountOne": "1 franja",
   "common.slotCountMany": "{count} franjas",
   "common.studentsCount": "{count, plural, one {# alumno} other {# alumnos}}",

@@ -1,7 +1,9 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { describe, expect, it } from 'vitest';
+import { ContextMenu } from '../src/controls/Cards';
 import { EditableNumber } from '../src/controls/EditableNumber';
+import { SearchSelect } from '../src/controls/SearchSelect';
 import { Stepper } from '../src/controls/Stepper';
 import { I18nProvider } from '../src/i18n/I18nProvider';
 import { OnCallRequiredStepper } from '../src/pages/bell/OnCallRequiredStepper';
@@ -106,5 +108,70 @@ describe('the inline number field', () => {
     fireEvent.change(field, { target: { value: '30' } });
     await act(async () => fireEvent.keyDown(field, { key: 'Enter' }));
     expect(saved).toEqual([30]);
+  });
+});
+
+describe('the search select', () => {
+  const rooms = [
+    { id: 'a2', label: 'Aula 2' },
+    { id: 'a24', label: 'Aula 24' },
+    { id: 'gym', label: 'Gym' },
+  ];
+
+  it.each([
+    ['the first match of a search', '24', ['a24']],
+    ['the empty entry without a search', '', ['']],
+  ])('chooses %s on Enter', (_name, typed, expected) => {
+    const chosen: string[] = [];
+    render(withLanguage(<SearchSelect options={rooms} value="gym" searchable emptyOptionLabel="— None —" ariaLabel="room" onChange={(id) => chosen.push(id)} />));
+    fireEvent.click(screen.getByRole('button', { name: 'room' }));
+    const search = document.querySelector('.search-select-search') as HTMLInputElement;
+    fireEvent.change(search, { target: { value: 'x' } });
+    fireEvent.change(search, { target: { value: typed } });
+    fireEvent.keyDown(search, { key: 'Enter' });
+    expect(chosen).toEqual(expected);
+  });
+});
+
+describe('the context menu', () => {
+  function Host({ onSelect }: { onSelect: (key: string) => void }) {
+    const [open, setOpen] = useState(false);
+    const items = ['move', 'swap', 'pin'].map((key) => ({ key, label: key, onSelect: () => onSelect(key) }));
+    return (
+      <>
+        <button type="button" onClick={() => setOpen(true)}>
+          cell
+        </button>
+        {open && <ContextMenu menu={{ x: 0, y: 0, items }} onClose={() => setOpen(false)} />}
+      </>
+    );
+  }
+
+  it('takes the focus, moves it with the arrows and gives it back on Escape', () => {
+    render(<Host onSelect={() => {}} />);
+    const cell = screen.getByRole('button', { name: 'cell' });
+    cell.focus();
+    fireEvent.click(cell);
+    expect(document.activeElement).toBe(screen.getByRole('menuitem', { name: 'move' }));
+    fireEvent.keyDown(document.activeElement!, { key: 'ArrowDown' });
+    expect(document.activeElement).toBe(screen.getByRole('menuitem', { name: 'swap' }));
+    fireEvent.keyDown(document.activeElement!, { key: 'ArrowUp' });
+    fireEvent.keyDown(document.activeElement!, { key: 'ArrowUp' });
+    expect(document.activeElement).toBe(screen.getByRole('menuitem', { name: 'pin' }));
+    fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
+    expect(screen.queryByRole('menu')).toBeNull();
+    expect(document.activeElement).toBe(cell);
+  });
+
+  it('chooses the focused item from the keyboard', () => {
+    const chosen: string[] = [];
+    render(<Host onSelect={(key) => chosen.push(key)} />);
+    const cell = screen.getByRole('button', { name: 'cell' });
+    cell.focus();
+    fireEvent.click(cell);
+    fireEvent.keyDown(document.activeElement!, { key: 'End' });
+    fireEvent.click(document.activeElement!);
+    expect(chosen).toEqual(['pin']);
+    expect(document.activeElement).toBe(cell);
   });
 });
