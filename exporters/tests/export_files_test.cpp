@@ -187,6 +187,33 @@ TEST_F(PdfExporterFiles, AFolderThatCannotBeMadeIsAnIoError) {
   EXPECT_THAT(summary.error().message, HasSubstr("a file"));
 }
 
+// In a folder others may write to, another user can make the export's dated folder first.
+TEST_F(PdfExporterFiles, AnExportFolderThatIsALinkOrAnotherUsersIsAnIoErrorAndGetsNothing) {
+  ScheduleExport built = schedule();
+  built.class_pages.push_back(page_named("1A"));
+  const fs::path dated = root_ / "Colegio Ejemplo 2025-03-07";
+  const fs::path elsewhere = root_ / "elsewhere";
+  fs::create_directory(elsewhere);
+  fs::create_directory_symlink(elsewhere, dated);
+  auto summary = exporter_.export_schedule(built, root_, kDate);
+  ASSERT_FALSE(summary.has_value());
+  EXPECT_EQ(summary.error().kind, ExportError::Kind::io);
+  EXPECT_THAT(summary.error().message,
+              HasSubstr("a link stands where the export's folder goes: " + dated.string()));
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+
+  if (::geteuid() != 0) return;
+  // Only root can hand a folder to another user.
+  fs::remove(dated);
+  fs::create_directory(dated);
+  ASSERT_EQ(::chown(dated.c_str(), 65534, 65534), 0);
+  summary = exporter_.export_schedule(built, root_, kDate);
+  ASSERT_FALSE(summary.has_value());
+  EXPECT_THAT(summary.error().message,
+              HasSubstr("the export's folder belongs to another user: " + dated.string()));
+  EXPECT_TRUE(fs::is_empty(dated));
+}
+
 TEST_F(PdfExporterFiles, ASecondRunReplacesFilesWholeAndLeavesNoTemporaryFiles) {
   ScheduleExport built = schedule();
   built.class_pages.push_back(page_named("1A"));

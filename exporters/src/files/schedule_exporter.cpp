@@ -41,9 +41,7 @@ class ExportRun {
     if (pages.empty()) return 0;
     const std::string folder_name = safe_file_name(folder_label);
     const std::filesystem::path folder = export_folder_ / folder_name;
-    if (auto created = create_folders(folder); !created) {
-      return std::unexpected(ExportError::io(created.error()));
-    }
+    if (auto made = make_folder(folder); !made) return std::unexpected(made.error());
     UsedNames& used = used_names_[folder_name];
     for (const SchedulePage& page : pages) {
       auto written = write_page(folder, used, page);
@@ -53,13 +51,25 @@ class ExportRun {
   }
 
   std::expected<void, ExportError> write_root_page(const SchedulePage& page) {
-    if (auto created = create_folders(export_folder_); !created) {
-      return std::unexpected(ExportError::io(created.error()));
-    }
+    if (auto made = make_folder(export_folder_); !made) return std::unexpected(made.error());
     return write_page(export_folder_, root_names_, page);
   }
 
  private:
+  // The export's own folder, then the one asked for in it, each checked as ours once made and
+  // before anything goes into it.
+  std::expected<void, ExportError> make_folder(const std::filesystem::path& folder) {
+    for (const std::filesystem::path& own : {export_folder_, folder}) {
+      if (auto created = create_folders(own); !created) {
+        return std::unexpected(ExportError::io(created.error()));
+      }
+      if (auto checked = check_own_folder(own); !checked) {
+        return std::unexpected(ExportError::io(checked.error()));
+      }
+    }
+    return {};
+  }
+
   std::expected<void, ExportError> write_page(const std::filesystem::path& folder, UsedNames& used,
                                               const SchedulePage& page) {
     const std::string name = used.claim(safe_file_name(page.entity_name));

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,6 +66,18 @@ std::expected<void, std::string> create_folders(const std::filesystem::path& fol
   if (error) return std::unexpected(error.message() + ": " + folder.string());
   if (!std::filesystem::is_directory(folder, error)) {
     return std::unexpected(failure(ENOTDIR, folder));
+  }
+  return {};
+}
+
+std::expected<void, std::string> check_own_folder(const std::filesystem::path& folder) {
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) != 0) return std::unexpected(failure(errno, folder));
+  if (S_ISLNK(status.st_mode)) {
+    return std::unexpected("a link stands where the export's folder goes: " + folder.string());
+  }
+  if (status.st_uid != ::geteuid()) {
+    return std::unexpected("the export's folder belongs to another user: " + folder.string());
   }
   return {};
 }
