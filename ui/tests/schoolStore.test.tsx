@@ -118,6 +118,16 @@ describe('school store', () => {
       expect(toasts('error')).toEqual([]);
     });
 
+    it('keeps the records it shows when nothing changed', async () => {
+      const { store } = await mount({ ...base, get_school: ({ id }) => structuredClone(views[id as string]) });
+      await act(() => store().selectSchool('north'));
+      const before = { schools: store().schools, current: store().current, roster: store().roster };
+      await focus();
+      expect(store().schools).toBe(before.schools);
+      expect(store().current).toBe(before.current);
+      expect(store().roster).toBe(before.roster);
+    });
+
     it('keeps a change of its own whose reply came before the older read', async () => {
       let read: { promise: Promise<SchoolView>; resolve: (view: SchoolView) => void } | null = null;
       const { store } = await mount({ ...base, get_school: ({ id }) => (read ? read.promise : views[id as string]) });

@@ -28,6 +28,11 @@ export interface SchoolStore {
 
 const SchoolContext = createContext<SchoolStore | null>(null);
 
+/** Whether two replies of the core hold the same record. */
+function sameRecord(a: unknown, b: unknown): boolean {
+  return a === b || JSON.stringify(a) === JSON.stringify(b);
+}
+
 function remember(id: EntityId | null): void {
   try {
     if (id === null) localStorage.removeItem(ACTIVE_SCHOOL_KEY);
@@ -63,9 +68,11 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
   // Counts the views applied; a refresh whose reply comes after another view was applied is
   // older than what is shown.
   const applied = useRef(0);
+  const shown = useRef<SchoolView | null>(null);
   const setCurrent = useCallback((view: SchoolView | null) => {
     currentId.current = view?.id ?? null;
     applied.current += 1;
+    shown.current = view;
     setCurrentState(view);
   }, []);
 
@@ -76,8 +83,10 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
     async (quietly = false): Promise<boolean> => {
       try {
         const list = await client.listSchools();
-        schoolsRef.current = list;
-        setSchools(list);
+        if (!sameRecord(list, schoolsRef.current)) {
+          schoolsRef.current = list;
+          setSchools(list);
+        }
         setListError(null);
         return true;
       } catch (error) {
@@ -134,8 +143,10 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
     try {
       const [view, saved] = await Promise.all([client.getSchool(id), client.getSavedRoster(id)]);
       if (!unchanged() || applied.current !== before) return;
-      setCurrent(view);
-      setRoster(saved ?? null);
+      // A record read again unchanged keeps its identity: the pre-flight check and the pages'
+      // drafts follow the record, not its reading.
+      if (!sameRecord(view, shown.current)) setCurrent(view);
+      setRoster((roster) => (sameRecord(saved ?? null, roster) ? roster : (saved ?? null)));
     } catch {
       // What is shown stays; the next command or focus tells.
     }
