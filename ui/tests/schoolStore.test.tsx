@@ -128,6 +128,17 @@ describe('school store', () => {
       expect(store().roster).toBe(before.roster);
     });
 
+    it('keeps the roster of a run that ended while it read', async () => {
+      let read: { promise: Promise<RosterSolution>; resolve: (roster: RosterSolution) => void } | null = null;
+      const { store } = await mount({ ...base, get_saved_roster: () => (read ? read.promise : roster(3)) });
+      await act(() => store().selectSchool('north'));
+      read = deferred<RosterSolution>();
+      await focus();
+      act(() => store().setRoster(roster(4)));
+      await act(async () => read!.resolve(roster(3)));
+      expect(store().roster?.version).toBe(4);
+    });
+
     it('keeps a change of its own whose reply came before the older read', async () => {
       let read: { promise: Promise<SchoolView>; resolve: (view: SchoolView) => void } | null = null;
       const { store } = await mount({ ...base, get_school: ({ id }) => (read ? read.promise : views[id as string]) });

@@ -57,7 +57,15 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
   const [schools, setSchools] = useState<SchoolSummary[]>([]);
   const [listError, setListError] = useState<string | null>(null);
   const [current, setCurrentState] = useState<SchoolView | null>(null);
-  const [roster, setRoster] = useState<RosterSolution | null>(null);
+  const [roster, setRosterState] = useState<RosterSolution | null>(null);
+  // Counts the rosters set, as `applied` counts the views.
+  const rostersSet = useRef(0);
+  const rosterShown = useRef<RosterSolution | null>(null);
+  const setRoster = useCallback((next: RosterSolution | null) => {
+    rostersSet.current += 1;
+    rosterShown.current = next;
+    setRosterState(next);
+  }, []);
 
   // Replies are applied only for the school that is current when they arrive and
   // for the latest selection; a later selection or a deletion makes older ones stale.
@@ -139,14 +147,15 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
       remember(null);
       return;
     }
-    const before = applied.current;
+    const before = { views: applied.current, rosters: rostersSet.current };
     try {
       const [view, saved] = await Promise.all([client.getSchool(id), client.getSavedRoster(id)]);
-      if (!unchanged() || applied.current !== before) return;
+      // A run that ended meanwhile set a newer roster than the one read.
+      if (!unchanged() || applied.current !== before.views || rostersSet.current !== before.rosters) return;
       // A record read again unchanged keeps its identity: the pre-flight check and the pages'
       // drafts follow the record, not its reading.
       if (!sameRecord(view, shown.current)) setCurrent(view);
-      setRoster((roster) => (sameRecord(saved ?? null, roster) ? roster : (saved ?? null)));
+      if (!sameRecord(saved ?? null, rosterShown.current)) setRoster(saved ?? null);
     } catch {
       // What is shown stays; the next command or focus tells.
     }
