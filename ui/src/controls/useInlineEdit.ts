@@ -39,13 +39,18 @@ export function useInlineEdit<T>(
     setError(null);
   };
 
+  // The text stays in the field, marked, with the focus on it.
+  const refuse = (message: string) => {
+    refocus.current = false;
+    setError(message);
+    requestAnimationFrame(() => input.current?.focus());
+  };
+
   const commit = async () => {
     if (saving || error !== null) return;
     const problem = invalid?.(text) ?? null;
     if (problem !== null) {
-      refocus.current = false;
-      setError(problem);
-      requestAnimationFrame(() => input.current?.focus());
+      refuse(problem);
       return;
     }
     const next = parse(text);
@@ -58,9 +63,7 @@ export function useInlineEdit<T>(
       await onSave(next);
       setEditing(false);
     } catch (failure) {
-      refocus.current = false;
-      setError(formatServiceError(failure));
-      requestAnimationFrame(() => input.current?.focus());
+      refuse(formatServiceError(failure));
     } finally {
       setSaving(false);
     }

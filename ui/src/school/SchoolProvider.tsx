@@ -58,11 +58,9 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
   const [listError, setListError] = useState<string | null>(null);
   const [current, setCurrentState] = useState<SchoolView | null>(null);
   const [roster, setRosterState] = useState<RosterSolution | null>(null);
-  // Counts the rosters set, as `applied` counts the views.
-  const rostersSet = useRef(0);
+  // What is shown, for the replies that arrive later: each reply is a record of its own.
   const rosterShown = useRef<RosterSolution | null>(null);
   const setRoster = useCallback((next: RosterSolution | null) => {
-    rostersSet.current += 1;
     rosterShown.current = next;
     setRosterState(next);
   }, []);
@@ -73,16 +71,20 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
   const selection = useRef(0);
   const schoolsRef = useRef<SchoolSummary[]>([]);
 
-  // Counts the views applied; a refresh whose reply comes after another view was applied is
-  // older than what is shown.
-  const applied = useRef(0);
   const shown = useRef<SchoolView | null>(null);
   const setCurrent = useCallback((view: SchoolView | null) => {
     currentId.current = view?.id ?? null;
-    applied.current += 1;
     shown.current = view;
     setCurrentState(view);
   }, []);
+
+  /** No school is current any more; replies for it are stale. */
+  const dropCurrent = useCallback(() => {
+    selection.current += 1;
+    setCurrent(null);
+    setRoster(null);
+    remember(null);
+  }, [setCurrent, setRoster]);
 
   const fail = useCallback((error: unknown) => toast.error(formatServiceError(error)), [toast]);
 
@@ -140,18 +142,14 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
     const unchanged = () => ticket === selection.current && currentId.current === id;
     if (!schoolsRef.current.some((school) => school.id === id)) {
       // Deleted in another window.
-      if (!unchanged()) return;
-      selection.current += 1;
-      setCurrent(null);
-      setRoster(null);
-      remember(null);
+      if (unchanged()) dropCurrent();
       return;
     }
-    const before = { views: applied.current, rosters: rostersSet.current };
+    const before = { view: shown.current, roster: rosterShown.current };
     try {
       const [view, saved] = await Promise.all([client.getSchool(id), client.getSavedRoster(id)]);
-      // A run that ended meanwhile set a newer roster than the one read.
-      if (!unchanged() || applied.current !== before.views || rostersSet.current !== before.rosters) return;
+      // A change of this window's own, or a run that ended meanwhile, is newer than what was read.
+      if (!unchanged() || shown.current !== before.view || rosterShown.current !== before.roster) return;
       // A record read again unchanged keeps its identity: the pre-flight check and the pages'
       // drafts follow the record, not its reading.
       if (!sameRecord(view, shown.current)) setCurrent(view);
@@ -159,7 +157,7 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
     } catch {
       // What is shown stays; the next command or focus tells.
     }
-  }, [client, reloadList, setCurrent]);
+  }, [client, dropCurrent, reloadList, setCurrent, setRoster]);
 
   useEffect(() => {
     const onFocus = () => void refresh();
@@ -220,16 +218,11 @@ export function SchoolProvider({ children, client: given }: { children: ReactNod
         fail(error);
         return;
       }
-      if (currentId.current === id) {
-        selection.current += 1;
-        setCurrent(null);
-        setRoster(null);
-        remember(null);
-      }
+      if (currentId.current === id) dropCurrent();
       await reloadList();
       toast.success(name !== undefined ? translateNow('school.deleted', { name }) : translateNow('school.deletedGeneric'));
     },
-    [client, fail, reloadList, setCurrent, toast],
+    [client, dropCurrent, fail, reloadList, toast],
   );
 
   const mutateSchool = useCallback(
