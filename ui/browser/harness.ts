@@ -101,24 +101,3 @@ export async function openBrowser(): Promise<Browser> {
 export async function waitForSchool(page: Page, name: string) {
   await page.locator('.topbar-school-btn', { hasText: name }).waitFor({ timeout: 20_000 });
 }
-
-/**
- * The commands among `names` that the program does not serve yet. Each is called without
- * arguments, which a served command refuses before it does anything.
- */
-export async function missingCommands(served: Served, names: readonly string[]): Promise<string[]> {
-  const missing: string[] = [];
-  for (const name of names) {
-    const response = await fetch(`${served.origin}/ipc/${name}`, {
-      method: 'POST',
-      headers: { Authorization: `Bearer ${served.token}`, 'Content-Type': 'application/json' },
-      body: '{}',
-    });
-    const reply = await response.text();
-    if (response.status === 404 || reply.includes('is not available yet')) missing.push(name);
-  }
-  return missing;
-}
-
-/** The note of a test that waits for commands the program does not serve yet. */
-export const waitsFor = (missing: readonly string[]) => `waits for the program's ${missing.join(', ')}`;

@@ -1,18 +1,15 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { SchoolView } from '../src/ipc/types';
-import { binary, binaryPresent, missingCommands, waitsFor } from './harness';
+import { binary, binaryPresent } from './harness';
 import { SchoolSession } from './schoolSession';
 
 if (!binaryPresent) console.warn(`browser tests skipped: ${binary} is not built`);
 
 describe.skipIf(!binaryPresent)('elective blocks and simultaneous groups against tessaryn --serve', () => {
   let session: SchoolSession;
-  let missing: string[] = [];
   beforeAll(async () => {
     session = await SchoolSession.start();
-    missing = await missingCommands(session.served, ['add_elective_block', 'add_simultaneous_group']);
   });
-  beforeEach((context) => context.skip(missing.length > 0, waitsFor(missing)));
   afterAll(async () => {
     await session?.stop();
   });

@@ -1,6 +1,6 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { RosterResultEntry, RosterSolution, SchoolSummary, SchoolView } from '../src/ipc/types';
-import { binary, binaryPresent, command, missingCommands, type Browser, type Served, waitForSchool, waitsFor } from './harness';
+import { binary, binaryPresent, command, type Browser, type Served, waitForSchool } from './harness';
 import { SchoolSession } from './schoolSession';
 
 if (!binaryPresent) console.warn(`browser tests skipped: ${binary} is not built`);
@@ -10,7 +10,6 @@ const DONE_TITLES = /Your schedule is ready|Your timetable is saved — nearly c
 // A run of the demo school takes seconds, but a loaded machine's debug build may need a minute for it.
 describe.skipIf(!binaryPresent)('optimizer runs against tessaryn --serve', { timeout: 150_000 }, () => {
   let session: SchoolSession;
-  let missing: string[] = [];
   let served: Served;
   let browser: Browser;
   let demo: SchoolView;
@@ -45,8 +44,6 @@ describe.skipIf(!binaryPresent)('optimizer runs against tessaryn --serve', { tim
     session = await SchoolSession.start();
     served = session.served;
     browser = session.browser;
-    missing = await missingCommands(served, ['run_optimizer', 'stop_optimizer', 'explore_roster_alternatives']);
-    if (missing.length > 0) return;
     const schools = await command<SchoolSummary[]>(served, 'list_schools');
     demo = await command<SchoolView>(served, 'get_school', { id: schools[0].id });
     // The demo's history leaves a class group larger than its laboratories, which no roster can seat.
@@ -60,8 +57,6 @@ describe.skipIf(!binaryPresent)('optimizer runs against tessaryn --serve', { tim
   afterAll(async () => {
     await session?.stop();
   });
-
-  beforeEach((context) => context.skip(missing.length > 0, waitsFor(missing)));
 
   // The cap counts from the command's start, reading and preparing the school included, which a
   // loaded machine's debug build can spend most of 5 s on.

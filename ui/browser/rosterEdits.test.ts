@@ -1,9 +1,9 @@
 import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { RosterSolution, SchoolView } from '../src/ipc/types';
-import { binary, binaryPresent, missingCommands, waitsFor } from './harness';
+import { binary, binaryPresent } from './harness';
 import { SchoolSession } from './schoolSession';
 
 if (!binaryPresent) console.warn(`browser tests skipped: ${binary} is not built`);
@@ -13,7 +13,6 @@ const clock = (time: string) => time.slice(0, 5);
 
 describe.skipIf(!binaryPresent)('a roster of a small school on the results page against tessaryn --serve', () => {
   let session: SchoolSession;
-  let missing: string[] = [];
   let school: SchoolView;
   let ada: SchoolView['teachers'][number];
 
@@ -38,8 +37,6 @@ describe.skipIf(!binaryPresent)('a roster of a small school on the results page 
 
   beforeAll(async () => {
     session = await SchoolSession.start();
-    missing = await missingCommands(session.served, ['run_optimizer', 'preview_roster_edit', 'apply_roster_edit', 'export_roster_pdfs']);
-    if (missing.length > 0) return;
     const made = await session.newSchool('Roster School');
     const [maths, art] = ['Maths', 'Art'].map((name) => made.subjects.find((s) => s.name === name)!);
     const group = made.classGroups[0];
@@ -62,8 +59,6 @@ describe.skipIf(!binaryPresent)('a roster of a small school on the results page 
   afterAll(async () => {
     await session?.stop();
   });
-
-  beforeEach((context) => context.skip(missing.length > 0, waitsFor(missing)));
 
   it('shows the roster for the class group and for one teacher', async () => {
     const roster = await latest();

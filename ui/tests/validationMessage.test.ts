@@ -1,3 +1,5 @@
+import { readdirSync, readFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import type { Translate } from '../src/i18n/language';
 import { translate } from '../src/i18n/language';
@@ -47,6 +49,23 @@ describe('validation issue texts', () => {
     expect(validationIssueText(t, view, odd)).toBe('VALIDATION_SOMETHING_NEW');
     expect(issueCategory(odd.code)).toBe('unknown');
     expect(issueFixTarget(odd)).toBeNull();
+  });
+
+  // The codes the core's rules raise, read from their sources: a code left out here would show
+  // as itself, in other issues, without a fix.
+  const coreFolder = resolve(__dirname, '../../application/src/validation');
+  const coreCodes = [
+    ...new Set(
+      readdirSync(coreFolder)
+        .filter((name) => name.endsWith('.cpp'))
+        .flatMap((name) => [...readFileSync(join(coreFolder, name), 'utf8').matchAll(/"(VALIDATION_[A-Z_]+)"/g)].map((match) => match[1])),
+    ),
+  ].sort();
+
+  it('knows every code the core raises', () => {
+    expect(coreCodes.length).toBeGreaterThan(10);
+    expect(coreCodes.filter((code) => issueCategory(code) === 'unknown')).toEqual([]);
+    expect(coreCodes.filter((code) => validationIssueText(t, view, issue(code, 'x')) === code)).toEqual([]);
   });
 
   it.each([

@@ -37,7 +37,7 @@ std::vector<ValidationIssue> check_follows_simultaneous_conflict(const Validatio
 std::vector<ValidationIssue> check_follows_length(const ValidationContext& context);
 
 // The rules in the order they run and report.
-inline constexpr std::array<ValidationRule, 15> kValidationRules = {
+inline constexpr auto kValidationRules = std::to_array<ValidationRule>({
     check_group_oversubscribed,
     check_teacher_oversubscribed,
     check_rooms_insufficient,
@@ -53,7 +53,7 @@ inline constexpr std::array<ValidationRule, 15> kValidationRules = {
     check_fixed_blocks_days,
     check_follows_simultaneous_conflict,
     check_follows_length,
-};
+});
 
 // A pattern as comparable text: "spread", or the block lengths ascending joined by "+" with
 // "|gap" and the sum of the gaps when that is not 0 ("1+2+2", "2+2|gap1").

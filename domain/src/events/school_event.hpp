@@ -15,8 +15,9 @@
 
 namespace tessaryn::domain {
 
-// Every kind of recorded school change, in stored order: a kind's place here is its index in
-// the history, and its tag with an upper-case first letter is its type name.
+// Every kind of recorded school change, by family: events are stored by their tag, never by
+// their place here; the place orders the families' ranges and the tags a reader's error lists.
+// A kind's tag with an upper-case first letter is its type name.
 using SchoolEventKind = std::variant<
     SchoolRenamed, RosteringObjectivesSet, StateRestored, SubjectAdded, SubjectCreated,
     SubjectRenamed, SubjectCodeChanged, SubjectColorChanged, SubjectDepartmentSet, SubjectRemoved,

@@ -12,7 +12,7 @@ struct ErrorTexts {
   std::string_view message;
 };
 
-constexpr std::array<ErrorTexts, DomainError::kKindCount> kTexts = {{
+constexpr auto kTexts = std::to_array<ErrorTexts>({
     {"DuplicatedSubject", "DUPLICATED_SUBJECT", "subject already exists"},
     {"DuplicatedSubjectName", "DUPLICATED_SUBJECT_NAME", "another subject already has that name"},
     {"InvalidSubjectColor", "INVALID_SUBJECT_COLOR", "must be a hex color like #RRGGBB"},
@@ -117,7 +117,8 @@ constexpr std::array<ErrorTexts, DomainError::kKindCount> kTexts = {{
      "the pinned slots cannot be covered by the subject's block pattern"},
     {"InvalidTurnName", "INVALID_TURN_NAME", "turn name cannot be empty"},
     {"DuplicatedTurnName", "DUPLICATED_TURN_NAME", "another turn already has that name"},
-}};
+});
+static_assert(kTexts.size() == DomainError::kKindCount, "one row of texts per kind");
 
 const ErrorTexts& texts_of(DomainError::Kind kind) {
   return kTexts[static_cast<std::size_t>(kind)];

@@ -80,7 +80,7 @@ class DomainError {
     InvalidTurnName,
     DuplicatedTurnName,
   };
-  static constexpr std::size_t kKindCount = 65;
+  static constexpr std::size_t kKindCount = static_cast<std::size_t>(Kind::DuplicatedTurnName) + 1;
 
   DomainError(Kind kind) : kind_(kind) {}  // NOLINT(google-explicit-constructor)
   static DomainError requirement_locked_by_simultaneous_group(std::string group_name);

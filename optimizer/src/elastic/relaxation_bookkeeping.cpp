@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "cp_sat/src/model/literal.hpp"
 #include "optimizer/src/model/saturating.hpp"
@@ -68,9 +70,9 @@ void sort_by_id_then_name(std::vector<NamedTotal>& totals) {
 }  // namespace
 
 bool relaxation_is_broken(const Relaxation& relaxation, SolutionValues values) {
-  const Literal literal = relaxation.literal();
-  if (relaxation.kind() == 0 || relaxation.kind() == 8)
-    return cp_sat::literal_is_true(literal, values);
+  const bool boolean = std::holds_alternative<BlockedSlotRelaxation>(relaxation) ||
+                       std::holds_alternative<PinRelaxation>(relaxation);
+  if (boolean) return cp_sat::literal_is_true(relaxation.literal(), values);
   return value_of(relaxation, values) > 0;
 }
 
@@ -103,33 +105,29 @@ ElasticSnapshot elastic_snapshot(const std::vector<Relaxation>& relaxations,
   };
   for (const Relaxation& relaxation : relaxations) {
     const bool holds = !relaxation_is_broken(relaxation, values);
-    switch (relaxation.kind()) {
-      case 0:
-        count(snapshot.teacher_blocks_kept, snapshot.teacher_blocks_total, holds);
-        break;
-      case 1:
-        count(snapshot.weekly_cap_met, snapshot.weekly_cap_total, holds);
-        break;
-      case 2:
-        count(snapshot.daily_minimum_met, snapshot.daily_minimum_total, holds);
-        break;
-      case 3:
-        missing_sessions = saturating_add(missing_sessions, value_of(relaxation, values));
-        break;
-      case 4:
-        count(snapshot.on_call_covered, snapshot.on_call_total, holds);
-        break;
-      case 5:
-        count(snapshot.activity_hours_met, snapshot.activity_hours_total, holds);
-        break;
-      case 6:
-      case 7:
-        count(snapshot.room_slots_ok, snapshot.room_slots_total, holds);
-        break;
-      case 8:
-        count(snapshot.pins_kept, snapshot.pins_total, holds);
-        break;
-    }
+    std::visit(
+        [&]<typename Record>(const Record&) {
+          if constexpr (std::is_same_v<Record, BlockedSlotRelaxation>) {
+            count(snapshot.teacher_blocks_kept, snapshot.teacher_blocks_total, holds);
+          } else if constexpr (std::is_same_v<Record, WeeklyCapRelaxation>) {
+            count(snapshot.weekly_cap_met, snapshot.weekly_cap_total, holds);
+          } else if constexpr (std::is_same_v<Record, DailyMinimumRelaxation>) {
+            count(snapshot.daily_minimum_met, snapshot.daily_minimum_total, holds);
+          } else if constexpr (std::is_same_v<Record, LessonShortfallRelaxation>) {
+            missing_sessions = saturating_add(missing_sessions, value_of(relaxation, values));
+          } else if constexpr (std::is_same_v<Record, OnCallRelaxation>) {
+            count(snapshot.on_call_covered, snapshot.on_call_total, holds);
+          } else if constexpr (std::is_same_v<Record, ActivityRelaxation>) {
+            count(snapshot.activity_hours_met, snapshot.activity_hours_total, holds);
+          } else if constexpr (std::is_same_v<Record, RoomCapacityRelaxation> ||
+                               std::is_same_v<Record, RoomDoubleBookingRelaxation>) {
+            count(snapshot.room_slots_ok, snapshot.room_slots_total, holds);
+          } else {
+            static_assert(std::is_same_v<Record, PinRelaxation>, "every kind is counted");
+            count(snapshot.pins_kept, snapshot.pins_total, holds);
+          }
+        },
+        relaxation);
   }
   for (const std::vector<Literal>& list : avoidance_lists) {
     const bool kept = std::ranges::none_of(
@@ -191,6 +189,7 @@ std::vector<RosterRepair> repairs_from_relaxations(const OptimizerInput& input,
           } else if constexpr (std::is_same_v<Record, RoomDoubleBookingRelaxation>) {
             add_to_total(rooms, record.room_id, room_name(input, record.room_id), value);
           } else {
+            static_assert(std::is_same_v<Record, PinRelaxation>, "every kind has its repair");
             const InputSlot& slot = record.pin.slot();
             roster::UnpinSlot unpin{{},
                                     day_number(slot.day_of_week),

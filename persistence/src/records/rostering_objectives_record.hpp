@@ -12,8 +12,6 @@ const json::RecordTable<domain::RosteringObjectives>& rostering_objectives_recor
 
 // Its member records.
 const json::RecordTable<domain::ObjectiveSetting>& objective_setting_record();
-const json::RecordTable<domain::MinDailyTeachingSetting>& min_daily_teaching_record();
 const json::RecordTable<domain::MaxWeeklyInSchoolSlotsSetting>& max_weekly_in_school_record();
-const json::RecordTable<domain::SolverBalance>& solver_balance_record();
 
 }  // namespace tessaryn::persistence

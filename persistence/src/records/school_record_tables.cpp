@@ -183,14 +183,8 @@ const json::RecordTable<domain::RosteringObjectives>& rostering_objectives_recor
 const json::RecordTable<domain::ObjectiveSetting>& objective_setting_record() {
   return school_table<domain::ObjectiveSetting>();
 }
-const json::RecordTable<domain::MinDailyTeachingSetting>& min_daily_teaching_record() {
-  return school_table<domain::MinDailyTeachingSetting>();
-}
 const json::RecordTable<domain::MaxWeeklyInSchoolSlotsSetting>& max_weekly_in_school_record() {
   return school_table<domain::MaxWeeklyInSchoolSlotsSetting>();
-}
-const json::RecordTable<domain::SolverBalance>& solver_balance_record() {
-  return school_table<domain::SolverBalance>();
 }
 
 }  // namespace tessaryn::persistence

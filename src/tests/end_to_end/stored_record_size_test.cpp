@@ -23,8 +23,8 @@ Answer add_teacher(const RunningProgram& program, const std::string& school_id,
               kReplyTimeout);
 }
 
-// A name that compresses a thousandfold: every command on the school used to answer that its
-// history was damaged, since the snapshot reader refused what its writer had written.
+// A name that compresses a thousandfold: the snapshot reader must take back whatever its writer
+// wrote, or every command on the school answers that its history is damaged.
 TEST(ServeStoredRecords, ASchoolWithAVeryLongNameKeepsWorkingAfterARestart) {
   TemporaryFolder folder;
   const auto data = folder.path() / "data";

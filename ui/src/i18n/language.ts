@@ -52,10 +52,6 @@ export function initialLanguage(
 // the stores, error texts). The provider keeps the same value in its state.
 let pageLanguage: Language = initialLanguage();
 
-export function currentLanguage(): Language {
-  return pageLanguage;
-}
-
 export function setPageLanguage(language: Language): void {
   pageLanguage = language;
   try {

@@ -1,19 +1,12 @@
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { dictionaries, type Language } from './index';
 import listedKeysText from './keys.txt?raw';
 
-// Variants of the domain error that the listed keys do not cover; each gets
-// its text right after the last listed domain error.
-const addedDomainErrorKeys = ['domainError.InvalidSubjectColor', 'domainError.InvalidOnCallCount'];
-const lastListedDomainErrorKey = 'domainError.FollowsMembersMustShareClassGroup';
-
 const languages = Object.keys(dictionaries) as Language[];
 
-function expectedKeys(): string[] {
-  const listed = listedKeysText.split('\n').filter((line) => line.trim() !== '');
-  const at = listed.indexOf(lastListedDomainErrorKey) + 1;
-  return [...listed.slice(0, at), ...addedDomainErrorKeys, ...listed.slice(at)];
-}
+const listedKeys = listedKeysText.split('\n').filter((line) => line.trim() !== '');
 
 const pluralForms = /\{(\w+), plural, one \{[^{}]*\} other \{[^{}]*\}\}/g;
 
@@ -35,15 +28,21 @@ function entries(language: Language): [string, string][] {
 }
 
 describe('dictionary keys', () => {
-  it('the key list holds 1081 distinct keys', () => {
-    const listed = listedKeysText.split('\n').filter((line) => line.trim() !== '');
-    expect(listed).toHaveLength(1081);
-    expect(new Set(listed).size).toBe(1081);
-    expect(listed).toContain(lastListedDomainErrorKey);
+  it('the key list holds distinct keys', () => {
+    expect(new Set(listedKeys).size).toBe(listedKeys.length);
   });
 
   it.each(languages)('%s holds exactly the listed keys in the listed order', (language) => {
-    expect(Object.keys(dictionaries[language])).toEqual(expectedKeys());
+    expect(Object.keys(dictionaries[language])).toEqual(listedKeys);
+  });
+
+  // The domain's refusals, read from the core's table of their texts: one left out here shows
+  // the refusal's bare code.
+  it('holds a text for every refusal of the domain', () => {
+    const table = readFileSync(resolve(__dirname, '../../../../domain/src/values/domain_error.cpp'), 'utf8');
+    const variants = [...table.matchAll(/\{"(\w+)", "[A-Z_]+",/g)].map((match) => match[1]);
+    expect(variants.length).toBeGreaterThan(60);
+    expect(variants.filter((variant) => !listedKeys.includes(`domainError.${variant}`))).toEqual([]);
   });
 });
 
