@@ -14,8 +14,8 @@
 #include "concurrency/src/thread_safety.hpp"
 #include "json/src/writer.hpp"
 #include "optimizer/src/input/build_optimizer_input.hpp"
-#include "optimizer/src/run/optimize_roster.hpp"
 #include "optimizer/src/run/roster_optimizer.hpp"
+#include "optimizer/src/run/total_sessions.hpp"
 #include "optimizer/src/solve/solver_parameters.hpp"
 
 namespace {

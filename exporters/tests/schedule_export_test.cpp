@@ -308,7 +308,7 @@ TEST(BuildScheduleExport, RowsComeFromEveryDistinctTimeOfScheduleAndRoster) {
 }
 
 TEST(ExportLabels, KeysNameTheMembersInOrder) {
-  const ExportLabels labels = catalan_export_labels();
+  const ExportLabels labels = valencian_export_labels();
   EXPECT_EQ(kExportLabelKeys[0].key, "monday");
   EXPECT_EQ(labels.*kExportLabelKeys[0].member, "Dilluns");
   EXPECT_EQ(kExportLabelKeys[17].key, "optionsMany");

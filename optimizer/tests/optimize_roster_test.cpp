@@ -10,6 +10,8 @@
 
 #include "cp_sat/src/ffi/cp_sat_session.hpp"
 #include "optimizer/src/model/build_model.hpp"
+#include "optimizer/src/run/rounded_penalty.hpp"
+#include "optimizer/src/run/total_sessions.hpp"
 #include "optimizer/src/solve/solver_parameters.hpp"
 #include "optimizer/tests/small_schools.hpp"
 

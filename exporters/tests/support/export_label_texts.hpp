@@ -4,7 +4,7 @@
 
 namespace tessaryn::exporters {
 
-// The texts the user interface sends in English, Spanish and Catalan.
+// The texts the user interface sends in English, Spanish and Valencian.
 inline ExportLabels english_export_labels() {
   return {"Monday",           "Tuesday",        "Wednesday",        "Thursday",
           "Friday",           "Saturday",       "Sunday",           "Class schedule",
@@ -34,7 +34,7 @@ inline ExportLabels spanish_export_labels() {
           "{count} opciones"};
 }
 
-inline ExportLabels catalan_export_labels() {
+inline ExportLabels valencian_export_labels() {
   return {"Dilluns",
           "Dimarts",
           "Dimecres",

@@ -1,19 +1,19 @@
 #include "optimizer/src/run/optimize_roster.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "optimizer/src/elastic/relaxation_bookkeeping.hpp"
 #include "optimizer/src/input/rostering_slot_conversion.hpp"
+#include "optimizer/src/model/avoidance_literals.hpp"
 #include "optimizer/src/model/build_model.hpp"
 #include "optimizer/src/model/preference_cost.hpp"
 #include "optimizer/src/model/preference_rules.hpp"
-#include "optimizer/src/model/saturating.hpp"
 #include "optimizer/src/model/strict_rules.hpp"
 #include "optimizer/src/run/objective_range.hpp"
 #include "optimizer/src/run/read_roster_solution.hpp"
+#include "optimizer/src/run/rounded_penalty.hpp"
 #include "optimizer/src/run/seed_hints.hpp"
+#include "optimizer/src/run/total_sessions.hpp"
 #include "optimizer/src/run/warm_up_model.hpp"
 
 namespace tessaryn::optimizer {
@@ -322,45 +322,6 @@ RosterSolution RunDriver::result(BestResult best) {
 }
 
 }  // namespace
-
-std::optional<std::vector<Literal>> avoidance_literals(const TimetableVars& vars,
-                                                       const InputSlotAvoidance& avoidance) {
-  const auto entry = vars.teacher_slot_literals.find({avoidance.slot, avoidance.teacher_id});
-  if (entry == vars.teacher_slot_literals.end()) return std::nullopt;
-  return entry->second;
-}
-
-std::vector<std::vector<Literal>> avoidance_literal_lists(const OptimizerInput& input,
-                                                          const TimetableVars& vars) {
-  std::vector<std::vector<Literal>> lists;
-  for (const InputSlotAvoidance& avoidance : input.teacher_slot_avoidances) {
-    if (avoidance.level == domain::TeacherSlotAvoidanceLevel::Blocked) continue;
-    if (auto literals = avoidance_literals(vars, avoidance)) lists.push_back(std::move(*literals));
-  }
-  return lists;
-}
-
-std::int32_t total_sessions(const OptimizerInput& input) {
-  std::int64_t total = 0;
-  for (const InputClassGroup& group : input.class_groups) {
-    for (const auto& requirement : group.weekly_subject_requirements) {
-      total = saturating_add(total, std::max(requirement.weekly_slots_required, 0));
-    }
-  }
-  for (const InputElectiveBlock& block : input.elective_blocks) {
-    total = saturating_add(total, std::max(block.weekly_slots, 0));
-  }
-  return saturate_to_i32(total);
-}
-
-std::int64_t rounded_penalty(double objective_value) {
-  if (std::isnan(objective_value)) return 0;
-  const double rounded = std::round(objective_value);
-  // 2^63 is exactly representable; every double below it converts.
-  if (rounded >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
-  if (rounded < -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(rounded);
-}
 
 std::expected<RosterSolution, OptimizerRunError> optimize_roster(
     RunEngine& engine, const OptimizerInput& input, std::optional<RunInstant> deadline,
