@@ -2,7 +2,7 @@ import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { RosterSolution, SchoolView } from '../src/ipc/types';
+import type { RosterResultEntry, RosterSolution, SchoolView } from '../src/ipc/types';
 import { binary, binaryPresent } from './harness';
 import { SchoolSession } from './schoolSession';
 
@@ -123,5 +123,30 @@ describe.skipIf(!binaryPresent)('a roster of a small school on the results page 
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }
+  });
+  it('asks before a run that would replace the hand edits of the roster at the school version', async () => {
+    // The school changed since the roster edited above, so this run stores a new roster without asking.
+    await session.runFromOptimizerPage(school);
+    const roster = await latest();
+    const blaise = school.teachers.find((t) => t.fullName === 'Blaise Pascal')!;
+    const busy = new Set(roster.assignments.filter((a) => a.teacherId === blaise.id).map((a) => `${a.slot.dayOfWeek} ${clock(a.slot.start)}`));
+    const free = school.bellSchedule.find((s) => s.kind === 'Class' && !busy.has(`${s.dayOfWeek} ${clock(s.startTime)}`))!;
+    const slot = { dayOfWeek: free.dayOfWeek, start: clock(free.startTime), end: clock(free.endTime) };
+    await session.command('apply_roster_edit', { schoolId: school.id, version: roster.version, edit: { kind: 'assignOnCall', slot, teacherId: blaise.id } });
+
+    await session.open(school, '/optimizer');
+    const start = layer().getByRole('button', { name: 'Run optimizer', exact: true });
+    await expect.poll(() => start.isEnabled(), { timeout: 60_000 }).toBe(true);
+    await start.click();
+    const confirm = session.confirmDialog();
+    await expect.poll(() => confirm.locator('.confirm-title').textContent()).toBe('Replace the edited roster?');
+    expect(await confirm.locator('.confirm-body').textContent()).toContain('has 1 manual edit.');
+    await confirm.getByRole('button', { name: 'Cancel' }).click();
+
+    // Cancelled: no run, and the roster keeps its edit.
+    await confirm.waitFor({ state: 'hidden' });
+    expect(await layer().locator('.solve-card').count()).toBe(0);
+    const listed = await session.command<RosterResultEntry[]>('list_roster_results', { schoolId: school.id });
+    expect(listed.find((entry) => entry.version === roster.version)?.editCount).toBe(1);
   });
 });

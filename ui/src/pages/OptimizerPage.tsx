@@ -1,11 +1,15 @@
-import { useMemo } from 'react';
+import { useMemo, useRef } from 'react';
 import { useNavigate } from 'react-router';
 import { Page } from '../controls/Page';
+import { useConfirm } from '../feedback/ConfirmProvider';
 import { NoSchool } from '../school/NoSchool';
 import { placedSessionCount } from '../helpers/domain';
 import { buildInSchoolInput } from '../helpers/inSchool';
 import { useSchoolLookups } from '../helpers/useSchoolLookups';
 import { useI18n } from '../i18n/I18nProvider';
+import { countText } from '../i18n/language';
+import type { ApiClient } from '../ipc/api';
+import type { EntityId } from '../ipc/types';
 import { useApi } from '../ipc/useApi';
 import { ActivityLog, AlternativesPanel, ProofBanner, RepairsPanel, Scoreboard } from '../optimizer/ActivityPanels';
 import { PreflightFailedPanel, PreflightIssuesPanel, PreflightPanel } from '../optimizer/PreflightPanels';
@@ -20,6 +24,13 @@ import { useSchool } from '../school/SchoolProvider';
 import '../optimizer/optimizer.css';
 
 const RESULTS = { pathname: '/results' };
+
+/** The hand edits that a run started now would replace: a run is stored at the school's current version, over the roster stored there. */
+async function editsAtCurrentVersion(api: ApiClient, schoolId: EntityId): Promise<number> {
+  const [latest, results] = await Promise.all([api.listSchoolEvents(schoolId, null, 1), api.listRosterResults(schoolId)]);
+  const version = latest[0]?.version ?? 0;
+  return results.find((entry) => entry.version === version)?.editCount ?? 0;
+}
 const OPEN_ROSTER = { state: { openRoster: true } };
 
 export default function OptimizerPage() {
@@ -29,6 +40,8 @@ export default function OptimizerPage() {
   const solve = useSolve();
   const navigate = useNavigate();
   const lookups = useSchoolLookups();
+  const confirm = useConfirm();
+  const starting = useRef(false);
 
   const blockers = useMemo(() => (current ? readinessBlockers(current) : []), [current]);
   const preflight = usePreflight(current, blockers.length === 0, solve.phase, api);
@@ -50,6 +63,27 @@ export default function OptimizerPage() {
     );
   }
 
+  const schoolId = current.id;
+  // A run over an edited roster asks first; when the stored rosters cannot be read, the run's own answer tells.
+  const start = async () => {
+    if (starting.current) return;
+    starting.current = true;
+    try {
+      const edits = await editsAtCurrentVersion(api, schoolId).catch(() => 0);
+      const go =
+        edits === 0 ||
+        (await confirm({
+          title: t('optimizer.replaceEditsTitle'),
+          body: countText(t, 'optimizer.replaceEditsBody', edits),
+          confirmLabel: t('nav.optimizer'),
+          danger: true,
+        }));
+      if (go) void solve.run(schoolId);
+    } finally {
+      starting.current = false;
+    }
+  };
+
   const idle = solve.phase === 'idle';
   const issues = preflight.outcome?.kind === 'report' ? preflight.outcome.issues : [];
   const ready = blockers.length === 0;
@@ -58,7 +92,7 @@ export default function OptimizerPage() {
   let main = null;
   if (solve.phase === 'error') {
     main = (
-      <SolveErrorView error={solve.error} school={sameSchool ? current : null} onRetry={() => void solve.run(current.id)} onClose={solve.dismiss} />
+      <SolveErrorView error={solve.error} school={sameSchool ? current : null} onRetry={() => void start()} onClose={solve.dismiss} />
     );
   } else if (!idle) {
     const done = solve.phase === 'success';
@@ -111,7 +145,7 @@ export default function OptimizerPage() {
             checking={preflight.running}
             hasIssues={issues.length > 0}
             roster={roster}
-            onStart={() => void solve.run(current.id)}
+            onStart={() => void start()}
             onClearPins={() => void mutateSchool(() => api.clearRosterPins(current.id))}
             onOpenResults={openResults}
           />
