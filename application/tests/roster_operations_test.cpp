@@ -213,6 +213,27 @@ TEST_F(RosterOperationsTest, EditsOfMissingRostersAndUnknownLessonsAreRefused) {
   EXPECT_TRUE(rosters().list_edits(sample_.school, v)->empty());
 }
 
+// The roster of an earlier version is drawn and exported with the school of that version: a room
+// added since, or one removed since, would show there as unknown.
+TEST_F(RosterOperationsTest, AnEditOfAnEarlierRosterNamesOnlyWhatItsVersionAndTheSchoolNowHold) {
+  const domain::SchoolVersion v = version_of(sample_.school);
+  expect_ok(service().save_optimizer_result(sample_.school, run_result()));
+  const EntityId added =
+      expect_ok(service().add_room(sample_.school, "Room 3", 30, {})).rooms.back().id;
+  for (const EntityId& room : {added, room2_}) {
+    if (room == room2_) expect_ok(service().remove_room(sample_.school, room2_));
+    const roster::RosterEditCommand edit = roster::MoveToRoom{lesson(sample_.class_group), room};
+    const ServiceError refused = ServiceError::invalid_argument("room not found");
+    EXPECT_EQ(service().preview_roster_edit(sample_.school, v, edit).error(), refused);
+    EXPECT_EQ(service().apply_roster_edit(sample_.school, v, edit).error(), refused);
+  }
+  EXPECT_TRUE(rosters().list_edits(sample_.school, v)->empty());
+  // A room both hold is taken.
+  expect_ok(service().apply_roster_edit(
+      sample_.school, v, roster::MoveToRoom{lesson(sample_.class_group2), sample_.room}));
+  EXPECT_EQ(rosters().list_edits(sample_.school, v)->size(), 1u);
+}
+
 TEST_F(RosterOperationsTest, OpeningDeletingAndClearingSavedVersions) {
   const domain::SchoolVersion first = version_of(sample_.school);
   expect_ok(service().save_optimizer_result(sample_.school, run_result()));

@@ -61,6 +61,13 @@ async function mount() {
 
 const shownEntity = () => screen.getByRole('button', { name: 'View' }).textContent;
 
+/** Opens the move dialog from the card's context menu and returns it. */
+async function openMoveDialog(card: HTMLElement): Promise<HTMLElement> {
+  await act(async () => void fireEvent.contextMenu(card));
+  await act(async () => void fireEvent.click(screen.getByRole('menuitem', { name: 'Move to a free room…' })));
+  return document.querySelector('dialog.edit-dialog[open]') as HTMLElement;
+}
+
 describe('results page', () => {
   beforeEach(() => install());
 
@@ -96,10 +103,7 @@ describe('results page', () => {
       },
     });
     await mount();
-    const card = await screen.findByTitle(/Maths/, {}, { timeout: 10_000 });
-    await act(async () => void fireEvent.contextMenu(card));
-    await act(async () => void fireEvent.click(screen.getByRole('menuitem', { name: 'Move to a free room…' })));
-    const dialog = document.querySelector('dialog.edit-dialog[open]') as HTMLElement;
+    const dialog = await openMoveDialog(await screen.findByTitle(/Maths/, {}, { timeout: 10_000 }));
     expect(within(dialog).queryByRole('button', { name: 'Aula 1' })).toBeNull();
     await act(async () => void fireEvent.click(within(dialog).getByRole('button', { name: 'Aula 2' })));
 
@@ -116,6 +120,15 @@ describe('results page', () => {
     expect(toasts('success')).toContain('Roster updated');
   });
 
+  it("offers for a move only the rooms that the roster's school version holds too", async () => {
+    const now = { ...demo, rooms: [...demo.rooms, { id: 'r3', name: 'Aula 3', capacity: 30, subjectIds: [] }] };
+    install({ get_school: () => now, preview_school_version: () => demo });
+    await mount();
+    const dialog = await openMoveDialog(await screen.findByTitle(/Maths/, {}, { timeout: 10_000 }));
+    expect(within(dialog).getByRole('button', { name: 'Aula 2' })).toBeTruthy();
+    expect(within(dialog).queryByRole('button', { name: 'Aula 3' })).toBeNull();
+  });
+
   it('accepts the next edit after a failed preview', async () => {
     let previews = 0;
     install({
@@ -127,9 +140,7 @@ describe('results page', () => {
     await mount();
     const card = await screen.findByTitle(/Maths/, {}, { timeout: 10_000 });
     for (let i = 0; i < 2; i++) {
-      await act(async () => void fireEvent.contextMenu(card));
-      await act(async () => void fireEvent.click(screen.getByRole('menuitem', { name: 'Move to a free room…' })));
-      const dialog = document.querySelector('dialog.edit-dialog[open]') as HTMLElement;
+      const dialog = await openMoveDialog(card);
       await act(async () => void fireEvent.click(within(dialog).getByRole('button', { name: 'Aula 2' })));
     }
     expect(previews).toBe(2);

@@ -136,6 +136,17 @@ ServiceResult<SchoolService::ResolvedEdit> SchoolService::resolve_edit(
   std::expected<roster::RosterEditEvent, roster::RosterEditError> event =
       roster::resolve_roster_edit(loaded->school, (*rebuilt)->roster, edit);
   if (!event) return std::unexpected(edit_refused(event.error()));
+  // The roster is read, drawn and exported with the school of its version, so what the edit
+  // names (a room, an activity, a slot) must be there too, not only in the school as it is now.
+  if (loaded->version != version) {
+    ServiceResult<persistence::LoadedSchool> at_version =
+        from_store(schools_.load_at(school, version));
+    if (!at_version) return std::unexpected(at_version.error());
+    if (auto then = roster::resolve_roster_edit(at_version->school, (*rebuilt)->roster, edit);
+        !then) {
+      return std::unexpected(edit_refused(then.error()));
+    }
+  }
   std::vector<roster::ValidationIssue> warnings =
       roster::roster_edit_warnings(loaded->school, (*rebuilt)->roster, *event);
   return ResolvedEdit{.school = std::move(loaded->school),

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState, type MouseEvent, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { ContextMenu, type ContextMenuItem, type ContextMenuModel } from '../controls/Cards';
 import { useConfirm } from '../feedback/ConfirmProvider';
 import { useToast } from '../feedback/ToastProvider';
@@ -49,6 +49,13 @@ export function useRosterEdits({ client, school, roster, lookups, viewBy, shownT
   }, [school?.id]);
 
   const version = roster.version;
+  // The roster is drawn with the school of its version: an edit names only what that school and
+  // the school now both hold.
+  const rooms = useMemo(() => (school?.rooms ?? []).filter((room) => lookups.roomsById.has(room.id)), [school, lookups]);
+  const activities = useMemo(
+    () => (school?.complementaryActivities ?? []).filter((activity) => lookups.complementariesById.has(activity.id)),
+    [school, lookups],
+  );
 
   const requestEdit = useCallback(
     async (edit: RosterEditCommand) => {
@@ -198,7 +205,7 @@ export function useRosterEdits({ client, school, roster, lookups, viewBy, shownT
         open={move.open}
         roster={roster}
         lookups={lookups}
-        rooms={school?.rooms ?? []}
+        rooms={rooms}
         onPickSubject={pickSubject(move)}
         onClose={move.close}
         onChoose={(roomId) => {
@@ -211,7 +218,7 @@ export function useRosterEdits({ client, school, roster, lookups, viewBy, shownT
         state={assign.value}
         open={assign.open}
         teacherName={rosterNames(lookups).teacher(assign.value?.teacherId)}
-        activities={school?.complementaryActivities ?? []}
+        activities={activities}
         activityId={activityId}
         onActivity={setActivityId}
         onClose={assign.close}
