@@ -44,7 +44,8 @@ export function useRunsWithoutPlacements(client: ApiClient, schoolId: EntityId, 
         }
         known.set(entryKey(schoolId, entry), placed);
         if (dropped) return;
-        setChecked((n) => n + 1);
+        // A roster that holds its placements reads as the list already shows it.
+        if (!placed) setChecked((n) => n + 1);
       }
     })();
     return () => {
