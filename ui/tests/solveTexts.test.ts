@@ -1,3 +1,5 @@
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { translate, type Translate } from '../src/i18n/language';
 import type { ElasticSnapshot, OptimizerActivityEvent, RosterRepair } from '../src/ipc/types';
@@ -47,6 +49,20 @@ const repairs: Record<string, RosterRepair> = {
 };
 
 describe('repairs', () => {
+  // The kinds the core writes, read from its table of their stored forms: one left out here reads
+  // as its bare tag and is told from no other repair.
+  it('knows every kind of repair the core writes', () => {
+    const table = readFileSync(resolve(__dirname, '../../roster/src/repairs/roster_repair.cpp'), 'utf8');
+    const kinds = [...table.matchAll(/\.record<\w+>\(\s*"(\w+)"/g)].map((match) => match[1]);
+    expect(kinds.length).toBeGreaterThan(5);
+    const english: Translate = (key, params) => translate('en', key, params);
+    const unknown = kinds.filter((kind) => {
+      const repair = { kind } as RosterRepair;
+      return repairText(repair, english) === kind || repairKey(repair).startsWith('{');
+    });
+    expect(unknown).toEqual([]);
+  });
+
   it.each([
     ['unblock', 'Unblock Ana Ruiz — Tuesday 09:00', true],
     ['cap', 'Allow Ana Ruiz 2 more weekly in-school slots', true],

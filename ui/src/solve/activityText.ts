@@ -47,7 +47,7 @@ interface RepairIdentity {
 }
 
 // The ids say which entity a repair is about; the display names stand in only when it carries none.
-const REPAIR_IDENTITY: Record<string, RepairIdentity> = {
+const REPAIR_IDENTITY: Record<RosterRepair['kind'], RepairIdentity> = {
   unblockTeacherSlot: { prefix: 'unblock', ids: ['teacherId'], names: ['teacher'], place: ['day', 'start'] },
   raiseWeeklyCap: { prefix: 'cap', ids: [], names: ['teacher'], place: [] },
   easeDailyMinimum: { prefix: 'min', ids: [], names: ['teacher'], place: ['day'] },
