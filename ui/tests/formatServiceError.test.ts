@@ -1,4 +1,7 @@
+import { readdirSync, readFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
+import { KNOWN_CORE_TEXTS } from '../src/ipc/coreTexts';
 import { formatServiceError } from '../src/ipc/formatServiceError';
 import { setPageLanguage } from '../src/i18n/language';
 
@@ -44,5 +47,33 @@ describe('formatServiceError', () => {
       detail: { code: 'RequirementLockedBySimultaneousGroup', message: { groupName: 'Languages' } },
     };
     expect(formatServiceError(error)).toContain('Languages');
+  });
+});
+
+// The core's sources, for the texts the page words in its own language: a text changed there and
+// not here would reach the page in English.
+function coreSources(): string {
+  const repository = resolve(__dirname, '../..');
+  const read = (folder: string): string[] =>
+    readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+      const path = join(folder, entry.name);
+      if (entry.isDirectory()) return entry.name === 'tests' ? [] : read(path);
+      return /\.(cpp|hpp)$/.test(entry.name) ? [readFileSync(path, 'utf8')] : [];
+    });
+  return ['application', 'optimizer', 'persistence', 'roster', 'domain', 'src'].flatMap((folder) => read(join(repository, folder))).join('\n');
+}
+
+describe('the core texts the page knows', () => {
+  it('are each written by the core', () => {
+    const sources = coreSources();
+    const missing = KNOWN_CORE_TEXTS.map((known) => known.pattern.source)
+      .map((source) => source.replace(/^\^|\$$/g, '').split(/\([^)]*\)/))
+      .map((pieces) => pieces.reduce((longest, piece) => (piece.length > longest.length ? piece : longest), ''))
+      // A text may be made of a field's name and the rest ("start_time" + " must be HH:MM").
+      .filter((piece) => {
+        const [first, ...rest] = piece.split(' ');
+        return !sources.includes(piece) && !(sources.includes(`"${first}"`) && sources.includes(` ${rest.join(' ')}`));
+      });
+    expect(missing).toEqual([]);
   });
 });

@@ -3,7 +3,7 @@ import type { TextKey, TextParams } from '../i18n/language';
 // The texts the core writes into its errors that the page knows, each with the page's own text
 // for it. The match's groups fill the placeholders named beside the pattern, in order; ids stay
 // ids here (the optimizer page names them from the school).
-const KNOWN: readonly { kinds: readonly string[]; pattern: RegExp; key: TextKey; params?: readonly string[] }[] = [
+export const KNOWN_CORE_TEXTS: readonly { kinds: readonly string[]; pattern: RegExp; key: TextKey; params?: readonly string[] }[] = [
   { kinds: ['persistence'], pattern: /^school not found$/, key: 'coreError.schoolNotFound' },
   { kinds: ['persistence'], pattern: /^version conflict: expected (\d+), found (\d+)$/, key: 'coreError.versionConflict', params: ['expected', 'found'] },
   { kinds: ['invalidArgument'], pattern: /^start_time must be HH:MM$/, key: 'coreError.startTimeFormat' },
@@ -27,7 +27,7 @@ const KNOWN: readonly { kinds: readonly string[]; pattern: RegExp; key: TextKey;
 
 /** The page's own text for an error text of the core, as a key and its values; null for a text it does not know. */
 export function knownCoreText(kind: string, detail: string): { key: TextKey; params: TextParams } | null {
-  for (const known of KNOWN) {
+  for (const known of KNOWN_CORE_TEXTS) {
     if (!known.kinds.includes(kind)) continue;
     const match = known.pattern.exec(detail);
     if (!match) continue;
