@@ -24,6 +24,7 @@ import { useSchool } from '../school/SchoolProvider';
 import '../optimizer/optimizer.css';
 
 const RESULTS = { pathname: '/results' };
+const OPEN_ROSTER = { state: { openRoster: true } };
 
 /** The hand edits that a run started now would replace: a run is stored at the school's current version, over the roster stored there. */
 async function editsAtCurrentVersion(api: ApiClient, schoolId: EntityId): Promise<number> {
@@ -31,7 +32,6 @@ async function editsAtCurrentVersion(api: ApiClient, schoolId: EntityId): Promis
   const version = latest[0]?.version ?? 0;
   return results.find((entry) => entry.version === version)?.editCount ?? 0;
 }
-const OPEN_ROSTER = { state: { openRoster: true } };
 
 export default function OptimizerPage() {
   const api = useApi();
@@ -64,7 +64,7 @@ export default function OptimizerPage() {
   }
 
   const schoolId = current.id;
-  // A run over an edited roster asks first; when the stored rosters cannot be read, the run's own answer tells.
+  // A run over an edited roster asks first. When the stored rosters cannot be read the run starts, and its answer says what failed.
   const start = async () => {
     if (starting.current) return;
     starting.current = true;
