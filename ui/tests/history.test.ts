@@ -108,6 +108,7 @@ describe('history sentences', () => {
     ['a teacher added', { kind: 'created', entity: { entityType: 'teacher', label: 'Ana' } }, 'Added *Ana*'],
     ['a class added', { kind: 'created', entity: { entityType: 'classGroup', label: '1A' } }, 'Added the class *1A*'],
     ['an unknown entity type', { kind: 'removed', entity: { entityType: 'gizmo', label: 'G' } }, 'Removed gizmo *G*'],
+    ['every teacher unassigned', { kind: 'removed', entity: { entityType: 'assignments', label: '' } }, 'Unassigned every teacher and co-teacher'],
     ['a rename', { kind: 'renamed', before: { kind: 'text', value: 'Old' }, after: { kind: 'text', value: 'New' } }, 'Renamed *Old* to *New*'],
     ['a restore', { kind: 'restored', after: { kind: 'number', value: 3 } }, 'Restored the school to version *#3*'],
     ['turns reordered', { kind: 'reordered', count: 4 }, 'Reordered 4 turns'],

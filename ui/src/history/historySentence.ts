@@ -88,6 +88,8 @@ export function describeHistoryEntry(entry: HistoryEntry, t: Translate): Sentenc
     case 'created':
       return person ? say('history.say.createdPerson', { label }) : say('history.say.created', { entity: entityWord, label });
     case 'removed':
+      // Every class's and elective's teachers, which the core names "assignments" without a label.
+      if (entry.entity.entityType === 'assignments') return say('history.say.teachersUnassigned', {});
       return person ? say('history.say.removedPerson', { label }) : say('history.say.removed', { entity: entityWord, label });
     case 'renamed':
       return say('history.say.renamed', { from: strong(plainText(entry.before)), to: strong(plainText(entry.after)) });
