@@ -108,7 +108,7 @@ describe('history sentences', () => {
     ['a teacher added', { kind: 'created', entity: { entityType: 'teacher', label: 'Ana' } }, 'Added *Ana*'],
     ['a class added', { kind: 'created', entity: { entityType: 'classGroup', label: '1A' } }, 'Added the class *1A*'],
     ['an unknown entity type', { kind: 'removed', entity: { entityType: 'gizmo', label: 'G' } }, 'Removed gizmo *G*'],
-    ['every teacher unassigned', { kind: 'removed', entity: { entityType: 'assignments', label: '' } }, 'Unassigned every teacher and co-teacher'],
+    ['every teacher unassigned', { kind: 'removed', entity: { entityType: 'assignments', label: '' } }, 'Removed the assignments'],
     ['a rename', { kind: 'renamed', before: { kind: 'text', value: 'Old' }, after: { kind: 'text', value: 'New' } }, 'Renamed *Old* to *New*'],
     ['a restore', { kind: 'restored', after: { kind: 'number', value: 3 } }, 'Restored the school to version *#3*'],
     ['turns reordered', { kind: 'reordered', count: 4 }, 'Reordered 4 turns'],
@@ -134,6 +134,12 @@ describe('history sentences', () => {
     ['an unknown kind', { kind: 'mystery' }, 'Updated the school'],
   ])('%s', (_name, parts, expected) => {
     expect(read(describeHistoryEntry(entry(1, parts), t).pieces)).toBe(expected);
+  });
+
+  it('says that the assignments were removed in the plural in Spanish and Valencian', () => {
+    const cleared = entry(1, { kind: 'removed', entity: { entityType: 'assignments', label: '' } });
+    const inLanguage = (language: 'es' | 'ca') => read(describeHistoryEntry(cleared, (key, params) => translate(language, key, params)).pieces);
+    expect([inLanguage('es'), inLanguage('ca')]).toEqual(['Se han eliminado las asignaciones', "S'han eliminat les assignacions"]);
   });
 
   it('adds the change chip or the count badge where the sentence needs one', () => {

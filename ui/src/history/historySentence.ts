@@ -88,8 +88,9 @@ export function describeHistoryEntry(entry: HistoryEntry, t: Translate): Sentenc
     case 'created':
       return person ? say('history.say.createdPerson', { label }) : say('history.say.created', { entity: entityWord, label });
     case 'removed':
-      // Every class's and elective's teachers, which the core names "assignments" without a label.
-      if (entry.entity.entityType === 'assignments') return say('history.say.teachersUnassigned', {});
+      // The teachers of every lesson, which the core names "assignments" without a label: a plural
+      // that the languages' "removed" sentence does not agree with.
+      if (entry.entity.entityType === 'assignments') return say('history.say.assignmentsRemoved', {});
       return person ? say('history.say.removedPerson', { label }) : say('history.say.removed', { entity: entityWord, label });
     case 'renamed':
       return say('history.say.renamed', { from: strong(plainText(entry.before)), to: strong(plainText(entry.after)) });

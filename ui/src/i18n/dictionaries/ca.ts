@@ -51,7 +51,7 @@ export const ca: Record<TextKey, string> = {
   "history.say.createdPerson": "S'ha afegit {label}",
   "history.say.removed": "S'ha eliminat {entity} {label}",
   "history.say.removedPerson": "S'ha eliminat {label}",
-  "history.say.teachersUnassigned": "S'han llevat tots els docents i docents de suport",
+  "history.say.assignmentsRemoved": "S'han eliminat les assignacions",
   "history.say.renamed": "S'ha canviat el nom de {from} a {to}",
   "history.say.reordered": "{count, plural, one {S'ha reordenat # torn} other {S'han reordenat # torns}}",
   "history.say.restored": "S'ha restaurat el centre a la versió {version}",

@@ -50,7 +50,7 @@ export const en = {
   "history.say.createdPerson": "Added {label}",
   "history.say.removed": "Removed {entity} {label}",
   "history.say.removedPerson": "Removed {label}",
-  "history.say.teachersUnassigned": "Unassigned every teacher and co-teacher",
+  "history.say.assignmentsRemoved": "Removed the assignments",
   "history.say.renamed": "Renamed {from} to {to}",
   "history.say.reordered": "Reordered {count, plural, one {# turn} other {# turns}}",
   "history.say.restored": "Restored the school to version {version}",

@@ -51,7 +51,7 @@ export const es: Record<TextKey, string> = {
   "history.say.createdPerson": "Se ha añadido a {label}",
   "history.say.removed": "Se ha eliminado {entity} {label}",
   "history.say.removedPerson": "Se ha eliminado a {label}",
-  "history.say.teachersUnassigned": "Se han quitado todos los docentes y docentes de apoyo",
+  "history.say.assignmentsRemoved": "Se han eliminado las asignaciones",
   "history.say.renamed": "Se ha cambiado el nombre de {from} a {to}",
   "history.say.reordered": "{count, plural, one {Se ha reordenado # turno} other {Se han reordenado # turnos}}",
   "history.say.restored": "Se ha restaurado el centro a la versión {version}",
