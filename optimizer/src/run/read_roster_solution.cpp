@@ -159,24 +159,33 @@ void read_lessons_and_electives(const TimetableVars& vars, const On& on,
     if (!on(p.literal)) continue;
     const std::optional<EntityId> room = room_for(p.slot, p.room, found_room(pooled.lessons, i));
     if (!room) continue;
-    solution.assignments.push_back(roster::RosteredAssignment{p.class_group_id, p.subject_id,
-                                                              p.teacher_id, p.co_teacher_id, *room,
-                                                              rostering_slot(p.slot)});
+    solution.assignments.push_back(roster::RosteredAssignment{.class_group_id = p.class_group_id,
+                                                              .subject_id = p.subject_id,
+                                                              .teacher_id = p.teacher_id,
+                                                              .co_teacher_id = p.co_teacher_id,
+                                                              .room_id = *room,
+                                                              .slot = rostering_slot(p.slot)});
   }
   for (std::size_t b = 0; b < vars.elective_block_vars.size(); ++b) {
     const ElectiveBlockVars& block = vars.elective_block_vars[b];
     for (const BlockSlotLiteral& entry : block.slot_literals) {
       if (!on(entry.literal)) continue;
       roster::RosteredElectiveSession session{
-          block.block_id, rostering_slot(entry.slot), block.participant_ids, {}};
+          .block_id = block.block_id,
+          .slot = rostering_slot(entry.slot),
+          .participating_class_group_ids = block.participant_ids,
+          .subject_sessions = {}};
       for (std::size_t j = 0; j < block.placements.size(); ++j) {
         const ElectivePlacement& p = block.placements[j];
         if (!(p.slot == entry.slot) || !on(p.literal)) continue;
         const std::optional<EntityId> room =
             room_for(p.slot, p.room, found_room(pooled.electives, std::pair{b, j}));
         if (!room) continue;
-        session.subject_sessions.push_back(roster::RosteredElectiveSubjectSession{
-            p.subject_id, p.teacher_id, p.co_teacher_id, *room});
+        session.subject_sessions.push_back(
+            roster::RosteredElectiveSubjectSession{.subject_id = p.subject_id,
+                                                   .teacher_id = p.teacher_id,
+                                                   .co_teacher_id = p.co_teacher_id,
+                                                   .room_id = *room});
       }
       solution.elective_sessions.push_back(std::move(session));
     }
@@ -190,7 +199,8 @@ void read_on_call(const TimetableVars& vars, const On& on, roster::RosterSolutio
     if (on(duty.literal)) on_call_by_slot[duty.slot].push_back(duty.teacher_id);
   }
   for (auto& [slot, teachers] : on_call_by_slot) {
-    solution.on_call_sessions.push_back({rostering_slot(slot), std::move(teachers)});
+    solution.on_call_sessions.push_back(
+        {.slot = rostering_slot(slot), .teacher_ids = std::move(teachers)});
   }
 }
 
@@ -201,8 +211,9 @@ void read_complementary(const TimetableVars& vars, const On& on,
     if (const auto* together = std::get_if<TogetherActivity>(&activity.shape)) {
       for (const SlotLiteral& entry : together->slot_literals) {
         if (on(entry.literal)) {
-          solution.complementary_sessions.push_back(
-              {activity.activity_id, rostering_slot(entry.slot), together->teacher_ids});
+          solution.complementary_sessions.push_back({.activity_id = activity.activity_id,
+                                                     .slot = rostering_slot(entry.slot),
+                                                     .teacher_ids = together->teacher_ids});
         }
       }
       continue;
@@ -215,8 +226,9 @@ void read_complementary(const TimetableVars& vars, const On& on,
       }
     }
     for (auto& [slot, teachers] : teachers_by_slot) {
-      solution.complementary_sessions.push_back(
-          {activity.activity_id, rostering_slot(slot), std::move(teachers)});
+      solution.complementary_sessions.push_back({.activity_id = activity.activity_id,
+                                                 .slot = rostering_slot(slot),
+                                                 .teacher_ids = std::move(teachers)});
     }
   }
 }
