@@ -1,7 +1,31 @@
 #include "src/commands/families/command_families.hpp"
 #include "src/commands/service_call.hpp"
+#include "src/state/run_slot.hpp"
 
 namespace tessaryn::app {
+namespace {
+
+constexpr std::string_view kEditDuringRun =
+    "the optimizer is running for this school; edit its rosters once the run has ended";
+
+// A run stores its roster at the version it started from, over the roster there and its hand
+// edits: while the optimizer runs for a school, a hand edit of its rosters is refused rather
+// than undone without a word when the run ends. A call whose arguments do not read is left to
+// the call's own reading, which rejects it.
+bool refused_during_run(const AppState& state, Invocation& call) {
+  const CommandArguments arguments(call.command, call.payload);
+  const auto values = read_arguments(arguments, Required{"schoolId", arguments::entity_id},
+                                     Required{"version", arguments::u64},
+                                     Required{"edit", arguments::roster_edit_command});
+  if (!values) return false;
+  const std::shared_ptr<RunAudience> run = state.running_optimizer->audience();
+  if (run == nullptr || run->description().school != std::get<0>(*values)) return false;
+  call.reply.reject(service_error_object(
+      application::ServiceError::invalid_argument(std::string(kEditDuringRun))));
+  return true;
+}
+
+}  // namespace
 
 const CommandFamily& roster_commands() {
   static const CommandFamily family = {
@@ -85,6 +109,7 @@ const CommandFamily& roster_commands() {
        }},
       {"apply_roster_edit",
        [](const AppState& state, Invocation& call) {
+         if (refused_during_run(state, call)) return;
          answer_service_call(
              state, call, &application::SchoolService::apply_roster_edit,
              payloads::roster_edit_outcome, Required{"schoolId", arguments::entity_id},
@@ -92,6 +117,7 @@ const CommandFamily& roster_commands() {
        }},
       {"preview_roster_edit",
        [](const AppState& state, Invocation& call) {
+         if (refused_during_run(state, call)) return;
          answer_service_call(
              state, call, &application::SchoolService::preview_roster_edit,
              payloads::validation_issues, Required{"schoolId", arguments::entity_id},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <expected>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,45 @@ TEST_F(OptimizerCommandsTest, APageThatDidNotStartTheRunFollowsItToItsAnswer) {
   }
   EXPECT_EQ(call("get_optimizer_run").json, "null");
   EXPECT_EQ(call("follow_optimizer_run", follow).json, "null");
+}
+
+// A run stores its roster over the one at the version it started from, hand edits and all: while
+// it runs, the school's rosters take no hand edit, and once it has ended they do again.
+TEST_F(OptimizerCommandsTest, HandEditsOfTheSchoolWaitForItsRunToEnd) {
+  const application::SchoolView demo =
+      state().service->get_school(application::demo_school_id()).value();
+  const application::TimeSlotView& slot = demo.bell_schedule.front();
+  const std::string edit =
+      R"({"schoolId":")" + kDemo + R"(","version":12,"edit":{"kind":"assignOnCall","slot":{"dayOfWeek":")" +
+      std::string(domain::day_of_week_names().name_of(slot.day_of_week)) + R"(","start":")" +
+      slot.start_time + R"(","end":")" + slot.end_time + R"("},"teacherId":")" +
+      demo.teachers.front().id.to_string() + R"("}})";
+
+  auto channels = std::make_shared<RecordingChannels>();
+  PendingCall run = start("run_optimizer", run_payload(), channels);
+  ASSERT_TRUE(channels->wait_for_attempts(1, 60s));
+  for (const char* command : {"preview_roster_edit", "apply_roster_edit"}) {
+    const Reply refused = call(command, edit);
+    EXPECT_EQ(refused.outcome, Reply::Outcome::rejected) << command;
+    EXPECT_EQ(refused.json,
+              R"({"detail":"the optimizer is running for this school; edit its rosters once the )"
+              R"(run has ended","kind":"invalidArgument"})")
+        << command;
+  }
+  // A call whose arguments do not read is refused for them, as at any time.
+  const Reply unread = call("apply_roster_edit", R"({"schoolId":")" + kDemo + R"("})");
+  EXPECT_EQ(unread.outcome, Reply::Outcome::rejected);
+  EXPECT_EQ(unread.json.find("the optimizer is running"), std::string::npos) << unread.json;
+  call("stop_optimizer");
+  ASSERT_EQ(run.get().outcome, Reply::Outcome::resolved);
+
+  EXPECT_EQ(call("apply_roster_edit", edit).outcome, Reply::Outcome::resolved);
+  const std::vector<application::RosterResultEntry> results =
+      state().service->list_roster_results(application::demo_school_id()).value();
+  const auto twelve = std::ranges::find(results, domain::SchoolVersion{12},
+                                        [](const auto& entry) { return entry.summary.version; });
+  ASSERT_NE(twelve, results.end());
+  EXPECT_EQ(twelve->edit_count, 1u);
 }
 
 TEST_F(OptimizerCommandsTest, ABudgetAtOrBelowZeroStopsTheRunAtOnce) {

@@ -13,6 +13,7 @@ export const KNOWN_CORE_TEXTS: readonly { kinds: readonly string[]; pattern: Reg
   { kinds: ['invalidArgument'], pattern: /^no pins given$/, key: 'coreError.noPins' },
   { kinds: ['invalidArgument'], pattern: /^no roster stored for version (\d+)$/, key: 'coreError.noRosterForVersion', params: ['version'] },
   { kinds: ['invalidArgument'], pattern: /^no roster to export$/, key: 'coreError.noRosterToExport' },
+  { kinds: ['invalidArgument'], pattern: /^the optimizer is running for this school; edit its rosters once the run has ended$/, key: 'coreError.editDuringRun' },
   { kinds: ['invalidArgument'], pattern: /^the output folder does not exist: (.+)$/s, key: 'coreError.outputFolderMissing', params: ['folder'] },
   { kinds: ['invalidArgument'], pattern: /^the repaired slot no longer exists$/, key: 'coreError.repairSlotGone' },
   { kinds: ['invalidArgument'], pattern: /^this repair predates one-click apply$/, key: 'coreError.repairTooOld' },

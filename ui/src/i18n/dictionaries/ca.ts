@@ -1061,6 +1061,7 @@ export const ca: Record<TextKey, string> = {
   "coreError.noPins": "No s'ha indicat cap sessió per a fixar o desfixar.",
   "coreError.noRosterForVersion": "No hi ha cap horari guardat per a la versió {version}.",
   "coreError.noRosterToExport": "Encara no hi ha cap horari per a exportar.",
+  "coreError.editDuringRun": "L'optimitzador està generant l'horari d'este centre: retoqueu els seus horaris quan acabe, o la generació substituiria el retoc.",
   "coreError.outputFolderMissing": "La carpeta {folder} no existix.",
   "coreError.repairSlotGone": "La franja a què es referix este canvi ja no existix.",
   "coreError.repairTooOld": "Este suggeriment és massa antic per a aplicar-lo amb un clic; torneu a generar l'horari.",

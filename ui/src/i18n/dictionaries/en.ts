@@ -1060,6 +1060,7 @@ export const en = {
   "coreError.noPins": "No sessions were given to pin or unpin.",
   "coreError.noRosterForVersion": "No roster is stored for version {version}.",
   "coreError.noRosterToExport": "There is no roster to export yet.",
+  "coreError.editDuringRun": "The optimizer is running for this school: edit its rosters once the run has ended, or the run would replace the edit.",
   "coreError.outputFolderMissing": "The folder {folder} does not exist.",
   "coreError.repairSlotGone": "The slot this change refers to no longer exists.",
   "coreError.repairTooOld": "This suggestion is too old to apply in one click; run the optimizer again.",

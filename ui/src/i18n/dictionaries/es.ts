@@ -1061,6 +1061,7 @@ export const es: Record<TextKey, string> = {
   "coreError.noPins": "No se ha indicado ninguna sesión para fijar o soltar.",
   "coreError.noRosterForVersion": "No hay ningún horario guardado para la versión {version}.",
   "coreError.noRosterToExport": "Todavía no hay ningún horario que exportar.",
+  "coreError.editDuringRun": "El optimizador está generando el horario de este centro: retoca sus horarios cuando termine, o la generación sustituiría el retoque.",
   "coreError.outputFolderMissing": "La carpeta {folder} no existe.",
   "coreError.repairSlotGone": "La franja a la que se refiere este cambio ya no existe.",
   "coreError.repairTooOld": "Esta sugerencia es demasiado antigua para aplicarla con un clic; vuelve a generar el horario.",
