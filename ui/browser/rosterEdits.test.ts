@@ -69,6 +69,18 @@ describe.skipIf(!binaryPresent)('a roster of a small school on the results page 
     await expect.poll(() => cards().count()).toBe(roster.assignments.filter((a) => a.teacherId === ada.id).length);
   });
 
+  it("opens an empty cell's menu from the keyboard and gives the focus back to the cell", async () => {
+    await openLatest();
+    await showTeacher('Ada Lovelace');
+    const cell = layer().locator('td.roster-grid-cell[tabindex="0"]').filter({ hasNot: page().locator('.grid-card') }).first();
+    await cell.focus();
+    await page().keyboard.press('Shift+F10');
+    const item = page().getByRole('menuitem', { name: 'Assign on-call', exact: true });
+    await expect.poll(() => item.evaluate((element) => element === document.activeElement)).toBe(true);
+    await page().keyboard.press('Escape');
+    await expect.poll(() => cell.evaluate((element) => element === document.activeElement)).toBe(true);
+  });
+
   it('asks before a hand edit that breaks a rule and applies it anyway', async () => {
     const roster = await latest();
     const busy = new Set(roster.assignments.filter((a) => a.teacherId === ada.id).map((a) => `${a.slot.dayOfWeek} ${clock(a.slot.start)}`));

@@ -129,6 +129,16 @@ describe('results page', () => {
     expect(within(dialog).queryByRole('button', { name: 'Aula 3' })).toBeNull();
   });
 
+  it("views the roster by the rooms of its own school version, not the school's as it is now", async () => {
+    const now = { ...demo, rooms: [demo.rooms[0], { id: 'r3', name: 'Aula 3', capacity: 30, subjectIds: [] }] };
+    install({ get_school: () => now, preview_school_version: () => demo });
+    await mount();
+    await screen.findByTitle(/Maths/, {}, { timeout: 10_000 });
+    await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'By room' })));
+    await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'View' })));
+    expect(screen.getAllByRole('option').map((option) => option.textContent)).toEqual(['Aula 1', 'Aula 2']);
+  });
+
   it('accepts the next edit after a failed preview', async () => {
     let previews = 0;
     install({

@@ -174,9 +174,11 @@ function RosterView({ school, roster, onBack, onEdited }: { school: SchoolView; 
   const detail = useClosable<GridEntry>();
   const placed = hasPlacements(roster);
 
-  const options = useMemo(() => entityOptions(school, viewBy), [school, viewBy]);
+  // The roster is drawn with the school of its version: its class groups, teachers, rooms and breaks.
+  const drawn = versioned ?? school;
+  const options = useMemo(() => entityOptions(drawn, viewBy), [drawn, viewBy]);
   const entity = shownEntity(options, selected);
-  const rows = useMemo(() => timeRows(roster, school), [roster, school]);
+  const rows = useMemo(() => timeRows(roster, drawn), [roster, drawn]);
   const cells = useMemo(() => gridEntries(roster, lookups, viewBy, entity), [roster, lookups, viewBy, entity]);
 
   useEffect(() => {
@@ -269,6 +271,7 @@ function RosterView({ school, roster, onBack, onEdited }: { school: SchoolView; 
               onOpen={detail.show}
               onCardMenu={edits.cardMenu}
               onCellMenu={edits.cellMenu}
+              cellsTakeFocus={edits.cellMenuOpens}
             />
           </div>
           <Insights roster={roster} lookups={lookups} school={versioned ?? school} />

@@ -17,9 +17,11 @@ export interface RosterGridProps {
   onOpen: (entry: GridEntry) => void;
   onCardMenu: (event: MouseEvent, entry: GridEntry) => void;
   onCellMenu: (event: MouseEvent, day: DayOfWeek, row: TimeRow) => void;
+  /** The cells take the focus, so that Shift+F10 or the menu key opens their menu. */
+  cellsTakeFocus?: boolean;
 }
 
-export function RosterGrid({ rows, cells, viewBy, lookups, school, bind, onOpen, onCardMenu, onCellMenu }: RosterGridProps) {
+export function RosterGrid({ rows, cells, viewBy, lookups, school, bind, onOpen, onCardMenu, onCellMenu, cellsTakeFocus = false }: RosterGridProps) {
   const { t } = useI18n();
   return (
     <div className="roster-grid-frame">
@@ -45,7 +47,13 @@ export function RosterGrid({ rows, cells, viewBy, lookups, school, bind, onOpen,
                   </td>
                 ) : (
                   WEEKDAYS.map((day, i) => (
-                    <td key={day} className="roster-grid-cell" onContextMenu={(event) => onCellMenu(event, day, row)}>
+                    <td
+                      key={day}
+                      className="roster-grid-cell"
+                      tabIndex={cellsTakeFocus ? 0 : undefined}
+                      aria-label={cellsTakeFocus ? `${t(`day.${day}`)} ${clock(row.start)}–${clock(row.end)}` : undefined}
+                      onContextMenu={(event) => onCellMenu(event, day, row)}
+                    >
                       <div className="roster-grid-cell-body">
                         {dayEntries[i].length === 0 && row.isBreak ? (
                           <span className="roster-grid-break-hint faint">{t('bell.break')}</span>

@@ -29,6 +29,8 @@ export interface RosterEditsProps {
 export interface RosterEdits {
   cardMenu: (event: MouseEvent, entry: GridEntry) => void;
   cellMenu: (event: MouseEvent, day: DayOfWeek, row: TimeRow) => void;
+  /** Whether a cell has a menu: then the cells take the focus, so the keyboard opens it too. */
+  cellMenuOpens: boolean;
   elements: ReactNode;
 }
 
@@ -152,8 +154,9 @@ export function useRosterEdits({ client, school, roster, lookups, viewBy, shownT
     if (items.length > 0) setMenu({ x: event.clientX, y: event.clientY, items });
   };
 
+  const cellMenuOpens = version !== null && version !== undefined && viewBy === 'teacher' && shownTeacher !== '';
   const cellMenu = (event: MouseEvent, day: DayOfWeek, row: TimeRow) => {
-    if (version === null || version === undefined || viewBy !== 'teacher' || shownTeacher === '') return;
+    if (!cellMenuOpens) return;
     event.preventDefault();
     const slot = { dayOfWeek: day, start: row.start, end: row.end };
     const items: ContextMenuItem[] = [
@@ -231,5 +234,5 @@ export function useRosterEdits({ client, school, roster, lookups, viewBy, shownT
     </>
   );
 
-  return { cardMenu, cellMenu, elements };
+  return { cardMenu, cellMenu, cellMenuOpens, elements };
 }
