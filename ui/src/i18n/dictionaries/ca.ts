@@ -59,7 +59,7 @@ export const ca: Record<TextKey, string> = {
   "history.say.valueSet": "Canvi en {of} {label}",
   "history.say.cleared": "S'ha esborrat {of} {label}",
   "history.say.weeklySlots": "S'{value, plural, one {ha fixat # franja setmanal} other {han fixat # franges setmanals}} de {subject} en {label}",
-  "history.say.onCall": "S'han canviat les guàrdies de {label} en {turn}",
+  "history.say.onCall": "S'han canviat les guàrdies de {label} en el torn {turn}",
   "history.say.shape": "S'ha canviat la distribució de {subject} en {label}",
   "history.say.allowBreakOn": "Es permet un buit en {label}",
   "history.say.allowBreakOff": "{label} ha d'anar seguit, sense buit",
