@@ -9,20 +9,20 @@ constexpr std::string_view kEditDuringRun =
     "the optimizer is running for this school; edit its rosters once the run has ended";
 
 // A run stores its roster at the version it started from, over the roster there and its hand
-// edits: while the optimizer runs for a school, a hand edit of its rosters is refused rather
-// than undone without a word when the run ends. A call whose arguments do not read is left to
-// the call's own reading, which rejects it.
-bool refused_during_run(const AppState& state, Invocation& call) {
-  const CommandArguments arguments(call.command, call.payload);
-  const auto values = read_arguments(arguments, Required{"schoolId", arguments::entity_id},
-                                     Required{"version", arguments::u64},
-                                     Required{"edit", arguments::roster_edit_command});
-  if (!values) return false;
-  const std::shared_ptr<RunAudience> run = state.running_optimizer->audience();
-  if (run == nullptr || run->description().school != std::get<0>(*values)) return false;
-  call.reply.reject(service_error_object(
-      application::ServiceError::invalid_argument(std::string(kEditDuringRun))));
-  return true;
+// edits: while the optimizer runs for a school, the hand-edit `operation` is refused for it
+// rather than undone without a word when the run ends. It runs once the arguments have read.
+template <class Operation>
+auto refused_during_run(const AppState& state, Operation operation) {
+  return [&state, operation](const application::SchoolService& service,
+                             const domain::EntityId& school, const auto&... rest)
+             -> decltype(std::invoke(operation, service, school, rest...)) {
+    const std::shared_ptr<RunAudience> run = state.running_optimizer->audience();
+    if (run != nullptr && run->description().school == school) {
+      return std::unexpected(
+          application::ServiceError::invalid_argument(std::string(kEditDuringRun)));
+    }
+    return std::invoke(operation, service, school, rest...);
+  };
 }
 
 }  // namespace
@@ -109,17 +109,15 @@ const CommandFamily& roster_commands() {
        }},
       {"apply_roster_edit",
        [](const AppState& state, Invocation& call) {
-         if (refused_during_run(state, call)) return;
          answer_service_call(
-             state, call, &application::SchoolService::apply_roster_edit,
+             state, call, refused_during_run(state, &application::SchoolService::apply_roster_edit),
              payloads::roster_edit_outcome, Required{"schoolId", arguments::entity_id},
              Required{"version", arguments::u64}, Required{"edit", arguments::roster_edit_command});
        }},
       {"preview_roster_edit",
        [](const AppState& state, Invocation& call) {
-         if (refused_during_run(state, call)) return;
          answer_service_call(
-             state, call, &application::SchoolService::preview_roster_edit,
+             state, call, refused_during_run(state, &application::SchoolService::preview_roster_edit),
              payloads::validation_issues, Required{"schoolId", arguments::entity_id},
              Required{"version", arguments::u64}, Required{"edit", arguments::roster_edit_command});
        }},
