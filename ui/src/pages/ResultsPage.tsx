@@ -167,15 +167,15 @@ function RosterView({ school, roster, onBack, onEdited }: { school: SchoolView; 
   const navigate = useNavigate();
   const { setRoster } = useSchool();
   const versioned = useVersionedSchool(school.id, roster.version);
-  const lookups = useSchoolLookups(versioned ?? school);
+  // The roster is drawn with the school of its version: its class groups, teachers, rooms and breaks.
+  const drawn = versioned ?? school;
+  const lookups = useSchoolLookups(drawn);
   const { bind, tooltip } = useCursorTooltip();
   const [viewBy, setViewBy] = useState<ViewBy>('class');
   const [selected, setSelected] = useState('');
   const detail = useClosable<GridEntry>();
   const placed = hasPlacements(roster);
 
-  // The roster is drawn with the school of its version: its class groups, teachers, rooms and breaks.
-  const drawn = versioned ?? school;
   const options = useMemo(() => entityOptions(drawn, viewBy), [drawn, viewBy]);
   const entity = shownEntity(options, selected);
   const rows = useMemo(() => timeRows(roster, drawn), [roster, drawn]);
@@ -274,7 +274,7 @@ function RosterView({ school, roster, onBack, onEdited }: { school: SchoolView; 
               cellsTakeFocus={edits.cellMenuOpens}
             />
           </div>
-          <Insights roster={roster} lookups={lookups} school={versioned ?? school} />
+          <Insights roster={roster} lookups={lookups} school={drawn} />
         </>
       ) : (
         <div className="panel roster-panel">
