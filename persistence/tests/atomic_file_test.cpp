@@ -59,13 +59,27 @@ TEST_F(AtomicFileTest, AFailureAtAnyStepKeepsThePreviousContent) {
       testing::FaultInjectingFileSystem faulty(files_, {.fail_at_step = step, .torn = torn});
       ASSERT_FALSE(replace_file_atomic(faulty, target_, "new content").has_value());
       EXPECT_EQ(contents_of(target_), "old") << "step " << step;
-      EXPECT_EQ(faulty.steps().size(), step);
+      // The last step tries to remove the temporary file, and fails as after a crash.
+      ASSERT_EQ(faulty.steps().size(), step + 1);
+      EXPECT_EQ(faulty.steps().back(), "remove " + temporary_path(target_).string());
     }
   }
   // The next write after a torn one succeeds and leaves no temporary file.
   ASSERT_TRUE(replace_file_atomic(files_, target_, "new content").has_value());
   EXPECT_EQ(contents_of(target_), "new content");
   EXPECT_FALSE(std::filesystem::exists(temporary_path(target_)));
+}
+
+// On a full disk the part written would keep taking the space that the next change needs.
+TEST_F(AtomicFileTest, AFailedWriteRemovesWhatItLeftBehind) {
+  for (std::size_t step : {1, 2}) {
+    put_file(target_, "old");
+    testing::FaultInjectingFileSystem faulty(
+        files_, {.fail_at_step = step, .torn = true, .fail_later_steps = false});
+    ASSERT_FALSE(replace_file_atomic(faulty, target_, "new content").has_value());
+    EXPECT_EQ(contents_of(target_), "old") << "step " << step;
+    EXPECT_FALSE(std::filesystem::exists(temporary_path(target_))) << "step " << step;
+  }
 }
 
 TEST_F(AtomicFileTest, GzipTargetHoldsOneMemberOfTheBytes) {

@@ -32,6 +32,9 @@ describe('formatServiceError', () => {
     ['a run already going', { kind: 'setup', detail: 'the optimizer is already running' }, 'El optimizador ya se está ejecutando.'],
     ['a requirement without a room', { kind: 'setup', detail: 'no valid room found for class group g-1 subject s-2' }, 'Ningún aula puede acoger s-2 de g-1.'],
     ['a service error the page knows', { kind: 'service', detail: { detail: 'school not found', kind: 'persistence' } }, 'Ese centro ya no existe.'],
+    ['a full disk', { kind: 'persistence', detail: 'io: write /d/schools/x.json.tmp: the disk is full' }, 'No se ha podido guardar: el disco donde Tessaryn guarda sus datos está lleno. Libera espacio e inténtalo de nuevo.'],
+    ['a full disk after a run', { kind: 'service', detail: { detail: 'io: write /d/rosters/x/13.json.tmp: the disk is full', kind: 'persistence' } }, 'No se ha podido guardar: el disco donde Tessaryn guarda sus datos está lleno. Libera espacio e inténtalo de nuevo.'],
+    ['a full disk under the PDFs', { kind: 'export', detail: 'io error: the disk is full: /e/2026-12-21/Grupos/1A.pdf' }, 'No se han podido escribir los PDF: el disco está lleno (/e/2026-12-21/Grupos/1A.pdf). Libera espacio e inténtalo de nuevo.'],
   ])('%s reads in the page\'s own words', (_name, error, expected) => {
     setPageLanguage('es');
     try {
@@ -60,15 +63,18 @@ function coreSources(): string {
       if (entry.isDirectory()) return entry.name === 'tests' ? [] : read(path);
       return /\.(cpp|hpp)$/.test(entry.name) ? [readFileSync(path, 'utf8')] : [];
     });
-  return ['application', 'optimizer', 'persistence', 'roster', 'domain', 'src'].flatMap((folder) => read(join(repository, folder))).join('\n');
+  return ['application', 'optimizer', 'persistence', 'roster', 'domain', 'exporters', 'src'].flatMap((folder) => read(join(repository, folder))).join('\n');
 }
 
 describe('the core texts the page knows', () => {
   it('are each written by the core', () => {
     const sources = coreSources();
     const missing = KNOWN_CORE_TEXTS.map((known) => known.pattern.source)
-      .map((source) => source.replace(/^\^|\$$/g, '').split(/\([^)]*\)/))
-      .map((pieces) => pieces.reduce((longest, piece) => (piece.length > longest.length ? piece : longest), ''))
+      // A text may be put together from parts joined by ": " ("io: " + what failed + ": " +
+      // "the disk is full"); the core writes each of them.
+      .flatMap((source) => source.replace(/^\^|\$$/g, '').split(/\([^)]*\)|: /))
+      .map((piece) => piece.trim())
+      .filter((piece) => piece.length > 3)
       // A text may be made of a field's name and the rest ("start_time" + " must be HH:MM").
       .filter((piece) => {
         const [first, ...rest] = piece.split(' ');

@@ -13,6 +13,8 @@ namespace tessaryn::exporters {
 namespace {
 
 std::string failure(int error, const std::filesystem::path& path) {
+  // A full disk reads alike on every platform, so that the page can word it.
+  if (error == ENOSPC || error == EDQUOT) return "the disk is full: " + path.string();
   return std::system_category().message(error) + ": " + path.string();
 }
 
@@ -63,7 +65,7 @@ void sync_folder(const std::filesystem::path& folder) {
 std::expected<void, std::string> create_folders(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) return std::unexpected(error.message() + ": " + folder.string());
+  if (error) return std::unexpected(failure(error.value(), folder));
   if (!std::filesystem::is_directory(folder, error)) {
     return std::unexpected(failure(ENOTDIR, folder));
   }

@@ -10,8 +10,12 @@ std::expected<void, StoreError> write_beside_and_rename(FileSystem& files,
                                                         const std::filesystem::path& target,
                                                         std::string_view bytes) {
   const std::filesystem::path temporary = temporary_path(target);
-  if (auto written = files.write_file(temporary, bytes); !written) return written;
-  return files.rename_replacing(temporary, target);
+  auto replaced = files.write_file(temporary, bytes);
+  if (replaced) replaced = files.rename_replacing(temporary, target);
+  // What a failed write left (on a full disk, the space it took) goes at once; a crash may still
+  // leave it, and the next write truncates it.
+  if (!replaced) (void)files.remove_file(temporary);
+  return replaced;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ std::filesystem::path temporary_path(const std::filesystem::path& target);
 // Replaces the target whole with one stored record (TooLarge beyond kMaxStoredRecordBytes,
 // before anything is written): the bytes go to the temporary file (created or truncated, written,
 // flushed, closed), which is then renamed over the target and the folder synced. On failure the
-// target keeps its previous content (or stays absent) and the temporary file is left behind.
+// target keeps its previous content (or stays absent) and the temporary file is removed.
 std::expected<void, StoreError> replace_file_atomic(FileSystem& files,
                                                     const std::filesystem::path& target,
                                                     std::string_view bytes);

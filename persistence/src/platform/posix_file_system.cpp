@@ -22,6 +22,8 @@ constexpr mode_t kFileMode = 0600;
 constexpr mode_t kFolderMode = 0700;
 
 std::string error_text(int error) {
+  // A full disk reads alike on every platform, so that the page can word it.
+  if (error == ENOSPC || error == EDQUOT) return "the disk is full";
   char buffer[256];
   // The GNU strerror_r may return a static string instead of filling the buffer.
   return ::strerror_r(error, buffer, sizeof buffer);

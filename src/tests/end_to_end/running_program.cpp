@@ -29,7 +29,8 @@ TemporaryFolder::~TemporaryFolder() {
 }
 
 RunningProgram::RunningProgram(const std::filesystem::path& data_directory,
-                               std::vector<std::string> extra_arguments) {
+                               std::vector<std::string> extra_arguments,
+                               std::vector<std::string> launcher) {
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
   stderr_file_ = data_directory.parent_path() /
@@ -40,6 +41,7 @@ RunningProgram::RunningProgram(const std::filesystem::path& data_directory,
   std::vector<std::string> arguments = {program, "--serve",    "--port",
                                         "0",     "--data-dir", data_directory.string()};
   arguments.insert(arguments.end(), extra_arguments.begin(), extra_arguments.end());
+  arguments.insert(arguments.begin(), launcher.begin(), launcher.end());
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

@@ -22,11 +22,14 @@ class TemporaryFolder {
 };
 
 // The real program (the build's, or the one TESSARYN_BINARY names), started with
-// `tessaryn --serve --port 0 --data-dir DIR`, until stopped.
+// `tessaryn --serve --port 0 --data-dir DIR`, until stopped. A launcher (its first word a full
+// path) starts it in its place, the program's command line following its own, and must end in
+// an exec of it, so that the process is the program.
 class RunningProgram {
  public:
   explicit RunningProgram(const std::filesystem::path& data_directory,
-                          std::vector<std::string> extra_arguments = {});
+                          std::vector<std::string> extra_arguments = {},
+                          std::vector<std::string> launcher = {});
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
