@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,17 @@ constexpr const char* kUnshare = "/usr/bin/unshare";
 std::vector<std::string> on_a_disk_of_its_own(const fs::path& disk) {
   return {kUnshare, "--mount", "--propagation", "private", "/bin/sh", "-c",
           R"(mount -t tmpfs -o size=3m tmpfs "$1" && shift && exec "$@")", "sh", disk.string()};
+}
+
+// Whether this machine lets the launcher mount its disk (root, and a kernel and container that
+// allow mount namespaces).
+bool can_mount_a_disk(const fs::path& disk) {
+  if (::geteuid() != 0 || !fs::exists(kUnshare)) return false;
+  const std::string probe = std::string(kUnshare) +
+                            " --mount --propagation private /bin/sh -c "
+                            "'mount -t tmpfs -o size=1m tmpfs \"$1\"' sh '" +
+                            disk.string() + "' >/dev/null 2>&1";
+  return std::system(probe.c_str()) == 0;
 }
 
 // Writes one file until the disk holds no more.
@@ -68,10 +80,10 @@ Answer add_subject(const RunningProgram& program, const std::string& school,
 // A full disk refuses the change in words the page knows, loses nothing acknowledged, leaves no
 // part-written file taking the space, and the next change after space is freed is stored.
 TEST(ServeFullDisk, ChangesAndExportsAreRefusedAsSuchAndTheSchoolGoesOnOnceThereIsSpace) {
-  if (::geteuid() != 0 || !fs::exists(kUnshare)) GTEST_SKIP() << "mounting a disk takes root";
   TemporaryFolder folder;
   const fs::path disk = folder.path() / "disk";
   fs::create_directories(disk);
+  if (!can_mount_a_disk(disk)) GTEST_SKIP() << "this machine lets no test mount a disk";
   RunningProgram program(disk / "data", {}, on_a_disk_of_its_own(disk));
   ASSERT_GT(program.port(), 0) << program.error_output();
   const fs::path seen = "/proc/" + std::to_string(program.pid()) + "/root" + disk.string();
