@@ -24,8 +24,15 @@ constexpr const char* kUnshare = "/usr/bin/unshare";
 // that only the program sees (mounting takes root; the test reaches the disk through
 // /proc/PID/root).
 std::vector<std::string> on_a_disk_of_its_own(const fs::path& disk) {
-  return {kUnshare, "--mount", "--propagation", "private", "/bin/sh", "-c",
-          R"(mount -t tmpfs -o size=3m tmpfs "$1" && shift && exec "$@")", "sh", disk.string()};
+  return {kUnshare,
+          "--mount",
+          "--propagation",
+          "private",
+          "/bin/sh",
+          "-c",
+          R"(mount -t tmpfs -o size=3m tmpfs "$1" && shift && exec "$@")",
+          "sh",
+          disk.string()};
 }
 
 // Whether this machine lets the launcher mount its disk (root, and a kernel and container that
@@ -65,7 +72,8 @@ std::vector<std::string> subject_names(const RunningProgram& program, const std:
   const Answer view = call(program, "get_school", R"({"id":")" + school + "\"}");
   std::vector<std::string> names;
   if (const json::Value* subjects = view.value.find("subjects")) {
-    for (const json::Value& subject : subjects->elements()) names.push_back(text_of(subject, "name"));
+    for (const json::Value& subject : subjects->elements())
+      names.push_back(text_of(subject, "name"));
   }
   std::ranges::sort(names);
   return names;
@@ -73,13 +81,13 @@ std::vector<std::string> subject_names(const RunningProgram& program, const std:
 
 Answer add_subject(const RunningProgram& program, const std::string& school,
                    const std::string& name) {
-  return call(program, "add_subject",
-              R"({"schoolId":")" + school + R"(","name":")" + name + "\"}");
+  return call(program, "add_subject", R"({"schoolId":")" + school + R"(","name":")" + name + "\"}");
 }
 
-// A full disk refuses the change in words the page knows, loses nothing acknowledged, leaves no
-// part-written file taking the space, and the next change after space is freed is stored.
-TEST(ServeFullDisk, ChangesAndExportsAreRefusedAsSuchAndTheSchoolGoesOnOnceThereIsSpace) {
+// A full disk refuses a change, a run's roster and an export in words the page knows, loses
+// nothing acknowledged, leaves no part-written file taking the space, and the next change after
+// space is freed is stored.
+TEST(ServeFullDisk, ChangesRunsAndExportsAreRefusedAsSuchAndTheSchoolGoesOnOnceThereIsSpace) {
   TemporaryFolder folder;
   const fs::path disk = folder.path() / "disk";
   fs::create_directories(disk);
@@ -104,14 +112,25 @@ TEST(ServeFullDisk, ChangesAndExportsAreRefusedAsSuchAndTheSchoolGoesOnOnceThere
 
   const std::string labels = R"(["a","b","c","d","e","f","g","h","i","j","k","l","m","n","o",)"
                              R"("p","q","r"])";
-  const Answer exported =
-      call(program, "export_roster_pdfs",
-           R"({"schoolId":")" + demo + R"(","outputDir":")" + disk.string() + R"(","labels":)" +
-               labels + "}");
+  const Answer exported = call(program, "export_roster_pdfs",
+                               R"({"schoolId":")" + demo + R"(","outputDir":")" + disk.string() +
+                                   R"(","labels":)" + labels + "}");
   EXPECT_EQ(exported.status, 400);
   EXPECT_EQ(text_of(exported.value, "kind"), "export");
   EXPECT_TRUE(text_of(exported.value, "detail").starts_with("io error: the disk is full: "))
       << exported.body;
+  // A run whose roster cannot be stored is refused too; the runs stored stay as they were.
+  const std::string results = R"({"schoolId":")" + demo + "\"}";
+  const std::size_t stored_runs =
+      call(program, "list_roster_results", results).value.elements().size();
+  RunCall unstored = start_budgeted_run(program, demo, 1);
+  const Answer run_refused = unstored.answer.get();
+  EXPECT_EQ(run_refused.status, 400);
+  const json::Value* cause = run_refused.value.find("detail");
+  ASSERT_NE(cause, nullptr) << run_refused.body;
+  EXPECT_EQ(text_of(*cause, "kind"), "persistence") << run_refused.body;
+  EXPECT_TRUE(text_of(*cause, "detail").ends_with(": the disk is full")) << run_refused.body;
+  EXPECT_EQ(call(program, "list_roster_results", results).value.elements().size(), stored_runs);
   EXPECT_EQ(leftovers(seen), std::vector<std::string>{});
 
   fs::remove(seen / "filler");
