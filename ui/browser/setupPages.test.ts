@@ -140,6 +140,28 @@ describe.skipIf(!binaryPresent)('the school set-up pages against tessaryn --serv
     await expect.poll(async () => (await school()).rooms.map((r) => r.name)).not.toContain('Browser Lab');
   });
 
+  it('makes one change for a double click on Create or Enter pressed twice', async () => {
+    await open('/complementaries');
+    await stage().getByRole('button', { name: 'New complementary activity' }).click();
+    const dialog = page().locator('dialog.create-dialog');
+    await dialog.getByPlaceholder('e.g. Family attention').fill('Browser Duty');
+    await dialog.getByRole('button', { name: 'Create', exact: true }).dblclick();
+    await expect.poll(() => dialog.isVisible()).toBe(false);
+    const named = async (name: string) => (await school()).complementaryActivities.filter((a) => a.name === name).length;
+    expect(await named('Browser Duty')).toBe(1);
+
+    await open('/teachers');
+    await stage().getByPlaceholder('Full name').fill('Twice Entered');
+    const card = stage().getByPlaceholder('ID card', { exact: true });
+    await card.fill('T-TWICE');
+    await card.press('Enter');
+    await card.press('Enter');
+    await expect.poll(() => card.inputValue()).toBe('');
+    expect((await school()).teachers.filter((teacher) => teacher.idCard === 'T-TWICE').length).toBe(1);
+    // The second Enter sent nothing that the school could refuse.
+    expect(await page().getByRole('alert').count()).toBe(0);
+  });
+
   it('paints blocked slots on a class: a drag sends one command, a day toggle blocks the whole day', async () => {
     const group = demo.classGroups[0];
     const before = new Set(demo.classGroupSlotBlocks.filter((b) => b.classGroupId === group.id).map((b) => b.timeSlotId));

@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { describe, expect, it } from 'vitest';
 import { ContextMenu } from '../src/controls/Cards';
+import { CreateModal } from '../src/controls/CreateModal';
 import { EditableNumber } from '../src/controls/EditableNumber';
 import { SearchSelect } from '../src/controls/SearchSelect';
 import { Stepper } from '../src/controls/Stepper';
@@ -173,5 +174,40 @@ describe('the context menu', () => {
     fireEvent.click(document.activeElement!);
     expect(chosen).toEqual(['pin']);
     expect(document.activeElement).toBe(cell);
+  });
+});
+
+describe('a creation dialog', () => {
+  function dialog(open: boolean, onSubmit: () => unknown) {
+    return withLanguage(
+      <CreateModal open={open} title="New" onClose={() => {}} onSubmit={onSubmit} canSubmit>
+        <input aria-label="Name" />
+      </CreateModal>,
+    );
+  }
+
+  it('submits once for a double click or Enter pressed twice, and again once answered', async () => {
+    let calls = 0;
+    let reply = deferred<boolean>();
+    const onSubmit = () => (calls++, reply.promise);
+    render(dialog(true, onSubmit));
+    const create = screen.getByRole('button', { name: 'Create' });
+    fireEvent.click(create);
+    fireEvent.click(create);
+    fireEvent.submit(create.closest('form')!);
+    expect(calls).toBe(1);
+    await act(async () => reply.resolve(false));
+    reply = deferred<boolean>();
+    fireEvent.click(create);
+    expect(calls).toBe(2);
+  });
+
+  it('takes no click while it closes, as after a change made by the first click', () => {
+    let calls = 0;
+    const { rerender } = render(dialog(true, () => calls++));
+    rerender(dialog(false, () => calls++));
+    const create = screen.getByRole('button', { name: 'Create', hidden: true });
+    fireEvent.click(create);
+    expect(calls).toBe(0);
   });
 });

@@ -1,13 +1,15 @@
 import type { FormEvent, ReactNode } from 'react';
 import { Modal } from '../feedback/Modal';
 import { useI18n } from '../i18n/I18nProvider';
+import { useSubmitOnce } from './useSubmitOnce';
 import './createModal.css';
 
 export interface CreateModalProps {
   open: boolean;
   title: ReactNode;
   onClose: () => void;
-  onSubmit: () => void;
+  /** A returned promise holds further submits off until it settles. */
+  onSubmit: () => unknown;
   canSubmit: boolean;
   submitLabel?: string;
   children?: ReactNode;
@@ -15,9 +17,11 @@ export interface CreateModalProps {
 
 export function CreateModal({ open, title, onClose, onSubmit, canSubmit, submitLabel, children }: CreateModalProps) {
   const { t } = useI18n();
+  const submitOnce = useSubmitOnce();
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    if (canSubmit) onSubmit();
+    // A closing dialog takes no second click.
+    if (open && canSubmit) void submitOnce(onSubmit);
   };
   return (
     <Modal open={open} onClose={onClose} className="create-dialog" exitMs={170}>

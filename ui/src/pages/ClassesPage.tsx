@@ -145,7 +145,7 @@ export default function ClassesPage() {
             </>
         }
       />
-      <NewClassDialog open={dialogOpen} form={form} onChange={setForm} onClose={() => setDialogOpen(false)} onSubmit={() => void create()} />
+      <NewClassDialog open={dialogOpen} form={form} onChange={setForm} onClose={() => setDialogOpen(false)} onSubmit={create} />
       <BlockedSlotsDialog school={current} group={blocksGroup} onClose={() => setBlocksFor(null)} />
     </Page>
   );

@@ -125,7 +125,7 @@ export default function ComplementariesPage() {
           )}
         </div>
       )}
-      <NewComplementaryActivityDialog open={dialogOpen} form={form} teachers={current.teachers} onChange={setForm} onClose={closeDialog} onSubmit={() => void create()} />
+      <NewComplementaryActivityDialog open={dialogOpen} form={form} teachers={current.teachers} onChange={setForm} onClose={closeDialog} onSubmit={create} />
       <ParticipantsDialog activity={participantsActivity} teachers={current.teachers} onClose={() => setParticipantsFor(null)} />
     </Page>
   );

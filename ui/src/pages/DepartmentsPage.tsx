@@ -14,6 +14,7 @@ import { useListView, type SortOption } from '../search/useListView';
 import { ListPanelHead, NoMatch, RemoveButton } from './setup/ListParts';
 import { orFail, useSchoolCommand } from './setup/schoolCommand';
 import { useRemoveRecord } from './setup/useRemoveRecord';
+import { useSubmitOnce } from '../controls/useSubmitOnce';
 
 interface DepartmentRow {
   department: DepartmentView;
@@ -45,6 +46,7 @@ export default function DepartmentsPage() {
   const run = useSchoolCommand();
   const remove = useRemoveRecord();
   const [name, setName] = useState('');
+  const submitOnce = useSubmitOnce();
   const field = useRef<HTMLInputElement>(null);
   const sortOptions = useMemo<SortOption<DepartmentRow>[]>(
     () => [
@@ -59,13 +61,15 @@ export default function DepartmentsPage() {
   const shown = useMemo(() => view.apply(rows), [view, rows]);
 
   const add = useCallback(
-    async (event: FormEvent) => {
+    (event: FormEvent) => {
       event.preventDefault();
       const trimmed = name.trim();
       if (trimmed === '') return;
-      if (await run((schoolId) => api.addDepartment(schoolId, trimmed))) setName('');
+      void submitOnce(async () => {
+        if (await run((schoolId) => api.addDepartment(schoolId, trimmed))) setName('');
+      });
     },
-    [name, run],
+    [name, run, submitOnce],
   );
 
   if (!current) {

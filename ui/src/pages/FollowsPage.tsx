@@ -14,6 +14,7 @@ import { useSchool, type MutateSchool } from '../school/SchoolProvider';
 import { naturalCompare } from '../search/naturalCompare';
 import { LinkList } from './links/LinkPageFrame';
 import { linkCandidates, memberCandidates, memberKey, memberLabel, parseMemberKey, type MemberCandidate } from './links/members';
+import { useSubmitOnce } from '../controls/useSubmitOnce';
 import './links/links.css';
 
 export default function FollowsPage() {
@@ -173,15 +174,18 @@ function NewFollowsLinkCard({ school, candidates, mutate, onClose }: { school: S
   const [before, setBefore] = useState<string | null>(null);
   const [after, setAfter] = useState<string | null>(null);
   const [allowBreak, setAllowBreak] = useState(false);
+  const submitOnce = useSubmitOnce();
   const nameField = useRef<HTMLInputElement>(null);
   useEffect(() => nameField.current?.focus(), []);
   const canCreate = name.trim() !== '' && before !== null && after !== null;
-  const submit = async (event: FormEvent) => {
+  const submit = (event: FormEvent) => {
     event.preventDefault();
     const first = before ? parseMemberKey(before) : null;
     const second = after ? parseMemberKey(after) : null;
     if (!canCreate || !first || !second) return;
-    if (await mutate(() => api.addFollowsGroup(school.id, name.trim(), first, second, allowBreak))) onClose();
+    void submitOnce(async () => {
+      if (await mutate(() => api.addFollowsGroup(school.id, name.trim(), first, second, allowBreak))) onClose();
+    });
   };
   return (
     <form className="link-new-card" onSubmit={submit}>

@@ -160,7 +160,7 @@ export default function RoomsPage() {
         onChange={setForm}
         onCreateAnother={setCreateAnother}
         onClose={() => setDialogOpen(false)}
-        onSubmit={() => void create()}
+        onSubmit={create}
       />
     </Page>
   );

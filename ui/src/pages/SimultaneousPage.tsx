@@ -17,6 +17,7 @@ import type { BlockPattern, GroupMember, SchoolView, SimultaneousGroupView } fro
 import { useSchool, type MutateSchool } from '../school/SchoolProvider';
 import { naturalCompare } from '../search/naturalCompare';
 import { LinkList } from './links/LinkPageFrame';
+import { useSubmitOnce } from '../controls/useSubmitOnce';
 import {
   compatibleCandidates,
   groupedMemberKeys,
@@ -244,6 +245,7 @@ function NewSimultaneousGroupCard({
   const { t } = useI18n();
   const [name, setName] = useState('');
   const [chosen, setChosen] = useState<string[]>([]);
+  const submitOnce = useSubmitOnce();
   const nameField = useRef<HTMLInputElement>(null);
   useEffect(() => nameField.current?.focus(), []);
   const options = [
@@ -256,11 +258,13 @@ function NewSimultaneousGroupCard({
   ].map((c) => ({ id: c.key, label: c.label }));
   const canCreate = name.trim() !== '' && chosen.length >= 2;
 
-  const submit = async (event: FormEvent) => {
+  const submit = (event: FormEvent) => {
     event.preventDefault();
     if (!canCreate) return;
     const members = chosen.map(parseMemberKey).filter((m): m is GroupMember => m !== null);
-    if (await mutate(() => api.addSimultaneousGroup(school.id, name.trim(), members))) onClose();
+    void submitOnce(async () => {
+      if (await mutate(() => api.addSimultaneousGroup(school.id, name.trim(), members))) onClose();
+    });
   };
 
   return (

@@ -182,7 +182,7 @@ export default function SubjectsPage() {
           })}
         </>
       )}
-      <NewSubjectDialog open={dialogOpen} form={form} departments={current.departments} onChange={setForm} onClose={() => setDialogOpen(false)} onSubmit={() => void create()} />
+      <NewSubjectDialog open={dialogOpen} form={form} departments={current.departments} onChange={setForm} onClose={() => setDialogOpen(false)} onSubmit={create} />
     </Page>
   );
 }

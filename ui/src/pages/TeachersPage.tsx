@@ -21,6 +21,7 @@ import { TeacherAvoidanceDialog } from './teachers/TeacherAvoidanceDialog';
 import { TeacherWorkloadDialog } from './teachers/TeacherWorkloadDialog';
 import { sameRow, TeacherRow, type RowOperations, type TeacherRowModel } from './teachers/TeacherRow';
 import { useMinDailyWarnings } from './teachers/useMinDailyWarnings';
+import { useSubmitOnce } from '../controls/useSubmitOnce';
 import {
   avoidanceCountsByTeacher,
   complementaryEntriesByTeacher,
@@ -59,6 +60,7 @@ export default function TeachersPage() {
   const { bind, tooltip } = useCursorTooltip();
   const [fullName, setFullName] = useState('');
   const [idCard, setIdCard] = useState('');
+  const submitOnce = useSubmitOnce();
   const [workloadId, setWorkloadId] = useState<string | null>(null);
   const [avoidanceId, setAvoidanceId] = useState<string | null>(null);
   const nameField = useRef<HTMLInputElement>(null);
@@ -169,14 +171,16 @@ export default function TeachersPage() {
 
   const problem = idCardProblem(idCard, current.teachers);
   const canAdd = fullName.trim() !== '' && idCard.trim() !== '' && problem === null;
-  const submit = async (event: FormEvent) => {
+  const submit = (event: FormEvent) => {
     event.preventDefault();
     if (!canAdd) return;
-    const ok = await mutateSchool(() => api.addTeacher(current.id, idCard.trim(), fullName.trim()));
-    if (ok) {
-      setFullName('');
-      setIdCard('');
-    }
+    void submitOnce(async () => {
+      const ok = await mutateSchool(() => api.addTeacher(current.id, idCard.trim(), fullName.trim()));
+      if (ok) {
+        setFullName('');
+        setIdCard('');
+      }
+    });
   };
 
   const rows = view.apply(current.teachers);

@@ -4,6 +4,7 @@ import { useConfirm } from '../feedback/ConfirmProvider';
 import { Icon } from '../controls/Icon';
 import type { EntityId, SchoolSummary } from '../ipc/types';
 import { useSchool } from './SchoolProvider';
+import { useSubmitOnce } from '../controls/useSubmitOnce';
 import './topbar.css';
 
 /** Two school names are the same when trimmed and lower-cased they are equal. */
@@ -21,6 +22,7 @@ export function TopBar() {
   const [form, setForm] = useState<OpenForm>(null);
   const [createText, setCreateText] = useState('');
   const [renameText, setRenameText] = useState('');
+  const submitOnce = useSubmitOnce();
   const [copyText, setCopyText] = useState('');
   const root = useRef<HTMLDivElement>(null);
 
@@ -76,43 +78,49 @@ export function TopBar() {
     if (yes) await deleteSchool(school.id);
   };
 
-  const submitCreate = async (event: FormEvent) => {
+  const submitCreate = (event: FormEvent) => {
     event.preventDefault();
     const name = createText.trim();
     if (!name) return;
-    try {
-      await createSchool(name);
-      setCreateText('');
-      closeAll();
-    } catch {
-      // The store has shown the error; the form keeps its text.
-    }
+    return submitOnce(async () => {
+      try {
+        await createSchool(name);
+        setCreateText('');
+        closeAll();
+      } catch {
+        // The store has shown the error; the form keeps its text.
+      }
+    });
   };
 
-  const submitRename = async (event: FormEvent, school: SchoolSummary) => {
+  const submitRename = (event: FormEvent, school: SchoolSummary) => {
     event.preventDefault();
     const name = renameText.trim();
     if (!name || sameSchoolName(name, school.name)) return;
-    try {
-      await renameSchool(school.id, name);
-      setRenameText('');
-      closeAll();
-    } catch {
-      // As above.
-    }
+    return submitOnce(async () => {
+      try {
+        await renameSchool(school.id, name);
+        setRenameText('');
+        closeAll();
+      } catch {
+        // As above.
+      }
+    });
   };
 
-  const submitCopy = async (event: FormEvent, school: SchoolSummary) => {
+  const submitCopy = (event: FormEvent, school: SchoolSummary) => {
     event.preventDefault();
     const name = copyText.trim();
     if (!name || sameSchoolName(name, school.name)) return;
-    try {
-      await copySchool(school.id, name);
-      setCopyText('');
-      closeAll();
-    } catch {
-      // As above.
-    }
+    return submitOnce(async () => {
+      try {
+        await copySchool(school.id, name);
+        setCopyText('');
+        closeAll();
+      } catch {
+        // As above.
+      }
+    });
   };
 
   const placeholder =

@@ -19,6 +19,7 @@ import { CoTeacherSelect, TeacherSelect } from './CoTeacherSelect';
 import { ElectiveBlockRow, JoinBlockSelect, NewElectiveBlockForm } from './ElectiveBlocks';
 import type { CardContext } from './cardContext';
 import { leadingInteger, reassignImpacts } from './requirementRules';
+import { useSubmitOnce } from '../../controls/useSubmitOnce';
 
 
 export function ClassGroupAssignmentsCard({
@@ -270,12 +271,15 @@ function RequirementAdder({ group, subjects, context }: { group: ClassGroupView;
   const { t } = useI18n();
   const [subjectId, setSubjectId] = useState<string | null>(null);
   const [slots, setSlots] = useState('3');
+  const submitOnce = useSubmitOnce();
   const options = useMemo(() => subjects.map((s) => ({ id: s.id, label: s.name })), [subjects]);
-  const submit = async (event: FormEvent) => {
+  const submit = (event: FormEvent) => {
     event.preventDefault();
     const count = parseInt(slots, 10);
     if (!subjectId || Number.isNaN(count)) return;
-    if (await context.mutate(() => api.assignWeeklySubjectRequirement(context.school.id, group.id, subjectId, count))) setSubjectId(null);
+    void submitOnce(async () => {
+      if (await context.mutate(() => api.assignWeeklySubjectRequirement(context.school.id, group.id, subjectId, count))) setSubjectId(null);
+    });
   };
   return (
     <form className="assign-adder" onSubmit={submit}>

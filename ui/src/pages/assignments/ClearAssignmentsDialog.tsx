@@ -3,6 +3,7 @@ import { Modal } from '../../feedback/Modal';
 import { useI18n } from '../../i18n/I18nProvider';
 import { DetailDialogHead } from '../../controls/DetailDialogHead';
 import type { TeacherAssignmentCounts } from './requirementRules';
+import { useSubmitOnce } from '../../controls/useSubmitOnce';
 
 export function ClearAssignmentsDialog({
   open,
@@ -25,6 +26,7 @@ export function ClearAssignmentsDialog({
 function ClearContent({ counts, onClose, onConfirm }: { counts: TeacherAssignmentCounts; onClose: () => void; onConfirm: () => Promise<boolean> }) {
   const { t } = useI18n();
   const [phrase, setPhrase] = useState('');
+  const submitOnce = useSubmitOnce();
   const word = t('assignments.clearAllConfirmWord');
   const matches = phrase.trim() === word;
   return (
@@ -34,7 +36,7 @@ function ClearContent({ counts, onClose, onConfirm }: { counts: TeacherAssignmen
         className="detail-dialog-body"
         onSubmit={(event) => {
           event.preventDefault();
-          if (phrase.trim() === word) void onConfirm();
+          if (phrase.trim() === word) void submitOnce(onConfirm);
         }}
       >
         <p className="assign-clear-warning">{t('assignments.clearAllBody')}</p>

@@ -16,6 +16,7 @@ import { naturalCompare } from '../../search/naturalCompare';
 import type { CardContext } from './cardContext';
 import { CoTeacherSelect, TeacherSelect } from './CoTeacherSelect';
 import { leadingInteger, toggledParticipants } from './requirementRules';
+import { useSubmitOnce } from '../../controls/useSubmitOnce';
 
 export function ElectiveBlockRow({
   block,
@@ -122,6 +123,7 @@ function ElectiveBlockEditor({ block, context }: { block: ElectiveBlockView; con
   const toast = useToast();
   const { school, subjectsById, teacherOptions, mutate } = context;
   const [adding, setAdding] = useState<string | null>(null);
+  const submitOnce = useSubmitOnce();
   const s = school.id;
   const b = block.id;
   const rows = [...block.subjectAssignments].sort((x, y) =>
@@ -145,11 +147,13 @@ function ElectiveBlockEditor({ block, context }: { block: ElectiveBlockView; con
     }
   };
 
-  const addSubject = async (event: FormEvent) => {
+  const addSubject = (event: FormEvent) => {
     event.preventDefault();
     if (!adding) return;
     const next = [...block.subjectAssignments, { subjectId: adding, teacherId: null, coTeacherId: null }];
-    if (await mutate(() => api.setElectiveBlockSubjects(s, b, next))) setAdding(null);
+    void submitOnce(async () => {
+      if (await mutate(() => api.setElectiveBlockSubjects(s, b, next))) setAdding(null);
+    });
   };
 
   const toggleParticipant = async (classGroupId: string) => {
@@ -290,16 +294,19 @@ export function NewElectiveBlockForm({ group, context, onClose }: { group: Class
   const [slots, setSlots] = useState('2');
   const [subjectIds, setSubjectIds] = useState<string[]>([]);
   const [classGroupIds, setClassGroupIds] = useState<string[]>([group.id]);
+  const submitOnce = useSubmitOnce();
   const nameField = useRef<HTMLInputElement>(null);
   useEffect(() => nameField.current?.focus(), []);
   const count = leadingInteger(slots);
   const canCreate = name.trim() !== '' && subjectIds.length > 0 && classGroupIds.length > 0 && count !== null;
 
-  const submit = async (event: FormEvent) => {
+  const submit = (event: FormEvent) => {
     event.preventDefault();
     if (!canCreate) return;
     const assignments = subjectIds.map((subjectId) => ({ subjectId, teacherId: null, coTeacherId: null }));
-    if (await mutate(() => api.addElectiveBlock(school.id, name.trim(), assignments, classGroupIds, count!))) onClose();
+    void submitOnce(async () => {
+      if (await mutate(() => api.addElectiveBlock(school.id, name.trim(), assignments, classGroupIds, count!))) onClose();
+    });
   };
 
   return (

@@ -7,6 +7,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { useApi } from '../../ipc/useApi';
 import type { SchoolView } from '../../ipc/types';
 import { movedTurnOrder, turnColor, turnDuties, turnSwatch } from './turns';
+import { useSubmitOnce } from '../../controls/useSubmitOnce';
 
 /** The turns in their order: rename, move, remove, and a new one at the end. */
 export function TurnListSection({ school, mutate }: { school: SchoolView; mutate: (operation: () => Promise<SchoolView>) => Promise<boolean> }) {
@@ -16,13 +17,16 @@ export function TurnListSection({ school, mutate }: { school: SchoolView; mutate
   const toast = useToast();
   const turnIds = school.turns.map((turn) => turn.id);
   const [newName, setNewName] = useState('');
+  const submitOnce = useSubmitOnce();
   const hasTurns = school.turns.length > 0;
 
-  const addTurn = async (event: FormEvent) => {
+  const addTurn = (event: FormEvent) => {
     event.preventDefault();
     const name = newName.trim();
     if (name === '') return;
-    if (await mutate(() => api.addTurn(school.id, name))) setNewName('');
+    void submitOnce(async () => {
+      if (await mutate(() => api.addTurn(school.id, name))) setNewName('');
+    });
   };
   const move = (index: number, direction: -1 | 1) => {
     const order = movedTurnOrder(turnIds, index, direction);

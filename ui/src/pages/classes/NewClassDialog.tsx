@@ -20,7 +20,7 @@ export function NewClassDialog({
   form: ClassForm;
   onChange: (form: ClassForm) => void;
   onClose: () => void;
-  onSubmit: () => void;
+  onSubmit: () => Promise<unknown>;
 }) {
   const { t } = useI18n();
   return (

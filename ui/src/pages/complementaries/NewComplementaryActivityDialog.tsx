@@ -58,7 +58,7 @@ export function NewComplementaryActivityDialog({
   teachers: readonly TeacherView[];
   onChange: (form: ComplementaryForm) => void;
   onClose: () => void;
-  onSubmit: () => void;
+  onSubmit: () => Promise<unknown>;
 }) {
   const { t } = useI18n();
   const codeValid = isValidRecordCode(form.code);

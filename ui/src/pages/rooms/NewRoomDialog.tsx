@@ -33,7 +33,7 @@ export function NewRoomDialog({
   onChange: (form: RoomForm) => void;
   onCreateAnother: (on: boolean) => void;
   onClose: () => void;
-  onSubmit: () => void;
+  onSubmit: () => Promise<unknown>;
 }) {
   const { t } = useI18n();
   return (

@@ -25,7 +25,7 @@ export function NewSubjectDialog({
   departments: readonly DepartmentView[];
   onChange: (form: SubjectForm) => void;
   onClose: () => void;
-  onSubmit: () => void;
+  onSubmit: () => Promise<unknown>;
 }) {
   const { t } = useI18n();
   const codeValid = isValidRecordCode(form.code);
