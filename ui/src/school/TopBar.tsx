@@ -78,50 +78,27 @@ export function TopBar() {
     if (yes) await deleteSchool(school.id);
   };
 
-  const submitCreate = (event: FormEvent) => {
+  // One of the school forms: its name, trimmed, goes to the store once; the form closes when the
+  // store took it and keeps its text when the store refused it (the store has shown the error).
+  const submitName = (event: FormEvent, text: string, store: (name: string) => Promise<unknown>, clear: () => void, unchangedFrom?: string) => {
     event.preventDefault();
-    const name = createText.trim();
-    if (!name) return;
+    const name = text.trim();
+    if (!name || (unchangedFrom !== undefined && sameSchoolName(name, unchangedFrom))) return;
     return submitOnce(async () => {
       try {
-        await createSchool(name);
-        setCreateText('');
+        await store(name);
+        clear();
         closeAll();
       } catch {
-        // The store has shown the error; the form keeps its text.
+        // The form keeps its text.
       }
     });
   };
-
-  const submitRename = (event: FormEvent, school: SchoolSummary) => {
-    event.preventDefault();
-    const name = renameText.trim();
-    if (!name || sameSchoolName(name, school.name)) return;
-    return submitOnce(async () => {
-      try {
-        await renameSchool(school.id, name);
-        setRenameText('');
-        closeAll();
-      } catch {
-        // As above.
-      }
-    });
-  };
-
-  const submitCopy = (event: FormEvent, school: SchoolSummary) => {
-    event.preventDefault();
-    const name = copyText.trim();
-    if (!name || sameSchoolName(name, school.name)) return;
-    return submitOnce(async () => {
-      try {
-        await copySchool(school.id, name);
-        setCopyText('');
-        closeAll();
-      } catch {
-        // As above.
-      }
-    });
-  };
+  const submitCreate = (event: FormEvent) => submitName(event, createText, createSchool, () => setCreateText(''));
+  const submitRename = (event: FormEvent, school: SchoolSummary) =>
+    submitName(event, renameText, (name) => renameSchool(school.id, name), () => setRenameText(''), school.name);
+  const submitCopy = (event: FormEvent, school: SchoolSummary) =>
+    submitName(event, copyText, (name) => copySchool(school.id, name), () => setCopyText(''), school.name);
 
   const placeholder =
     schools.length > 0 ? t('topbar.selectPlaceholder') : listError !== null ? t('noSchool.unreadableTitle') : t('topbar.noSchools');
