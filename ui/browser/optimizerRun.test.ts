@@ -209,10 +209,14 @@ describe.skipIf(!binaryPresent)('optimizer runs against tessaryn --serve', { tim
     const found = await alternatives.locator('.optimizer-alternative').count();
     if (found === 0) expect(await alternatives.textContent()).toContain('No genuinely different correction was found within the time limit.');
 
+    // A double click applies the repair once: one change in the history.
+    const newest = async () => (await command<{ version: number }[]>(served, 'list_school_events', { schoolId: made.id, limit: 1 }))[0].version;
+    const before = await newest();
     const apply = stage().locator('.optimizer-repairs').getByRole('button', { name: 'Apply' }).first();
-    await apply.click();
+    await apply.dblclick();
     await expect.poll(() => stage().locator('.optimizer-repairs').getByRole('button', { name: 'Applied' }).count()).toBe(1);
     const after = await command<SchoolView>(served, 'get_school', { id: made.id });
     expect(after).not.toEqual(school);
+    expect(await newest()).toBe(before + 1);
   });
 });

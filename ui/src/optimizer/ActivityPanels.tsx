@@ -88,18 +88,27 @@ export function RepairsPanel({ activities, live }: { activities: readonly Optimi
   const { current, mutateSchool } = useSchool();
   const { schoolId: runSchoolId } = useSolve();
   const [applied, setApplied] = useState<ReadonlySet<string>>(() => new Set());
+  // A repair applied twice would bend twice as much (two rooms added, twice the lessons dropped):
+  // a click on a repair still being applied is dropped.
+  const applying = useRef(new Set<string>());
   const repairs = latestRepairs(activities);
   if (repairs.length === 0) return null;
   // Repairs name the entities of the school the run was for; they are applied to no other.
   const applicable = !live && current !== null && current.id === runSchoolId;
 
   const apply = async (repair: RosterRepair) => {
-    if (!current || current.id !== runSchoolId) return;
+    const key = repairKey(repair);
+    if (!current || current.id !== runSchoolId || applying.current.has(key)) return;
     const schoolId = current.id;
-    const ok = await mutateSchool(() => api.applyRosterRepair(schoolId, repair));
-    if (!ok) return;
-    setApplied((keys) => new Set(keys).add(repairKey(repair)));
-    toast.success(t('optimizer.repairApplied'));
+    applying.current.add(key);
+    try {
+      const ok = await mutateSchool(() => api.applyRosterRepair(schoolId, repair));
+      if (!ok) return;
+      setApplied((keys) => new Set(keys).add(key));
+      toast.success(t('optimizer.repairApplied'));
+    } finally {
+      applying.current.delete(key);
+    }
   };
 
   return (
