@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "command_call.hpp"
 #include "demo_run.hpp"
+#include "event_stream_reader.hpp"
 #include "running_program.hpp"
 
 namespace tessaryn::app::testing {
@@ -94,6 +96,7 @@ TEST(ServeFullDisk, ChangesRunsAndExportsAreRefusedAsSuchAndTheSchoolGoesOnOnceT
   if (!can_mount_a_disk(disk)) GTEST_SKIP() << "this machine lets no test mount a disk";
   RunningProgram program(disk / "data", {}, on_a_disk_of_its_own(disk));
   ASSERT_GT(program.port(), 0) << program.error_output();
+  EventStreamReader events(program);
   const fs::path seen = "/proc/" + std::to_string(program.pid()) + "/root" + disk.string();
 
   const std::string demo = optimizable_demo_school(program);
@@ -123,7 +126,10 @@ TEST(ServeFullDisk, ChangesRunsAndExportsAreRefusedAsSuchAndTheSchoolGoesOnOnceT
   const std::string results = R"({"schoolId":")" + demo + "\"}";
   const std::size_t stored_runs =
       call(program, "list_roster_results", results).value.elements().size();
-  RunCall unstored = start_budgeted_run(program, demo, 1);
+  // Stopped once it has a roster to store, however slow the machine.
+  RunCall unstored = start_run(program, demo);
+  ASSERT_FALSE(events.messages(unstored.progress, 1, std::chrono::seconds(90)).empty());
+  EXPECT_EQ(call(program, "stop_optimizer", "{}").body, "null");
   const Answer run_refused = unstored.answer.get();
   EXPECT_EQ(run_refused.status, 400);
   const json::Value* cause = run_refused.value.find("detail");
@@ -139,11 +145,11 @@ TEST(ServeFullDisk, ChangesRunsAndExportsAreRefusedAsSuchAndTheSchoolGoesOnOnceT
   after.push_back("After");
   std::ranges::sort(after);
   EXPECT_EQ(subject_names(program, demo), after);
-  const Answer events =
+  const Answer newest =
       call(program, "list_school_events", R"({"schoolId":")" + demo + R"(","limit":2})");
-  ASSERT_EQ(events.value.elements().size(), 2u) << events.body;
-  EXPECT_EQ(events.value.elements()[0].find("version")->as_unsigned(),
-            events.value.elements()[1].find("version")->as_unsigned() + 1);
+  ASSERT_EQ(newest.value.elements().size(), 2u) << newest.body;
+  EXPECT_EQ(newest.value.elements()[0].find("version")->as_unsigned(),
+            newest.value.elements()[1].find("version")->as_unsigned() + 1);
   EXPECT_EQ(program.stop(), 0) << program.error_output();
 }
 
