@@ -34,7 +34,8 @@ describe('formatServiceError', () => {
     ['a service error the page knows', { kind: 'service', detail: { detail: 'school not found', kind: 'persistence' } }, 'Ese centro ya no existe.'],
     ['a full disk', { kind: 'persistence', detail: 'io: write /d/schools/x.json.tmp: the disk is full' }, 'No se ha podido guardar: el disco donde Tessaryn guarda sus datos está lleno. Libera espacio e inténtalo de nuevo.'],
     ['a full disk after a run', { kind: 'service', detail: { detail: 'io: write /d/rosters/x/13.json.tmp: the disk is full', kind: 'persistence' } }, 'No se ha podido guardar: el disco donde Tessaryn guarda sus datos está lleno. Libera espacio e inténtalo de nuevo.'],
-    ['a full disk under the PDFs', { kind: 'export', detail: 'io error: the disk is full: /e/2026-12-21/Grupos/1A.pdf' }, 'No se han podido escribir los PDF: el disco está lleno (/e/2026-12-21/Grupos/1A.pdf). Libera espacio e inténtalo de nuevo.'],
+    // The export's toast says first that the export failed.
+    ['a full disk under the PDFs', { kind: 'export', detail: 'io error: the disk is full: /e/2026-12-21/Grupos/1A.pdf' }, 'el disco está lleno (/e/2026-12-21/Grupos/1A.pdf). Libera espacio e inténtalo de nuevo.'],
   ])('%s reads in the page\'s own words', (_name, error, expected) => {
     setPageLanguage('es');
     try {

@@ -1054,7 +1054,7 @@ export const ca: Record<TextKey, string> = {
   "domainError.InvalidOnCallCount": "El nombre de guàrdies necessàries ha de ser zero o més.",
   "coreError.schoolNotFound": "Eixe centre ja no existix.",
   "coreError.diskFull": "No s'ha pogut guardar: el disc on Tessaryn guarda les seues dades està ple. Allibereu espai i proveu-ho de nou.",
-  "coreError.exportDiskFull": "No s'han pogut escriure els PDF: el disc està ple ({path}). Allibereu espai i proveu-ho de nou.",
+  "coreError.exportDiskFull": "el disc està ple ({path}). Allibereu espai i proveu-ho de nou.",
   "coreError.versionConflict": "El centre ha canviat mentrestant (versió {found}, no {expected}). Torneu a carregar-lo i proveu-ho de nou.",
   "coreError.startTimeFormat": "L'hora d'inici s'ha d'escriure com HH:MM.",
   "coreError.endTimeFormat": "L'hora de fi s'ha d'escriure com HH:MM.",

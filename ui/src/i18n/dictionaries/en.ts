@@ -1053,7 +1053,7 @@ export const en = {
   "domainError.InvalidOnCallCount": "The required on-call count must be zero or more.",
   "coreError.schoolNotFound": "That school no longer exists.",
   "coreError.diskFull": "Could not save: the disk that holds Tessaryn's data is full. Free some space and try again.",
-  "coreError.exportDiskFull": "Could not write the PDFs: the disk is full ({path}). Free some space and try again.",
+  "coreError.exportDiskFull": "the disk is full ({path}). Free some space and try again.",
   "coreError.versionConflict": "The school changed in the meantime (version {found}, not {expected}). Reload it and try again.",
   "coreError.startTimeFormat": "The start time must be written as HH:MM.",
   "coreError.endTimeFormat": "The end time must be written as HH:MM.",

@@ -1054,7 +1054,7 @@ export const es: Record<TextKey, string> = {
   "domainError.InvalidOnCallCount": "El número de guardias necesarias debe ser cero o más.",
   "coreError.schoolNotFound": "Ese centro ya no existe.",
   "coreError.diskFull": "No se ha podido guardar: el disco donde Tessaryn guarda sus datos está lleno. Libera espacio e inténtalo de nuevo.",
-  "coreError.exportDiskFull": "No se han podido escribir los PDF: el disco está lleno ({path}). Libera espacio e inténtalo de nuevo.",
+  "coreError.exportDiskFull": "el disco está lleno ({path}). Libera espacio e inténtalo de nuevo.",
   "coreError.versionConflict": "El centro ha cambiado mientras tanto (versión {found}, no {expected}). Vuelve a cargarlo e inténtalo de nuevo.",
   "coreError.startTimeFormat": "La hora de inicio debe escribirse como HH:MM.",
   "coreError.endTimeFormat": "La hora de fin debe escribirse como HH:MM.",
