@@ -35,6 +35,7 @@ describe('formatServiceError', () => {
     ['a full disk', { kind: 'persistence', detail: 'io: write /d/schools/x.json.tmp: the disk is full' }, 'No se ha podido guardar: el disco donde Tessaryn guarda sus datos está lleno. Libera espacio e inténtalo de nuevo.'],
     ['a full disk after a run', { kind: 'service', detail: { detail: 'io: write /d/rosters/x/13.json.tmp: the disk is full', kind: 'persistence' } }, 'No se ha podido guardar: el disco donde Tessaryn guarda sus datos está lleno. Libera espacio e inténtalo de nuevo.'],
     // The export's toast says first that the export failed.
+    ['a folder the PDFs may not go in', { kind: 'export', detail: 'io error: writing is not allowed: /media/cd/IES 2026-12-21' }, 'no se puede escribir en /media/cd/IES 2026-12-21: la carpeta es de solo lectura o no tienes permiso. Elige otra carpeta.'],
     ['a full disk under the PDFs', { kind: 'export', detail: 'io error: the disk is full: /e/2026-12-21/Grupos/1A.pdf' }, 'el disco está lleno (/e/2026-12-21/Grupos/1A.pdf). Libera espacio e inténtalo de nuevo.'],
   ])('%s reads in the page\'s own words', (_name, error, expected) => {
     setPageLanguage('es');

@@ -13,8 +13,12 @@ namespace tessaryn::exporters {
 namespace {
 
 std::string failure(int error, const std::filesystem::path& path) {
-  // A full disk reads alike on every platform, so that the page can word it.
+  // A full disk and a folder the user may not write in read alike on every platform, so that
+  // the page can word them.
   if (error == ENOSPC || error == EDQUOT) return "the disk is full: " + path.string();
+  if (error == EACCES || error == EPERM || error == EROFS) {
+    return "writing is not allowed: " + path.string();
+  }
   return std::system_category().message(error) + ": " + path.string();
 }
 

@@ -24,7 +24,7 @@ constexpr const char* kUnshare = "/usr/bin/unshare";
 
 // Starts the program on a small disk of its own: a tmpfs mounted on `disk` in a mount namespace
 // that only the program sees (mounting takes root; the test reaches the disk through
-// /proc/PID/root).
+// /proc/PID/root), with a read-only one on its folder "read-only".
 std::vector<std::string> on_a_disk_of_its_own(const fs::path& disk) {
   return {kUnshare,
           "--mount",
@@ -32,7 +32,8 @@ std::vector<std::string> on_a_disk_of_its_own(const fs::path& disk) {
           "private",
           "/bin/sh",
           "-c",
-          R"(mount -t tmpfs -o size=3m tmpfs "$1" && shift && exec "$@")",
+          R"(mount -t tmpfs -o size=3m tmpfs "$1" && mkdir "$1/read-only" &&)"
+          R"( mount -t tmpfs -o ro,size=64k tmpfs "$1/read-only" && shift && exec "$@")",
           "sh",
           disk.string()};
 }
@@ -106,6 +107,19 @@ TEST(ServeFullDisk, ChangesRunsAndExportsAreRefusedAsSuchAndTheSchoolGoesOnOnceT
   ASSERT_EQ(add_subject(program, demo, "Before").status, 200);
   const std::vector<std::string> before = subject_names(program, demo);
 
+  // A folder that cannot be written in is refused as such, before any file is written.
+  const std::string labels = R"(["a","b","c","d","e","f","g","h","i","j","k","l","m","n","o",)"
+                             R"("p","q","r"])";
+  const auto export_to = [&](const fs::path& folder) {
+    return call(program, "export_roster_pdfs",
+                R"({"schoolId":")" + demo + R"(","outputDir":")" + folder.string() +
+                    R"(","labels":)" + labels + "}");
+  };
+  const Answer read_only = export_to(disk / "read-only");
+  EXPECT_EQ(read_only.status, 400);
+  EXPECT_TRUE(text_of(read_only.value, "detail").starts_with("io error: writing is not allowed: "))
+      << read_only.body;
+
   fill(seen / "filler");
   const Answer refused = add_subject(program, demo, "During");
   EXPECT_EQ(refused.status, 400);
@@ -113,11 +127,7 @@ TEST(ServeFullDisk, ChangesRunsAndExportsAreRefusedAsSuchAndTheSchoolGoesOnOnceT
   EXPECT_TRUE(text_of(refused.value, "detail").ends_with(": the disk is full")) << refused.body;
   EXPECT_EQ(subject_names(program, demo), before);
 
-  const std::string labels = R"(["a","b","c","d","e","f","g","h","i","j","k","l","m","n","o",)"
-                             R"("p","q","r"])";
-  const Answer exported = call(program, "export_roster_pdfs",
-                               R"({"schoolId":")" + demo + R"(","outputDir":")" + disk.string() +
-                                   R"(","labels":)" + labels + "}");
+  const Answer exported = export_to(disk);
   EXPECT_EQ(exported.status, 400);
   EXPECT_EQ(text_of(exported.value, "kind"), "export");
   EXPECT_TRUE(text_of(exported.value, "detail").starts_with("io error: the disk is full: "))

@@ -7,6 +7,7 @@ export const KNOWN_CORE_TEXTS: readonly { kinds: readonly string[]; pattern: Reg
   { kinds: ['persistence'], pattern: /^school not found$/, key: 'coreError.schoolNotFound' },
   { kinds: ['persistence'], pattern: /^io: (.+): the disk is full$/s, key: 'coreError.diskFull' },
   { kinds: ['export'], pattern: /^io error: the disk is full: (.+)$/s, key: 'coreError.exportDiskFull', params: ['path'] },
+  { kinds: ['export'], pattern: /^io error: writing is not allowed: (.+)$/s, key: 'coreError.exportNotWritable', params: ['path'] },
   { kinds: ['persistence'], pattern: /^version conflict: expected (\d+), found (\d+)$/, key: 'coreError.versionConflict', params: ['expected', 'found'] },
   { kinds: ['invalidArgument'], pattern: /^start_time must be HH:MM$/, key: 'coreError.startTimeFormat' },
   { kinds: ['invalidArgument'], pattern: /^end_time must be HH:MM$/, key: 'coreError.endTimeFormat' },

@@ -1055,6 +1055,7 @@ export const ca: Record<TextKey, string> = {
   "coreError.schoolNotFound": "Eixe centre ja no existix.",
   "coreError.diskFull": "No s'ha pogut guardar: el disc on Tessaryn guarda les seues dades està ple. Allibereu espai i proveu-ho de nou.",
   "coreError.exportDiskFull": "el disc està ple ({path}). Allibereu espai i proveu-ho de nou.",
+  "coreError.exportNotWritable": "no es pot escriure en {path}: la carpeta és de només lectura o no teniu permís. Trieu una altra carpeta.",
   "coreError.versionConflict": "El centre ha canviat mentrestant (versió {found}, no {expected}). Torneu a carregar-lo i proveu-ho de nou.",
   "coreError.startTimeFormat": "L'hora d'inici s'ha d'escriure com HH:MM.",
   "coreError.endTimeFormat": "L'hora de fi s'ha d'escriure com HH:MM.",

@@ -1054,6 +1054,7 @@ export const en = {
   "coreError.schoolNotFound": "That school no longer exists.",
   "coreError.diskFull": "Could not save: the disk that holds Tessaryn's data is full. Free some space and try again.",
   "coreError.exportDiskFull": "the disk is full ({path}). Free some space and try again.",
+  "coreError.exportNotWritable": "{path} cannot be written: the folder is read-only or not yours to write in. Choose another folder.",
   "coreError.versionConflict": "The school changed in the meantime (version {found}, not {expected}). Reload it and try again.",
   "coreError.startTimeFormat": "The start time must be written as HH:MM.",
   "coreError.endTimeFormat": "The end time must be written as HH:MM.",

@@ -1055,6 +1055,7 @@ export const es: Record<TextKey, string> = {
   "coreError.schoolNotFound": "Ese centro ya no existe.",
   "coreError.diskFull": "No se ha podido guardar: el disco donde Tessaryn guarda sus datos está lleno. Libera espacio e inténtalo de nuevo.",
   "coreError.exportDiskFull": "el disco está lleno ({path}). Libera espacio e inténtalo de nuevo.",
+  "coreError.exportNotWritable": "no se puede escribir en {path}: la carpeta es de solo lectura o no tienes permiso. Elige otra carpeta.",
   "coreError.versionConflict": "El centro ha cambiado mientras tanto (versión {found}, no {expected}). Vuelve a cargarlo e inténtalo de nuevo.",
   "coreError.startTimeFormat": "La hora de inicio debe escribirse como HH:MM.",
   "coreError.endTimeFormat": "La hora de fin debe escribirse como HH:MM.",
