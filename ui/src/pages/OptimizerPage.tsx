@@ -1,6 +1,7 @@
-import { useMemo, useRef } from 'react';
+import { useMemo } from 'react';
 import { useNavigate } from 'react-router';
 import { Page } from '../controls/Page';
+import { useSubmitOnce } from '../controls/useSubmitOnce';
 import { useConfirm } from '../feedback/ConfirmProvider';
 import { NoSchool } from '../school/NoSchool';
 import { placedSessionCount } from '../helpers/domain';
@@ -41,7 +42,7 @@ export default function OptimizerPage() {
   const navigate = useNavigate();
   const lookups = useSchoolLookups();
   const confirm = useConfirm();
-  const starting = useRef(false);
+  const startOnce = useSubmitOnce();
 
   const blockers = useMemo(() => (current ? readinessBlockers(current) : []), [current]);
   const preflight = usePreflight(current, blockers.length === 0, solve.phase, api);
@@ -65,10 +66,8 @@ export default function OptimizerPage() {
 
   const schoolId = current.id;
   // A run over an edited roster asks first. When the stored rosters cannot be read the run starts, and its answer says what failed.
-  const start = async () => {
-    if (starting.current) return;
-    starting.current = true;
-    try {
+  const start = () =>
+    startOnce(async () => {
       const edits = await editsAtCurrentVersion(api, schoolId).catch(() => 0);
       const go =
         edits === 0 ||
@@ -79,10 +78,7 @@ export default function OptimizerPage() {
           danger: true,
         }));
       if (go) void solve.run(schoolId);
-    } finally {
-      starting.current = false;
-    }
-  };
+    });
 
   const idle = solve.phase === 'idle';
   const issues = preflight.outcome?.kind === 'report' ? preflight.outcome.issues : [];
