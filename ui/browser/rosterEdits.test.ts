@@ -106,6 +106,29 @@ describe.skipIf(!binaryPresent)('a roster of a small school on the results page 
     await expect.poll(() => cell.locator('.grid-card').count()).toBe(1);
   });
 
+  it('refuses in its own words a hand edit that another window made first', async () => {
+    await openLatest();
+    await showTeacher('Ada Lovelace');
+    const roster = await latest();
+    const taken = new Set([
+      ...roster.assignments.filter((a) => a.teacherId === ada.id).map((a) => `${a.slot.dayOfWeek} ${clock(a.slot.start)}`),
+      ...roster.onCallSessions.filter((s) => s.teacherIds.includes(ada.id)).map((s) => `${s.slot.dayOfWeek} ${clock(s.slot.start)}`),
+    ]);
+    const free = school.bellSchedule.find((s) => s.kind === 'Class' && !taken.has(`${s.dayOfWeek} ${clock(s.startTime)}`))!;
+    const slot = { dayOfWeek: free.dayOfWeek, start: clock(free.startTime), end: clock(free.endTime) };
+    // The other window assigns the on-call while this page still shows the slot free.
+    await session.command('apply_roster_edit', { schoolId: school.id, version: roster.version, edit: { kind: 'assignOnCall', slot, teacherId: ada.id } });
+
+    const row = layer().locator('.roster-grid tbody tr', { has: page().locator('th', { hasText: new RegExp(`^${clock(free.startTime)}–`) }) });
+    await row.locator('td').nth(WEEKDAYS.indexOf(free.dayOfWeek)).click({ button: 'right' });
+    await page().getByRole('menuitem', { name: 'Assign on-call', exact: true }).click();
+    await expect
+      .poll(() => page().locator('.toast-message').allTextContents())
+      .toContain('That teacher is already on call in that slot: the roster changed in the meantime. Open it again.');
+    const onCall = (await latest()).onCallSessions.find((s) => s.slot.dayOfWeek === free.dayOfWeek && clock(s.slot.start) === slot.start);
+    expect(onCall?.teacherIds).toEqual([ada.id]);
+  });
+
   it('exports the roster as PDFs into a typed folder', async () => {
     const folder = mkdtempSync(join(tmpdir(), 'tessaryn-export-'));
     try {

@@ -34,6 +34,7 @@ describe('formatServiceError', () => {
     ['a service error the page knows', { kind: 'service', detail: { detail: 'school not found', kind: 'persistence' } }, 'Ese centro ya no existe.'],
     ['a full disk', { kind: 'persistence', detail: 'io: write /d/schools/x.json.tmp: the disk is full' }, 'No se ha podido guardar: el disco donde Tessaryn guarda sus datos está lleno. Libera espacio e inténtalo de nuevo.'],
     ['a full disk after a run', { kind: 'service', detail: { detail: 'io: write /d/rosters/x/13.json.tmp: the disk is full', kind: 'persistence' } }, 'No se ha podido guardar: el disco donde Tessaryn guarda sus datos está lleno. Libera espacio e inténtalo de nuevo.'],
+    ['a hand edit another window made first', { kind: 'invalidArgument', detail: 'teacher is already on call in that slot' }, 'Ese docente ya está de guardia en esa franja: el horario ha cambiado mientras tanto. Vuelve a abrirlo.'],
     // The export's toast says first that the export failed.
     ['a folder the PDFs may not go in', { kind: 'export', detail: 'io error: writing is not allowed: /media/cd/IES 2026-12-21' }, 'no se puede escribir en /media/cd/IES 2026-12-21: la carpeta es de solo lectura o no tienes permiso. Elige otra carpeta.'],
     ['a full disk under the PDFs', { kind: 'export', detail: 'io error: the disk is full: /e/2026-12-21/Grupos/1A.pdf' }, 'el disco está lleno (/e/2026-12-21/Grupos/1A.pdf). Libera espacio e inténtalo de nuevo.'],

@@ -17,6 +17,11 @@ export const KNOWN_CORE_TEXTS: readonly { kinds: readonly string[]; pattern: Reg
   { kinds: ['invalidArgument'], pattern: /^no roster stored for version (\d+)$/, key: 'coreError.noRosterForVersion', params: ['version'] },
   { kinds: ['invalidArgument'], pattern: /^no roster to export$/, key: 'coreError.noRosterToExport' },
   { kinds: ['invalidArgument'], pattern: /^the optimizer is running for this school; edit its rosters once the run has ended$/, key: 'coreError.editDuringRun' },
+  // A hand edit made on a roster that changed since the page drew it (in another window).
+  { kinds: ['invalidArgument'], pattern: /^teacher is already on call in that slot$/, key: 'coreError.alreadyOnCall' },
+  { kinds: ['invalidArgument'], pattern: /^teacher is not on call in that slot$/, key: 'coreError.notOnCall' },
+  { kinds: ['invalidArgument'], pattern: /^teacher already has that activity in that slot$/, key: 'coreError.alreadyInActivity' },
+  { kinds: ['invalidArgument'], pattern: /^no such complementary session for that teacher$/, key: 'coreError.activityNoLongerThere' },
   { kinds: ['invalidArgument'], pattern: /^the output folder does not exist: (.+)$/s, key: 'coreError.outputFolderMissing', params: ['folder'] },
   { kinds: ['invalidArgument'], pattern: /^the repaired slot no longer exists$/, key: 'coreError.repairSlotGone' },
   { kinds: ['invalidArgument'], pattern: /^this repair predates one-click apply$/, key: 'coreError.repairTooOld' },
