@@ -1,7 +1,7 @@
 // School event store: the time to load a school whose record is about 1 MB at several heads,
-// and to append one change there. Histories are written straight to the files the store
-// would have written, so that setting up 10,000 versions takes seconds, not the minutes that
-// 10,000 durable appends take.
+// to read the newest page of its history, and to append one change there. Histories are written
+// straight to the files the store would have written, so that setting up 10,000 versions takes
+// seconds, not the minutes that 10,000 durable appends take.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "bench/school_rename.hpp"
 #include "domain/src/memento/school_memento.hpp"
@@ -59,12 +60,14 @@ domain::SchoolMemento large_record() {
 }
 
 // A data directory holding the school at `head`: snapshot 0 and the newest multiple of 200, a
-// log of renames, the record and the head, as the store writes them.
+// log of renames (its first `restores` changes restores of the whole record instead), the
+// record and the head, as the store writes them.
 class StoredHistory {
  public:
-  explicit StoredHistory(SchoolVersion head) {
+  explicit StoredHistory(SchoolVersion head, SchoolVersion restores = 0) {
     root_ = std::filesystem::temp_directory_path() /
-            ("tessaryn-bench-history-" + std::to_string(head) + "-" + std::to_string(::getpid()));
+            ("tessaryn-bench-history-" + std::to_string(head) + "-" + std::to_string(restores) +
+             "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root_);
     auto store = FileSchoolEventStore::open(files_, root_, diagnostics_).value();
     const persistence::SchoolFilePaths paths(root_);
@@ -72,7 +75,10 @@ class StoredHistory {
     if (!store->create(kSchool, record)) std::abort();
     std::string log;
     for (SchoolVersion version = 1; version <= head; ++version) {
-      log += persistence::write_event_envelope(rename_at(version)).value() + "\n";
+      persistence::EventEnvelope change = rename_at(version);
+      if (version <= restores)
+        change.event = {domain::StateRestored{.to_version = 0, .memento = record}};
+      log += persistence::write_event_envelope(change).value() + "\n";
       // Only the newest snapshot is written: a load reads no other one.
       if (version % FileSchoolEventStore::kSnapshotInterval == 0 &&
           head - version < FileSchoolEventStore::kSnapshotInterval) {
@@ -107,15 +113,17 @@ class StoredHistory {
   SchoolVersion head_ = 0;
 };
 
-StoredHistory& history_at(SchoolVersion head) {
-  static std::map<SchoolVersion, std::unique_ptr<StoredHistory>> histories;
-  auto& history = histories[head];
-  if (!history) history = std::make_unique<StoredHistory>(head);
+StoredHistory& history_at(SchoolVersion head, SchoolVersion restores) {
+  static std::map<std::pair<SchoolVersion, SchoolVersion>, std::unique_ptr<StoredHistory>>
+      histories;
+  auto& history = histories[{head, restores}];
+  if (!history) history = std::make_unique<StoredHistory>(head, restores);
   return *history;
 }
 
 void BM_LoadAtHead(benchmark::State& state) {
-  StoredHistory& history = history_at(static_cast<SchoolVersion>(state.range(0)));
+  StoredHistory& history = history_at(static_cast<SchoolVersion>(state.range(0)),
+                                      static_cast<SchoolVersion>(state.range(1)));
   FileSchoolEventStore store(history.files(), history.root(), std::cerr);
   for (auto _ : state) {
     auto loaded = store.load(kSchool);
@@ -127,8 +135,33 @@ void BM_LoadAtHead(benchmark::State& state) {
   }
 }
 // 199: snapshot 0 and 199 replayed changes; 10,000: its own snapshot, no log read;
-// 10,199: snapshot 10,000, the whole log read and 199 changes replayed.
-BENCHMARK(BM_LoadAtHead)->Arg(199)->Arg(10'000)->Arg(10'199)->Unit(benchmark::kMillisecond);
+// 10,199: snapshot 10,000 and 199 changes replayed, the log's first 40 lines (40 MB) restores
+// or renames.
+BENCHMARK(BM_LoadAtHead)
+    ->Args({199, 0})
+    ->Args({10'000, 0})
+    ->Args({10'199, 0})
+    ->Args({10'199, 40})
+    ->Unit(benchmark::kMillisecond);
+
+// The history page's first read: the newest 50 changes.
+void BM_ListNewestEvents(benchmark::State& state) {
+  StoredHistory& history = history_at(static_cast<SchoolVersion>(state.range(0)),
+                                      static_cast<SchoolVersion>(state.range(1)));
+  FileSchoolEventStore store(history.files(), history.root(), std::cerr);
+  for (auto _ : state) {
+    auto page = store.list_events(kSchool, {}, 50);
+    if (!page || page->size() != 50) {
+      state.SkipWithError("list failed");
+      break;
+    }
+    benchmark::DoNotOptimize(page);
+  }
+}
+BENCHMARK(BM_ListNewestEvents)
+    ->Args({10'199, 0})
+    ->Args({10'199, 40})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AppendAtHead(benchmark::State& state) {
   StoredHistory history(static_cast<SchoolVersion>(state.range(0)));

@@ -298,6 +298,53 @@ TEST_F(FileSchoolEventStoreTest, AnAppendReadsOnlyTheEndOfTheLog) {
   EXPECT_EQ(head().version, 3u);
 }
 
+// A load at the head and a page of the history read only the lines they use, from the log's
+// end; an older version and the whole history read the log from its start.
+TEST_F(FileSchoolEventStoreTest, ALoadAtTheHeadAndAPageOfTheHistoryReadOnlyTheEndOfTheLog) {
+  create_at(203);
+  std::string log = contents_of(paths_.event_log(kSchool));
+  log.replace(0, 1, "\xFF");  // the log's start is no longer UTF-8
+  put_file(paths_.event_log(kSchool), log);
+  ASSERT_TRUE(testing::append_record_line(disk_, paths_.event_log(kSchool), event_envelope_record(),
+                                          rename_envelope(204)));  // above the head
+  expect_loads(203);
+  EXPECT_EQ(versions_of(store_->list_events(kSchool, {}, 2).value()),
+            (std::vector<SchoolVersion>{203, 202}));
+  EXPECT_EQ(versions_of(store_->list_events(kSchool, 203, 3).value()),
+            (std::vector<SchoolVersion>{202, 201, 200}));
+  EXPECT_FALSE(store_->load_at(kSchool, 150).has_value());
+  EXPECT_FALSE(store_->list_events(kSchool, {}, {}).has_value());
+
+  // A line the load needs that is out of its place is damage, as when read from the start.
+  const std::size_t line_203 = log.rfind('\n', log.size() - 2) + 1;
+  put_file(paths_.event_log(kSchool), log.substr(0, line_203));
+  ASSERT_TRUE(testing::append_record_line(disk_, paths_.event_log(kSchool), event_envelope_record(),
+                                          rename_envelope(202)));
+  auto damaged = store_->load(kSchool);
+  ASSERT_FALSE(damaged.has_value());
+  EXPECT_TRUE(damaged.error().message().starts_with("damaged history of school"))
+      << damaged.error().message();
+}
+
+// A restore holds the whole school: a load at the head replays from the newest one.
+TEST_F(FileSchoolEventStoreTest, ALoadAtTheHeadReplaysFromTheNewestRestore) {
+  create_at(203);
+  EventEnvelope restore = rename_envelope(204);
+  restore.event = {domain::StateRestored{.to_version = 1, .memento = school_at(1).to_memento()}};
+  ASSERT_TRUE(store_->append(kSchool, restore, school_at(1).to_memento()));
+  append_versions(204, 205);
+  std::string log = contents_of(paths_.event_log(kSchool));
+  const std::size_t line_202 = log.find("\n{\"version\":202") + 1;
+  ASSERT_NE(line_202, 0u) << log.substr(0, 200);
+  log.replace(line_202, 1, "!");  // version 202 no longer parses
+  put_file(paths_.event_log(kSchool), log);
+
+  auto loaded = store_->load(kSchool);
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
+  EXPECT_EQ(loaded->version, 205u);
+  EXPECT_EQ(loaded->school, school_at(205));
+}
+
 TEST_F(FileSchoolEventStoreTest, LoadAtReplaysUpToTheVersionAndRefusesOnesAboveTheHead) {
   create_at(203);
   const std::string log = contents_of(paths_.event_log(kSchool));

@@ -1,11 +1,13 @@
 #include "persistence/src/stores/committed_log.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "json/src/context.hpp"
 #include "json/src/json_lines.hpp"
+#include "json/src/utf8.hpp"
 #include "persistence/src/files/log_file.hpp"
 
 namespace tessaryn::persistence {
@@ -30,6 +32,36 @@ std::optional<std::uint64_t> head_line_end(std::string_view tail, std::uint64_t 
     return tail_start + (line_feed == std::string_view::npos ? tail.size() : line_feed + 1);
   }
   return std::nullopt;
+}
+
+enum class TailReading : std::uint8_t { found, too_short, out_of_order };
+
+// The envelopes of versions `after` + 1 to `last` among the lines of `tail`, scanning from the
+// last line: lines above `last` may follow them. With `from_newest_restore` they begin at the
+// newest restore among them, which holds the whole school. too_short when the tail begins after
+// the first of them; out_of_order when a line does not parse or breaks the sequence.
+TailReading envelopes_in_tail(std::string_view tail, domain::SchoolVersion last,
+                              domain::SchoolVersion after, bool from_newest_restore,
+                              std::vector<EventEnvelope>& found) {
+  found.clear();
+  const std::vector<json::LogLine> lines = json::nonblank_lines(tail);
+  domain::SchoolVersion expected = last;
+  for (auto line = lines.rbegin(); line != lines.rend() && expected > after; ++line) {
+    if (!json::is_valid_utf8(line->text)) return TailReading::out_of_order;
+    auto envelope = json::read_json_line(line->text, line->number, event_envelope_record(),
+                                         json::Context::event());
+    if (!envelope) return TailReading::out_of_order;
+    if (found.empty() && envelope->version > last) continue;
+    if (envelope->version != expected) return TailReading::out_of_order;
+    found.push_back(std::move(*envelope));
+    --expected;
+    if (from_newest_restore && found.back().event.get_if<domain::StateRestored>()) break;
+  }
+  const bool restored =
+      from_newest_restore && !found.empty() && found.back().event.get_if<domain::StateRestored>();
+  if (expected > after && !restored) return TailReading::too_short;
+  std::ranges::reverse(found);
+  return TailReading::found;
 }
 
 }  // namespace
@@ -100,6 +132,33 @@ std::expected<CommittedLog, StoreError> read_committed_log(FileSystem& files,
                                           std::to_string(head)));
   }
   return committed;
+}
+
+std::expected<std::vector<EventEnvelope>, StoreError> read_committed_tail(
+    FileSystem& files, const std::filesystem::path& log, domain::SchoolVersion last,
+    domain::SchoolVersion after, bool from_newest_restore) {
+  if (last <= after) return std::vector<EventEnvelope>{};
+  // From the first version on, the whole log is wanted anyway, unless a restore ends the replay.
+  for (std::uint64_t wanted = kFirstTailBytes; after > 0 || from_newest_restore; wanted *= 4) {
+    auto tail = files.read_file_tail(log, wanted);
+    if (!tail) return std::unexpected(tail.error());
+    if (!*tail) break;
+    std::string_view bytes = (*tail)->bytes;
+    const bool whole_log = bytes.size() >= (*tail)->file_size;
+    if (!whole_log) {
+      // The piece begins inside a line: it starts after the first line feed.
+      const std::size_t first_feed = bytes.find('\n');
+      if (first_feed == std::string_view::npos) continue;
+      bytes.remove_prefix(first_feed + 1);
+    }
+    std::vector<EventEnvelope> found;
+    const TailReading reading = envelopes_in_tail(bytes, last, after, from_newest_restore, found);
+    if (reading == TailReading::found) return found;
+    if (reading == TailReading::out_of_order || whole_log) break;
+  }
+  auto committed = read_committed_log(files, log, last, after);
+  if (!committed) return std::unexpected(committed.error());
+  return std::move(committed->envelopes);
 }
 
 }  // namespace tessaryn::persistence

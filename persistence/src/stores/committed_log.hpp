@@ -24,10 +24,6 @@ struct CommittedLog {
   std::size_t file_size = 0;
 };
 
-// Only the lines after the first `parse_after` are parsed, so that a load from a snapshot and
-// an append pay for the lines they use, not for the whole history. Io or Json for a file that
-// cannot be read or a parsed line that cannot be; Io naming the log when it holds fewer lines
-// than the head or a parsed line out of sequence.
 // Where the committed part of the log ends, and the size of the whole log, for an append.
 struct CommittedEnd {
   std::uint64_t committed_size = 0;
@@ -41,9 +37,23 @@ std::expected<CommittedEnd, StoreError> find_committed_end(FileSystem& files,
                                                            const std::filesystem::path& log,
                                                            domain::SchoolVersion head);
 
+// Only the lines after the first `parse_after` are parsed, so that a load from a snapshot and
+// an append pay for the lines they use, not for the whole history. Io or Json for a file that
+// cannot be read or a parsed line that cannot be; Io naming the log when it holds fewer lines
+// than the head or a parsed line out of sequence.
 std::expected<CommittedLog, StoreError> read_committed_log(FileSystem& files,
                                                            const std::filesystem::path& log,
                                                            domain::SchoolVersion head,
                                                            domain::SchoolVersion parse_after = 0);
+
+// The envelopes of versions `after` + 1 to `last` (at most the head), oldest first, read from
+// the log's end: a load at the head and a page of the history read the lines they use, not the
+// whole history before them (a restore's line holds a whole school). Lines above `last` are
+// read past. With `from_newest_restore` they begin at the newest restore among them, for a
+// replay (the restore sets the whole school). A log whose end does not hold those versions in
+// order is read whole, and answers as read_committed_log does.
+std::expected<std::vector<EventEnvelope>, StoreError> read_committed_tail(
+    FileSystem& files, const std::filesystem::path& log, domain::SchoolVersion last,
+    domain::SchoolVersion after, bool from_newest_restore = false);
 
 }  // namespace tessaryn::persistence

@@ -170,7 +170,7 @@ std::expected<HeadFile, PersistenceError> FileSchoolEventStore::ensure_history_l
 }
 
 std::expected<domain::School, PersistenceError> FileSchoolEventStore::rebuild_at_version(
-    const domain::EntityId& school, domain::SchoolVersion target) {
+    const domain::EntityId& school, domain::SchoolVersion target, domain::SchoolVersion head) {
   const std::filesystem::path folder = paths_.snapshots_folder(school);
   auto folder_exists = lift(files_.exists(folder));
   if (!folder_exists) return std::unexpected(folder_exists.error());
@@ -195,9 +195,19 @@ std::expected<domain::School, PersistenceError> FileSchoolEventStore::rebuild_at
     domain::School rebuilt = domain::School::from_memento(std::move(**memento));
     if (version == target) return rebuilt;
 
-    auto log = read_committed_log(files_, paths_.event_log(school), target, version);
-    if (!log) return std::unexpected(damaged_history(school, log.error().message()));
-    for (const EventEnvelope& envelope : log->envelopes) {
+    // An older version reads the log from its start: from the end it would parse every line
+    // above the version to pass it.
+    std::expected<std::vector<EventEnvelope>, StoreError> envelopes;
+    if (target == head) {
+      envelopes = read_committed_tail(files_, paths_.event_log(school), target, version,
+                                      /*from_newest_restore=*/true);
+    } else if (auto log = read_committed_log(files_, paths_.event_log(school), target, version)) {
+      envelopes = std::move(log->envelopes);
+    } else {
+      envelopes = std::unexpected(log.error());
+    }
+    if (!envelopes) return std::unexpected(damaged_history(school, envelopes.error().message()));
+    for (const EventEnvelope& envelope : *envelopes) {
       // A change the domain rules refuse during replay leaves the school as the rules left it.
       rebuilt.apply(envelope.event);
     }
@@ -260,7 +270,7 @@ std::expected<LoadedSchool, PersistenceError> FileSchoolEventStore::load(
     const domain::EntityId& school) {
   auto head = ensure_history(school);
   if (!head) return std::unexpected(head.error());
-  auto rebuilt = rebuild_at_version(school, head->version);
+  auto rebuilt = rebuild_at_version(school, head->version, head->version);
   if (!rebuilt) return std::unexpected(rebuilt.error());
   return LoadedSchool{.school = std::move(*rebuilt), .version = head->version};
 }
@@ -274,7 +284,7 @@ std::expected<LoadedSchool, PersistenceError> FileSchoolEventStore::load_at(
         "school " + school.to_string() + " has no version " + std::to_string(version) +
         ": its history ends at version " + std::to_string(head->version)));
   }
-  auto rebuilt = rebuild_at_version(school, version);
+  auto rebuilt = rebuild_at_version(school, version, head->version);
   if (!rebuilt) return std::unexpected(rebuilt.error());
   return LoadedSchool{.school = std::move(*rebuilt), .version = version};
 }
@@ -344,16 +354,15 @@ std::expected<std::vector<EventEnvelope>, PersistenceError> FileSchoolEventStore
     std::optional<std::uint64_t> limit) {
   auto head = ensure_history(school);
   if (!head) return std::unexpected(head.error());
-  auto log = read_committed_log(files_, paths_.event_log(school), head->version);
-  if (!log) return std::unexpected(damaged_history(school, log.error().message()));
-
-  std::vector<EventEnvelope> page;
-  for (auto envelope = log->envelopes.rbegin(); envelope != log->envelopes.rend(); ++envelope) {
-    if (limit && page.size() >= *limit) break;
-    if (before && envelope->version >= *before) continue;
-    page.push_back(std::move(*envelope));
-  }
-  return page;
+  // The page's versions: the newest below `before`, at most `limit` of them.
+  domain::SchoolVersion newest = head->version;
+  if (before) newest = std::min(newest, *before == 0 ? 0 : *before - 1);
+  const domain::SchoolVersion oldest_left_out =
+      limit && *limit < newest ? newest - static_cast<domain::SchoolVersion>(*limit) : 0;
+  auto envelopes = read_committed_tail(files_, paths_.event_log(school), newest, oldest_left_out);
+  if (!envelopes) return std::unexpected(damaged_history(school, envelopes.error().message()));
+  std::ranges::reverse(*envelopes);
+  return std::move(*envelopes);
 }
 
 std::expected<void, PersistenceError> FileSchoolEventStore::delete_school(

@@ -84,8 +84,11 @@ class FileSchoolEventStore final : public SchoolEventStore {
   // Moves a headless history that holds changes out of the way under a free name.
   std::expected<void, PersistenceError> set_aside_history(const domain::EntityId& school)
       REQUIRES(write_lock_);
+  // The school at `target` from the newest snapshot at or below it and the log's lines after
+  // it; at the head those are read from the log's end.
   std::expected<domain::School, PersistenceError> rebuild_at_version(const domain::EntityId& school,
-                                                                     domain::SchoolVersion target);
+                                                                     domain::SchoolVersion target,
+                                                                     domain::SchoolVersion head);
   // The current record of the school named `id_text` (a record file's name without ".json")
   // rebuilt from its history; none when the name is no id or the history does not load.
   std::optional<domain::SchoolMemento> load_listed_history(const std::string& id_text);
