@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "application/tests/support/sample_school.hpp"
 #include "application/tests/support/service_fixture.hpp"
+#include "persistence/src/layout/roster_file_paths.hpp"
 #include "persistence/tests/support/file_step_cuts.hpp"
 
 namespace tessaryn::application {
@@ -83,6 +86,24 @@ TEST_F(RosterOperationsTest, ResultOfAnEarlierVersionIsStoredAndCountedThere) {
   result.version = 1000;
   EXPECT_EQ(expect_ok(service().save_optimizer_result(sample_.school, result)).version,
             version_of(sample_.school));
+}
+
+// The list reads no roster: one that cannot be read is listed with the others, and only its
+// own read fails.
+TEST_F(RosterOperationsTest, ARosterThatCannotBeReadIsListedAndFailsOnlyItsOwnRead) {
+  const domain::SchoolVersion damaged = version_of(sample_.school);
+  expect_ok(service().save_optimizer_result(sample_.school, run_result()));
+  expect_ok(service().rename_school(sample_.school, "Renamed"));
+  expect_ok(service().save_optimizer_result(sample_.school, run_result()));
+  const persistence::RosterFilePaths paths(data_directory() / "rosters");
+  for (const auto& file :
+       {paths.version(sample_.school, damaged), paths.genesis(sample_.school, damaged)}) {
+    std::ofstream(file, std::ios::trunc) << "{";
+  }
+
+  EXPECT_EQ(expect_ok(service().list_roster_results(sample_.school)).size(), 2u);
+  EXPECT_FALSE(service().get_roster_at_version(sample_.school, damaged).has_value());
+  EXPECT_TRUE(service().get_roster_at_version(sample_.school, version_of(sample_.school)));
 }
 
 // A run's result stored as the program stores it, cut off at each of its file steps (as after

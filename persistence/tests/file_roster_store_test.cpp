@@ -72,6 +72,7 @@ TEST_F(FileRosterStoreTest, MissingFilesReadAsNothing) {
   EXPECT_TRUE(std::filesystem::is_directory(paths_.root()));
   EXPECT_EQ(store_->load_latest(kSchool).value(), std::nullopt);
   EXPECT_EQ(store_->load_version(kSchool, 3).value(), std::nullopt);
+  EXPECT_FALSE(store_->has_version(kSchool, 3).value());
   EXPECT_EQ(store_->load_genesis(kSchool, 3).value(), std::nullopt);
   EXPECT_TRUE(store_->list_edits(kSchool, 3).value().empty());
   EXPECT_TRUE(store_->list_results(kSchool).value().empty());
@@ -187,7 +188,10 @@ TEST_F(FileRosterStoreTest, DeletesAVersionWhateverIsLeftOfIt) {
   ASSERT_TRUE(store_->save_version(kSchool, 7, edited_roster(1, 0)).has_value());
   append_edits(7, 1, 0, 2);
   ASSERT_TRUE(store_->save_version(kSchool, 8, edited_roster(2, 0)).has_value());
+  EXPECT_TRUE(store_->has_version(kSchool, 7).value());
   ASSERT_TRUE(store_->delete_version(kSchool, 7).has_value());
+  EXPECT_FALSE(store_->has_version(kSchool, 7).value());
+  EXPECT_TRUE(store_->has_version(kSchool, 8).value());
   EXPECT_EQ(rebuilt_version(*store_, 7), std::nullopt);
   EXPECT_TRUE(store_->list_edits(kSchool, 7).value().empty());
   EXPECT_EQ(rebuilt_version(*store_, 8), edited_roster(2, 0));

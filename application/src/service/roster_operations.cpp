@@ -92,8 +92,8 @@ ServiceResult<std::vector<RosterResultEntry>> SchoolService::list_roster_results
   for (roster::RosterResultSummary& line : *lines) by_version[line.version] = std::move(line);
   std::vector<RosterResultEntry> entries;
   for (auto it = by_version.rbegin(); it != by_version.rend(); ++it) {
-    ServiceResult<std::optional<RosterSolution>> stored =
-        from_store(rosters_.load_version(school, it->first));
+    // A run's line stays when its version is deleted; listing needs no roster read.
+    ServiceResult<bool> stored = from_store(rosters_.has_version(school, it->first));
     if (!stored) return std::unexpected(stored.error());
     if (!*stored) continue;
     ServiceResult<std::vector<roster::RosterEditEnvelope>> edits =

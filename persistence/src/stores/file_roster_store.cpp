@@ -90,6 +90,11 @@ std::expected<std::optional<RosterSolution>, PersistenceError> FileRosterStore::
   return read_roster_file(files_, paths_.version(school, version));
 }
 
+std::expected<bool, PersistenceError> FileRosterStore::has_version(const domain::EntityId& school,
+                                                                   domain::SchoolVersion version) {
+  return lift(files_.exists(paths_.version(school, version)));
+}
+
 std::expected<std::optional<RosterSolution>, PersistenceError> FileRosterStore::load_genesis(
     const domain::EntityId& school, domain::SchoolVersion version) {
   return read_roster_file(files_, paths_.genesis(school, version));

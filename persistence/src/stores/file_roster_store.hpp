@@ -45,6 +45,8 @@ class FileRosterStore final : public RosterStore {
   std::expected<void, PersistenceError> delete_latest(const domain::EntityId& school) override;
   std::expected<std::optional<roster::RosterSolution>, PersistenceError> load_version(
       const domain::EntityId& school, domain::SchoolVersion version) override;
+  std::expected<bool, PersistenceError> has_version(const domain::EntityId& school,
+                                                    domain::SchoolVersion version) override;
   std::expected<std::optional<roster::RosterSolution>, PersistenceError> load_genesis(
       const domain::EntityId& school, domain::SchoolVersion version) override;
   std::expected<void, PersistenceError> append_edit(const domain::EntityId& school,

@@ -38,6 +38,9 @@ class RosterStore {
   // The saved version with its hand edits applied.
   virtual std::expected<std::optional<roster::RosterSolution>, PersistenceError> load_version(
       const domain::EntityId& school, domain::SchoolVersion version) = 0;
+  // Whether the version is saved, without reading its roster.
+  virtual std::expected<bool, PersistenceError> has_version(const domain::EntityId& school,
+                                                            domain::SchoolVersion version) = 0;
   // The saved version's first form.
   virtual std::expected<std::optional<roster::RosterSolution>, PersistenceError> load_genesis(
       const domain::EntityId& school, domain::SchoolVersion version) = 0;
