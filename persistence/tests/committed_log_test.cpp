@@ -15,12 +15,7 @@ namespace tessaryn::persistence {
 namespace {
 
 using domain::SchoolVersion;
-
-std::vector<SchoolVersion> versions_in(const std::vector<EventEnvelope>& envelopes) {
-  std::vector<SchoolVersion> versions;
-  for (const EventEnvelope& envelope : envelopes) versions.push_back(envelope.version);
-  return versions;
-}
+using testing::versions_of;
 
 // A change of about 1 KB, so that a log of a few hundred lines reaches past the first pieces
 // that are read from its end.
@@ -44,7 +39,8 @@ class CommittedLogTest : public ::testing::Test {
     std::string text;
     for (SchoolVersion version = 1; version <= lines; ++version) {
       const bool restore = std::ranges::find(restores, version) != restores.end();
-      text += write_event_envelope(restore ? restore_envelope(version) : kilobyte_rename(version)).value();
+      text += write_event_envelope(restore ? restore_envelope(version) : kilobyte_rename(version))
+                  .value();
       text += "\n";
     }
     testing::put_file(log_, text);
@@ -69,7 +65,7 @@ TEST_F(CommittedLogTest, TheTailHoldsWhatTheWholeLogHolds) {
     auto whole = read_committed_log(disk_, log_, test.last, test.after);
     auto tail = read_committed_tail(disk_, log_, test.last, test.after);
     ASSERT_TRUE(whole && tail);
-    EXPECT_EQ(versions_in(*tail), versions_in(whole->envelopes));
+    EXPECT_EQ(versions_of(*tail), versions_of(whole->envelopes));
     EXPECT_EQ(tail->size(), test.last - test.after);
   }
   EXPECT_TRUE(read_committed_tail(disk_, log_, 390, 390).value().empty());

@@ -31,14 +31,9 @@ using testing::contents_of;
 using testing::put_file;
 using testing::rename_envelope;
 using testing::school_at;
+using testing::versions_of;
 
 const EntityId kSchool = testing::kHistorySchool;
-
-std::vector<SchoolVersion> versions_of(const std::vector<EventEnvelope>& envelopes) {
-  std::vector<SchoolVersion> versions;
-  for (const EventEnvelope& envelope : envelopes) versions.push_back(envelope.version);
-  return versions;
-}
 
 std::size_t lines_in(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));

@@ -34,34 +34,62 @@ std::optional<std::uint64_t> head_line_end(std::string_view tail, std::uint64_t 
   return std::nullopt;
 }
 
-enum class TailReading : std::uint8_t { found, too_short, out_of_order };
+// What a reading of a piece of the log's end found: what it wanted, that it wants a longer
+// piece, or that the log must be read from its start.
+enum class PieceReading : std::uint8_t { done, wants_more, read_whole_log };
+
+// Hands `read` ever longer pieces of the log's end (each four times the last), each beginning
+// at the start of a line, with its offset in the log and the log's size, until it is done.
+// False when the log is to be read from its start instead: `read` said so, or the piece reached
+// the log's start without its being done, or there is no log.
+template <class Read>
+std::expected<bool, StoreError> read_from_log_end(FileSystem& files,
+                                                  const std::filesystem::path& log, Read&& read) {
+  for (std::uint64_t wanted = kFirstTailBytes;; wanted *= 4) {
+    auto tail = files.read_file_tail(log, wanted);
+    if (!tail) return std::unexpected(tail.error());
+    if (!*tail) return false;
+    std::string_view bytes = (*tail)->bytes;
+    std::uint64_t start = (*tail)->file_size - bytes.size();
+    if (start > 0) {
+      // The piece begins inside a line: it starts after the first line feed.
+      const std::size_t first_feed = bytes.find('\n');
+      if (first_feed == std::string_view::npos) continue;
+      bytes.remove_prefix(first_feed + 1);
+      start += first_feed + 1;
+    }
+    const PieceReading reading = read(bytes, start, (*tail)->file_size);
+    if (reading == PieceReading::done) return true;
+    if (reading == PieceReading::read_whole_log || start == 0) return false;
+  }
+}
 
 // The envelopes of versions `after` + 1 to `last` among the lines of `tail`, scanning from the
 // last line: lines above `last` may follow them. With `from_newest_restore` they begin at the
-// newest restore among them, which holds the whole school. too_short when the tail begins after
-// the first of them; out_of_order when a line does not parse or breaks the sequence.
-TailReading envelopes_in_tail(std::string_view tail, domain::SchoolVersion last,
-                              domain::SchoolVersion after, bool from_newest_restore,
-                              std::vector<EventEnvelope>& found) {
+// newest restore among them, which holds the whole school. wants_more when the tail begins after
+// the first of them; read_whole_log when a line does not parse or breaks the sequence.
+PieceReading envelopes_in_tail(std::string_view tail, domain::SchoolVersion last,
+                               domain::SchoolVersion after, bool from_newest_restore,
+                               std::vector<EventEnvelope>& found) {
   found.clear();
   const std::vector<json::LogLine> lines = json::nonblank_lines(tail);
   domain::SchoolVersion expected = last;
-  for (auto line = lines.rbegin(); line != lines.rend() && expected > after; ++line) {
-    if (!json::is_valid_utf8(line->text)) return TailReading::out_of_order;
+  bool at_restore = false;
+  for (auto line = lines.rbegin(); line != lines.rend() && expected > after && !at_restore;
+       ++line) {
+    if (!json::is_valid_utf8(line->text)) return PieceReading::read_whole_log;
     auto envelope = json::read_json_line(line->text, line->number, event_envelope_record(),
                                          json::Context::event());
-    if (!envelope) return TailReading::out_of_order;
+    if (!envelope) return PieceReading::read_whole_log;
     if (found.empty() && envelope->version > last) continue;
-    if (envelope->version != expected) return TailReading::out_of_order;
+    if (envelope->version != expected) return PieceReading::read_whole_log;
+    at_restore = from_newest_restore && envelope->event.get_if<domain::StateRestored>() != nullptr;
     found.push_back(std::move(*envelope));
     --expected;
-    if (from_newest_restore && found.back().event.get_if<domain::StateRestored>()) break;
   }
-  const bool restored =
-      from_newest_restore && !found.empty() && found.back().event.get_if<domain::StateRestored>();
-  if (expected > after && !restored) return TailReading::too_short;
+  if (expected > after && !at_restore) return PieceReading::wants_more;
   std::ranges::reverse(found);
-  return TailReading::found;
+  return PieceReading::done;
 }
 
 }  // namespace
@@ -70,24 +98,16 @@ std::expected<CommittedEnd, StoreError> find_committed_end(FileSystem& files,
                                                            const std::filesystem::path& log,
                                                            domain::SchoolVersion head) {
   if (head > 0) {
-    for (std::uint64_t wanted = kFirstTailBytes;; wanted *= 4) {
-      auto tail = files.read_file_tail(log, wanted);
-      if (!tail) return std::unexpected(tail.error());
-      if (!*tail) break;
-      std::string_view bytes = (*tail)->bytes;
-      std::uint64_t start = (*tail)->file_size - bytes.size();
-      if (start > 0) {
-        // The piece begins inside a line: it starts after the first line feed.
-        const std::size_t first_feed = bytes.find('\n');
-        if (first_feed == std::string_view::npos) continue;
-        bytes.remove_prefix(first_feed + 1);
-        start += first_feed + 1;
-      }
-      if (auto end = head_line_end(bytes, start, head)) {
-        return CommittedEnd{.committed_size = *end, .file_size = (*tail)->file_size};
-      }
-      if (start == 0) break;
-    }
+    std::optional<CommittedEnd> end;
+    auto found = read_from_log_end(
+        files, log, [&](std::string_view piece, std::uint64_t start, std::uint64_t file_size) {
+          const std::optional<std::uint64_t> line_end = head_line_end(piece, start, head);
+          if (!line_end) return PieceReading::wants_more;
+          end = CommittedEnd{.committed_size = *line_end, .file_size = file_size};
+          return PieceReading::done;
+        });
+    if (!found) return std::unexpected(found.error());
+    if (*found) return *end;
   }
   auto committed = read_committed_log(files, log, head, head == 0 ? 0 : head - 1);
   if (!committed) return std::unexpected(committed.error());
@@ -139,22 +159,14 @@ std::expected<std::vector<EventEnvelope>, StoreError> read_committed_tail(
     domain::SchoolVersion after, bool from_newest_restore) {
   if (last <= after) return std::vector<EventEnvelope>{};
   // From the first version on, the whole log is wanted anyway, unless a restore ends the replay.
-  for (std::uint64_t wanted = kFirstTailBytes; after > 0 || from_newest_restore; wanted *= 4) {
-    auto tail = files.read_file_tail(log, wanted);
-    if (!tail) return std::unexpected(tail.error());
-    if (!*tail) break;
-    std::string_view bytes = (*tail)->bytes;
-    const bool whole_log = bytes.size() >= (*tail)->file_size;
-    if (!whole_log) {
-      // The piece begins inside a line: it starts after the first line feed.
-      const std::size_t first_feed = bytes.find('\n');
-      if (first_feed == std::string_view::npos) continue;
-      bytes.remove_prefix(first_feed + 1);
-    }
-    std::vector<EventEnvelope> found;
-    const TailReading reading = envelopes_in_tail(bytes, last, after, from_newest_restore, found);
-    if (reading == TailReading::found) return found;
-    if (reading == TailReading::out_of_order || whole_log) break;
+  if (after > 0 || from_newest_restore) {
+    std::vector<EventEnvelope> envelopes;
+    auto found =
+        read_from_log_end(files, log, [&](std::string_view piece, std::uint64_t, std::uint64_t) {
+          return envelopes_in_tail(piece, last, after, from_newest_restore, envelopes);
+        });
+    if (!found) return std::unexpected(found.error());
+    if (*found) return envelopes;
   }
   auto committed = read_committed_log(files, log, last, after);
   if (!committed) return std::unexpected(committed.error());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "domain/src/school/school.hpp"
 #include "domain/src/values/entity_id.hpp"
@@ -32,6 +33,12 @@ inline EventEnvelope rename_envelope(domain::SchoolVersion version) {
 
 inline domain::School school_at(domain::SchoolVersion version) {
   return domain::School(kHistorySchool, name_at(version));
+}
+
+inline std::vector<domain::SchoolVersion> versions_of(const std::vector<EventEnvelope>& envelopes) {
+  std::vector<domain::SchoolVersion> versions;
+  for (const EventEnvelope& envelope : envelopes) versions.push_back(envelope.version);
+  return versions;
 }
 
 }  // namespace tessaryn::persistence::testing
