@@ -55,6 +55,8 @@ class DesktopWindow {
   // Loads the page and runs the main loop until the window is gone or the page ends the
   // process.
   DesktopEnding run();
+  // Shows the window and brings it to the front; on the GUI thread.
+  void bring_to_front();
 
  private:
   struct Impl;

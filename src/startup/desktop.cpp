@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "src/commands/dispatcher.hpp"
+#include "src/platform/desktop_instance.hpp"
 #include "src/platform/desktop_window.hpp"
 #include "src/platform/updater/updater_shell_services.hpp"
 #include "src/startup/generated_context.hpp"
@@ -47,6 +49,16 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments,
               << "; serving on the loopback interface instead (--serve)" << std::endl;
     return run_serve(line, signals);
   }
+  std::optional<std::filesystem::path> data_directory;
+  if (line.data_dir) data_directory = *line.data_dir;
+  data_directory = chosen_data_directory(data_directory);
+  // Before the updater looks at an install: a later launch only asks for the running window.
+  std::optional<DesktopInstance> instance = DesktopInstance::claim(*data_directory);
+  if (!instance->first()) {
+    std::cerr << "tessaryn: already open on " << data_directory->string()
+              << "; its window was brought to the front" << std::endl;
+    return 0;
+  }
   auto program = running_program();
   const GeneratedContext context = create_generated_context();
   std::shared_ptr<UpdaterService> updater;
@@ -70,8 +82,6 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments,
       std::cerr << "tessaryn: " << restart_program(*program, arguments) << std::endl;
     }
   }
-  std::optional<std::filesystem::path> data_directory;
-  if (line.data_dir) data_directory = *line.data_dir;
 
   DesktopEnding ending;
   {
@@ -91,6 +101,11 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments,
           return invoke_dispatcher(app.state, runtime, std::move(call));
         },
         options);
+    instance->on_later_launch([&window] {
+      std::cerr << "tessaryn: a later launch on this data directory asked for the window"
+                << std::endl;
+      window.bring_to_front();
+    });
     if (updater) {
       add_updater_services(window.bridge(), updater, std::string(context.config.version_text),
                            runtime);
@@ -99,6 +114,8 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments,
       }
     }
     ending = window.run();
+    // A launch from here on finds the directory's lock until this process has let go of it.
+    instance.reset();
     std::cout.flush();
     if (!finish_long_running_commands(app.state, runtime)) {
       // The process ends (or restarts: the data directory's lock closes with it) without

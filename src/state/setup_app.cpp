@@ -25,16 +25,18 @@ DataDirectoryLock lock_or_exit(const std::filesystem::path& directory) {
 
 }  // namespace
 
+std::filesystem::path chosen_data_directory(
+    const std::optional<std::filesystem::path>& data_directory) {
+  if (data_directory) return *data_directory;
+  auto per_user = persistence::data_dir();
+  if (!per_user) fatal_error("create data dir: " + per_user.error().message());
+  return std::move(*per_user);
+}
+
 StartedApp setup_app(const std::optional<std::filesystem::path>& data_directory,
                      std::ostream& diagnostics) {
   auto stores = std::make_shared<StoredData>();
-  if (data_directory) {
-    stores->directory = *data_directory;
-  } else {
-    auto per_user = persistence::data_dir();
-    if (!per_user) fatal_error("create data dir: " + per_user.error().message());
-    stores->directory = std::move(*per_user);
-  }
+  stores->directory = chosen_data_directory(data_directory);
   stores->files = persistence::make_platform_file_system();
   if (auto created = stores->files->create_directories(stores->directory); !created) {
     fatal_error("create data dir: " + created.error().message());

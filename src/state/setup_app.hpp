@@ -34,6 +34,11 @@ struct StartedApp {
 // The exit status when another running program holds the data directory.
 inline constexpr int kDataDirectoryInUseExitCode = 1;
 
+// The data directory a start uses: `data_directory`, else the per-user one. A failure ends the
+// process with status 101 ("create data dir: " and the cause).
+std::filesystem::path chosen_data_directory(
+    const std::optional<std::filesystem::path>& data_directory);
+
 // Creates the data directory (the per-user one unless `data_directory` names another), locks
 // it, opens the two stores and builds the shared state. A failure ends the process with
 // status 101 ("create data dir: ", "init event store: ", "init roster store: " and the

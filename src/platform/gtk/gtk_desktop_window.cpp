@@ -451,6 +451,8 @@ PageBridge& DesktopWindow::bridge() { return *impl_->bridge; }
 
 const std::shared_ptr<MainLoopQueue>& DesktopWindow::queue() const { return impl_->queue; }
 
+void DesktopWindow::bring_to_front() { impl_->show(); }
+
 DesktopEnding DesktopWindow::run() {
   webkit_web_view_load_uri(impl_->view, page_address(impl_->config.window).c_str());
   impl_->show_timer = g_timeout_add(static_cast<guint>(impl_->options.show_timeout.count()),
