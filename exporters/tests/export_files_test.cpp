@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
+#include "exporters/src/files/rendered_documents.hpp"
 #include "exporters/src/files/safe_file_name.hpp"
 #include "exporters/src/files/schedule_exporter.hpp"
 #include "exporters/src/files/used_names.hpp"
@@ -232,6 +234,44 @@ TEST(RenderScheduleDocument, AFontTheWriterCannotEmbedIsARenderError) {
   ASSERT_FALSE(bytes.has_value());
   EXPECT_EQ(bytes.error().kind, ExportError::Kind::render);
   EXPECT_THAT(bytes.error().message, HasSubstr("IBM Plex Sans Regular"));
+}
+
+// A document with its creation time, and the identifier drawn from it, blanked out.
+std::string without_date(std::string document) {
+  static const std::regex kCreated(R"(/CreationDate \(D:[0-9]+Z\))");
+  static const std::regex kIdentifier(R"(/ID \[<[0-9a-f]+> ?<[0-9a-f]+>\])");
+  return std::regex_replace(std::regex_replace(document, kCreated, "/CreationDate ()"), kIdentifier,
+                            "/ID []");
+}
+
+TEST(RenderDocuments, SideBySideEachIsItsPagesDocumentInThePagesOrder) {
+  std::vector<SchedulePage> pages;
+  for (int n = 0; n < 12; ++n) {
+    SchedulePage page = page_named("Grupo " + std::to_string(n));
+    // Pages of different lengths, so that the threads finish out of order.
+    page.rows.resize(1 + n % 5, page.rows[0]);
+    page.rows[0].cells[0].assign(
+        1 + 7 * n, ScheduleCell{"Tutoría " + std::to_string(n), "Ana", std::nullopt, std::nullopt,
+                                CellKind::lesson});
+    pages.push_back(std::move(page));
+  }
+  std::vector<const SchedulePage*> in_order;
+  for (const SchedulePage& page : pages) in_order.push_back(&page);
+
+  const auto side_by_side = render_documents(in_order, "2025-03-07", 4);
+  ASSERT_EQ(side_by_side.size(), pages.size());
+  FontFaces fonts;
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    const auto alone = render_schedule_document(pages[n], fonts, "2025-03-07");
+    ASSERT_TRUE(alone.has_value() && side_by_side[n].has_value()) << n;
+    EXPECT_TRUE(without_date(*side_by_side[n]) == without_date(*alone)) << "page " << n;
+  }
+  const auto one_thread = render_documents(in_order, "2025-03-07", 1);
+  ASSERT_EQ(one_thread.size(), pages.size());
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    EXPECT_TRUE(without_date(*one_thread[n]) == without_date(*side_by_side[n])) << "page " << n;
+  }
+  EXPECT_TRUE(render_documents({}, "2025-03-07", 4).empty());
 }
 
 TEST(RenderScheduleDocument, CrowdedPositionsRepeatOnFourPagesWithAnOverflowBox) {

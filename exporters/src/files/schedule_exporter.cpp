@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "domain/src/values/unicode_text.hpp"
+#include "exporters/src/files/rendered_documents.hpp"
 #include "exporters/src/files/safe_file_name.hpp"
 #include "exporters/src/files/used_names.hpp"
-#include "exporters/src/fonts/font_faces.hpp"
-#include "exporters/src/pdf/render_schedule_document.hpp"
 #include "exporters/src/pdf/utc_date.hpp"
 #include "exporters/src/platform/file_output.hpp"
 
@@ -27,12 +26,14 @@ std::string school_name_of(const ScheduleExport& schedule) {
   return kDefaultSchoolName;
 }
 
-// One export's run: the fonts, the date on every page, and the names taken per folder, so
-// two page lists sent to the same folder never overwrite each other.
+// One export's run: the documents rendered for every page, in the order they are written, and
+// the names taken per folder, so two page lists sent to the same folder never overwrite each
+// other.
 class ExportRun {
  public:
-  ExportRun(std::filesystem::path export_folder, std::string date_text)
-      : export_folder_(std::move(export_folder)), date_text_(std::move(date_text)) {}
+  ExportRun(std::filesystem::path export_folder,
+            std::vector<std::expected<std::string, ExportError>> documents)
+      : export_folder_(std::move(export_folder)), documents_(std::move(documents)) {}
 
   const std::filesystem::path& export_folder() const { return export_folder_; }
 
@@ -73,7 +74,7 @@ class ExportRun {
   std::expected<void, ExportError> write_page(const std::filesystem::path& folder, UsedNames& used,
                                               const SchedulePage& page) {
     const std::string name = used.claim(safe_file_name(page.entity_name));
-    auto bytes = render_schedule_document(page, fonts_, date_text_);
+    const std::expected<std::string, ExportError>& bytes = documents_[next_document_++];
     if (!bytes) return std::unexpected(bytes.error());
     if (auto written = write_file_replacing(folder / (name + ".pdf"), *bytes); !written) {
       return std::unexpected(ExportError::io(written.error()));
@@ -82,11 +83,21 @@ class ExportRun {
   }
 
   std::filesystem::path export_folder_;
-  std::string date_text_;
-  FontFaces fonts_;
+  std::vector<std::expected<std::string, ExportError>> documents_;
+  std::size_t next_document_ = 0;
   std::map<std::string, UsedNames> used_names_;
   UsedNames root_names_;
 };
+
+// The pages in the order the run writes them.
+std::vector<const SchedulePage*> pages_in_writing_order(const ScheduleExport& schedule) {
+  std::vector<const SchedulePage*> pages;
+  for (const auto* list : {&schedule.class_pages, &schedule.teacher_pages, &schedule.room_pages}) {
+    for (const SchedulePage& page : *list) pages.push_back(&page);
+  }
+  if (schedule.on_call_page) pages.push_back(&*schedule.on_call_page);
+  return pages;
+}
 
 // The path as Unicode text; bytes the path cannot express as UTF-8 read U+FFFD.
 std::string path_text(const std::filesystem::path& path) {
@@ -99,8 +110,9 @@ std::expected<ExportSummary, ExportError> PdfExporter::export_schedule(
     const ScheduleExport& schedule, const std::filesystem::path& picked_folder,
     std::chrono::year_month_day date) const {
   const std::string date_text = utc_date_text(date);
-  ExportRun run(picked_folder / (safe_file_name(school_name_of(schedule)) + " " + date_text),
-                date_text);
+  ExportRun run(
+      picked_folder / (safe_file_name(school_name_of(schedule)) + " " + date_text),
+      render_documents(pages_in_writing_order(schedule), date_text, export_render_workers()));
 
   ExportSummary summary{.output_dir = path_text(run.export_folder())};
   auto classes = run.write_pages(schedule.classes_folder, schedule.class_pages);
