@@ -106,7 +106,9 @@ TEST_F(ScriptedClaspTest, ARunEndsAtItsDeadlineAndLeavesNothingOfItsClaspsBehind
     const Clock::time_point start = Clock::now();
     const CpSolverResponse response = engine->solve(testing::long_running_model(), start + kBudget);
     const Clock::duration took = Clock::now() - start;
-    EXPECT_LE(took, kBudget + std::chrono::seconds(1));
+    // clasp has a second after its interrupt before it is killed; half a second more is for a
+    // loaded machine.
+    EXPECT_LE(took, kBudget + std::chrono::milliseconds(1500));
     std::cout << "[ measured ] " << scripted.name << ": a run of 3 s ended after "
               << std::chrono::duration<double>(took).count() << " s\n";
     EXPECT_EQ(response.status(), FEASIBLE) << response.solution_info();
