@@ -79,6 +79,8 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments,
                    "starting the earlier version, which is back in place"
                 << std::endl;
       std::fflush(nullptr);
+      // The earlier version claims the directory for itself.
+      instance.reset();
       std::cerr << "tessaryn: " << restart_program(*program, arguments) << std::endl;
     }
   }
@@ -101,11 +103,13 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments,
           return invoke_dispatcher(app.state, runtime, std::move(call));
         },
         options);
-    instance->on_later_launch([&window] {
-      std::cerr << "tessaryn: a later launch on this data directory asked for the window"
-                << std::endl;
-      window.bring_to_front();
-    });
+    if (instance) {
+      instance->on_later_launch([&window] {
+        std::cerr << "tessaryn: a later launch on this data directory asked for the window"
+                  << std::endl;
+        window.bring_to_front();
+      });
+    }
     if (updater) {
       add_updater_services(window.bridge(), updater, std::string(context.config.version_text),
                            runtime);
