@@ -1,7 +1,10 @@
 #include "exporters/src/files/schedule_exporter.hpp"
 
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "domain/src/values/unicode_text.hpp"
@@ -26,14 +29,18 @@ std::string school_name_of(const ScheduleExport& schedule) {
   return kDefaultSchoolName;
 }
 
-// One export's run: the documents rendered for every page, in the order they are written, and
-// the names taken per folder, so two page lists sent to the same folder never overwrite each
-// other.
+// One export's run: the document rendered for each page, and the names taken per folder, so two
+// page lists sent to the same folder never overwrite each other.
 class ExportRun {
  public:
-  ExportRun(std::filesystem::path export_folder,
-            std::vector<std::expected<std::string, ExportError>> documents)
-      : export_folder_(std::move(export_folder)), documents_(std::move(documents)) {}
+  ExportRun(std::filesystem::path export_folder, std::span<const SchedulePage* const> pages,
+            std::string_view date_text)
+      : export_folder_(std::move(export_folder)) {
+    auto documents = render_documents(pages, date_text, export_render_workers());
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+      documents_.emplace(pages[page], std::move(documents[page]));
+    }
+  }
 
   const std::filesystem::path& export_folder() const { return export_folder_; }
 
@@ -74,7 +81,7 @@ class ExportRun {
   std::expected<void, ExportError> write_page(const std::filesystem::path& folder, UsedNames& used,
                                               const SchedulePage& page) {
     const std::string name = used.claim(safe_file_name(page.entity_name));
-    const std::expected<std::string, ExportError>& bytes = documents_[next_document_++];
+    const std::expected<std::string, ExportError>& bytes = documents_.at(&page);
     if (!bytes) return std::unexpected(bytes.error());
     if (auto written = write_file_replacing(folder / (name + ".pdf"), *bytes); !written) {
       return std::unexpected(ExportError::io(written.error()));
@@ -83,14 +90,13 @@ class ExportRun {
   }
 
   std::filesystem::path export_folder_;
-  std::vector<std::expected<std::string, ExportError>> documents_;
-  std::size_t next_document_ = 0;
+  std::unordered_map<const SchedulePage*, std::expected<std::string, ExportError>> documents_;
   std::map<std::string, UsedNames> used_names_;
   UsedNames root_names_;
 };
 
-// The pages in the order the run writes them.
-std::vector<const SchedulePage*> pages_in_writing_order(const ScheduleExport& schedule) {
+// Every page of the export.
+std::vector<const SchedulePage*> pages_of(const ScheduleExport& schedule) {
   std::vector<const SchedulePage*> pages;
   for (const auto* list : {&schedule.class_pages, &schedule.teacher_pages, &schedule.room_pages}) {
     for (const SchedulePage& page : *list) pages.push_back(&page);
@@ -110,9 +116,8 @@ std::expected<ExportSummary, ExportError> PdfExporter::export_schedule(
     const ScheduleExport& schedule, const std::filesystem::path& picked_folder,
     std::chrono::year_month_day date) const {
   const std::string date_text = utc_date_text(date);
-  ExportRun run(
-      picked_folder / (safe_file_name(school_name_of(schedule)) + " " + date_text),
-      render_documents(pages_in_writing_order(schedule), date_text, export_render_workers()));
+  ExportRun run(picked_folder / (safe_file_name(school_name_of(schedule)) + " " + date_text),
+                pages_of(schedule), date_text);
 
   ExportSummary summary{.output_dir = path_text(run.export_folder())};
   auto classes = run.write_pages(schedule.classes_folder, schedule.class_pages);
