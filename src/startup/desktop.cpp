@@ -49,13 +49,13 @@ int run_desktop(const CommandLine& line, std::span<const std::string> arguments,
               << "; serving on the loopback interface instead (--serve)" << std::endl;
     return run_serve(line, signals);
   }
-  std::optional<std::filesystem::path> data_directory;
-  if (line.data_dir) data_directory = *line.data_dir;
-  data_directory = chosen_data_directory(data_directory);
+  std::optional<std::filesystem::path> named_directory;
+  if (line.data_dir) named_directory = *line.data_dir;
+  const std::filesystem::path data_directory = chosen_data_directory(named_directory);
   // Before the updater looks at an install: a later launch only asks for the running window.
-  std::optional<DesktopInstance> instance = DesktopInstance::claim(*data_directory);
+  std::optional<DesktopInstance> instance = DesktopInstance::claim(data_directory);
   if (!instance->first()) {
-    std::cerr << "tessaryn: already open on " << data_directory->string()
+    std::cerr << "tessaryn: already open on " << data_directory.string()
               << "; its window was brought to the front" << std::endl;
     return 0;
   }
