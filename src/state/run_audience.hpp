@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,7 +28,7 @@ struct RunDescription {
 // value it was rejected with.
 using RunEnd = std::variant<std::string, json::Value>;
 
-// A page that follows a run it did not start: the run's messages from now on, and its end.
+// A page that follows a run it did not start: the run's messages, and its end.
 struct RunFollower {
   std::function<void(const std::string& json)> progress;
   std::function<void(const std::string& json)> activity;
@@ -34,14 +36,19 @@ struct RunFollower {
 };
 
 // The pages that follow one optimizer run besides the one that started it (a reloaded page, a
-// second window). Safe to use from any thread.
+// second window). A page that joins gets the run's messages so far (the last
+// `kMessagesKept` of each kind), then the later ones as they come, so that it shows the run as
+// its own page does without waiting for the next message. Safe to use from any thread.
 class RunAudience {
  public:
+  // As many as the page keeps of a run's activity.
+  static constexpr std::size_t kMessagesKept = 300;
+
   explicit RunAudience(RunDescription description) : description_(std::move(description)) {}
 
   const RunDescription& description() const { return description_; }
 
-  // Adds `follower`; false, dropping it, once the run has ended.
+  // Sends `follower` the messages so far and adds it; false, dropping it, once the run has ended.
   bool follow(RunFollower follower);
   void send_progress(const std::string& json);
   void send_activity(const std::string& json);
@@ -52,6 +59,8 @@ class RunAudience {
   const RunDescription description_;
   concurrency::Mutex mutex_;
   std::vector<RunFollower> followers_ GUARDED_BY(mutex_);
+  std::deque<std::string> progress_sent_ GUARDED_BY(mutex_);
+  std::deque<std::string> activity_sent_ GUARDED_BY(mutex_);
   bool ended_ GUARDED_BY(mutex_) = false;
 };
 

@@ -163,8 +163,8 @@ void get_optimizer_run(const AppState& state, Invocation& call) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count()));
 }
 
-// Follows the optimizer run in progress from now on: its messages on the two channels, and its
-// answer as this call's answer; null at once when no run is in progress.
+// Follows the optimizer run in progress: its messages so far and from now on, on the two
+// channels, and its answer as this call's answer; null at once when no run is in progress.
 std::optional<CommandJob> admit_follow_optimizer_run(const AppState& state, Invocation& call) {
   const CommandArguments arguments(call.command, call.payload);
   auto values = read_arguments(arguments, Required{"onProgress", arguments::channel_id},

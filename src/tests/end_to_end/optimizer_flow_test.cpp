@@ -74,7 +74,7 @@ std::string follow_payload(std::uint64_t progress, std::uint64_t activity) {
 }
 
 // A page that did not start the run (the same page after a reload, a second window) finds it,
-// follows it from then on and is answered as its own caller is.
+// gets its messages so far and the later ones, and is answered as its own caller is.
 TEST(ServeOptimizer, APageThatDidNotStartARunFindsAndFollowsIt) {
   ServedDemo served;
   ASSERT_FALSE(served.school.empty()) << served.program.error_output();
@@ -88,6 +88,8 @@ TEST(ServeOptimizer, APageThatDidNotStartARunFindsAndFollowsIt) {
 
   RunCall run = start_run(program, served.school);
   ASSERT_FALSE(events.messages(run.activity, 1, 90s).empty());
+  const std::vector<json::Value> progress_before = events.messages(run.progress, 1, 90s);
+  ASSERT_FALSE(progress_before.empty());
   const Answer found = call(program, "get_optimizer_run", "{}");
   ASSERT_EQ(found.status, 200) << found.body;
   EXPECT_EQ(text_of(found.value, "schoolId"), served.school);
@@ -97,8 +99,17 @@ TEST(ServeOptimizer, APageThatDidNotStartARunFindsAndFollowsIt) {
   std::future<Answer> followed = std::async(std::launch::async, [&] {
     return call(program, "follow_optimizer_run", follow_payload(progress, activity));
   });
-  // The follower's messages start with the next event after it joined.
-  events.messages(activity, 1, 20s);
+  // The follower gets what the run sent before it joined, in the same order, at once.
+  const std::vector<json::Value> followed_progress =
+      events.messages(progress, progress_before.size(), 20s);
+  ASSERT_GE(followed_progress.size(), progress_before.size());
+  for (std::size_t i = 0; i < progress_before.size(); ++i) {
+    EXPECT_EQ(followed_progress[i], progress_before[i]) << "message " << i;
+  }
+  const std::vector<json::Value> own_activity = events.messages(run.activity, 0, 0ms);
+  const std::vector<json::Value> followed_activity = events.messages(activity, 1, 20s);
+  ASSERT_FALSE(followed_activity.empty());
+  EXPECT_EQ(followed_activity[0], own_activity[0]);
   EXPECT_EQ(call(program, "stop_optimizer", "{}").body, "null");
   const Answer own = run.answer.get();
   ASSERT_EQ(own.status, 200) << own.body;

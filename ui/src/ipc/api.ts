@@ -83,7 +83,7 @@ export class ApiClient {
     });
   }
 
-  /** Follows the run in progress that another page started: its messages from now on and its answer; null when none runs. */
+  /** Follows the run in progress that another page started: its messages so far and later ones, and its answer; null when none runs. */
   followOptimizerRun(onProgress?: (event: SolutionProgressEvent) => void, onActivity?: (event: OptimizerActivityEvent) => void) {
     return withChannels(this.transport, 2, ([progress, activity]) => {
       if (onProgress) progress.onmessage = (m) => onProgress(m as SolutionProgressEvent);
