@@ -21,6 +21,7 @@
 
 #include "cp_sat/src/engine/engine.hpp"
 #include "cp_sat/src/engine/solution_callback.hpp"
+#include "cp_sat/src/engine/solution_response.hpp"
 #include "cp_sat/tests/fake_clasp.hpp"
 #include "cp_sat/tests/scripted_clasps.hpp"
 #include "cp_sat/tests/test_models.hpp"
@@ -112,6 +113,9 @@ TEST_F(ScriptedClaspTest, ARunEndsAtItsDeadlineAndLeavesNothingOfItsClaspsBehind
     std::cout << "[ measured ] " << scripted.name << ": a run of 3 s ended after "
               << std::chrono::duration<double>(took).count() << " s\n";
     EXPECT_EQ(response.status(), FEASIBLE) << response.solution_info();
+    // However an interrupted clasp ends, its round has ended as asked.
+    EXPECT_EQ(response.solution_info().find(engine::kInternalFailure), std::string::npos)
+        << response.solution_info();
     const std::vector<pid_t> groups = testing::noted_process_groups(groups_file);
     EXPECT_FALSE(groups.empty());
     EXPECT_TRUE(testing::groups_end_within(groups, std::chrono::milliseconds(500)));

@@ -1,7 +1,7 @@
 #pragma once
 
-// Scripts that stand for clasp as packaging or a clasp's helpers may, the process groups they
-// note, and whether anything of them still runs.
+// Scripts that stand for clasp as packaging, a clasp's helpers or clasp's own faults may, the
+// process groups they note, and whether anything of them still runs.
 
 #include <signal.h>
 #include <sys/types.h>
@@ -29,6 +29,11 @@ inline constexpr ScriptedClasp kScriptedClasps[] = {
     {"helpers that leave the pipes",
      "for i in 1 2 3; do sleep 300 </dev/null >/dev/null 2>&1 & done\nexec /usr/bin/clasp \"$@\""},
     {"a wrapper that starts a helper keeping the pipes", "sleep 300 &\n/usr/bin/clasp \"$@\""},
+    // clasp 3.3.5 itself now and then dies of SIGSEGV or a malloc assertion while it handles
+    // an interrupt. In the background the real clasp ignores SIGINT, so only the crash ends it.
+    {"a clasp that crashes at its interrupt",
+     "exec 3<&0\n/usr/bin/clasp \"$@\" <&3 3<&- &\nclasp=$!\n"
+     "trap 'kill -KILL $clasp; trap - SEGV; kill -SEGV $$' INT\nwait $clasp"},
 };
 
 // A line of a FakeClasp script that appends the script's process group to `file`.
