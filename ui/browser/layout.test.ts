@@ -118,6 +118,8 @@ describe.skipIf(!binaryPresent)('the pages\' layout against tessaryn --serve', {
     const stuckBar = await box(group.locator('.collapsible-bar'));
     const stuckHeader = await box(group.locator('thead th').first());
     expect(Math.abs(stuckHeader.top - stuckBar.bottom)).toBeLessThanOrEqual(1);
+    // The bar sticks at the top of what the page shows, so no row shows above it.
+    expect(Math.abs(stuckBar.top - contentTop)).toBeLessThanOrEqual(1);
     await content.evaluate((element) => element.scrollTo(0, 0));
   });
 
@@ -322,6 +324,45 @@ describe.skipIf(!binaryPresent)('the pages\' layout against tessaryn --serve', {
         .map((element) => element.textContent ?? ''),
     );
   }
+
+  it('keeps an elective block of forty subjects inside its cell on the classes and assignments pages', async () => {
+    const made = await session.newSchool('Options School');
+    const schoolId = made.id;
+    let options = made;
+    for (let n = 1; n <= 38; n++) {
+      options = await session.command<SchoolView>('create_subject', { schoolId, name: `Option ${n}`, code: `OP${String.fromCharCode(64 + Math.ceil(n / 26), 65 + (n % 26))}`, color: '#3497b2', departmentId: null });
+    }
+    await session.command('add_elective_block', {
+      schoolId,
+      name: 'Options',
+      subjectAssignments: options.subjects.map((subject) => ({ subjectId: subject.id, teacherId: null, coTeacherId: null })),
+      participatingClassGroupIds: [made.classGroups[0].id],
+      weeklySlotsRequired: 2,
+    });
+    await page().reload();
+    await waitForSchool(page(), demo.name);
+    await selectSchool(made.name);
+    try {
+      await visit('/classes');
+      const classes = layer().locator('table.classes-list');
+      await classes.locator('.elective-chip').waitFor();
+      const faults = await tableFaults(classes, 'classes');
+
+      await visit('/assignments');
+      const card = layer().locator('.collapsible-group').first();
+      await card.locator('.collapsible-bar').click();
+      const assignments = card.locator('table.assign-table');
+      await assignments.locator('.elective-chip').waitFor();
+      await animationsEnded();
+      faults.push(...(await tableFaults(assignments, 'assignments')));
+      const chip = await box(assignments.locator('.elective-chip'));
+      const cell = await box(assignments.locator('tr.elective-row td').first());
+      if (chip.right > cell.right + 0.5) faults.push(`assignments: the block's chip ends at ${chip.right}, its cell at ${cell.right}`);
+      expect(faults).toEqual([]);
+    } finally {
+      await selectSchool(demo.name);
+    }
+  });
 
   it('keeps the assignments and complementaries tables inside their panels in every language and text size at 1200x720, and at 1600x900', { timeout: 600_000 }, async () => {
     const faults: string[] = [];

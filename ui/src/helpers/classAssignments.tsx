@@ -1,3 +1,4 @@
+import { Fragment } from 'react';
 import type { ClassGroupView, ElectiveBlockView, SubjectView, TeacherView } from '../ipc/types';
 import { foldSearch } from '../search/foldSearch';
 import './classAssignments.css';
@@ -19,7 +20,17 @@ export function electiveSubjectCodes(block: ElectiveBlockView, subjectsById: Rea
 export function ElectiveChip({ codes, slots, title }: { codes: string; slots?: number; title?: string }) {
   return (
     <span className="elective-chip" title={title}>
-      {codes}
+      {/* A chip that wraps breaks its row of codes after a slash. */}
+      {codes.split('/').map((code, index) => (
+        <Fragment key={index}>
+          {index > 0 && (
+            <>
+              /<wbr />
+            </>
+          )}
+          {code}
+        </Fragment>
+      ))}
       {slots !== undefined && ` · ${slots}`}
     </span>
   );

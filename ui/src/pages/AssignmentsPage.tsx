@@ -44,6 +44,8 @@ export default function AssignmentsPage() {
   }
   const [expanded, setExpanded] = useState<Set<string>>(seed.current.expanded);
   const [clearOpen, setClearOpen] = useState(false);
+  // Stable, so that a card whose group and state are unchanged skips the page's re-renders.
+  const toggle = useCallback((id: string) => setExpanded((set) => toggledSet(set, id)), []);
 
   const searchTexts = useMemo(
     () => (current ? classGroupSearchTexts(current.classGroups, current.electives, lookups.subjectsById, lookups.teachersById) : new Map<string, string>()),
@@ -113,7 +115,6 @@ export default function AssignmentsPage() {
   const focusBlock = current.electives.find((b) => b.id === focusId);
   const focusCard = focusBlock ? focusBlock.participatingClassGroupIds[0] : focusId;
 
-  const toggle = (id: string) => setExpanded((set) => toggledSet(set, id));
   const toggleAll = () => setExpanded(anyExpanded ? new Set() : new Set(cards.map((group) => group.id)));
 
   const clearAll = async () => {
@@ -161,7 +162,7 @@ export default function AssignmentsPage() {
               group={group}
               context={context}
               collapsed={!expanded.has(group.id)}
-              onToggle={() => toggle(group.id)}
+              onToggle={toggle}
               rootRef={group.id === focusCard ? focusRef : undefined}
             />
           ))}

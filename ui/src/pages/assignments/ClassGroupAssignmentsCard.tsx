@@ -1,4 +1,4 @@
-import { useMemo, useState, type FormEvent, type Ref } from 'react';
+import { memo, useMemo, useState, type FormEvent, type Ref } from 'react';
 import { useCursorTooltip, type TooltipBind } from '../../controls/CursorTooltip';
 import { EditableText } from '../../controls/EditableText';
 import { CollapsibleGroup } from '../../controls/ExpandAllToggle';
@@ -22,7 +22,9 @@ import { leadingInteger, reassignImpacts } from './requirementRules';
 import { useSubmitOnce } from '../../controls/useSubmitOnce';
 
 
-export function ClassGroupAssignmentsCard({
+// Memoised: on a large school with every card open, a keystroke in the page's filter would
+// otherwise render every requirement row again.
+export const ClassGroupAssignmentsCard = memo(function ClassGroupAssignmentsCard({
   group,
   context,
   collapsed,
@@ -32,7 +34,7 @@ export function ClassGroupAssignmentsCard({
   group: ClassGroupView;
   context: CardContext;
   collapsed: boolean;
-  onToggle: () => void;
+  onToggle: (classGroupId: string) => void;
   rootRef?: Ref<HTMLDivElement>;
 }) {
   const api = useApi();
@@ -83,7 +85,7 @@ export function ClassGroupAssignmentsCard({
       title={group.name}
       meta={meta}
       collapsed={collapsed}
-      onToggle={onToggle}
+      onToggle={() => onToggle(group.id)}
       actions={
         hasContent && others.length > 0 ? (
           <SearchSelect
@@ -154,7 +156,7 @@ export function ClassGroupAssignmentsCard({
       {tooltip}
     </CollapsibleGroup>
   );
-}
+});
 
 function RequirementRow({
   group,

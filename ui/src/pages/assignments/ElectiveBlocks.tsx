@@ -38,6 +38,7 @@ export function ElectiveBlockRow({
   const confirmRemoveFrom = useConfirmRemoveFrom();
   const toast = useToast();
   const { school, subjectsById, classDays, mutate } = context;
+  const codes = electiveSubjectCodes(block, subjectsById);
   const others = block.participatingClassGroupIds.filter((id) => id !== group.id);
   const options = block.subjectAssignments.length === 1 ? t('results.optionsCountOne') : t('results.optionsCountMany', { count: block.subjectAssignments.length });
   const summary =
@@ -74,7 +75,7 @@ export function ElectiveBlockRow({
             <span className={`elective-caret${expanded ? ' is-open' : ''}`} aria-hidden="true">
               ▸
             </span>
-            <ElectiveChip codes={electiveSubjectCodes(block, subjectsById)} />
+            <ElectiveChip codes={codes} title={codes} />
             <span className="elective-name">{block.name}</span>
           </button>
         </td>
