@@ -67,6 +67,10 @@ describe.skipIf(!binaryPresent)('a roster of a small school on the results page 
     await expect.poll(() => cards().count()).toBe(7);
     await showTeacher('Ada Lovelace');
     await expect.poll(() => cards().count()).toBe(roster.assignments.filter((a) => a.teacherId === ada.id).length);
+    // The teacher's view names each lesson's class group and room, the room on a line of its own.
+    const lines = await cards().locator('.card-line').allTextContents();
+    expect(lines).toContain('Room 1');
+    expect(lines.filter((line) => line.trim().startsWith('·'))).toEqual([]);
   });
 
   it("opens an empty cell's menu from the keyboard and gives the focus back to the cell", async () => {

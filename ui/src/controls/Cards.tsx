@@ -164,7 +164,7 @@ export function AssignmentCard(props: AssignmentCardProps) {
       {(showTeacher || showRoom) && (
         <span className="card-line">
           {showTeacher && teacherText}
-          {showRoom && <span className={showTeacher ? 'card-room muted is-after' : 'card-room muted'}>{`· ${roomName ?? ''}`}</span>}
+          {showRoom && <span className={showTeacher ? 'card-room muted is-after' : 'card-room muted'}>{showTeacher ? `· ${roomName ?? ''}` : roomName}</span>}
         </span>
       )}
     </CardButton>
