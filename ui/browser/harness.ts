@@ -1,5 +1,5 @@
 import { spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
@@ -27,9 +27,14 @@ export interface Served {
   stop: () => Promise<void>;
 }
 
-/** Starts `tessaryn --serve` on a fresh data directory and waits for its address line. */
-export async function serve(): Promise<Served> {
+/** Starts `tessaryn --serve` on a fresh data directory, holding `schoolRecords` (stored school files) beside the demo, and waits for its address line. */
+export async function serve(schoolRecords: string[] = []): Promise<Served> {
   const dataDir = mkdtempSync(join(tmpdir(), 'tessaryn-browser-'));
+  if (schoolRecords.length > 0) mkdirSync(join(dataDir, 'schools'), { mode: 0o700 });
+  for (const record of schoolRecords) {
+    const { id } = JSON.parse(readFileSync(record, 'utf8')) as { id: string };
+    copyFileSync(record, join(dataDir, 'schools', `${id}.json`));
+  }
   const child: ChildProcess = spawn(binary, ['--serve', '--port', '0', '--data-dir', dataDir], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });

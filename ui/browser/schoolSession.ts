@@ -11,8 +11,8 @@ export class SchoolSession {
     readonly browser: Browser,
   ) {}
 
-  static async start(): Promise<SchoolSession> {
-    const served = await serve();
+  static async start(schoolRecords: string[] = []): Promise<SchoolSession> {
+    const served = await serve(schoolRecords);
     const browser = await openBrowser();
     await browser.page.goto(served.url);
     await browser.page.waitForSelector('.app-shell');

@@ -1,0 +1,72 @@
+import { existsSync, readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { SchoolView } from '../src/ipc/types';
+import { binary, binaryPresent } from '../browser/harness';
+import { SchoolSession } from '../browser/schoolSession';
+
+// What the Assignments page of a large real school holds the page for, measured in Debian's
+// chromium against `tessaryn --serve` (TESSARYN_BINARY picks the program): every card opened
+// with "Expand all", a filter typed a key at a time, and leaving the page. SCHOOL_RECORD names a
+// stored school record (by default pbs of the shared benchmark schools, read where it lies).
+// Prints the longest main-thread tasks (50 ms or more) and the slowest input-to-paint of each
+// step; nothing here fails on a figure.
+const record = resolve(process.env.SCHOOL_RECORD ?? `${__dirname}/../../../shared/benchmarks/schools/pbs.json`);
+
+describe.skipIf(!binaryPresent || !existsSync(record))(`the Assignments page of ${record} in ${binary}`, () => {
+  let session: SchoolSession;
+  let school: SchoolView;
+  const page = () => session.page;
+  const layer = () => session.layer();
+  const rounds = Number(process.env.ROUNDS ?? 3);
+
+  beforeAll(async () => {
+    session = await SchoolSession.start([record]);
+    school = await session.school((JSON.parse(readFileSync(record, 'utf8')) as { id: string }).id);
+    await page().addInitScript(() => {
+      const seen = window as unknown as { longTasks: number[]; inputs: number[] };
+      seen.longTasks = [];
+      seen.inputs = [];
+      new PerformanceObserver((list) => list.getEntries().forEach((entry) => seen.longTasks.push(entry.duration))).observe({ type: 'longtask' });
+      new PerformanceObserver((list) => list.getEntries().forEach((entry) => seen.inputs.push(entry.duration))).observe({ type: 'event', durationThreshold: 16 } as PerformanceObserverInit);
+    });
+  });
+
+  afterAll(async () => {
+    await session?.stop();
+  });
+
+  // The tasks and inputs since the last call, once the page has had a second to finish them.
+  const taken = async () => {
+    await page().waitForTimeout(1_000);
+    return page().evaluate(() => {
+      const seen = window as unknown as { longTasks: number[]; inputs: number[] };
+      const figures = { longest: Math.max(0, ...seen.longTasks), total: seen.longTasks.reduce((sum, d) => sum + d, 0), input: Math.max(0, ...seen.inputs) };
+      seen.longTasks = [];
+      seen.inputs = [];
+      return figures;
+    });
+  };
+  const report = (what: string, figures: { longest: number; total: number; input: number }) =>
+    console.log(`${what}: longest task ${Math.round(figures.longest)} ms, long tasks ${Math.round(figures.total)} ms in all, slowest input to paint ${Math.round(figures.input)} ms`);
+
+  it('opens every card, filters them and leaves the page', async () => {
+    for (let round = 1; round <= rounds; round++) {
+      await session.open(school, '/assignments');
+      const expandAll = layer().getByRole('button', { name: 'Expand all' });
+      await expandAll.waitFor();
+      await taken();
+      await expandAll.click();
+      await expect.poll(() => layer().locator('.collapsible-group.is-collapsed').count()).toBe(0);
+      report(`round ${round}, Expand all (${school.classGroups.length} cards)`, await taken());
+      const filter = layer().locator('input.list-controls-input').first();
+      await filter.pressSequentially('Engl', { delay: 80 });
+      report(`round ${round}, four keys in the filter`, await taken());
+      await filter.fill('');
+      report(`round ${round}, the filter cleared`, await taken());
+      await page().locator('a.sidebar-link[href="/overview"]').click();
+      await layer().locator('h1.page-title').waitFor();
+      report(`round ${round}, leaving the page`, await taken());
+    }
+  });
+});
