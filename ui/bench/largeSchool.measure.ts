@@ -7,7 +7,7 @@ import { SchoolSession } from '../browser/schoolSession';
 
 // What the Assignments page of a large real school holds the page for, measured in Debian's
 // chromium against `tessaryn --serve` (TESSARYN_BINARY picks the program): every card opened
-// with "Expand all", a filter typed a key at a time, and leaving the page. SCHOOL_RECORD names a
+// with "Expand all", a filter typed a key at a time and cleared, and leaving the page. SCHOOL_RECORD names a
 // stored school record (by default pbs of the shared benchmark schools, read where it lies).
 // Prints the longest main-thread tasks (50 ms or more) and the slowest input-to-paint of each
 // step; nothing here fails on a figure.
@@ -59,9 +59,12 @@ describe.skipIf(!binaryPresent || !existsSync(record))(`the Assignments page of 
       await expandAll.click();
       await expect.poll(() => layer().locator('.collapsible-group.is-collapsed').count()).toBe(0);
       report(`round ${round}, Expand all (${school.classGroups.length} cards)`, await taken());
+      // A text no card holds: the filter leaves out every card, and clearing it shows them all.
+      const typed = 'xqzj';
       const filter = layer().locator('input.list-controls-input').first();
-      await filter.pressSequentially('Engl', { delay: 80 });
-      report(`round ${round}, four keys in the filter`, await taken());
+      await filter.pressSequentially(typed, { delay: 80 });
+      const left = await layer().locator('.collapsible-group:visible').count();
+      report(`round ${round}, "${typed}" typed in the filter (${left} cards left)`, await taken());
       await filter.fill('');
       report(`round ${round}, the filter cleared`, await taken());
       await page().locator('a.sidebar-link[href="/overview"]').click();

@@ -193,6 +193,22 @@ describe.skipIf(!binaryPresent)('the school pages against tessaryn --serve', () 
     await expect.poll(copied).toEqual([expect.objectContaining({ subjectId: maths.id, weeklySlotsRequired: 3, teacherId: ada.id, coTeacherId: blaise.id })]);
   });
 
+  it('filters the class groups\' cards and shows them all again once the filter is cleared', async () => {
+    const view = await newSchool('Filter School');
+    await command('add_class_group', { schoolId: view.id, name: '2C', numberOfStudents: 20 });
+    await open(view, '/assignments');
+    const shown = () => layer().locator('.collapsible-group:visible .collapsible-title').allTextContents();
+    await expect.poll(shown).toEqual(['1A', '2C']);
+    const filter = layer().locator('input.list-controls-input');
+    await filter.fill('2c');
+    await expect.poll(shown).toEqual(['2C']);
+    await filter.fill('no such class');
+    await expect.poll(shown).toEqual([]);
+    expect(await layer().getByText('Clear filter').count()).toBe(1);
+    await filter.fill('');
+    await expect.poll(shown).toEqual(['1A', '2C']);
+  });
+
   it('reaches the card actions by Tab, gives focus back on Escape and rings the focused inline fields', async () => {
     const view = await newSchool('Keyboard School');
     const schoolId = view.id;

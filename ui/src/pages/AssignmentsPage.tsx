@@ -15,7 +15,7 @@ import { useApi } from '../ipc/useApi';
 import type { ClassGroupView } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { naturalCompare } from '../search/naturalCompare';
-import { useListView, type SortOption } from '../search/useListView';
+import { applyListView, useListView, type SortOption } from '../search/useListView';
 import type { CardContext } from './assignments/cardContext';
 import { ClassGroupAssignmentsCard } from './assignments/ClassGroupAssignmentsCard';
 import { ClearAssignmentsDialog } from './assignments/ClearAssignmentsDialog';
@@ -109,6 +109,12 @@ export default function AssignmentsPage() {
   }
 
   const cards = view.apply(current.classGroups);
+  // Every card stays mounted, in the list's order, and a filter hides those it leaves out: on a
+  // large school with its cards open, clearing the filter would otherwise build them all anew.
+  const shown = new Set(cards.map((group) => group.id));
+  const everyCard = view.isFiltering
+    ? applyListView(current.classGroups, '', matches, view.sortOptions.find((option) => option.id === view.sortId), view.direction)
+    : cards;
   const counts = teacherAssignmentCounts(current);
   const anyAssigned = counts.classAssignments + counts.electiveAssignments > 0;
   const anyExpanded = cards.some((group) => expanded.has(group.id));
@@ -140,7 +146,7 @@ export default function AssignmentsPage() {
           {cards.length > 1 && <ExpandAllToggle expanded={anyExpanded} onToggle={toggleAll} />}
         </div>
       </div>
-      {cards.length === 0 ? (
+      {cards.length === 0 && (
         <div className="panel">
           <EmptyState
             compact
@@ -154,20 +160,20 @@ export default function AssignmentsPage() {
             }
           />
         </div>
-      ) : (
-        <div className="assignments-cards">
-          {cards.map((group) => (
+      )}
+      <div className="assignments-cards">
+        {everyCard.map((group) => (
+          <div key={group.id} className="assignments-card-slot" hidden={!shown.has(group.id)}>
             <ClassGroupAssignmentsCard
-              key={group.id}
               group={group}
               context={context}
               collapsed={!expanded.has(group.id)}
               onToggle={toggle}
               rootRef={group.id === focusCard ? focusRef : undefined}
             />
-          ))}
-        </div>
-      )}
+          </div>
+        ))}
+      </div>
       <ClearAssignmentsDialog open={clearOpen} counts={counts} onClose={() => setClearOpen(false)} onConfirm={clearAll} />
     </Page>
   );
