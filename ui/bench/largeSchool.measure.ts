@@ -1,14 +1,15 @@
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { SchoolView } from '../src/ipc/types';
-import { binary, binaryPresent } from '../browser/harness';
+import { binary, binaryPresent, schoolRecordId } from '../browser/harness';
 import { SchoolSession } from '../browser/schoolSession';
 
 // What the Assignments page of a large real school holds the page for, measured in Debian's
 // chromium against `tessaryn --serve` (TESSARYN_BINARY picks the program): every card opened
-// with "Expand all", a filter typed a key at a time and cleared, and leaving the page. SCHOOL_RECORD names a
-// stored school record (by default pbs of the shared benchmark schools, read where it lies).
+// with "Expand all", a filter typed a key at a time and cleared, and leaving the page.
+// SCHOOL_RECORD names a stored school record (by default pbs of the shared benchmark schools,
+// read where it lies).
 // Prints the longest main-thread tasks (50 ms or more) and the slowest input-to-paint of each
 // step; nothing here fails on a figure.
 const record = resolve(process.env.SCHOOL_RECORD ?? `${__dirname}/../../../shared/benchmarks/schools/pbs.json`);
@@ -22,7 +23,7 @@ describe.skipIf(!binaryPresent || !existsSync(record))(`the Assignments page of 
 
   beforeAll(async () => {
     session = await SchoolSession.start([record]);
-    school = await session.school((JSON.parse(readFileSync(record, 'utf8')) as { id: string }).id);
+    school = await session.school(schoolRecordId(record));
     await page().addInitScript(() => {
       const seen = window as unknown as { longTasks: number[]; inputs: number[] };
       seen.longTasks = [];

@@ -27,13 +27,17 @@ export interface Served {
   stop: () => Promise<void>;
 }
 
+/** The id of the school that a stored school record holds. */
+export function schoolRecordId(record: string): string {
+  return (JSON.parse(readFileSync(record, 'utf8')) as { id: string }).id;
+}
+
 /** Starts `tessaryn --serve` on a fresh data directory, holding `schoolRecords` (stored school files) beside the demo, and waits for its address line. */
 export async function serve(schoolRecords: string[] = []): Promise<Served> {
   const dataDir = mkdtempSync(join(tmpdir(), 'tessaryn-browser-'));
   if (schoolRecords.length > 0) mkdirSync(join(dataDir, 'schools'), { mode: 0o700 });
   for (const record of schoolRecords) {
-    const { id } = JSON.parse(readFileSync(record, 'utf8')) as { id: string };
-    copyFileSync(record, join(dataDir, 'schools', `${id}.json`));
+    copyFileSync(record, join(dataDir, 'schools', `${schoolRecordId(record)}.json`));
   }
   const child: ChildProcess = spawn(binary, ['--serve', '--port', '0', '--data-dir', dataDir], {
     stdio: ['ignore', 'pipe', 'inherit'],

@@ -15,7 +15,7 @@ import { useApi } from '../ipc/useApi';
 import type { ClassGroupView } from '../ipc/types';
 import { useSchool } from '../school/SchoolProvider';
 import { naturalCompare } from '../search/naturalCompare';
-import { applyListView, useListView, type SortOption } from '../search/useListView';
+import { useListView, type SortOption } from '../search/useListView';
 import type { CardContext } from './assignments/cardContext';
 import { ClassGroupAssignmentsCard } from './assignments/ClassGroupAssignmentsCard';
 import { ClearAssignmentsDialog } from './assignments/ClearAssignmentsDialog';
@@ -112,9 +112,7 @@ export default function AssignmentsPage() {
   // Every card stays mounted, in the list's order, and a filter hides those it leaves out: on a
   // large school with its cards open, clearing the filter would otherwise build them all anew.
   const shown = new Set(cards.map((group) => group.id));
-  const everyCard = view.isFiltering
-    ? applyListView(current.classGroups, '', matches, view.sortOptions.find((option) => option.id === view.sortId), view.direction)
-    : cards;
+  const everyCard = view.isFiltering ? view.order(current.classGroups) : cards;
   const counts = teacherAssignmentCounts(current);
   const anyAssigned = counts.classAssignments + counts.electiveAssignments > 0;
   const anyExpanded = cards.some((group) => expanded.has(group.id));

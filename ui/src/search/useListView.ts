@@ -17,6 +17,8 @@ export interface ListView<Row> {
   cycleSort: (id: string) => void;
   sortOptions: readonly SortOption<Row>[];
   apply: (rows: readonly Row[]) => Row[];
+  /** The rows in the view's order, none left out by the query. */
+  order: (rows: readonly Row[]) => Row[];
   isFiltering: boolean;
 }
 
@@ -59,6 +61,10 @@ export function useListView<Row>(
       applyListView(rows, foldedQuery, matches, sortOptions.find((o) => o.id === sort.sortId), sort.direction),
     [foldedQuery, matches, sortOptions, sort],
   );
+  const order = useCallback(
+    (rows: readonly Row[]) => applyListView(rows, '', matches, sortOptions.find((o) => o.id === sort.sortId), sort.direction),
+    [matches, sortOptions, sort],
+  );
   return useMemo(
     () => ({
       query,
@@ -68,8 +74,9 @@ export function useListView<Row>(
       cycleSort,
       sortOptions,
       apply,
+      order,
       isFiltering: foldedQuery !== '',
     }),
-    [query, sort, cycleSort, sortOptions, apply, foldedQuery],
+    [query, sort, cycleSort, sortOptions, apply, order, foldedQuery],
   );
 }
