@@ -22,8 +22,14 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 namespace solver = cp_sat::testing;
 
+// The program's runs with one solver worker: no local search, so every run starts the solver
+// program. With the default workers, a 5 s run of the sanitized build on two cores now and then
+// found its rosters without starting it, and the wrapper was never tried.
 class ServeWrappedSolver : public ::testing::Test {
  protected:
+  void SetUp() override { ::setenv("TESSARYN_WORKERS", "1", 1); }
+  void TearDown() override { ::unsetenv("TESSARYN_WORKERS"); }
+
   const TemporaryFolder notes;
   const std::filesystem::path groups = notes.path() / "groups";
   const cp_sat::testing::FakeClasp clasp{solver::note_process_group(groups) +
