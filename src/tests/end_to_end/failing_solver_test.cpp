@@ -1,7 +1,6 @@
 // The program with a solver program that fails: the caller learns why, from the answer, the
 // activity and the log, and the program goes on answering.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "command_call.hpp"
 #include "cp_sat/tests/fake_clasp.hpp"
 #include "demo_run.hpp"
+#include "one_solver_worker.hpp"
 #include "running_program.hpp"
 
 namespace tessaryn::app::testing {
@@ -23,13 +23,7 @@ using cp_sat::testing::FakeClasp;
 
 constexpr std::string_view kPrefix = "internal solver failure: ";
 
-// The program's runs with one solver worker: no local search, so every solution comes from the
-// hint or from the solver program.
-class ServeFailingSolver : public ::testing::Test {
- protected:
-  void SetUp() override { ::setenv("TESSARYN_WORKERS", "1", 1); }
-  void TearDown() override { ::unsetenv("TESSARYN_WORKERS"); }
-};
+class ServeFailingSolver : public OneSolverWorkerTest {};
 
 // The messages of the run's solverFailed activity, which the stream may bring after the answer.
 std::vector<std::string> failures_reported(EventStreamReader& events, const RunCall& run) {

@@ -13,6 +13,7 @@
 #include "cp_sat/tests/fake_clasp.hpp"
 #include "cp_sat/tests/scripted_clasps.hpp"
 #include "demo_run.hpp"
+#include "one_solver_worker.hpp"
 #include "running_program.hpp"
 
 namespace tessaryn::app::testing {
@@ -22,14 +23,10 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 namespace solver = cp_sat::testing;
 
-// The program's runs with one solver worker: no local search, so every run starts the solver
-// program. With the default workers, a 5 s run of the sanitized build on two cores now and then
-// found its rosters without starting it, and the wrapper was never tried.
-class ServeWrappedSolver : public ::testing::Test {
+// With the default workers, a 5 s run of the sanitized build on two cores now and then found its
+// rosters without starting the solver program, and the wrapper was never tried.
+class ServeWrappedSolver : public OneSolverWorkerTest {
  protected:
-  void SetUp() override { ::setenv("TESSARYN_WORKERS", "1", 1); }
-  void TearDown() override { ::unsetenv("TESSARYN_WORKERS"); }
-
   const TemporaryFolder notes;
   const std::filesystem::path groups = notes.path() / "groups";
   const cp_sat::testing::FakeClasp clasp{solver::note_process_group(groups) +
