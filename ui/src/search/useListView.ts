@@ -56,14 +56,14 @@ export function useListView<Row>(
   const [sort, setSort] = useState<SortState>(() => ({ sortId: sortOptions[0]?.id ?? null, direction: 'asc' }));
   const foldedQuery = foldSearch(query.trim());
   const cycleSort = useCallback((id: string) => setSort((state) => nextSort(state, id)), []);
+  const sortOption = sortOptions.find((o) => o.id === sort.sortId);
   const apply = useCallback(
-    (rows: readonly Row[]) =>
-      applyListView(rows, foldedQuery, matches, sortOptions.find((o) => o.id === sort.sortId), sort.direction),
-    [foldedQuery, matches, sortOptions, sort],
+    (rows: readonly Row[]) => applyListView(rows, foldedQuery, matches, sortOption, sort.direction),
+    [foldedQuery, matches, sortOption, sort.direction],
   );
   const order = useCallback(
-    (rows: readonly Row[]) => applyListView(rows, '', matches, sortOptions.find((o) => o.id === sort.sortId), sort.direction),
-    [matches, sortOptions, sort],
+    (rows: readonly Row[]) => applyListView(rows, '', matches, sortOption, sort.direction),
+    [matches, sortOption, sort.direction],
   );
   return useMemo(
     () => ({
