@@ -18,7 +18,11 @@ namespace tessaryn::domain {
 // Every kind of recorded school change, by family: events are stored by their tag, never by
 // their place here; the place orders the families' ranges and the tags a reader's error lists.
 // A kind's tag with an upper-case first letter is its type name.
-using SchoolEventKind = std::variant<
+//
+// Copying, moving and destroying are compiled once, in school_event.cpp: std::variant builds
+// them from a constructor chain per kind as deep as the kind's place, thousands of functions
+// that every file using them would otherwise compile again.
+struct SchoolEventKind : std::variant<
     SchoolRenamed, RosteringObjectivesSet, StateRestored, SubjectAdded, SubjectCreated,
     SubjectRenamed, SubjectCodeChanged, SubjectColorChanged, SubjectDepartmentSet, SubjectRemoved,
     ComplementaryActivityAdded, ComplementaryActivityCreated, ComplementaryActivityRenamed,
@@ -44,22 +48,30 @@ using SchoolEventKind = std::variant<
     ElectiveSubjectCoTeacherAssigned, ElectiveSubjectCoTeacherRemoved, ElectiveBlockRemoved,
     SimultaneousGroupAdded, SimultaneousGroupRenamed, SimultaneousGroupMembersSet,
     SimultaneousGroupPatternSet, SimultaneousGroupRemoved, FollowsGroupAdded, FollowsGroupRenamed,
-    FollowsGroupMembersSet, FollowsGroupAllowBreakSet, FollowsGroupRemoved>;
+    FollowsGroupMembersSet, FollowsGroupAllowBreakSet, FollowsGroupRemoved> {
+  using variant::variant;
+  SchoolEventKind();
+  SchoolEventKind(const SchoolEventKind&);
+  SchoolEventKind(SchoolEventKind&&) noexcept;
+  SchoolEventKind& operator=(const SchoolEventKind&);
+  SchoolEventKind& operator=(SchoolEventKind&&) noexcept;
+  ~SchoolEventKind();
+};
 
-inline constexpr std::size_t kSchoolEventKindCount = std::variant_size_v<SchoolEventKind>;
+inline constexpr std::size_t kSchoolEventKindCount = std::variant_size_v<SchoolEventKind::variant>;
 
 namespace detail {
 
 template <class Kind, std::size_t... I>
 constexpr std::size_t school_event_position(std::index_sequence<I...>) {
-  static_assert((std::is_same_v<Kind, std::variant_alternative_t<I, SchoolEventKind>> + ...) == 1,
+  static_assert((std::is_same_v<Kind, std::variant_alternative_t<I, SchoolEventKind::variant>> + ...) == 1,
                 "not a school event kind");
-  return ((std::is_same_v<Kind, std::variant_alternative_t<I, SchoolEventKind>> ? I : 0) + ...);
+  return ((std::is_same_v<Kind, std::variant_alternative_t<I, SchoolEventKind::variant>> ? I : 0) + ...);
 }
 
 template <std::size_t... I>
 constexpr std::array<std::string_view, sizeof...(I)> school_event_tags(std::index_sequence<I...>) {
-  return {std::variant_alternative_t<I, SchoolEventKind>::kTag...};
+  return {std::variant_alternative_t<I, SchoolEventKind::variant>::kTag...};
 }
 
 template <class Kind>
