@@ -136,12 +136,11 @@ void expect_default_kinds_round_trip(std::index_sequence<I...>) {
     ASSERT_TRUE(read.has_value()) << line << ": " << read.error().message;
     EXPECT_EQ(*read, event) << line;
   };
-  (check(std::variant_alternative_t<I, domain::SchoolEventKind::variant>{}), ...);
+  (check(domain::SchoolEventKindAt<I>{}), ...);
 }
 
 TEST(SchoolEventReader, EveryKindReadsBackWhatItsWriterWrote) {
-  expect_default_kinds_round_trip(
-      std::make_index_sequence<domain::kSchoolEventKindCount>{});
+  expect_default_kinds_round_trip(std::make_index_sequence<domain::kSchoolEventKindCount>{});
 }
 
 TEST(SchoolEventReader, FindsTheTagAnywhereAndReadsTheArrayForm) {

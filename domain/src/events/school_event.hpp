@@ -22,33 +22,37 @@ namespace tessaryn::domain {
 // Copying, moving and destroying are compiled once, in school_event.cpp: std::variant builds
 // them from a constructor chain per kind as deep as the kind's place, thousands of functions
 // that every file using them would otherwise compile again.
-struct SchoolEventKind : std::variant<
-    SchoolRenamed, RosteringObjectivesSet, StateRestored, SubjectAdded, SubjectCreated,
-    SubjectRenamed, SubjectCodeChanged, SubjectColorChanged, SubjectDepartmentSet, SubjectRemoved,
-    ComplementaryActivityAdded, ComplementaryActivityCreated, ComplementaryActivityRenamed,
-    ComplementaryActivityCodeChanged, ComplementaryActivityColorChanged,
-    ComplementaryActivityWeeklyHoursSet, ComplementaryActivityParticipantsSet,
-    ComplementaryActivitySchedulingSet, ComplementaryActivityCountsAsTeachingLoadSet,
-    ComplementaryActivityRemoved, TeacherAdded, TeacherRenamed, TeacherIdCardSet,
-    TeacherTurnOnCallSet, TeacherWeeklyOnCallSet, TeacherDepartmentSet, TeacherRemoved,
-    DepartmentAdded, DepartmentRenamed, DepartmentRemoved, TurnAdded, TurnRenamed, TurnRemoved,
-    TurnsReordered, ClassGroupAdded, ClassGroupRenamed, ClassGroupSizeSet,
-    ClassGroupPreferredRoomSet, ClassGroupRemoved, WeeklySubjectRequirementAssigned,
-    WeeklySubjectRequirementRemoved, SubjectRequirementBlockPatternSet, ClassAssignmentsCleared,
-    ClassGroupAssignmentsCopied, TeacherAssignedToClassGroup, TeacherRemovedFromClassGroup,
-    TeacherRemovedFromClassGroupSubject, CoTeacherAssignedToClassGroup,
-    CoTeacherRemovedFromClassGroup, RoomAdded, RoomRenamed, RoomCapacitySet, RoomSubjectsSet,
-    RoomRemoved, TimeSlotAdded, TimeSlotsAddedToDays, DayTimeSlotsCopied,
-    TimeSlotOnCallTeachersRequiredSet, TimeSlotTurnSet, TimeSlotsTurnSet, TimeSlotRemoved,
-    TeacherSlotAvoidanceSet, TeacherSlotAvoidanceCleared, TeacherSlotAvoidancesSet,
-    RosterSlotPinned, RosterSlotUnpinned, RosterSlotsPinned, RosterSlotsUnpinned, RosterPinsCleared,
-    ClassGroupSlotBlocked, ClassGroupSlotUnblocked, ClassGroupSlotBlocksSet, ElectiveBlockAdded,
-    ElectiveBlockRenamed, ElectiveBlockSubjectsSet, ElectiveBlockParticipantsSet,
-    ElectiveBlockWeeklySlotsSet, ElectiveBlockBlockPatternSet, ElectiveBlockSubjectTeacherSet,
-    ElectiveSubjectCoTeacherAssigned, ElectiveSubjectCoTeacherRemoved, ElectiveBlockRemoved,
-    SimultaneousGroupAdded, SimultaneousGroupRenamed, SimultaneousGroupMembersSet,
-    SimultaneousGroupPatternSet, SimultaneousGroupRemoved, FollowsGroupAdded, FollowsGroupRenamed,
-    FollowsGroupMembersSet, FollowsGroupAllowBreakSet, FollowsGroupRemoved> {
+struct SchoolEventKind
+    : std::variant<
+          SchoolRenamed, RosteringObjectivesSet, StateRestored, SubjectAdded, SubjectCreated,
+          SubjectRenamed, SubjectCodeChanged, SubjectColorChanged, SubjectDepartmentSet,
+          SubjectRemoved, ComplementaryActivityAdded, ComplementaryActivityCreated,
+          ComplementaryActivityRenamed, ComplementaryActivityCodeChanged,
+          ComplementaryActivityColorChanged, ComplementaryActivityWeeklyHoursSet,
+          ComplementaryActivityParticipantsSet, ComplementaryActivitySchedulingSet,
+          ComplementaryActivityCountsAsTeachingLoadSet, ComplementaryActivityRemoved, TeacherAdded,
+          TeacherRenamed, TeacherIdCardSet, TeacherTurnOnCallSet, TeacherWeeklyOnCallSet,
+          TeacherDepartmentSet, TeacherRemoved, DepartmentAdded, DepartmentRenamed,
+          DepartmentRemoved, TurnAdded, TurnRenamed, TurnRemoved, TurnsReordered, ClassGroupAdded,
+          ClassGroupRenamed, ClassGroupSizeSet, ClassGroupPreferredRoomSet, ClassGroupRemoved,
+          WeeklySubjectRequirementAssigned, WeeklySubjectRequirementRemoved,
+          SubjectRequirementBlockPatternSet, ClassAssignmentsCleared, ClassGroupAssignmentsCopied,
+          TeacherAssignedToClassGroup, TeacherRemovedFromClassGroup,
+          TeacherRemovedFromClassGroupSubject, CoTeacherAssignedToClassGroup,
+          CoTeacherRemovedFromClassGroup, RoomAdded, RoomRenamed, RoomCapacitySet, RoomSubjectsSet,
+          RoomRemoved, TimeSlotAdded, TimeSlotsAddedToDays, DayTimeSlotsCopied,
+          TimeSlotOnCallTeachersRequiredSet, TimeSlotTurnSet, TimeSlotsTurnSet, TimeSlotRemoved,
+          TeacherSlotAvoidanceSet, TeacherSlotAvoidanceCleared, TeacherSlotAvoidancesSet,
+          RosterSlotPinned, RosterSlotUnpinned, RosterSlotsPinned, RosterSlotsUnpinned,
+          RosterPinsCleared, ClassGroupSlotBlocked, ClassGroupSlotUnblocked,
+          ClassGroupSlotBlocksSet, ElectiveBlockAdded, ElectiveBlockRenamed,
+          ElectiveBlockSubjectsSet, ElectiveBlockParticipantsSet, ElectiveBlockWeeklySlotsSet,
+          ElectiveBlockBlockPatternSet, ElectiveBlockSubjectTeacherSet,
+          ElectiveSubjectCoTeacherAssigned, ElectiveSubjectCoTeacherRemoved, ElectiveBlockRemoved,
+          SimultaneousGroupAdded, SimultaneousGroupRenamed, SimultaneousGroupMembersSet,
+          SimultaneousGroupPatternSet, SimultaneousGroupRemoved, FollowsGroupAdded,
+          FollowsGroupRenamed, FollowsGroupMembersSet, FollowsGroupAllowBreakSet,
+          FollowsGroupRemoved> {
   using variant::variant;
   SchoolEventKind();
   SchoolEventKind(const SchoolEventKind&);
@@ -60,18 +64,21 @@ struct SchoolEventKind : std::variant<
 
 inline constexpr std::size_t kSchoolEventKindCount = std::variant_size_v<SchoolEventKind::variant>;
 
+// The kind at place I.
+template <std::size_t I>
+using SchoolEventKindAt = std::variant_alternative_t<I, SchoolEventKind::variant>;
+
 namespace detail {
 
 template <class Kind, std::size_t... I>
 constexpr std::size_t school_event_position(std::index_sequence<I...>) {
-  static_assert((std::is_same_v<Kind, std::variant_alternative_t<I, SchoolEventKind::variant>> + ...) == 1,
-                "not a school event kind");
-  return ((std::is_same_v<Kind, std::variant_alternative_t<I, SchoolEventKind::variant>> ? I : 0) + ...);
+  static_assert((std::is_same_v<Kind, SchoolEventKindAt<I>> + ...) == 1, "not a school event kind");
+  return ((std::is_same_v<Kind, SchoolEventKindAt<I>> ? I : 0) + ...);
 }
 
 template <std::size_t... I>
 constexpr std::array<std::string_view, sizeof...(I)> school_event_tags(std::index_sequence<I...>) {
-  return {std::variant_alternative_t<I, SchoolEventKind::variant>::kTag...};
+  return {SchoolEventKindAt<I>::kTag...};
 }
 
 template <class Kind>

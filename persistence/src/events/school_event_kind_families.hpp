@@ -53,9 +53,7 @@ void add_school_event_kind(SchoolEventKinds& kinds) {
 template <class Family>
 void add_school_event_kinds(SchoolEventKinds& kinds) {
   [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (add_school_event_kind<std::variant_alternative_t<Family::kBegin + I, domain::SchoolEventKind::variant>>(
-         kinds),
-     ...);
+    (add_school_event_kind<domain::SchoolEventKindAt<Family::kBegin + I>>(kinds), ...);
   }
   (std::make_index_sequence<Family::kEnd - Family::kBegin>{});
 }
