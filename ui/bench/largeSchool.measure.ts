@@ -7,11 +7,13 @@ import { SchoolSession } from '../browser/schoolSession';
 
 // What the Assignments page of a large real school holds the page for, measured in Debian's
 // chromium against `tessaryn --serve` (TESSARYN_BINARY picks the program): every card opened
-// with "Expand all", a filter typed a key at a time and cleared, and leaving the page.
+// with "Expand all" and scrolled through, a filter typed a key at a time and cleared, and leaving
+// the page.
 // SCHOOL_RECORD names a stored school record (by default pbs of the shared benchmark schools,
 // read where it lies).
 // Prints the longest main-thread tasks (50 ms or more) and the slowest input-to-paint of each
-// step; nothing here fails on a figure.
+// step, and how long after its click "Expand all" has the cards on the screen open; nothing here
+// fails on a figure.
 const record = resolve(process.env.SCHOOL_RECORD ?? `${__dirname}/../../../shared/benchmarks/schools/pbs.json`);
 
 describe.skipIf(!binaryPresent || !existsSync(record))(`the Assignments page of ${record} in ${binary}`, () => {
@@ -57,9 +59,46 @@ describe.skipIf(!binaryPresent || !existsSync(record))(`the Assignments page of 
       const expandAll = layer().getByRole('button', { name: 'Expand all' });
       await expandAll.waitFor();
       await taken();
+      // From the click's own time to the frame in which every card on the screen has its body open.
+      await page().evaluate(() => {
+        const seen = window as unknown as { cardsOnScreenOpen: Promise<number> };
+        seen.cardsOnScreenOpen = new Promise((done) => {
+          document.addEventListener(
+            'click',
+            (event) => {
+              const screen = document.querySelector('.app-content')!.getBoundingClientRect();
+              const onScreen = () =>
+                [...document.querySelectorAll('.page-layer.is-incoming .collapsible-group')].filter((card) => {
+                  const box = card.getBoundingClientRect();
+                  return box.bottom > screen.top && box.top < screen.bottom;
+                });
+              const frame = () => (onScreen().every((card) => card.querySelector('.collapsible-body.is-open')) ? done(performance.now() - event.timeStamp) : requestAnimationFrame(frame));
+              requestAnimationFrame(frame);
+            },
+            { capture: true, once: true },
+          );
+        });
+      });
       await expandAll.click();
       await expect.poll(() => layer().locator('.collapsible-group.is-collapsed').count()).toBe(0);
-      report(`round ${round}, Expand all (${school.classGroups.length} cards)`, await taken());
+      const onScreenOpen = await page().evaluate(() => (window as unknown as { cardsOnScreenOpen: Promise<number> }).cardsOnScreenOpen);
+      report(`round ${round}, Expand all (${school.classGroups.length} cards, those on the screen open after ${Math.round(onScreenOpen)} ms)`, await taken());
+      // Down to the last card and back, a screen at a time, as a reader scrolls.
+      const content = page().locator('.app-content');
+      const scrolled = async (down: boolean) => {
+        for (;;) {
+          const moved = await content.evaluate((element, step) => {
+            const before = element.scrollTop;
+            element.scrollBy(0, step * element.clientHeight);
+            return element.scrollTop !== before;
+          }, down ? 1 : -1);
+          if (!moved) return;
+          await page().waitForTimeout(100);
+        }
+      };
+      await scrolled(true);
+      await scrolled(false);
+      report(`round ${round}, every card open scrolled through, a screen every 100 ms, and back`, await taken());
       // A text no card holds: the filter leaves out every card, and clearing it shows them all.
       const typed = 'xqzj';
       const filter = layer().locator('input.list-controls-input').first();

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { SchoolView, TimeSlotView } from '../src/ipc/types';
+import type { SchoolSummary, SchoolView, TimeSlotView } from '../src/ipc/types';
 import { binary, binaryPresent } from './harness';
 import { SchoolSession } from './schoolSession';
 
@@ -7,8 +7,11 @@ if (!binaryPresent) console.warn(`browser tests skipped: ${binary} is not built`
 
 describe.skipIf(!binaryPresent)('the school pages against tessaryn --serve', () => {
   let session: SchoolSession;
+  // The demo, the only school of the fresh data directory.
+  let demoId: string;
   beforeAll(async () => {
     session = await SchoolSession.start();
+    [{ id: demoId }] = await session.command<SchoolSummary[]>('list_schools', {});
   });
   afterAll(async () => {
     await session?.stop();
@@ -207,6 +210,21 @@ describe.skipIf(!binaryPresent)('the school pages against tessaryn --serve', () 
     expect(await layer().getByText('Clear filter').count()).toBe(1);
     await filter.fill('');
     await expect.poll(shown).toEqual(['1A', '2C']);
+  });
+
+  it('opens every class group\'s card with Expand all, each card\'s table there once the card is scrolled to', async () => {
+    // The demo's 29 cards: with every one open, the last is far below the screen.
+    const demo = await school(demoId);
+    await open(demo, '/assignments');
+    await layer().getByRole('button', { name: 'Expand all' }).click();
+    await expect.poll(() => layer().locator('.collapsible-group.is-collapsed').count()).toBe(0);
+    const cards = layer().locator('.collapsible-group');
+    expect(await cards.count()).toBe(demo.classGroups.length);
+    await expect.poll(() => cards.first().locator('table.assign-table').count()).toBe(1);
+    const last = cards.last();
+    await last.scrollIntoViewIfNeeded();
+    await expect.poll(() => last.locator('table.assign-table tbody tr').count()).toBeGreaterThan(0);
+    await expect.poll(() => last.locator('.collapsible-body.is-open').count()).toBe(1);
   });
 
   it('reaches the card actions by Tab, gives focus back on Escape and rings the focused inline fields', async () => {

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState, type ReactNode, type Ref } from 'react';
 import { useI18n } from '../i18n/I18nProvider';
+import { useNearScreen } from './useNearScreen';
 import './expandAllToggle.css';
 
 const COLLAPSE_UNMOUNT_MS = 280;
@@ -12,6 +13,8 @@ export interface CollapsibleGroupProps {
   onToggle: () => void;
   children?: ReactNode;
   rootRef?: Ref<HTMLDivElement>;
+  /** The body is built only once the open group comes near the screen (a placeholder until then). */
+  bodyNearScreen?: boolean;
 }
 
 function FolderIcon({ open }: { open: boolean }) {
@@ -22,14 +25,18 @@ function FolderIcon({ open }: { open: boolean }) {
   );
 }
 
-export function CollapsibleGroup({ title, meta, actions, collapsed, onToggle, children, rootRef }: CollapsibleGroupProps) {
+export function CollapsibleGroup({ title, meta, actions, collapsed, onToggle, children, rootRef, bodyNearScreen = false }: CollapsibleGroupProps) {
   const [mounted, setMounted] = useState(!collapsed);
   const [expanded, setExpanded] = useState(!collapsed);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const pending = useRef<HTMLDivElement>(null);
+  const near = useNearScreen(pending, bodyNearScreen && !collapsed);
+  const waiting = bodyNearScreen && !near;
 
   useEffect(() => {
     if (timer.current !== null) clearTimeout(timer.current);
     timer.current = null;
+    if (waiting) return;
     if (!collapsed) {
       setMounted(true);
       const frame = requestAnimationFrame(() => setExpanded(true));
@@ -40,7 +47,7 @@ export function CollapsibleGroup({ title, meta, actions, collapsed, onToggle, ch
     return () => {
       if (timer.current !== null) clearTimeout(timer.current);
     };
-  }, [collapsed]);
+  }, [collapsed, waiting]);
 
   return (
     <div ref={rootRef} className={collapsed ? 'collapsible-group is-collapsed' : 'collapsible-group'}>
@@ -52,7 +59,8 @@ export function CollapsibleGroup({ title, meta, actions, collapsed, onToggle, ch
         </button>
         {actions && <div className="collapsible-actions">{actions}</div>}
       </div>
-      {mounted && (
+      {waiting && !collapsed && <div ref={pending} className="collapsible-pending" />}
+      {mounted && !waiting && (
         <div className={expanded ? 'collapsible-body is-open' : 'collapsible-body'}>
           <div className="collapsible-inner">{children}</div>
         </div>

@@ -82,6 +82,7 @@ export const ClassGroupAssignmentsCard = memo(function ClassGroupAssignmentsCard
   return (
     <CollapsibleGroup
       rootRef={rootRef}
+      bodyNearScreen
       title={group.name}
       meta={meta}
       collapsed={collapsed}
