@@ -7,8 +7,8 @@ import { SchoolSession } from '../browser/schoolSession';
 
 // What the Assignments page of a large real school holds the page for, measured in Debian's
 // chromium against `tessaryn --serve` (TESSARYN_BINARY picks the program): every card opened
-// with "Expand all" and scrolled through, a filter typed a key at a time and cleared, and leaving
-// the page.
+// with "Expand all" and scrolled through, all closed and opened again, a filter typed a key at a
+// time and cleared, and leaving the page.
 // SCHOOL_RECORD names a stored school record (by default pbs of the shared benchmark schools,
 // read where it lies).
 // Prints the longest main-thread tasks (50 ms or more) and the slowest input-to-paint of each
@@ -99,6 +99,12 @@ describe.skipIf(!binaryPresent || !existsSync(record))(`the Assignments page of 
       await scrolled(true);
       await scrolled(false);
       report(`round ${round}, every card open scrolled through, a screen every 100 ms, and back`, await taken());
+      await layer().getByRole('button', { name: 'Collapse all' }).click();
+      await expect.poll(() => layer().locator('.collapsible-body').count()).toBe(0);
+      await taken();
+      await expandAll.click();
+      await expect.poll(() => layer().locator('.collapsible-group.is-collapsed').count()).toBe(0);
+      report(`round ${round}, Collapse all, then Expand all again`, await taken());
       // A text no card holds: the filter leaves out every card, and clearing it shows them all.
       const typed = 'xqzj';
       const filter = layer().locator('input.list-controls-input').first();

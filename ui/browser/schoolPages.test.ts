@@ -225,6 +225,14 @@ describe.skipIf(!binaryPresent)('the school pages against tessaryn --serve', () 
     await last.scrollIntoViewIfNeeded();
     await expect.poll(() => last.locator('table.assign-table tbody tr').count()).toBeGreaterThan(0);
     await expect.poll(() => last.locator('.collapsible-body.is-open').count()).toBe(1);
+
+    // Closed and opened again, the cards wait for the screen once more, and still come.
+    await layer().getByRole('button', { name: 'Collapse all' }).click();
+    await expect.poll(() => layer().locator('.collapsible-body').count()).toBe(0);
+    await layer().getByRole('button', { name: 'Expand all' }).click();
+    await expect.poll(() => cards.first().locator('.collapsible-body.is-open table.assign-table').count()).toBe(1);
+    await last.scrollIntoViewIfNeeded();
+    await expect.poll(() => last.locator('.collapsible-body.is-open table.assign-table').count()).toBe(1);
   });
 
   it('reaches the card actions by Tab, gives focus back on Escape and rings the focused inline fields', async () => {

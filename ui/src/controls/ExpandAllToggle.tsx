@@ -30,7 +30,9 @@ export function CollapsibleGroup({ title, meta, actions, collapsed, onToggle, ch
   const [expanded, setExpanded] = useState(!collapsed);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const pending = useRef<HTMLDivElement>(null);
-  const near = useNearScreen(pending, bodyNearScreen && !collapsed);
+  // Watched from its opening until its body is gone, so that a group opened again far from the
+  // screen waits again (after "Collapse all", "Expand all" builds only what is near once more).
+  const near = useNearScreen(pending, bodyNearScreen && (!collapsed || mounted));
   const waiting = bodyNearScreen && !near;
 
   useEffect(() => {

@@ -5,13 +5,19 @@ const NEAR_MARGIN = '1200px 0px';
 
 /**
  * Whether `target` has come near the visible part of the page's scrolled content since
- * `watching` first held; once it has, it stays so. Without an IntersectionObserver (tests in
- * jsdom) everything is near.
+ * `watching` last turned on; it stays so while `watching` holds. Without an
+ * IntersectionObserver (tests in jsdom) everything is near.
  */
 export function useNearScreen(target: RefObject<Element | null>, watching: boolean): boolean {
-  const [near, setNear] = useState(() => typeof IntersectionObserver === 'undefined');
+  const observable = typeof IntersectionObserver !== 'undefined';
+  const [near, setNear] = useState(!observable);
   useEffect(() => {
-    if (near || !watching) return;
+    if (!observable) return;
+    if (!watching) {
+      setNear(false);
+      return;
+    }
+    if (near) return;
     const element = target.current;
     if (!element) return;
     const observer = new IntersectionObserver((entries) => entries.some((entry) => entry.isIntersecting) && setNear(true), {
@@ -20,6 +26,6 @@ export function useNearScreen(target: RefObject<Element | null>, watching: boole
     });
     observer.observe(element);
     return () => observer.disconnect();
-  }, [near, watching, target]);
+  }, [observable, near, watching, target]);
   return near;
 }
