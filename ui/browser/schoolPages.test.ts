@@ -235,6 +235,28 @@ describe.skipIf(!binaryPresent)('the school pages against tessaryn --serve', () 
     await expect.poll(() => last.locator('.collapsible-body.is-open table.assign-table').count()).toBe(1);
   });
 
+  it('opens a select below the visible part of the page at the first click, the page scrolled to it', async () => {
+    const demo = await school(demoId);
+    await open(demo, '/assignments');
+    await layer().getByRole('button', { name: 'Expand all' }).click();
+    const screenBottom = await page().evaluate(() => document.querySelector('.app-content')!.getBoundingClientRect().bottom);
+    // The first teacher select that the page has built below the screen: its click scrolls to it first.
+    const triggers = layer().getByRole('button', { name: 'Teacher', exact: true });
+    await expect.poll(() => triggers.count()).toBeGreaterThan(0);
+    let below = -1;
+    for (let index = 0, count = await triggers.count(); index < count && below < 0; index++) {
+      if ((await triggers.nth(index).boundingBox())!.y > screenBottom) below = index;
+    }
+    expect(below).toBeGreaterThanOrEqual(0);
+    await triggers.nth(below).click();
+    await session.popover().waitFor();
+    await page().evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await page().waitForTimeout(200);
+    expect(await session.popover().count()).toBe(1);
+    await page().keyboard.press('Escape');
+    await expect.poll(() => session.popover().count()).toBe(0);
+  });
+
   it('reaches the card actions by Tab, gives focus back on Escape and rings the focused inline fields', async () => {
     const view = await newSchool('Keyboard School');
     const schoolId = view.id;

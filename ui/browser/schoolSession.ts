@@ -96,17 +96,10 @@ export class SchoolSession {
     await this.layer().getByRole('button', { name: 'View results' }).waitFor({ timeout: 120_000 });
   }
 
-  /** Opens a trigger's popover, again when a re-render of a busy page closed it before it showed. */
+  /** Opens a trigger's popover. */
   async openPopover(trigger: Locator) {
-    for (let attempt = 1; ; attempt++) {
-      if ((await trigger.getAttribute('aria-expanded')) !== 'true') await trigger.click();
-      try {
-        await this.popover().waitFor({ timeout: 5_000 });
-        return;
-      } catch (error) {
-        if (attempt === 4) throw error;
-      }
-    }
+    if ((await trigger.getAttribute('aria-expanded')) !== 'true') await trigger.click();
+    await this.popover().waitFor({ timeout: 5_000 });
   }
 
   /** Picks an entry of a select by the trigger's accessible name. */

@@ -132,6 +132,19 @@ describe('the search select', () => {
     fireEvent.keyDown(search, { key: 'Enter' });
     expect(chosen).toEqual(expected);
   });
+
+  it('stays open through the late event of a scroll that came before its click, and closes once a scroll moves its trigger', () => {
+    render(withLanguage(<SearchSelect options={rooms} value="gym" emptyOptionLabel="— None —" ariaLabel="room" onChange={() => {}} />));
+    const trigger = screen.getByRole('button', { name: 'room' });
+    let top = 700;
+    trigger.getBoundingClientRect = () => ({ top, left: 260, bottom: top + 34, right: 355, width: 95, height: 34, x: 260, y: top, toJSON: () => ({}) });
+    fireEvent.click(trigger);
+    fireEvent.scroll(document.querySelector('main') ?? document.body);
+    expect(screen.queryAllByRole('option')).not.toHaveLength(0);
+    top = 640;
+    fireEvent.scroll(document.body);
+    expect(screen.queryAllByRole('option')).toHaveLength(0);
+  });
 });
 
 describe('the context menu', () => {
