@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     std::cerr << "tessaryn: " << line.error() << "\n" << tessaryn::app::usage_text() << "\n";
     return 2;
   }
+  if (line->show_help) {
+    std::cout << tessaryn::app::usage_text() << "\n";
+    return 0;
+  }
   if (line->show_version) {
     std::cout << tessaryn::app::kVersion << "\n";
     return 0;

@@ -26,7 +26,9 @@ std::expected<CommandLine, std::string> parse_command_line(std::span<const std::
       if (i + 1 >= args.size()) return std::unexpected(std::string(flag) + " needs a value");
       return args[++i];
     };
-    if (arg == "--version") {
+    if (arg == "--help" || arg == "-h") {
+      line.show_help = true;
+    } else if (arg == "--version") {
       line.show_version = true;
     } else if (arg == "--serve") {
       line.serve = true;
@@ -56,8 +58,8 @@ std::expected<CommandLine, std::string> parse_command_line(std::span<const std::
 }
 
 std::string usage_text() {
-  return "usage: tessaryn [--version] [--serve [--port N]] [--data-dir DIR] [--export-dir DIR] "
-         "[--screenshot FILE]";
+  return "usage: tessaryn [--help] [--version] [--serve [--port N]] [--data-dir DIR] "
+         "[--export-dir DIR] [--screenshot FILE]";
 }
 
 }  // namespace tessaryn::app

@@ -11,6 +11,7 @@ namespace tessaryn::app {
 
 // What the program was asked to do on its command line.
 struct CommandLine {
+  bool show_help = false;
   bool show_version = false;
   bool serve = false;                     // loopback HTTP instead of the desktop window
   std::uint16_t port = 0;                 // 0: any free port

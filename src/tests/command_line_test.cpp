@@ -21,6 +21,15 @@ TEST(CommandLine, ReadsServeWithPortAndFolders) {
   EXPECT_FALSE(line->show_version);
 }
 
+TEST(CommandLine, ReadsHelpInEitherSpellingBesideOtherArguments) {
+  for (const std::string_view help : {"--help", "-h"}) {
+    auto line = parse({"--serve", help});
+    ASSERT_TRUE(line.has_value()) << line.error();
+    EXPECT_TRUE(line->show_help);
+  }
+  EXPECT_FALSE(parse({"--serve"})->show_help);
+}
+
 TEST(CommandLine, RefusesBadArguments) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{"--port"}, "--port needs a value"},
