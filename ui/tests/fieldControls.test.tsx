@@ -139,7 +139,7 @@ describe('the search select', () => {
     let top = 700;
     trigger.getBoundingClientRect = () => ({ top, left: 260, bottom: top + 34, right: 355, width: 95, height: 34, x: 260, y: top, toJSON: () => ({}) });
     fireEvent.click(trigger);
-    fireEvent.scroll(document.querySelector('main') ?? document.body);
+    fireEvent.scroll(document.body);
     expect(screen.queryAllByRole('option')).not.toHaveLength(0);
     top = 640;
     fireEvent.scroll(document.body);

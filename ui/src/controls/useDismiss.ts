@@ -2,9 +2,9 @@ import { useEffect, useRef, type RefObject } from 'react';
 
 /**
  * While `open`, closes a popover on a press outside `parts` (its trigger and its own box), a
- * scroll outside them that moves the trigger, a resize of the window, and Escape. Escape goes no further: a dialog
- * that holds the popover stays open, with what was typed in it, and focus goes back to the
- * first part (the trigger) rather than to the page's body.
+ * scroll outside them that moves the trigger, a resize of the window, and Escape. Escape goes no
+ * further: a dialog that holds the popover stays open, with what was typed in it, and focus goes
+ * back to the first part (the trigger) rather than to the page's body.
  */
 export function useDismiss(open: boolean, parts: readonly RefObject<HTMLElement | null>[], close: () => void) {
   const latest = useRef({ parts, close });
